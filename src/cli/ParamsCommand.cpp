@@ -1,0 +1,90 @@
+#include "cli/ParamsCommand.h"
+
+#include "model/ProgramMemory.h"
+#include "model/ValueConventions.h"
+
+#include <QCommandLineParser>
+
+namespace kx {
+
+static QString flagText(const ParameterRecord& r)
+{
+    QString flags;
+    if (r.isList())
+        flags += QLatin1Char('L');
+    if (r.RunChangeable)
+        flags += QLatin1Char('R');
+    if (r.ProgramModeOnly)
+        flags += QLatin1Char('P');
+    if (r.ClassSpecific)
+        flags += QLatin1Char('V');
+    if (r.RatingSpecific)
+        flags += QLatin1Char('K');
+    return flags.isEmpty() ? QStringLiteral("-") : flags;
+}
+
+void writeParameterListing(const ProgramMemory& memory, QTextStream& out)
+{
+    const ParameterTable& table = memory.table;
+    for (int i = 0; i < table.count(); ++i) {
+        const ParameterRecord& r = table.at(i);
+        QStringList fields{table.ParameterCode(r.ListNo),
+                           QString::number(r.Register),
+                           r.Title,
+                           r.Unit,
+                           numberText(r.Min, r.Scale),
+                           numberText(r.Max, r.Scale),
+                           QString::number(double(r.Scale)),
+                           displayText(r, memory.value(r)),
+                           flagText(r),
+                           memory.isActive(r) ? QStringLiteral("1") : QStringLiteral("0")};
+        fields += r.OptionTexts;
+        out << fields.join(QLatin1Char('\t')) << '\n';
+    }
+}
+
+int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Prints program memory after a reset for a drive selection."));
+    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."), QStringLiteral("CODE"),
+                      QStringLiteral("1")});
+    parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
+                      QStringLiteral("INDEX"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
+    parser.addHelpOption();
+    if (!parser.parse(QStringList{QStringLiteral("kxlink-cli params")} + arguments)) {
+        err << "ERROR: " << parser.errorText() << '\n';
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err << "ERROR: unexpected argument " << parser.positionalArguments().first() << '\n';
+        return 2;
+    }
+
+    bool typeOk = false;
+    bool firmwareOk = false;
+    const int type = parser.value(QStringLiteral("type")).toInt(&typeOk);
+    const int firmware = parser.value(QStringLiteral("firmware")).toInt(&firmwareOk);
+
+    ProgramMemory memory;
+    if (!typeOk || memory.driveModels.indexOfCode(type) < 0) {
+        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type")) << ")\n";
+        return 2;
+    }
+    if (!firmwareOk || firmware < 0 || firmware >= memory.firmwareList.count()) {
+        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("firmware"))
+            << ")\n";
+        return 2;
+    }
+    memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));
+    memory.changeSelection(firmware, type);
+    writeParameterListing(memory, out);
+    return 0;
+}
+
+} // namespace kx

@@ -1,0 +1,48 @@
+#include "cli/ParamsCommand.h"
+
+#include "model/FatalError.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void printUsage(QTextStream& out)
+{
+    out << "usage: kxlink-cli COMMAND [options]\n"
+           "\n"
+           "commands:\n"
+           "  params [--type CODE] [--firmware INDEX] [--50hz]\n"
+           "      print program memory for a drive selection, one tab-separated line per parameter\n"
+           "\n"
+           "Run kxlink-cli COMMAND --help for the options of a command.\n";
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kxlink-cli"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    kx::setFatalErrorHandler([](const QString& message) {
+        QTextStream(stderr) << "ERROR: " << message << '\n';
+        std::exit(EXIT_FAILURE);
+    });
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printUsage(out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("params"))
+        return kx::runParamsCommand(args, out, err);
+    err << "ERROR: unknown command " << command << '\n';
+    printUsage(err);
+    return 2;
+}

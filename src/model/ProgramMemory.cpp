@@ -1,0 +1,69 @@
+#include "model/ProgramMemory.h"
+
+#include "model/ParameterCatalogue.h"
+
+namespace kx {
+
+ProgramMemory::ProgramMemory()
+{
+    startupBuild();
+}
+
+void ProgramMemory::startupBuild()
+{
+    selection = DriveSelection();
+    ApplyDriveCatalogue();
+    BuildParameterTable(true);
+    ClearOptionCounts(table);
+    FillOptionLists();
+    trendSignals.build(true, quantities.RatedOutputCurrent);
+    firmwareList.resetToBuiltIn();
+    driveModels.resetToBuiltIn();
+    selection.DriveTypeIndex = driveModels.indexOfCode(selection.DriveTypeCode);
+}
+
+void ProgramMemory::ApplyDriveCatalogue()
+{
+    DriveCatalogue::ApplyDriveCatalogue(quantities, selection.DriveTypeCode, selection.Hz50);
+    caption = QStringLiteral("KX300 Link Software");
+}
+
+void ProgramMemory::BuildParameterTable(bool first)
+{
+    table.beginBuild(first, selection.ControlMethod);
+    addBuiltInParameters(table, quantities, selection.FirmwareIndex);
+}
+
+void ProgramMemory::FillOptionLists()
+{
+    kx::FillOptionLists(table, selection.FirmwareIndex, optionSource);
+}
+
+void ProgramMemory::RefillOptionLists()
+{
+    kx::RefillOptionLists(table, selection.FirmwareIndex, optionSource);
+}
+
+void ProgramMemory::ResetProgramMemory(bool refillOptions)
+{
+    ApplyDriveCatalogue();
+    BuildParameterTable(false);
+    trendSignals.build(false, quantities.RatedOutputCurrent);
+    if (refillOptions)
+        RefillOptionLists();
+}
+
+bool ProgramMemory::changeSelection(int firmwareIndex, int driveTypeCode)
+{
+    const int modelIndex = driveModels.indexOfCode(driveTypeCode);
+    if (firmwareIndex < 0 || firmwareIndex >= firmwareList.count() || modelIndex < 0)
+        return false;
+    selection.FirmwareIndex = firmwareIndex;
+    selection.FlashNumber = firmwareList.flashNumber(firmwareIndex);
+    selection.DriveTypeCode = driveTypeCode;
+    selection.DriveTypeIndex = modelIndex;
+    ResetProgramMemory(true);
+    return true;
+}
+
+} // namespace kx
