@@ -5,20 +5,30 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
+struct Command
+{
+    const char* name;
+    const char* synopsis;
+    int (*run)(const QStringList& arguments, QTextStream& out, QTextStream& err);
+};
+
+// One line per subcommand; each lives in its own file.
+const Command kCommands[] = {
+    {"params", "params [--type CODE] [--firmware INDEX] [--50hz]\n"
+               "      print program memory for a drive selection, one tab-separated line per parameter",
+     kx::runParamsCommand},
+};
+
 void printUsage(QTextStream& out)
 {
-    out << "usage: kxlink-cli COMMAND [options]\n"
-           "\n"
-           "commands:\n"
-           "  params [--type CODE] [--firmware INDEX] [--50hz]\n"
-           "      print program memory for a drive selection, one tab-separated line per parameter\n"
-           "\n"
-           "Run kxlink-cli COMMAND --help for the options of a command.\n";
+    out << "usage: kxlink-cli COMMAND [options]\n\ncommands:\n";
+    for (const Command& c : kCommands)
+        out << "  " << c.synopsis << '\n';
+    out << "\nRun kxlink-cli COMMAND --help for the options of a command.\n";
 }
 
 } // namespace
@@ -40,8 +50,10 @@ int main(int argc, char* argv[])
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args.takeFirst();
-    if (command == QLatin1String("params"))
-        return kx::runParamsCommand(args, out, err);
+    for (const Command& c : kCommands) {
+        if (command == QLatin1String(c.name))
+            return c.run(args, out, err);
+    }
     err << "ERROR: unknown command " << command << '\n';
     printUsage(err);
     return 2;

@@ -1,0 +1,37 @@
+#include "services/PromptService.h"
+
+namespace kx {
+
+QString promptKindName(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Error:
+        return QStringLiteral("ERROR");
+    case PromptKind::Warning:
+        return QStringLiteral("WARNING");
+    case PromptKind::Information:
+        return QStringLiteral("INFORMATION");
+    case PromptKind::Confirmation:
+        return QStringLiteral("CONFIRMATION");
+    }
+    return QString();
+}
+
+PromptAnswer cautiousAnswer(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return PromptAnswer::Ok;
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesNoCancel:
+        return PromptAnswer::Cancel;
+    case PromptButtons::YesNo:
+        return PromptAnswer::No;
+    case PromptButtons::YesNoAbort:
+    case PromptButtons::RetryAbortIgnore:
+        return PromptAnswer::Abort;
+    }
+    return PromptAnswer::Cancel;
+}
+
+} // namespace kx

@@ -1,0 +1,121 @@
+#include "services/EventLog.h"
+#include "services/ScriptedPrompt.h"
+#include "services/SettingsStore.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kx;
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void settingsRoundTrip();
+    void settingsTextConventions_data();
+    void settingsTextConventions();
+    void scriptedPromptAnswers();
+    void eventLogFormat();
+    void eventLogClearAndReplace();
+};
+
+void TestServices::settingsRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kx.ini"));
+    {
+        SettingsStore store(path);
+        QCOMPARE(store.readBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L11"), true), true);
+        store.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L11"), false);
+        store.writeInt(SettingsStore::keyUnder(QStringLiteral("COM\\SETTINGS")), QStringLiteral("COM"),
+                       QStringLiteral("BAUD"), 9600);
+        store.sync();
+    }
+    // Stored as text under key path, section and name.
+    QSettings raw(path, QSettings::IniFormat);
+    QCOMPARE(raw.value(QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/PRG/L11")).toString(), QStringLiteral("0"));
+    QCOMPARE(raw.value(QStringLiteral("SOFTWARE/Norvik/2006/KX300/COM/SETTINGS/COM/BAUD")).toString(),
+             QStringLiteral("9600"));
+
+    SettingsStore again(path);
+    QCOMPARE(again.readBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L11"), true), false);
+    QCOMPARE(again.readInt(SettingsStore::keyUnder(QStringLiteral("COM\\SETTINGS")), QStringLiteral("COM"),
+                           QStringLiteral("BAUD"), 0),
+             9600);
+}
+
+void TestServices::settingsTextConventions_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("asBool");
+    QTest::addColumn<int>("asInt");
+    QTest::newRow("one") << "1" << true << 1;
+    QTest::newRow("zero") << "0" << false << 0;
+    QTest::newRow("garbage keeps defaults") << "yes" << true << 42;
+    QTest::newRow("blank-padded number") << " 7 " << true << 7;
+}
+
+void TestServices::settingsTextConventions()
+{
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
+    const QString key = SettingsStore::setupKey();
+    store.writeString(key, QStringLiteral("PRG"), QStringLiteral("X"), stored);
+    QTEST(store.readBool(key, QStringLiteral("PRG"), QStringLiteral("X"), true), "asBool");
+    QTEST(store.readInt(key, QStringLiteral("PRG"), QStringLiteral("X"), 42), "asInt");
+}
+
+void TestServices::scriptedPromptAnswers()
+{
+    ScriptedPrompt prompt;
+    prompt.queueAnswer(PromptAnswer::Yes);
+    QCOMPARE(prompt.message(PromptKind::Confirmation, QStringLiteral("Sure?"), PromptButtons::YesNo),
+             PromptAnswer::Yes);
+    // Queue empty: the cautious answer.
+    QCOMPARE(prompt.message(PromptKind::Warning, QStringLiteral("Again?"), PromptButtons::YesNo), PromptAnswer::No);
+    QCOMPARE(prompt.message(PromptKind::Warning, QStringLiteral("Go on?"), PromptButtons::OkCancel),
+             PromptAnswer::Cancel);
+    prompt.error(QStringLiteral("Broken"));
+    QCOMPARE(prompt.texts(), (QStringList{"Sure?", "Again?", "Go on?", "Broken"}));
+    QCOMPARE(prompt.shown().last().kind, PromptKind::Error);
+    QCOMPARE(promptKindName(prompt.shown().first().kind), QStringLiteral("CONFIRMATION"));
+
+    prompt.queueFileName(QStringLiteral("/tmp/a.KX3"));
+    QCOMPARE(prompt.saveFileName({QStringLiteral("Save"), QString(), QString(), QString()}),
+             QStringLiteral("/tmp/a.KX3"));
+    QCOMPARE(prompt.openFileName({}), QString());
+    QCOMPARE(prompt.fileRequests().first().title, QStringLiteral("Save"));
+}
+
+void TestServices::eventLogFormat()
+{
+    EventLog log;
+    log.setClock([] { return QDateTime(QDate(2025, 3, 14), QTime(9, 5, 31)); });
+    log.setSeparators(QLatin1Char('/'), QLatin1Char(':'));
+    QSignalSpy added(&log, &EventLog::entryAdded);
+    log.AddLogEntry(QStringLiteral("Open File: C:\\projects\\pump.KX3"));
+    QCOMPARE(log.lines(), QStringList{"03/14/2025 09:05:31 > Open File: C:\\projects\\pump.KX3"});
+    QCOMPARE(added.count(), 1);
+
+    log.setSeparators(QLatin1Char('.'), QLatin1Char('.'));
+    QCOMPARE(log.formatEntry(QDateTime(QDate(2026, 12, 1), QTime(23, 0, 9)), QStringLiteral("x")),
+             QStringLiteral("12.01.2026 23.00.09 > x"));
+}
+
+void TestServices::eventLogClearAndReplace()
+{
+    EventLog log;
+    log.setClock([] { return QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)); });
+    log.setSeparators(QLatin1Char('/'), QLatin1Char(':'));
+    log.Clear();
+    QCOMPARE(log.lines(), QStringList{"01/02/2025 03:04:05 > > Welcome to the KX300 Link Software"});
+    log.AddLogEntry(QStringLiteral("a"));
+    log.setLines({QStringLiteral("saved line")});
+    QCOMPARE(log.lines(), QStringList{"saved line"});
+}
+
+QTEST_GUILESS_MAIN(TestServices)
+#include "tst_services.moc"
