@@ -23,6 +23,7 @@ PromptAnswer cautiousAnswer(PromptButtons buttons)
     case PromptButtons::Ok:
         return PromptAnswer::Ok;
     case PromptButtons::OkCancel:
+    case PromptButtons::YesCancel:
     case PromptButtons::YesNoCancel:
         return PromptAnswer::Cancel;
     case PromptButtons::YesNo:

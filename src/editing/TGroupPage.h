@@ -1,0 +1,116 @@
+#pragma once
+
+#include "editing/GroupPageContext.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace kx {
+
+struct GroupPageLayout;
+struct ParameterRecord;
+
+// One modal page of a parameter group: a row per parameter (label, value control, unit, transmit
+// button) on tabs, OK / Cancel / Transmit Group below. Edits reach program memory only on OK.
+class TGroupPage : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum FieldMode { LoadFields = 0, StoreFields = 1 };
+
+    TGroupPage(char group, GroupPageContext context, QWidget* parent = nullptr);
+    ~TGroupPage() override;
+
+    char group() const { return m_group; }
+    // Parameter number to point at (its label turns red when shown); selects the tab holding it.
+    void setHighlight(int number);
+    int highlight() const { return m_highlight; }
+    // Set when the page stored a value that differed from program memory.
+    bool pageChanged() const { return m_pageChanged; }
+
+    void set_fields(int mode);
+    void applyVfPatternRule();
+
+    // Handlers, public so the windows that embed pages and the tests can drive them.
+    void F3OKClick();
+    void ESCCANCELClick();
+    void TRANSMITClick();
+    void TRClick(QToolButton* button);
+    void PrintButtonClick();
+    void HELPClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPage(const GroupPageLayout& layout);
+    QWidget* buildTab(const GroupPageLayout& layout, int tabIndex);
+    void FormShow();
+    void INITIALIZE_EDIT(QLineEdit* field, int mode);
+    void INITIALIZE_COMBO(QComboBox* list, int mode);
+    void CheckRange(QLineEdit* field);
+    void commitFocusedField();
+    void noteStored();
+    void setButtonsEnabled(bool enabled);
+    void updateCnExtendedSet();
+    ParameterRecord* recordOf(QObject* control) const;
+    void paintHighlight(bool on);
+
+    char m_group;
+    GroupPageContext m_context;
+    int m_highlight = -1;
+    bool m_pageChanged = false;
+    bool m_transmitting = false;
+    QTabWidget* m_tabs = nullptr;
+    QPushButton* m_transmit = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_ok = nullptr;
+    QLabel* m_note01 = nullptr;
+    QLabel* m_note02 = nullptr;
+    QList<QWidget*> m_valueControls; // in the order of the page's parameters
+};
+
+// The four pages by their names.
+class TGroupAn : public TGroupPage
+{
+    Q_OBJECT
+public:
+    explicit TGroupAn(GroupPageContext context, QWidget* parent = nullptr) : TGroupPage('A', context, parent) {}
+};
+class TGroupBn : public TGroupPage
+{
+    Q_OBJECT
+public:
+    explicit TGroupBn(GroupPageContext context, QWidget* parent = nullptr) : TGroupPage('B', context, parent) {}
+};
+class TGroupCn : public TGroupPage
+{
+    Q_OBJECT
+public:
+    explicit TGroupCn(GroupPageContext context, QWidget* parent = nullptr) : TGroupPage('C', context, parent) {}
+};
+class TGroupSn : public TGroupPage
+{
+    Q_OBJECT
+public:
+    explicit TGroupSn(GroupPageContext context, QWidget* parent = nullptr) : TGroupPage('S', context, parent) {}
+};
+
+// Fills the page's labels, unit texts and tags from the table for the group; a record without
+// its controls ends the program. Then resolves definition-file placeholders.
+void BindGroupPage(char group, QWidget& page, ProgramMemory& memory, const std::function<void()>& resolvePlaceholders);
+
+// Creates the page for a group, points it at a parameter (number, or -1), binds, shows it
+// modally and destroys it. Returns whether the page changed program memory.
+bool openGroupPage(char group, const GroupPageContext& context, QWidget* parent, int highlightNumber = -1);
+
+} // namespace kx
