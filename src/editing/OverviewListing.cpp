@@ -110,27 +110,22 @@ QString OverviewBuilder::line(const ParameterRecord& r, const QString& marker, c
     return codeText(r) + marker + r.Title.leftJustified(kNameWidth) + value;
 }
 
-OverviewListing OverviewBuilder::VIEWPARAMETERTABLE(int view, const std::function<bool(const QString&)>& searchMatch)
+OverviewListing OverviewBuilder::listing(const std::function<bool(const ParameterRecord&)>& take,
+                                         const std::function<float(const ParameterRecord&)>& valueOf,
+                                         const std::function<bool(const QString&)>& keep)
 {
     OverviewListing result;
     const ParameterTable& table = m_memory.table;
-    if (table.count() == 0) {
-        m_prompt.warning(QStringLiteral("Parameter List not present!"));
-        result.lines.append({QStringLiteral("No Parameters available!")});
-        result.empty = true;
-        return result;
-    }
     char lastGroup = 0;
     for (int i = 0; i < table.count(); ++i) {
         const ParameterRecord& r = table.at(i);
-        if (!listed(r))
+        if (!listed(r) || !take(r))
             continue;
-        const float value = view == ViewDriveMemory ? r.Staging : m_memory.value(r);
         QString text;
-        if (!valueText(r, value, text))
+        if (!valueText(r, valueOf(r), text))
             break;
         const QString entry = line(r, QString(), text);
-        if (view == ViewSearch && !(searchMatch && searchMatch(entry)))
+        if (keep && !keep(entry))
             continue;
         if (r.Group != lastGroup) {
             result.lines.append({groupHeader(r.Group), OverviewLine::GroupHeader});
@@ -138,6 +133,22 @@ OverviewListing OverviewBuilder::VIEWPARAMETERTABLE(int view, const std::functio
         }
         result.lines.append({entry, r.AccessLevel >= 1 ? OverviewLine::Advanced : OverviewLine::Normal});
     }
+    return result;
+}
+
+OverviewListing OverviewBuilder::VIEWPARAMETERTABLE(int view, const std::function<bool(const QString&)>& searchMatch)
+{
+    if (m_memory.table.count() == 0) {
+        m_prompt.warning(QStringLiteral("Parameter List not present!"));
+        return {{{QStringLiteral("No Parameters available!")}}, true};
+    }
+    auto valueOf = [this, view](const ParameterRecord& r) {
+        return view == ViewDriveMemory ? r.Staging : m_memory.value(r);
+    };
+    std::function<bool(const QString&)> keep;
+    if (view == ViewSearch)
+        keep = [&searchMatch](const QString& entry) { return searchMatch && searchMatch(entry); };
+    OverviewListing result = listing([](const ParameterRecord&) { return true; }, valueOf, keep);
     if (view == ViewSearch && result.lines.isEmpty()) {
         m_prompt.information(QStringLiteral("No parameters were found that match your search criteria!"));
         result.empty = true;
@@ -147,30 +158,13 @@ OverviewListing OverviewBuilder::VIEWPARAMETERTABLE(int view, const std::functio
 
 OverviewListing OverviewBuilder::VIEWPARAMETERTABLE_DEFAULT()
 {
-    OverviewListing result;
-    const ParameterTable& table = m_memory.table;
-    if (table.count() == 0) {
-        m_prompt.information(QStringLiteral("There are no modified parameters."));
-        result.lines.append({QStringLiteral("No Parameters available!")});
-        result.empty = true;
-        return result;
-    }
-    char lastGroup = 0;
-    for (int i = 0; i < table.count(); ++i) {
-        const ParameterRecord& r = table.at(i);
-        if (!listed(r) || r.Default == m_memory.value(r))
-            continue;
-        QString text;
-        if (!valueText(r, m_memory.value(r), text))
-            break;
-        if (r.Group != lastGroup) {
-            result.lines.append({groupHeader(r.Group), OverviewLine::GroupHeader});
-            lastGroup = r.Group;
-        }
-        result.lines.append({line(r, QString(), text), r.AccessLevel >= 1 ? OverviewLine::Advanced : OverviewLine::Normal});
-    }
+    auto current = [this](const ParameterRecord& r) { return m_memory.value(r); };
+    OverviewListing result =
+        listing([this](const ParameterRecord& r) { return r.Default != m_memory.value(r); }, current, {});
     if (result.lines.isEmpty()) {
         m_prompt.information(QStringLiteral("There are no modified parameters."));
+        if (m_memory.table.count() == 0)
+            result.lines.append({QStringLiteral("No Parameters available!")});
         result.empty = true;
     }
     return result;

@@ -61,6 +61,10 @@ private:
     // Value text of a record (list item or number + unit); false ends the listing.
     bool valueText(const ParameterRecord& r, float value, QString& text);
     QString line(const ParameterRecord& r, const QString& marker, const QString& value) const;
+    // Walks the listed parameters that take() accepts, with group headers; keep() filters lines.
+    OverviewListing listing(const std::function<bool(const ParameterRecord&)>& take,
+                            const std::function<float(const ParameterRecord&)>& valueOf,
+                            const std::function<bool(const QString&)>& keep);
 
     ProgramMemory& m_memory;
     PromptService& m_prompt;

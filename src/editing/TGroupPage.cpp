@@ -441,35 +441,48 @@ void TGroupPage::updateCnExtendedSet()
     }
 }
 
-void TGroupPage::TRANSMITClick()
+void TGroupPage::transmit(QToolButton* pressed, const std::function<void(bool, bool)>& write)
 {
     GroupTransmitter* t = m_context.transmitter;
-    if (!t)
-        return;
-    commitFocusedField();
     ProgramMemory& memory = m_context.memory;
+    commitFocusedField();
+    // Program memory holds the page's values only for the length of the write.
     t->setTransferBusy(true);
     memory.SnapshotValues();
     m_transmitting = true;
     set_fields(StoreFields);
     m_transmitting = false;
-    applyVfPatternRule();
+    if (!pressed)
+        applyVfPatternRule();
     t->clearTransferAbort();
     setButtonsEnabled(false);
+    if (pressed)
+        pressed->setEnabled(false);
     bool skipClass = false;
     bool skipRating = false;
-    if (t->CheckBeforeTransmit(true, skipClass, skipRating)) {
-        if (m_group == 'C')
-            updateCnExtendedSet();
-        t->WriteGroups(QString(QChar::fromLatin1(m_group)), QStringLiteral("n"), memory.selection.ControlMethod,
-                       skipClass, skipRating);
-        if (m_group == 'C')
-            updateCnExtendedSet();
-    }
+    if (t->CheckBeforeTransmit(true, skipClass, skipRating))
+        write(skipClass, skipRating);
     t->HideTransferWindow();
     setButtonsEnabled(true);
+    if (pressed)
+        pressed->setEnabled(true);
     memory.RestoreValues();
     t->setTransferBusy(false);
+}
+
+void TGroupPage::TRANSMITClick()
+{
+    GroupTransmitter* t = m_context.transmitter;
+    if (!t)
+        return;
+    transmit(nullptr, [this, t](bool skipClass, bool skipRating) {
+        if (m_group == 'C')
+            updateCnExtendedSet();
+        t->WriteGroups(QString(QChar::fromLatin1(m_group)), QStringLiteral("n"),
+                       m_context.memory.selection.ControlMethod, skipClass, skipRating);
+        if (m_group == 'C')
+            updateCnExtendedSet();
+    });
 }
 
 void TGroupPage::TRClick(QToolButton* button)
@@ -498,25 +511,9 @@ void TGroupPage::TRClick(QToolButton* button)
             return;
         t->showCommunicationSetup();
     }
-    commitFocusedField();
-    ProgramMemory& memory = m_context.memory;
-    t->setTransferBusy(true);
-    memory.SnapshotValues();
-    m_transmitting = true;
-    set_fields(StoreFields);
-    m_transmitting = false;
-    t->clearTransferAbort();
-    setButtonsEnabled(false);
-    button->setEnabled(false);
-    bool skipClass = false;
-    bool skipRating = false;
-    if (t->CheckBeforeTransmit(true, skipClass, skipRating))
-        t->WriteOneParameter(r->ListNo, memory.selection.ControlMethod);
-    t->HideTransferWindow();
-    setButtonsEnabled(true);
-    button->setEnabled(true);
-    memory.RestoreValues();
-    t->setTransferBusy(false);
+    transmit(button, [this, t, r](bool, bool) {
+        t->WriteOneParameter(r->ListNo, m_context.memory.selection.ControlMethod);
+    });
     applyVfPatternRule();
 }
 

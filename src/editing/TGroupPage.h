@@ -61,6 +61,8 @@ private:
     void commitFocusedField();
     void noteStored();
     void setButtonsEnabled(bool enabled);
+    // Snapshot, store the page, check, write, restore: the frame of both transmit commands.
+    void transmit(QToolButton* pressed, const std::function<void(bool skipClass, bool skipRating)>& write);
     void updateCnExtendedSet();
     ParameterRecord* recordOf(QObject* control) const;
     void paintHighlight(bool on);
