@@ -14,7 +14,8 @@ class PrintingPrompt : public PromptService
 public:
     PrintingPrompt(QTextStream& out, PromptAnswer okCancelAnswer = PromptAnswer::Ok);
 
-    PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer message(PromptKind kind, const QString& text,
+                         PromptButtons buttons = PromptButtons::Ok) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
     std::optional<quint32> chooseColour(quint32 initial) override;

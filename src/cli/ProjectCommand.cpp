@@ -16,8 +16,9 @@ namespace kx {
 
 namespace {
 
-const QString kUsage = QStringLiteral("usage: kxlink-cli project check FILE [--answer ok|cancel]\n"
-                                      "       kxlink-cli project write FILE [--type CODE] [--firmware INDEX] [--50hz]\n");
+const QString kUsage =
+    QStringLiteral("usage: kxlink-cli project check FILE [--answer ok|cancel]\n"
+                   "       kxlink-cli project write FILE [--type CODE] [--firmware INDEX] [--50hz]\n");
 
 bool parse(QCommandLineParser& parser, const QString& name, const QStringList& arguments, QTextStream& out,
            QTextStream& err, int& status)
@@ -44,7 +45,8 @@ bool parse(QCommandLineParser& parser, const QString& name, const QStringList& a
 int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("answer"), QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
+    parser.addOption({QStringLiteral("answer"),
+                      QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
                       QStringLiteral("ANSWER"), QStringLiteral("ok")});
     int status = 0;
     if (!parse(parser, QStringLiteral("check"), arguments, out, err, status))
@@ -71,11 +73,12 @@ int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err)
 int runWrite(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."), QStringLiteral("CODE"),
-                      QStringLiteral("1")});
+    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."),
+                      QStringLiteral("CODE"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
                       QStringLiteral("INDEX"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
+    parser.addOption(
+        {QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
     int status = 0;
     if (!parse(parser, QStringLiteral("write"), arguments, out, err, status))
         return status;
@@ -86,12 +89,13 @@ int runWrite(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const int firmware = parser.value(QStringLiteral("firmware")).toInt(&firmwareOk);
     ProgramMemory memory;
     if (!typeOk || memory.driveModels.indexOfCode(type) < 0) {
-        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type")) << ")\n";
+        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type"))
+            << ")\n";
         return 2;
     }
     if (!firmwareOk || firmware < 0 || firmware >= memory.firmwareList.count()) {
-        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("firmware"))
-            << ")\n";
+        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! ("
+            << parser.value(QStringLiteral("firmware")) << ")\n";
         return 2;
     }
     memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));

@@ -64,8 +64,9 @@ int firmwarePositionOf(const ProgramMemory& memory, int flashNumber)
 
 } // namespace
 
-FileCommands::FileCommands(ProgramMemory& memory, PromptService& prompt, EventLog& log, FilePreferences& preferences,
-                           DocumentState& document, FileHistory* history, Hooks hooks)
+FileCommands::FileCommands(ProgramMemory& memory, PromptService& prompt, EventLog& log,
+                           FilePreferences& preferences, DocumentState& document, FileHistory* history,
+                           Hooks hooks)
     : m_memory(memory), m_prompt(prompt), m_log(log), m_preferences(preferences), m_document(document),
       m_history(history), m_hooks(std::move(hooks))
 {
@@ -91,8 +92,9 @@ bool FileCommands::Open()
 {
     if (busy())
         return false;
-    const QString path = m_prompt.openFileName(
-        {QStringLiteral("Open KX300 File"), QStringLiteral("KX300 Program Files (*.KX3)"), QString(), QString()});
+    const QString path =
+        m_prompt.openFileName({QStringLiteral("Open KX300 File"),
+                               QStringLiteral("KX300 Program Files (*.KX3)"), QString(), QString()});
     if (path.isEmpty())
         return false;
     return OpenPath(path, OpenKind::Project);
@@ -102,9 +104,9 @@ bool FileCommands::OpenBackup()
 {
     if (busy())
         return false;
-    const QString path = m_prompt.openFileName({QStringLiteral("Open KX300 Backup File"),
-                                                QStringLiteral("KX300 Recovery Backup Files (*.KXB)"), QString(),
-                                                QString()});
+    const QString path =
+        m_prompt.openFileName({QStringLiteral("Open KX300 Backup File"),
+                               QStringLiteral("KX300 Recovery Backup Files (*.KXB)"), QString(), QString()});
     if (path.isEmpty())
         return false;
     return OpenPath(path, OpenKind::Backup);
@@ -245,17 +247,18 @@ bool FileCommands::SaveAs()
         suggested = m_document.Information.ProjectName;
     if (suggested.isEmpty())
         suggested = QStringLiteral("KXPROJECT.KX3");
-    const QString chosen = m_prompt.saveFileName(
-        {QStringLiteral("Save KX300 File"), QStringLiteral("KX300 Program Files (*.KX3)"), suggested, QString()});
+    const QString chosen =
+        m_prompt.saveFileName({QStringLiteral("Save KX300 File"),
+                               QStringLiteral("KX300 Program Files (*.KX3)"), suggested, QString()});
     if (chosen.isEmpty())
         return false;
 
     bool mismatch = false;
     const QString path = withProjectExtension(chosen, &mismatch);
     if (mismatch)
-        m_prompt.warning(QStringLiteral(
-            "The Extension specified does not match the program's file extension, the program will automatically "
-            "update the specified extension to the correct extension."));
+        m_prompt.warning(QStringLiteral("The Extension specified does not match the program's file "
+                                        "extension, the program will automatically "
+                                        "update the specified extension to the correct extension."));
     bool saved = false;
     if (!QFileInfo::exists(path) ||
         m_prompt.message(PromptKind::Warning,

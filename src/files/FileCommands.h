@@ -31,9 +31,9 @@ public:
     // What lies outside this layer. Every hook may be left empty.
     struct Hooks
     {
-        std::function<bool()> isBusy;          // a transfer is running: the command does nothing
-        std::function<void()> refreshStatus;   // status panels and caption
-        std::function<void()> historyChanged;  // rebuild the reopen buttons
+        std::function<bool()> isBusy;         // a transfer is running: the command does nothing
+        std::function<void()> refreshStatus;  // status panels and caption
+        std::function<void()> historyChanged; // rebuild the reopen buttons
         // Project information window with Accept and Cancel; true when accepted (it has then
         // stored its fields into the information).
         std::function<bool(ProjectInformation&)> editProjectInformation;

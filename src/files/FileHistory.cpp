@@ -20,7 +20,8 @@ FileHistory::FileHistory(SettingsStore& store) : m_store(store)
 void FileHistory::load()
 {
     for (int i = 0; i < kEntries; ++i)
-        m_entries[std::size_t(i)] = m_store.readString(SettingsStore::setupKey(), kSection, valueName(i), QString());
+        m_entries[std::size_t(i)] =
+            m_store.readString(SettingsStore::setupKey(), kSection, valueName(i), QString());
 }
 
 void FileHistory::add(const QString& path)
@@ -42,7 +43,8 @@ std::array<QString, FileHistory::kEntries> FileHistory::rebuild()
 {
     for (int i = 0; i < kEntries; ++i) {
         for (int j = i + 1; j < kEntries; ++j) {
-            if (!m_entries[std::size_t(i)].isEmpty() && m_entries[std::size_t(j)] == m_entries[std::size_t(i)])
+            if (!m_entries[std::size_t(i)].isEmpty() &&
+                m_entries[std::size_t(j)] == m_entries[std::size_t(i)])
                 m_entries[std::size_t(j)].clear();
         }
     }

@@ -34,7 +34,8 @@ bool isValueCharacter(QChar c)
 
 QString codeText(char group, int number)
 {
-    return QLatin1Char(group) + QStringLiteral("n-") + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+    return QLatin1Char(group) + QStringLiteral("n-") +
+           QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -117,9 +118,12 @@ bool ProjectFileReader::sectionHeader(const QString& upper, Section& section)
         const char* text;
         Section section;
     } kHeaders[] = {
-        {"[CONTROL MODE]", Section::ControlMode}, {"[DRIVE TYPE]", Section::DriveType},
-        {"[FLASH NO.]", Section::FlashNumber},    {"[FILE INFO]", Section::FileInfo},
-        {"[PROJECT NAME]", Section::ProjectName}, {"[USER NAME]", Section::UserName},
+        {"[CONTROL MODE]", Section::ControlMode},
+        {"[DRIVE TYPE]", Section::DriveType},
+        {"[FLASH NO.]", Section::FlashNumber},
+        {"[FILE INFO]", Section::FileInfo},
+        {"[PROJECT NAME]", Section::ProjectName},
+        {"[USER NAME]", Section::UserName},
         {"[INFO]", Section::Info},
     };
     for (const auto& h : kHeaders) {
@@ -138,8 +142,8 @@ bool ProjectFileReader::sectionHeader(const QString& upper, Section& section)
         m_prompt.error(QStringLiteral(
             "Firmware Version Information must be set before parameter section!, file transfer aborted!"));
     if (!m_header.DriveTypeRead)
-        m_prompt.error(
-            QStringLiteral("Drive Type Information must be set before parameter section!, file transfer aborted!"));
+        m_prompt.error(QStringLiteral(
+            "Drive Type Information must be set before parameter section!, file transfer aborted!"));
     section = Section::None;
     return true;
 }
@@ -206,7 +210,8 @@ bool ProjectFileReader::sectionLine(Section section, const QString& raw, const Q
 
 bool ProjectFileReader::parameterLine(const QString& upper, int lineNumber, bool apply)
 {
-    const bool looksLikeParameter = upper.size() > kShortestLine && QStringLiteral("ABCS").contains(upper.at(0)) &&
+    const bool looksLikeParameter = upper.size() > kShortestLine &&
+                                    QStringLiteral("ABCS").contains(upper.at(0)) &&
                                     upper.at(1) == QLatin1Char('N') && upper.at(2) == QLatin1Char('-') &&
                                     isDigit(upper.at(3)) && isDigit(upper.at(4));
     if (!looksLikeParameter)
@@ -257,10 +262,10 @@ bool ProjectFileReader::applyValue(char group, int number, float value)
 {
     const std::vector<ParameterRecord*> records = m_memory.table.findByCode(group, number);
     if (records.empty()) {
-        const PromptAnswer answer =
-            m_prompt.message(PromptKind::Error, QStringLiteral("Parameter ") + codeText(group, number) +
-                                                    QStringLiteral(" does not match!"),
-                             PromptButtons::OkCancel);
+        const PromptAnswer answer = m_prompt.message(PromptKind::Error,
+                                                     QStringLiteral("Parameter ") + codeText(group, number) +
+                                                         QStringLiteral(" does not match!"),
+                                                     PromptButtons::OkCancel);
         return answer == PromptAnswer::Ok;
     }
     for (ParameterRecord* record : records) {
@@ -269,11 +274,11 @@ bool ProjectFileReader::applyValue(char group, int number, float value)
             continue;
         }
         record->Staging = record->Min;
-        const PromptAnswer answer = m_prompt.message(
-            PromptKind::Warning,
-            QStringLiteral("Parameter ") + codeText(group, number) +
-                QStringLiteral(" out of range!, value will be set to minimum value!"),
-            PromptButtons::OkCancel);
+        const PromptAnswer answer =
+            m_prompt.message(PromptKind::Warning,
+                             QStringLiteral("Parameter ") + codeText(group, number) +
+                                 QStringLiteral(" out of range!, value will be set to minimum value!"),
+                             PromptButtons::OkCancel);
         if (answer != PromptAnswer::Ok)
             return false;
     }

@@ -38,7 +38,17 @@ public:
     static QStringList splitLines(const QString& text);
 
 private:
-    enum class Section { None, ControlMode, DriveType, FlashNumber, FileInfo, ProjectName, UserName, Info, Parameters };
+    enum class Section {
+        None,
+        ControlMode,
+        DriveType,
+        FlashNumber,
+        FileInfo,
+        ProjectName,
+        UserName,
+        Info,
+        Parameters
+    };
 
     bool sectionHeader(const QString& upper, Section& section);
     bool sectionLine(Section section, const QString& raw, const QString& upper, int lineNumber, bool apply);

@@ -84,12 +84,13 @@ std::optional<QStringList> ProjectFileWriter::composeLines(const ProjectInformat
         if (option < 0) {
             if (m_beep)
                 m_beep();
-            m_prompt.warning(QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO ") + QString::number(record.ListNo) +
-                             QStringLiteral(" OPERTATION ABORTED!"));
+            m_prompt.warning(QStringLiteral("PARAMETER SETTING NOT FOUND LIST NO ") +
+                             QString::number(record.ListNo) + QStringLiteral(" OPERTATION ABORTED!"));
             return std::nullopt;
         }
         const std::size_t method = std::size_t(selection.ControlMethod);
-        if (std::size_t(option) < record.OptionModes.size() && !record.OptionModes[std::size_t(option)][method]) {
+        if (std::size_t(option) < record.OptionModes.size() &&
+            !record.OptionModes[std::size_t(option)][method]) {
             // Written all the same: the drive decides; the user only needs to know.
             if (m_beep)
                 m_beep();
@@ -102,7 +103,8 @@ std::optional<QStringList> ProjectFileWriter::composeLines(const ProjectInformat
 
     if (information) {
         lines << QString() << QStringLiteral("[PROJECT NAME]") << information->ProjectName
-              << QStringLiteral("[USER NAME]") << information->UserName << QString() << QStringLiteral("[INFO]");
+              << QStringLiteral("[USER NAME]") << information->UserName << QString()
+              << QStringLiteral("[INFO]");
         lines += information->InfoLines;
     }
     return lines;

@@ -74,10 +74,15 @@ struct Rig
         log.setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
         log.setSeparators(QLatin1Char('/'), QLatin1Char(':'));
         hooks.openOverview = [this] { calls << QStringLiteral("overview"); };
-        hooks.showProjectInformation = [this](const ProjectInformation&) { calls << QStringLiteral("information"); };
+        hooks.showProjectInformation = [this](const ProjectInformation&) {
+            calls << QStringLiteral("information");
+        };
         hooks.offerBackupDownload = [this] { calls << QStringLiteral("download"); };
     }
-    FileCommands commands() { return FileCommands(memory, prompt, log, preferences, document, &history, hooks); }
+    FileCommands commands()
+    {
+        return FileCommands(memory, prompt, log, preferences, document, &history, hooks);
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
 };
 
@@ -164,13 +169,14 @@ void TestFiles::parameterLines_data()
     QTest::addColumn<int>("firmware");
     QTest::addColumn<QString>("line");
     QTest::newRow("scale 100") << "An-01" << 60.0f << 0 << "An-01=60.00;         Hz     Frequency Command 1";
-    QTest::newRow("negative, scale 10") << "Bn-06" << -100.0f << 0
-                                        << "Bn-06=-100.0;        %      Voltage Analog Input Bias (VIN)";
+    QTest::newRow("negative, scale 10")
+        << "Bn-06" << -100.0f << 0 << "Bn-06=-100.0;        %      Voltage Analog Input Bias (VIN)";
     QTest::newRow("scale 1") << "Bn-41" << 1440.0f << 3 << "Bn-41=1440;          Hz     Pulse Input Scale";
-    QTest::newRow("list, title padded") << "Cn-34" << 2.0f << 0
-                                        << "Cn-34=2;                    Carrier Frequency Setting      - 02-5.0 KHz";
+    QTest::newRow("list, title padded")
+        << "Cn-34" << 2.0f << 0 << "Cn-34=2;                    Carrier Frequency Setting      - 02-5.0 KHz";
     QTest::newRow("list, option cut to 40") << "Sn-40" << 2.0f << 4
-                                            << "Sn-40=2;                    PG-Speed Control Function      - 02-With speed control (no int. during ac";
+                                            << "Sn-40=2;                    PG-Speed Control Function      - "
+                                               "02-With speed control (no int. during ac";
 }
 
 void TestFiles::parameterLines()
@@ -186,7 +192,8 @@ void TestFiles::parameterLines()
     ProjectFileWriter writer(memory, prompt);
     const auto lines = writer.composeLines(nullptr);
     QVERIFY(lines);
-    const QStringList matching = lines->filter(QRegularExpression(QLatin1Char('^') + code + QLatin1Char('=')));
+    const QStringList matching =
+        lines->filter(QRegularExpression(QLatin1Char('^') + code + QLatin1Char('=')));
     QCOMPARE(matching.size(), 1);
     QCOMPARE(matching.first(), line);
     QVERIFY(prompt.shown().isEmpty());
@@ -246,8 +253,9 @@ void TestFiles::unknownListValueKeepsPreviousFile()
     ProjectFileWriter writer(rig.memory, rig.prompt);
     writer.setBeep([&beeps] { ++beeps; });
     QVERIFY(!writer.WriteProjectFile(path, nullptr));
-    QCOMPARE(shownLines(rig.prompt), QStringList{QStringLiteral("WARNING: PARAMETER SETTING NOT FOUND LIST NO ") +
-                                                 QString::number(carrier.ListNo) + QStringLiteral(" OPERTATION ABORTED!")});
+    QCOMPARE(shownLines(rig.prompt),
+             QStringList{QStringLiteral("WARNING: PARAMETER SETTING NOT FOUND LIST NO ") +
+                         QString::number(carrier.ListNo) + QStringLiteral(" OPERTATION ABORTED!")});
     QCOMPARE(beeps, 1);
     QCOMPARE(readBytes(path), QByteArray("previous contents\r\n"));
     // No temporary file left behind either.
@@ -325,35 +333,42 @@ void TestFiles::readerCases_data()
     const Answers none;
     const auto ok = [](std::initializer_list<PromptAnswer> a) { return Answers(a); };
 
-    QTest::newRow("good file, code with blank before ';' ignored") << "good.KX3" << true << none << true << QStringList{};
-    QTest::newRow("lower-case headers, LF, flash 0001") << "lowercase.KX3" << true << none << true << QStringList{};
+    QTest::newRow("good file, code with blank before ';' ignored")
+        << "good.KX3" << true << none << true << QStringList{};
+    QTest::newRow("lower-case headers, LF, flash 0001")
+        << "lowercase.KX3" << true << none << true << QStringList{};
     QTest::newRow("parameters before flash number")
         << "params-before-flash.KX3" << false << none << false
-        << QStringList{"ERROR: Firmware Version Information must be set before parameter section!, file transfer "
-                       "aborted!"};
+        << QStringList{
+               "ERROR: Firmware Version Information must be set before parameter section!, file transfer "
+               "aborted!"};
     QTest::newRow("parameters first")
         << "params-first.KX3" << false << none << false
-        << QStringList{"ERROR: Firmware Version Information must be set before parameter section!, file transfer "
-                       "aborted!",
-                       "ERROR: Drive Type Information must be set before parameter section!, file transfer aborted!"};
+        << QStringList{
+               "ERROR: Firmware Version Information must be set before parameter section!, file transfer "
+               "aborted!",
+               "ERROR: Drive Type Information must be set before parameter section!, file transfer aborted!"};
     QTest::newRow("flash number of seven characters")
         << "flash-seven-digits.KX3" << false << none << false
         << QStringList{"ERROR: Firmware Version NO. line Error, file transfer aborted!"};
-    QTest::newRow("blank before '=', OK goes on") << "blank-before-equals.KX3" << true << ok({PromptAnswer::Ok})
-                                                   << true << QStringList{"CONFIRMATION: Error in line : 6!"};
-    QTest::newRow("blank before '=', Cancel stops") << "blank-before-equals.KX3" << false
-                                                     << ok({PromptAnswer::Cancel}) << false
-                                                     << QStringList{"CONFIRMATION: Error in line : 6!"};
+    QTest::newRow("blank before '=', OK goes on")
+        << "blank-before-equals.KX3" << true << ok({PromptAnswer::Ok}) << true
+        << QStringList{"CONFIRMATION: Error in line : 6!"};
+    QTest::newRow("blank before '=', Cancel stops")
+        << "blank-before-equals.KX3" << false << ok({PromptAnswer::Cancel}) << false
+        << QStringList{"CONFIRMATION: Error in line : 6!"};
     QTest::newRow("value that is no number") << "not-a-number.KX3" << false << ok({PromptAnswer::Ok}) << true
-                                              << QStringList{"CONFIRMATION: Error in line : 6!"};
-    QTest::newRow("out of range, checking pass is silent") << "out-of-range.KX3" << false << none << true
-                                                            << QStringList{};
-    QTest::newRow("out of range, OK") << "out-of-range.KX3" << true << ok({PromptAnswer::Ok}) << true
-                                      << QStringList{"WARNING: Parameter An-01 out of range!, value will be set to "
-                                                     "minimum value!"};
-    QTest::newRow("out of range, Cancel") << "out-of-range.KX3" << true << ok({PromptAnswer::Cancel}) << false
-                                          << QStringList{"WARNING: Parameter An-01 out of range!, value will be set "
-                                                         "to minimum value!"};
+                                             << QStringList{"CONFIRMATION: Error in line : 6!"};
+    QTest::newRow("out of range, checking pass is silent")
+        << "out-of-range.KX3" << false << none << true << QStringList{};
+    QTest::newRow("out of range, OK")
+        << "out-of-range.KX3" << true << ok({PromptAnswer::Ok}) << true
+        << QStringList{"WARNING: Parameter An-01 out of range!, value will be set to "
+                       "minimum value!"};
+    QTest::newRow("out of range, Cancel")
+        << "out-of-range.KX3" << true << ok({PromptAnswer::Cancel}) << false
+        << QStringList{"WARNING: Parameter An-01 out of range!, value will be set "
+                       "to minimum value!"};
     QTest::newRow("unknown code") << "unknown-code.KX3" << true << ok({PromptAnswer::Ok}) << true
                                   << QStringList{"ERROR: Parameter Bn-99 does not match!"};
     QTest::newRow("unknown code, Cancel") << "unknown-code.KX3" << true << ok({PromptAnswer::Cancel}) << false
@@ -362,10 +377,12 @@ void TestFiles::readerCases_data()
                                    << QStringList{"ERROR: DRIVE TYPE INFORMATION MISSING!"};
     QTest::newRow("no flash number") << "no-flash.KX3" << false << none << false
                                      << QStringList{"ERROR:  Firmware Version MISSING!"};
-    QTest::newRow("unknown model code") << "bad-drive-type.KX3" << false << none << false
-                                        << QStringList{"ERROR: DRIVE TYPE line Error, file transfer aborted!"};
-    QTest::newRow("unknown control mode") << "bad-control-mode.KX3" << false << none << false
-                                          << QStringList{"ERROR: CONTROL MODE line Error, file transfer aborted!"};
+    QTest::newRow("unknown model code")
+        << "bad-drive-type.KX3" << false << none << false
+        << QStringList{"ERROR: DRIVE TYPE line Error, file transfer aborted!"};
+    QTest::newRow("unknown control mode")
+        << "bad-control-mode.KX3" << false << none << false
+        << QStringList{"ERROR: CONTROL MODE line Error, file transfer aborted!"};
 }
 
 void TestFiles::readerCases()
@@ -383,7 +400,8 @@ void TestFiles::readerCases()
     QCOMPARE(reader.ReadProjectFile(fixture(file), apply), ok);
     QCOMPARE(shownLines(prompt), messages);
     for (const ScriptedPrompt::Shown& s : prompt.shown()) {
-        const bool question = s.kind == PromptKind::Confirmation || s.text.startsWith(QLatin1String("Parameter "));
+        const bool question =
+            s.kind == PromptKind::Confirmation || s.text.startsWith(QLatin1String("Parameter "));
         QCOMPARE(s.buttons, question ? PromptButtons::OkCancel : PromptButtons::Ok);
     }
 }
@@ -409,8 +427,8 @@ void TestFiles::readerTakesHeaderAndInformation()
 
 void TestFiles::readerLimitsInformation()
 {
-    QStringList lines{"[DRIVE TYPE]", "2001", "[FLASH NO.]", " 1 2 ", "[PROJECT NAME]", QString(70, 'p'), "",
-                      "second name", "[INFO]"};
+    QStringList lines{"[DRIVE TYPE]",   "2001", "[FLASH NO.]", " 1 2 ", "[PROJECT NAME]",
+                      QString(70, 'p'), "",     "second name", "[INFO]"};
     for (int i = 1; i <= 25; ++i)
         lines << QStringLiteral("line %1 ").arg(i) + QString(90, 'x');
     ProgramMemory memory;
@@ -420,9 +438,11 @@ void TestFiles::readerLimitsInformation()
     QCOMPARE(reader.header().FlashNumber, 12); // blanks removed
     QCOMPARE(reader.header().Information.ProjectName, QStringLiteral("second name"));
     QCOMPARE(reader.header().Information.InfoLines.size(), 20);
-    QCOMPARE(reader.header().Information.InfoLines.last(), (QStringLiteral("line 20 ") + QString(90, 'x')).left(80));
+    QCOMPARE(reader.header().Information.InfoLines.last(),
+             (QStringLiteral("line 20 ") + QString(90, 'x')).left(80));
 
-    QVERIFY(reader.readLines({"[DRIVE TYPE]", "2001", "[FLASH NO.]", "12x", "[PROJECT NAME]", QString(70, 'p')}, false));
+    QVERIFY(reader.readLines(
+        {"[DRIVE TYPE]", "2001", "[FLASH NO.]", "12x", "[PROJECT NAME]", QString(70, 'p')}, false));
     QCOMPARE(reader.header().FlashNumber, 0); // not a number reads as 0
     QCOMPARE(reader.header().Information.ProjectName, QString(60, 'p'));
 }
@@ -440,7 +460,7 @@ void TestFiles::applyPutsValuesInStagingOnly()
     QCOMPARE(record(memory, "An-01").Staging, 12.5f);
     QCOMPARE(record(memory, "Bn-06").Staging, -100.0f);
     QCOMPARE(record(memory, "Cn-34").Staging, 2.0f);
-    QCOMPARE(record(memory, "An-02").Staging, 777.0f); // no line: untouched
+    QCOMPARE(record(memory, "An-02").Staging, 777.0f);     // no line: untouched
     QCOMPARE(memory.value(record(memory, "An-01")), 0.0f); // nothing committed
 
     ProgramMemory other;
@@ -541,7 +561,8 @@ void TestFiles::openTakesOverTheFile()
     QVERIFY(!rig.document.MemoryModified);
     QCOMPARE(rig.document.Information.UserName, QStringLiteral("J. M\u00fcller"));
     QCOMPARE(rig.memory.caption, QStringLiteral("KX300 Link Software: good.KX3"));
-    QCOMPARE(rig.log.lines().last(), QStringLiteral("03/04/2026 05:06:07 > Open File: ") + QDir::toNativeSeparators(path));
+    QCOMPARE(rig.log.lines().last(),
+             QStringLiteral("03/04/2026 05:06:07 > Open File: ") + QDir::toNativeSeparators(path));
     QCOMPARE(rig.history.entry(1), path);
     QCOMPARE(rig.calls, (QStringList{"information", "overview"}));
 
@@ -567,7 +588,8 @@ void TestFiles::openSwitchesStandardSoftware_data()
     QTest::newRow("flash 0 by dialog") << "out-of-range.KX3" << int(OpenKind::Project) << true << false << 0;
     QTest::newRow("flash 1 by dialog") << "flash-one.KX3" << int(OpenKind::Project) << false << false << 1;
     QTest::newRow("flash 1 from history") << "flash-one.KX3" << int(OpenKind::History) << true << true << 1;
-    QTest::newRow("flash 1 from command line") << "flash-one.KX3" << int(OpenKind::CommandLine) << true << true << 1;
+    QTest::newRow("flash 1 from command line")
+        << "flash-one.KX3" << int(OpenKind::CommandLine) << true << true << 1;
     QTest::newRow("flash 3") << "good.KX3" << int(OpenKind::CommandLine) << false << false << 3;
 }
 
@@ -595,15 +617,16 @@ void TestFiles::openRefusals_data()
     QTest::newRow("flash number not in the list")
         << "unsupported-flash.KX3" << int(OpenKind::Project)
         << QStringList{"WARNING: Firmware Version NOT SUPPORTED by PROGRAM!"};
-    QTest::newRow("drive type not in the list") << "unsupported-drive.KX3" << int(OpenKind::Project)
-                                                << QStringList{"WARNING: DRIVE TYPE NOT SUPPORTED by PROGRAM!"};
-    QTest::newRow("checking pass fails") << "no-flash.KX3" << int(OpenKind::Project)
-                                         << QStringList{"ERROR:  Firmware Version MISSING!"};
+    QTest::newRow("drive type not in the list")
+        << "unsupported-drive.KX3" << int(OpenKind::Project)
+        << QStringList{"WARNING: DRIVE TYPE NOT SUPPORTED by PROGRAM!"};
+    QTest::newRow("checking pass fails")
+        << "no-flash.KX3" << int(OpenKind::Project) << QStringList{"ERROR:  Firmware Version MISSING!"};
     QTest::newRow("command-line file missing")
         << "no-such-file.KX3" << int(OpenKind::CommandLine)
         << QStringList{"INFORMATION: The file you are trying to load does not exist!"};
-    QTest::newRow("dialog file missing") << "no-such-file.KX3" << int(OpenKind::Project)
-                                         << QStringList{"WARNING: FILE ERROR!"};
+    QTest::newRow("dialog file missing")
+        << "no-such-file.KX3" << int(OpenKind::Project) << QStringList{"WARNING: FILE ERROR!"};
 }
 
 void TestFiles::openRefusals()
@@ -722,12 +745,18 @@ void TestFiles::saveAsExtensionRules_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("right extension") << "p.KX3" << "p.KX3" << false;
-    QTest::newRow("no extension") << "p" << "p.KX3" << false;
-    QTest::newRow("lower-case extension") << "p.kx3" << "p.KX3" << true;
-    QTest::newRow("other extension") << "p.txt" << "p.KX3" << true;
-    QTest::newRow("two dots") << "p.v2.bak" << "p.v2.KX3" << true;
-    QTest::newRow("dot in the folder only") << "d.x/p" << "d.x/p.KX3" << false;
+    QTest::newRow("right extension") << "p.KX3"
+                                     << "p.KX3" << false;
+    QTest::newRow("no extension") << "p"
+                                  << "p.KX3" << false;
+    QTest::newRow("lower-case extension") << "p.kx3"
+                                          << "p.KX3" << true;
+    QTest::newRow("other extension") << "p.txt"
+                                     << "p.KX3" << true;
+    QTest::newRow("two dots") << "p.v2.bak"
+                              << "p.v2.KX3" << true;
+    QTest::newRow("dot in the folder only") << "d.x/p"
+                                            << "d.x/p.KX3" << false;
 }
 
 void TestFiles::saveAsExtensionRules()
@@ -744,14 +773,17 @@ void TestFiles::saveAsExtensionRules()
 
     QStringList expected;
     if (warned)
-        expected << "WARNING: The Extension specified does not match the program's file extension, the program will "
+        expected << "WARNING: The Extension specified does not match the program's file extension, the "
+                    "program will "
                     "automatically update the specified extension to the correct extension.";
-    expected << "CONFIRMATION: Would you like to change or view the project information before saving this file?";
+    expected
+        << "CONFIRMATION: Would you like to change or view the project information before saving this file?";
     QCOMPARE(shownLines(rig.prompt), expected);
     QVERIFY(QFileInfo(rig.path(written)).isFile());
     QCOMPARE(rig.document.CurrentProjectFile, rig.path(written));
     QCOMPARE(rig.history.entry(1), rig.path(written));
-    QCOMPARE(rig.log.lines().last(), "03/04/2026 05:06:07 > Save File: " + QDir::toNativeSeparators(rig.path(written)));
+    QCOMPARE(rig.log.lines().last(),
+             "03/04/2026 05:06:07 > Save File: " + QDir::toNativeSeparators(rig.path(written)));
     const FileDialogRequest request = rig.prompt.fileRequests().first();
     QCOMPARE(request.title, QStringLiteral("Save KX300 File"));
     QCOMPARE(request.filter, QStringLiteral("KX300 Program Files (*.KX3)"));
@@ -771,7 +803,8 @@ void TestFiles::saveAsReplaceRule()
     rig.prompt.queueAnswer(PromptAnswer::No);
     FileCommands commands = rig.commands();
     QVERIFY(!commands.SaveAs());
-    QCOMPARE(shownLines(rig.prompt), QStringList{"WARNING: " + path + " already exists!\nDo you want to replace it?"});
+    QCOMPARE(shownLines(rig.prompt),
+             QStringList{"WARNING: " + path + " already exists!\nDo you want to replace it?"});
     QCOMPARE(rig.prompt.shown().first().buttons, PromptButtons::YesNo);
     QCOMPARE(rig.prompt.fileRequests().first().suggestedName, QStringLiteral("Line 4"));
     QCOMPARE(readBytes(path), QByteArray("previous\r\n"));
@@ -841,7 +874,8 @@ void TestFiles::projectInformationOnlyWhenAccepted()
 
     rig.prompt.queueAnswer(PromptAnswer::Yes);
     QVERIFY(commands.WriteProjectFile(path));
-    QVERIFY(readBytes(path).endsWith("\r\n\r\n[PROJECT NAME]\r\nNew name\r\n[USER NAME]\r\n\r\n\r\n[INFO]\r\nnote\r\n"));
+    QVERIFY(readBytes(path).endsWith(
+        "\r\n\r\n[PROJECT NAME]\r\nNew name\r\n[USER NAME]\r\n\r\n\r\n[INFO]\r\nnote\r\n"));
     QCOMPARE(rig.document.Information.ProjectName, QStringLiteral("New name"));
 
     rig.hooks.editProjectInformation = [](ProjectInformation&) { return false; }; // cancelled
@@ -871,8 +905,9 @@ void TestFiles::historyButtons()
         store.sync();
     }
     SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
-    QCOMPARE(store.readString(SettingsStore::setupKey(), QStringLiteral("FHIS"), QStringLiteral("H4"), QString()),
-             dir.filePath(QStringLiteral("gone.KX3")));
+    QCOMPARE(
+        store.readString(SettingsStore::setupKey(), QStringLiteral("FHIS"), QStringLiteral("H4"), QString()),
+        dir.filePath(QStringLiteral("gone.KX3")));
     FileHistory loaded(store);
     loaded.load();
     QCOMPARE(loaded.entry(1), a);
