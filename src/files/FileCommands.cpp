@@ -26,12 +26,13 @@ struct SavedMemory
 {
     DriveSelection selection;
     QString caption;
+    OptionSource optionSource; // a definition file may have installed its own
     std::vector<std::array<float, kControlMethods>> values;
 };
 
 SavedMemory saveMemory(const ProgramMemory& memory)
 {
-    SavedMemory saved{memory.selection, memory.caption, {}};
+    SavedMemory saved{memory.selection, memory.caption, memory.optionSource, {}};
     for (int i = 0; i < memory.table.count(); ++i)
         saved.values.push_back(memory.table.at(i).Values);
     return saved;
@@ -40,6 +41,7 @@ SavedMemory saveMemory(const ProgramMemory& memory)
 void restoreMemory(ProgramMemory& memory, const SavedMemory& saved, const FileCommands::Hooks& hooks)
 {
     memory.selection = saved.selection;
+    memory.optionSource = saved.optionSource;
     memory.ResetProgramMemory(true);
     if (!memory.firmwareList.isBuiltIn(saved.selection.FirmwareIndex) && hooks.activateDefinitionFile)
         hooks.activateDefinitionFile(saved.selection.FirmwareIndex);

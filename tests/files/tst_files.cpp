@@ -679,8 +679,13 @@ void TestFiles::definitionFileSeam()
     writeBytes(path, "[DRIVE TYPE]\r\n2001\r\n[FLASH NO.]\r\n0300\r\n[PARAMETERS KX300]\r\nAn-01=5.00;\r\n");
     rig.memory.setValue(record(rig.memory, "An-01"), 33.0f);
     QList<int> asked;
-    rig.hooks.activateDefinitionFile = [&asked](int position) {
+    rig.hooks.activateDefinitionFile = [&asked, &rig](int position) {
         asked << position;
+        // A half-done activation: its own option lists installed, then a failure.
+        rig.memory.optionSource = [](int reg, int fw) {
+            const auto builtIn = builtInOptions(reg, fw);
+            return builtIn ? std::optional<QStringList>(QStringList{QStringLiteral("00-Special")}) : builtIn;
+        };
         return false;
     };
     FileCommands failing = rig.commands();
@@ -689,6 +694,7 @@ void TestFiles::definitionFileSeam()
     QCOMPARE(shownLines(rig.prompt), QStringList{"WARNING: NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"});
     QCOMPARE(rig.memory.selection.FirmwareIndex, 0);
     QCOMPARE(rig.memory.value(record(rig.memory, "An-01")), 33.0f);
+    QCOMPARE(record(rig.memory, "Cn-34").OptionCount(), 6); // built-in lists are back
 
     rig.hooks.activateDefinitionFile = [](int) { return true; };
     FileCommands working = rig.commands();
