@@ -32,7 +32,7 @@ public:
     struct Hooks
     {
         std::function<bool()> isBusy;         // a transfer is running: the command does nothing
-        std::function<void()> refreshStatus;  // status panels and caption
+        std::function<void()> refreshStatus;  // status panels, and the caption from ProgramMemory::caption
         std::function<void()> historyChanged; // rebuild the reopen buttons
         // Project information window with Accept and Cancel; true when accepted (it has then
         // stored its fields into the information).
@@ -40,7 +40,8 @@ public:
         // The same window after a load, with only its close button.
         std::function<void(const ProjectInformation&)> showProjectInformation;
         std::function<void()> openOverview;
-        // After a backup file was opened: offer to download it to the drive.
+        // After a backup file was opened: the whole-drive commands ask "Would you like to download
+        // the backup parameters to the drive?" and write all on Yes.
         std::function<void()> offerBackupDownload;
         // Activates the definition file of a firmware list position above the built-in ones.
         std::function<bool(int firmwarePosition)> activateDefinitionFile;

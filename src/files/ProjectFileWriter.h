@@ -33,7 +33,7 @@ public:
     // The file's lines, or nothing when a list value has no option (after its warning).
     std::optional<QStringList> composeLines(const ProjectInformation* information);
 
-    // "An-01=60.00;" padded etc., without option text for list parameters.
+    // The value and its ";" padded to 15 characters: "60.00;" for a number, the option number for a list.
     static QString valueField(const ParameterRecord& record, float value);
 
 private:
