@@ -1,4 +1,5 @@
 #include "cli/ParamsCommand.h"
+#include "cli/ProjectCommand.h"
 
 #include "model/FatalError.h"
 
@@ -21,6 +22,8 @@ const Command kCommands[] = {
     {"params", "params [--type CODE] [--firmware INDEX] [--50hz]\n"
                "      print program memory for a drive selection, one tab-separated line per parameter",
      kx::runParamsCommand},
+    {"project", "project check FILE [--answer ok|cancel] | project write FILE [--type CODE] [--firmware INDEX] [--50hz]",
+     kx::runProjectCommand},
 };
 
 void printUsage(QTextStream& out)

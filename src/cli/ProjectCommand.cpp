@@ -1,0 +1,144 @@
+#include "cli/ProjectCommand.h"
+
+#include "cli/PrintingPrompt.h"
+#include "files/DocumentState.h"
+#include "files/FileCommands.h"
+#include "files/FilePreferences.h"
+#include "files/ProjectFileWriter.h"
+#include "model/ProgramMemory.h"
+#include "model/ValueConventions.h"
+#include "services/EventLog.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+namespace kx {
+
+namespace {
+
+const QString kUsage =
+    QStringLiteral("usage: kxlink-cli project check FILE [--answer ok|cancel]\n"
+                   "       kxlink-cli project write FILE [--type CODE] [--firmware INDEX] [--50hz]\n");
+
+bool parse(QCommandLineParser& parser, const QString& name, const QStringList& arguments, QTextStream& out,
+           QTextStream& err, int& status)
+{
+    parser.addHelpOption();
+    if (!parser.parse(QStringList{QStringLiteral("kxlink-cli project ") + name} + arguments)) {
+        err << "ERROR: " << parser.errorText() << '\n';
+        status = 2;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << kUsage;
+        status = 0;
+        return false;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        err << kUsage;
+        status = 2;
+        return false;
+    }
+    return true;
+}
+
+int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("answer"),
+                      QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
+                      QStringLiteral("ANSWER"), QStringLiteral("ok")});
+    int status = 0;
+    if (!parse(parser, QStringLiteral("check"), arguments, out, err, status))
+        return status;
+    const QString answer = parser.value(QStringLiteral("answer")).toLower();
+    if (answer != QLatin1String("ok") && answer != QLatin1String("cancel")) {
+        err << "ERROR: --answer takes ok or cancel\n";
+        return 2;
+    }
+
+    // The same steps as the program's Open, on a fresh program memory and without windows.
+    ProgramMemory memory;
+    PrintingPrompt prompt(out, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
+    EventLog log;
+    FilePreferences preferences;
+    DocumentState document;
+    FileCommands commands(memory, prompt, log, preferences, document, nullptr);
+    if (!commands.OpenPath(parser.positionalArguments().first(), OpenKind::Project))
+        return 1;
+    writeValueListing(memory, out);
+    return 0;
+}
+
+int runWrite(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."),
+                      QStringLiteral("CODE"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
+                      QStringLiteral("INDEX"), QStringLiteral("0")});
+    parser.addOption(
+        {QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
+    int status = 0;
+    if (!parse(parser, QStringLiteral("write"), arguments, out, err, status))
+        return status;
+
+    bool typeOk = false;
+    bool firmwareOk = false;
+    const int type = parser.value(QStringLiteral("type")).toInt(&typeOk);
+    const int firmware = parser.value(QStringLiteral("firmware")).toInt(&firmwareOk);
+    ProgramMemory memory;
+    if (!typeOk || memory.driveModels.indexOfCode(type) < 0) {
+        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type"))
+            << ")\n";
+        return 2;
+    }
+    if (!firmwareOk || firmware < 0 || firmware >= memory.firmwareList.count()) {
+        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! ("
+            << parser.value(QStringLiteral("firmware")) << ")\n";
+        return 2;
+    }
+    memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));
+    memory.changeSelection(firmware, type);
+
+    PrintingPrompt prompt(out);
+    ProjectFileWriter writer(memory, prompt);
+    return writer.WriteProjectFile(parser.positionalArguments().first(), nullptr) ? 0 : 1;
+}
+
+} // namespace
+
+void writeValueListing(const ProgramMemory& memory, QTextStream& out)
+{
+    const ParameterTable& table = memory.table;
+    for (int i = 0; i < table.count(); ++i) {
+        const ParameterRecord& r = table.at(i);
+        if (!memory.isActive(r))
+            continue;
+        const float value = memory.value(r);
+        QString valueText = ProjectFileWriter::valueField(r, value).trimmed();
+        valueText.chop(1); // the ';'
+        const QString text = r.isList() ? displayText(r, value) : r.Unit;
+        out << parameterCodeText(r.Group, 'n', r.Number) << '=' << valueText;
+        if (!text.isEmpty())
+            out << ' ' << text;
+        out << '\n';
+    }
+}
+
+int runProjectCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QString action = arguments.value(0);
+    if (action == QLatin1String("check"))
+        return runCheck(arguments.mid(1), out, err);
+    if (action == QLatin1String("write"))
+        return runWrite(arguments.mid(1), out, err);
+    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
+        out << kUsage;
+        return 0;
+    }
+    err << kUsage;
+    return 2;
+}
+
+} // namespace kx

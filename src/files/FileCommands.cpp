@@ -1,0 +1,294 @@
+#include "files/FileCommands.h"
+
+#include "files/DocumentState.h"
+#include "files/FileHistory.h"
+#include "files/FilePreferences.h"
+#include "files/ProjectFileReader.h"
+#include "files/ProjectFileWriter.h"
+#include "model/ProgramMemory.h"
+#include "services/EventLog.h"
+#include "services/PromptService.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <vector>
+
+namespace kx {
+
+namespace {
+
+const QString kProjectExtension = QStringLiteral(".KX3");
+
+// Program memory as it was before an open, so a failed or cancelled read can put it back.
+struct SavedMemory
+{
+    DriveSelection selection;
+    QString caption;
+    OptionSource optionSource; // a definition file may have installed its own
+    std::vector<std::array<float, kControlMethods>> values;
+};
+
+SavedMemory saveMemory(const ProgramMemory& memory)
+{
+    SavedMemory saved{memory.selection, memory.caption, memory.optionSource, {}};
+    for (int i = 0; i < memory.table.count(); ++i)
+        saved.values.push_back(memory.table.at(i).Values);
+    return saved;
+}
+
+void restoreMemory(ProgramMemory& memory, const SavedMemory& saved, const FileCommands::Hooks& hooks)
+{
+    memory.selection = saved.selection;
+    memory.optionSource = saved.optionSource;
+    memory.ResetProgramMemory(true);
+    if (!memory.firmwareList.isBuiltIn(saved.selection.FirmwareIndex) && hooks.activateDefinitionFile)
+        hooks.activateDefinitionFile(saved.selection.FirmwareIndex);
+    for (int i = 0; i < memory.table.count() && std::size_t(i) < saved.values.size(); ++i)
+        memory.table.at(i).Values = saved.values[std::size_t(i)];
+    memory.caption = saved.caption;
+}
+
+// Firmware list position of a file's flash number: the last entry carrying it, except that 0
+// always means position 0. -1 when no entry carries it.
+int firmwarePositionOf(const ProgramMemory& memory, int flashNumber)
+{
+    if (flashNumber == 0)
+        return 0;
+    int position = -1;
+    for (int i = 0; i < memory.firmwareList.count(); ++i) {
+        if (memory.firmwareList.flashNumber(i) == flashNumber)
+            position = i;
+    }
+    return position;
+}
+
+} // namespace
+
+FileCommands::FileCommands(ProgramMemory& memory, PromptService& prompt, EventLog& log,
+                           FilePreferences& preferences, DocumentState& document, FileHistory* history,
+                           Hooks hooks)
+    : m_memory(memory), m_prompt(prompt), m_log(log), m_preferences(preferences), m_document(document),
+      m_history(history), m_hooks(std::move(hooks))
+{
+}
+
+QString FileCommands::withProjectExtension(const QString& chosen, bool* mismatch)
+{
+    const QString name = QFileInfo(chosen).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (mismatch)
+        *mismatch = dot >= 0 && name.mid(dot) != kProjectExtension;
+    if (dot < 0)
+        return chosen + kProjectExtension;
+    return chosen.left(chosen.size() - (name.size() - dot)) + kProjectExtension;
+}
+
+QString FileCommands::captionFor(const QString& path)
+{
+    return QStringLiteral("KX300 Link Software: ") + QFileInfo(path).fileName();
+}
+
+bool FileCommands::Open()
+{
+    if (busy())
+        return false;
+    const QString path =
+        m_prompt.openFileName({QStringLiteral("Open KX300 File"),
+                               QStringLiteral("KX300 Program Files (*.KX3)"), QString(), QString()});
+    if (path.isEmpty())
+        return false;
+    return OpenPath(path, OpenKind::Project);
+}
+
+bool FileCommands::OpenBackup()
+{
+    if (busy())
+        return false;
+    const QString path =
+        m_prompt.openFileName({QStringLiteral("Open KX300 Backup File"),
+                               QStringLiteral("KX300 Recovery Backup Files (*.KXB)"), QString(), QString()});
+    if (path.isEmpty())
+        return false;
+    return OpenPath(path, OpenKind::Backup);
+}
+
+bool FileCommands::ReopenHistory(int n)
+{
+    if (busy() || !m_history)
+        return false;
+    const QString path = m_history->entry(n);
+    if (!QFileInfo(path).isFile()) {
+        m_prompt.error(QStringLiteral("File does not exist!"));
+        return false;
+    }
+    return OpenPath(path, OpenKind::History);
+}
+
+bool FileCommands::OpenPath(const QString& givenPath, OpenKind kind)
+{
+    const bool byPath = kind == OpenKind::History || kind == OpenKind::CommandLine;
+    if (byPath && !QFileInfo(givenPath).isFile()) {
+        m_prompt.information(QStringLiteral("The file you are trying to load does not exist!"));
+        return false;
+    }
+    const QString path = givenPath.isEmpty() ? givenPath : QFileInfo(givenPath).absoluteFilePath();
+
+    ProjectFileReader check(m_memory, m_prompt);
+    if (!check.ReadProjectFile(path, false))
+        return false;
+    const ProjectFileHeader header = check.header();
+
+    int position = firmwarePositionOf(m_memory, header.FlashNumber);
+    if (header.FlashNumber == 0) {
+        m_preferences.StandardSoftware = true;
+        m_preferences.TransparentSoftware = false;
+    } else if (byPath && header.FlashNumber == 1) {
+        m_preferences.StandardSoftware = true;
+        m_preferences.TransparentSoftware = true;
+        position = 1;
+    }
+    if (position < 0) {
+        m_prompt.warning(QStringLiteral("Firmware Version NOT SUPPORTED by PROGRAM!"));
+        return false;
+    }
+    if (m_memory.driveModels.indexOfCode(header.DriveTypeCode) < 0) {
+        m_prompt.warning(QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!"));
+        return false;
+    }
+
+    // From here on a failure puts the previous program memory back rather than leaving the
+    // defaults of a selection the user never got.
+    const SavedMemory saved = saveMemory(m_memory);
+    m_memory.changeSelection(position, header.DriveTypeCode);
+    if (!m_memory.firmwareList.isBuiltIn(position) &&
+        !(m_hooks.activateDefinitionFile && m_hooks.activateDefinitionFile(position))) {
+        m_prompt.warning(QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
+        restoreMemory(m_memory, saved, m_hooks);
+        return false;
+    }
+    ProjectFileReader reader(m_memory, m_prompt);
+    if (!reader.ReadProjectFile(path, true)) {
+        restoreMemory(m_memory, saved, m_hooks);
+        return false;
+    }
+    // Parameters without a line keep their defaults: the reset left them in Staging.
+    m_memory.CommitStaging();
+
+    if (kind != OpenKind::Backup) {
+        m_document.CurrentProjectFile = path;
+        m_document.MemoryModified = false;
+    }
+    refresh();
+    m_log.AddLogEntry(QStringLiteral("Open File: ") + QDir::toNativeSeparators(path));
+    m_document.Information = header.Information;
+    m_memory.caption = captionFor(path);
+    refresh();
+
+    const bool hasInformation = header.Information.hasInformationLines();
+    if (kind == OpenKind::Backup) {
+        if (m_preferences.OverviewAfterDriveRead) {
+            if (hasInformation && m_hooks.showProjectInformation)
+                m_hooks.showProjectInformation(m_document.Information);
+            if (m_hooks.openOverview)
+                m_hooks.openOverview();
+        }
+        if (m_hooks.offerBackupDownload)
+            m_hooks.offerBackupDownload();
+        return true;
+    }
+
+    if (m_history) {
+        m_history->add(path);
+        if (m_hooks.historyChanged)
+            m_hooks.historyChanged();
+    }
+    if (kind != OpenKind::CommandLine && m_preferences.OverviewAfterDriveRead && hasInformation &&
+        m_hooks.showProjectInformation)
+        m_hooks.showProjectInformation(m_document.Information);
+    if (m_preferences.OverviewAfterFileLoad && m_hooks.openOverview)
+        m_hooks.openOverview();
+    return true;
+}
+
+bool FileCommands::WriteProjectFile(const QString& path)
+{
+    bool withInformation = false;
+    const PromptAnswer answer = m_prompt.message(
+        PromptKind::Confirmation,
+        QStringLiteral("Would you like to change or view the project information before saving this file?"),
+        PromptButtons::YesNo);
+    if (answer == PromptAnswer::Yes && m_hooks.editProjectInformation)
+        withInformation = m_hooks.editProjectInformation(m_document.Information);
+
+    ProjectFileWriter writer(m_memory, m_prompt);
+    writer.setAdvancedAccess(m_preferences.AdvancedAccess);
+    writer.setBeep(m_hooks.beep);
+    return writer.WriteProjectFile(path, withInformation ? &m_document.Information : nullptr);
+}
+
+bool FileCommands::saveTo(const QString& path)
+{
+    // The flag and the current name change only once the file is safely written.
+    if (!WriteProjectFile(path))
+        return false;
+    m_document.MemoryModified = false;
+    m_document.CurrentProjectFile = path;
+    refresh();
+    m_log.AddLogEntry(QStringLiteral("Save File: ") + QDir::toNativeSeparators(path));
+    return true;
+}
+
+bool FileCommands::SaveAs()
+{
+    if (busy())
+        return false;
+    QString suggested = m_document.CurrentProjectFile;
+    if (suggested.isEmpty())
+        suggested = m_document.Information.ProjectName;
+    if (suggested.isEmpty())
+        suggested = QStringLiteral("KXPROJECT.KX3");
+    const QString chosen =
+        m_prompt.saveFileName({QStringLiteral("Save KX300 File"),
+                               QStringLiteral("KX300 Program Files (*.KX3)"), suggested, QString()});
+    if (chosen.isEmpty())
+        return false;
+
+    bool mismatch = false;
+    const QString path = withProjectExtension(chosen, &mismatch);
+    if (mismatch)
+        m_prompt.warning(QStringLiteral("The Extension specified does not match the program's file "
+                                        "extension, the program will automatically "
+                                        "update the specified extension to the correct extension."));
+    bool saved = false;
+    if (!QFileInfo::exists(path) ||
+        m_prompt.message(PromptKind::Warning,
+                         path + QStringLiteral(" already exists!\nDo you want to replace it?"),
+                         PromptButtons::YesNo) == PromptAnswer::Yes)
+        saved = saveTo(path);
+
+    if (m_history) {
+        m_history->add(path);
+        if (m_hooks.historyChanged)
+            m_hooks.historyChanged();
+    }
+    return saved;
+}
+
+bool FileCommands::Save()
+{
+    if (busy())
+        return false;
+    const QString path = m_document.CurrentProjectFile;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return SaveAs();
+    if (!WriteProjectFile(path))
+        return false;
+    m_document.MemoryModified = false;
+    m_log.AddLogEntry(QStringLiteral("File Saved: ") + QDir::toNativeSeparators(path));
+    refresh();
+    return true;
+}
+
+} // namespace kx

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kx {
+
+class EventLog;
+class FileHistory;
+class ProgramMemory;
+class PromptService;
+struct DocumentState;
+struct FilePreferences;
+struct ProjectInformation;
+
+// How a project file came to be opened; the differences are in the messages and in what is
+// remembered afterwards.
+enum class OpenKind {
+    Project,     // "Open... " after its dialog
+    Backup,      // "Open backup" after its dialog
+    History,     // a reopen button
+    CommandLine, // the file named on the command line at start
+};
+
+// The main window's file commands: Open, Open backup, reopen, Save, Save as. Each returns
+// whether it succeeded; by then the user has been told about any failure.
+class FileCommands
+{
+public:
+    // What lies outside this layer. Every hook may be left empty.
+    struct Hooks
+    {
+        std::function<bool()> isBusy;         // a transfer is running: the command does nothing
+        std::function<void()> refreshStatus;  // status panels, and the caption from ProgramMemory::caption
+        std::function<void()> historyChanged; // rebuild the reopen buttons
+        // Project information window with Accept and Cancel; true when accepted (it has then
+        // stored its fields into the information).
+        std::function<bool(ProjectInformation&)> editProjectInformation;
+        // The same window after a load, with only its close button.
+        std::function<void(const ProjectInformation&)> showProjectInformation;
+        std::function<void()> openOverview;
+        // After a backup file was opened: the whole-drive commands ask "Would you like to download
+        // the backup parameters to the drive?" and write all on Yes.
+        std::function<void()> offerBackupDownload;
+        // Activates the definition file of a firmware list position above the built-in ones.
+        std::function<bool(int firmwarePosition)> activateDefinitionFile;
+        std::function<void()> beep;
+    };
+
+    FileCommands(ProgramMemory& memory, PromptService& prompt, EventLog& log, FilePreferences& preferences,
+                 DocumentState& document, FileHistory* history, Hooks hooks = {});
+
+    bool Open();
+    bool OpenBackup();
+    // Opens a path without a dialog. History and command-line paths that do not exist are
+    // refused with a message.
+    bool OpenPath(const QString& path, OpenKind kind);
+    // n = 1..4; an entry whose file is gone is refused.
+    bool ReopenHistory(int n);
+
+    bool Save();
+    bool SaveAs();
+
+    // Offers the project information, then writes program memory to the path.
+    bool WriteProjectFile(const QString& path);
+
+    // The name Save as writes: the extension replaced by, or extended with, ".KX3".
+    // mismatch (optional) tells whether the name had another extension.
+    static QString withProjectExtension(const QString& chosen, bool* mismatch = nullptr);
+    // "KX300 Link Software: " and the file name without folder.
+    static QString captionFor(const QString& path);
+
+private:
+    bool busy() const { return m_hooks.isBusy && m_hooks.isBusy(); }
+    void refresh() const
+    {
+        if (m_hooks.refreshStatus)
+            m_hooks.refreshStatus();
+    }
+    bool saveTo(const QString& path);
+
+    ProgramMemory& m_memory;
+    PromptService& m_prompt;
+    EventLog& m_log;
+    FilePreferences& m_preferences;
+    DocumentState& m_document;
+    FileHistory* m_history;
+    Hooks m_hooks;
+};
+
+} // namespace kx

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "files/ProjectInformation.h"
+
+#include <QStringList>
+
+namespace kx {
+
+class ProgramMemory;
+class PromptService;
+
+// What a project file says besides its values.
+struct ProjectFileHeader
+{
+    bool DriveTypeRead = false;
+    int DriveTypeCode = -1; // from the model code under "[DRIVE TYPE]"
+    bool FlashNumberRead = false;
+    int FlashNumber = 0;
+    QString ControlMode; // "V/F CONTROL", "VECTOR CONTROL" or empty; not used further
+    ProjectInformation Information;
+};
+
+// Reads and checks a project or backup file, telling the user about every fault through the
+// prompt service. With apply on, values go into the Staging slots of program memory; committing
+// them is the caller's choice.
+class ProjectFileReader
+{
+public:
+    ProjectFileReader(ProgramMemory& memory, PromptService& prompt);
+
+    bool ReadProjectFile(const QString& path, bool apply);
+    // The same on text already split into lines (line ends removed).
+    bool readLines(const QStringList& lines, bool apply);
+
+    const ProjectFileHeader& header() const { return m_header; }
+
+    // Lines of a file's text: CR LF and LF both end a line; a last line without an end counts.
+    static QStringList splitLines(const QString& text);
+
+private:
+    enum class Section {
+        None,
+        ControlMode,
+        DriveType,
+        FlashNumber,
+        FileInfo,
+        ProjectName,
+        UserName,
+        Info,
+        Parameters
+    };
+
+    bool sectionHeader(const QString& upper, Section& section);
+    bool sectionLine(Section section, const QString& raw, const QString& upper, int lineNumber, bool apply);
+    bool parameterLine(const QString& upper, int lineNumber, bool apply);
+    bool applyValue(char group, int number, float value);
+
+    ProgramMemory& m_memory;
+    PromptService& m_prompt;
+    ProjectFileHeader m_header;
+    int m_infoLinesSeen = 0;
+};
+
+} // namespace kx
