@@ -1,6 +1,7 @@
 #include "app/InfoCenter.h"
 
 #include "app/AppContext.h"
+#include "app/Artwork.h"
 #include "app/EventLogFile.h"
 #include "app/PrinterDialogs.h"
 #include "app/ShellState.h"
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,14 +37,14 @@ InfoCenter::InfoCenter(AppContext& context, QWidget* parent) : QWidget(parent), 
     header->addWidget(title);
     header->addSpacing(12);
     header->addWidget(addButton("SpeedButton3", QStringLiteral("Print event log contents"),
-                                QStyle::SP_FileDialogDetailedView, &InfoCenter::SpeedButton3Click));
+                                "print", &InfoCenter::SpeedButton3Click));
     header->addWidget(addButton("SpeedButton2", QStringLiteral("Copy event log contents to Windows clipboard"),
-                                QStyle::SP_FileDialogContentsView, &InfoCenter::SpeedButton2Click));
+                                "copy", &InfoCenter::SpeedButton2Click));
     header->addWidget(addButton("SpeedButton1", QStringLiteral("Open previously saved event log"),
-                                QStyle::SP_DialogOpenButton, &InfoCenter::SpeedButton1Click));
-    header->addWidget(addButton("SpeedButton4", QStringLiteral("Save event log"), QStyle::SP_DialogSaveButton,
+                                "open", &InfoCenter::SpeedButton1Click));
+    header->addWidget(addButton("SpeedButton4", QStringLiteral("Save event log"), "save",
                                 &InfoCenter::SpeedButton4Click));
-    header->addWidget(addButton("SpeedButton5", QStringLiteral("Clear event log"), QStyle::SP_DialogResetButton,
+    header->addWidget(addButton("SpeedButton5", QStringLiteral("Clear event log"), "clear",
                                 &InfoCenter::SpeedButton5Click));
     header->addStretch(1);
     layout->addLayout(header);
@@ -66,13 +66,14 @@ InfoCenter::InfoCenter(AppContext& context, QWidget* parent) : QWidget(parent), 
     reload();
 }
 
-QToolButton* InfoCenter::addButton(const char* name, const QString& hint, int icon, void (InfoCenter::*handler)())
+QToolButton* InfoCenter::addButton(const char* name, const QString& hint, const char* icon,
+                                   void (InfoCenter::*handler)())
 {
     auto* button = new QToolButton(this);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setAutoRaise(true);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    button->setIcon(Artwork::icon(QLatin1String(icon)));
     connect(button, &QToolButton::clicked, this, handler);
     return button;
 }

@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/AppContext.h"
+#include "app/Artwork.h"
 #include "app/ClickableLabel.h"
 #include "app/FileHistory.h"
 #include "app/HelpRouter.h"
@@ -52,100 +53,100 @@ struct ItemRow
     const char* caption;
     MainCommand command;
     Place place;
-    QStyle::StandardPixmap icon;
+    const char* icon; // artwork shape
     const char* shortcut;
 };
 
 // Every bar and menu item, in the order shown. Items sharing a command share its handler.
 const ItemRow kItems[] = {
-    {"New", "New", MainCommand::New, Place::FileMenu, QStyle::SP_FileIcon, "Ctrl+N"},
-    {"dxBarButton1", "Open... ", MainCommand::Open, Place::FileMenu, QStyle::SP_DialogOpenButton, "Ctrl+O"},
-    {"OpenBackupFile", "Open backup", MainCommand::OpenBackup, Place::FileMenu, QStyle::SP_DirOpenIcon, nullptr},
-    {"dxBarButton29", "Save", MainCommand::Save, Place::FileMenu, QStyle::SP_DialogSaveButton, "Ctrl+S"},
-    {"Save", "Save as...", MainCommand::SaveAs, Place::FileMenu, QStyle::SP_DialogSaveButton, nullptr},
-    {"HIS1", "Reopen file 1", MainCommand::Reopen1, Place::FileMenu, QStyle::SP_CustomBase, nullptr},
-    {"HIS2", "Reopen file 2", MainCommand::Reopen2, Place::FileMenu, QStyle::SP_CustomBase, nullptr},
-    {"HIS3", "Reopen file 3", MainCommand::Reopen3, Place::FileMenu, QStyle::SP_CustomBase, nullptr},
-    {"HIS4", "Reopen file 4", MainCommand::Reopen4, Place::FileMenu, QStyle::SP_CustomBase, nullptr},
+    {"New", "New", MainCommand::New, Place::FileMenu, "new", "Ctrl+N"},
+    {"dxBarButton1", "Open... ", MainCommand::Open, Place::FileMenu, "open", "Ctrl+O"},
+    {"OpenBackupFile", "Open backup", MainCommand::OpenBackup, Place::FileMenu, "recover", nullptr},
+    {"dxBarButton29", "Save", MainCommand::Save, Place::FileMenu, "save", "Ctrl+S"},
+    {"Save", "Save as...", MainCommand::SaveAs, Place::FileMenu, "save", nullptr},
+    {"HIS1", "Reopen file 1", MainCommand::Reopen1, Place::FileMenu, nullptr, nullptr},
+    {"HIS2", "Reopen file 2", MainCommand::Reopen2, Place::FileMenu, nullptr, nullptr},
+    {"HIS3", "Reopen file 3", MainCommand::Reopen3, Place::FileMenu, nullptr, nullptr},
+    {"HIS4", "Reopen file 4", MainCommand::Reopen4, Place::FileMenu, nullptr, nullptr},
     {"dxBarButton23", "&Project information", MainCommand::ProjectInformation, Place::FileMenu,
-     QStyle::SP_FileDialogInfoView, nullptr},
-    {"dxBarButton3", "Exit", MainCommand::Exit, Place::FileMenu, QStyle::SP_DialogCloseButton, "Alt+F4"},
+     "info", nullptr},
+    {"dxBarButton3", "Exit", MainCommand::Exit, Place::FileMenu, "exit", "Alt+F4"},
 
     {"dxBarButton4", "Drive selection (voltage and size)", MainCommand::DriveSelection, Place::DriveMenu,
-     QStyle::SP_ComputerIcon, nullptr},
-    {"dxBarButton5", "Serial setup", MainCommand::SerialSetup, Place::DriveMenu, QStyle::SP_DriveNetIcon, nullptr},
-    {"GO_ONLINE", "Go Online/Offline", MainCommand::GoOnline, Place::DriveMenu, QStyle::SP_MediaPlay, "F2"},
-    {"dxBarButton17", "Read all parameters from drive", MainCommand::ReadAll, Place::DriveMenu, QStyle::SP_ArrowDown,
+     "drive", nullptr},
+    {"dxBarButton5", "Serial setup", MainCommand::SerialSetup, Place::DriveMenu, "serial", nullptr},
+    {"GO_ONLINE", "Go Online/Offline", MainCommand::GoOnline, Place::DriveMenu, "online", "F2"},
+    {"dxBarButton17", "Read all parameters from drive", MainCommand::ReadAll, Place::DriveMenu, "read",
      nullptr},
-    {"dxBarButton30", "Write all parameters to drive", MainCommand::WriteAll, Place::DriveMenu, QStyle::SP_ArrowUp,
+    {"dxBarButton30", "Write all parameters to drive", MainCommand::WriteAll, Place::DriveMenu, "write",
      nullptr},
     {"dxBarButton20", "Compare drive settings to memory", MainCommand::CompareMemory, Place::DriveMenu,
-     QStyle::SP_FileDialogContentsView, nullptr},
+     "compare", nullptr},
     {"dxBarButton21", "Compare drive settings to file", MainCommand::CompareFile, Place::DriveMenu,
-     QStyle::SP_FileDialogContentsView, nullptr},
+     "compare", nullptr},
     {"dxBarButton34", "Overview parameters in the drive", MainCommand::NoAction, Place::DriveMenu,
-     QStyle::SP_CustomBase, nullptr},
-    {"dxBarButton2", "Transfer", MainCommand::NoAction, Place::DriveMenu, QStyle::SP_CustomBase, nullptr},
+     nullptr, nullptr},
+    {"dxBarButton2", "Transfer", MainCommand::NoAction, Place::DriveMenu, nullptr, nullptr},
     {"RestoreDefault", "Restore program parameters to factory default", MainCommand::RestoreDefault,
-     Place::DriveMenu, QStyle::SP_BrowserReload, nullptr},
+     Place::DriveMenu, "defaults", nullptr},
 
     {"dxBarButton35", "Overview parameter settings program memory", MainCommand::Overview, Place::ParametersMenu,
-     QStyle::SP_FileDialogDetailedView, nullptr},
+     "overview", nullptr},
     {"ModifiedParameters", "Modified parameter list", MainCommand::ModifiedParameters, Place::ParametersMenu,
-     QStyle::SP_FileDialogListView, nullptr},
+     "overview", nullptr},
     {"Group_basic", "An Parameters (Preset Frequencies)", MainCommand::GroupAn, Place::ParametersMenu,
-     QStyle::SP_CustomBase, nullptr},
+     nullptr, nullptr},
     {"AdvancedParameters", "Bn Parameters (Basic)", MainCommand::GroupBn, Place::ParametersMenu,
-     QStyle::SP_CustomBase, nullptr},
-    {"dxBarButton6", "Cn Parameters (Control)", MainCommand::GroupCn, Place::ParametersMenu, QStyle::SP_CustomBase,
+     nullptr, nullptr},
+    {"dxBarButton6", "Cn Parameters (Control)", MainCommand::GroupCn, Place::ParametersMenu, nullptr,
      nullptr},
-    {"dxBarButton7", "Sn Parameters (System)", MainCommand::GroupSn, Place::ParametersMenu, QStyle::SP_CustomBase,
+    {"dxBarButton7", "Sn Parameters (System)", MainCommand::GroupSn, Place::ParametersMenu, nullptr,
      nullptr},
-    {"search", "Search for parameters", MainCommand::Search, Place::ParametersMenu, QStyle::SP_FileDialogStart,
+    {"search", "Search for parameters", MainCommand::Search, Place::ParametersMenu, "search",
      "Ctrl+F"},
-    {"dxBarButton18", "Quick setup", MainCommand::QuickSetup, Place::ParametersMenu, QStyle::SP_CommandLink,
+    {"dxBarButton18", "Quick setup", MainCommand::QuickSetup, Place::ParametersMenu, "quick",
      nullptr},
-    {"dxBarButton10", "Visual setup", MainCommand::VisualSetup, Place::ParametersMenu, QStyle::SP_DesktopIcon,
-     nullptr},
-
-    {"dxBarButton32", "Program setup", MainCommand::ProgramSetup, Place::ToolsMenu, QStyle::SP_FileDialogListView,
+    {"dxBarButton10", "Visual setup", MainCommand::VisualSetup, Place::ParametersMenu, "visual",
      nullptr},
 
-    {"Help", "Help Contents", MainCommand::HelpContents, Place::HelpMenu, QStyle::SP_DialogHelpButton, "F1"},
-    {"dxBarButton25", "User manual (PDF)", MainCommand::UserManual, Place::HelpMenu, QStyle::SP_FileIcon, nullptr},
-    {"dxBarButton8", "Serial Converters (PDF)", MainCommand::SerialConverters, Place::HelpMenu, QStyle::SP_FileIcon,
+    {"dxBarButton32", "Program setup", MainCommand::ProgramSetup, Place::ToolsMenu, "setup",
+     nullptr},
+
+    {"Help", "Help Contents", MainCommand::HelpContents, Place::HelpMenu, "help", "F1"},
+    {"dxBarButton25", "User manual (PDF)", MainCommand::UserManual, Place::HelpMenu, "pdf", nullptr},
+    {"dxBarButton8", "Serial Converters (PDF)", MainCommand::SerialConverters, Place::HelpMenu, "pdf",
      nullptr},
     {"CheckforUpdates", "Check for updates", MainCommand::CheckForUpdates, Place::HelpMenu,
-     QStyle::SP_BrowserReload, nullptr},
-    {"btnHomePage", "Visit us on the web", MainCommand::HomePage, Place::HelpMenu, QStyle::SP_DriveNetIcon, nullptr},
-    {"btnAboutUs", "About", MainCommand::About, Place::HelpMenu, QStyle::SP_MessageBoxInformation, nullptr},
+     "update", nullptr},
+    {"btnHomePage", "Visit us on the web", MainCommand::HomePage, Place::HelpMenu, "web", nullptr},
+    {"btnAboutUs", "About", MainCommand::About, Place::HelpMenu, "about", nullptr},
 
-    {"dxBarLargeButton14", "Open", MainCommand::NoAction, Place::Startup, QStyle::SP_DialogOpenButton, nullptr},
-    {"dxBarLargeButton4", "Read Parameters", MainCommand::ReadAll, Place::Startup, QStyle::SP_ArrowDown, nullptr},
-    {"Upload", "Write Parameters", MainCommand::WriteAll, Place::Startup, QStyle::SP_ArrowUp, nullptr},
-    {"dxBarLargeButton3", "Overview", MainCommand::Overview, Place::Startup, QStyle::SP_FileDialogDetailedView,
+    {"dxBarLargeButton14", "Open", MainCommand::NoAction, Place::Startup, "open", nullptr},
+    {"dxBarLargeButton4", "Read Parameters", MainCommand::ReadAll, Place::Startup, "read", nullptr},
+    {"Upload", "Write Parameters", MainCommand::WriteAll, Place::Startup, "write", nullptr},
+    {"dxBarLargeButton3", "Overview", MainCommand::Overview, Place::Startup, "overview",
      nullptr},
-    {"dxBarLargeButton5", "Parameters", MainCommand::NoAction, Place::Startup, QStyle::SP_FileDialogListView, nullptr},
+    {"dxBarLargeButton5", "Parameters", MainCommand::NoAction, Place::Startup, "parameters", nullptr},
 
-    {"OLN", "OFFLINE", MainCommand::GoOnline, Place::Connection, QStyle::SP_MediaStop, nullptr},
+    {"OLN", "OFFLINE", MainCommand::GoOnline, Place::Connection, "plug", nullptr},
 
-    {"dxBarLargeButton6", "Read", MainCommand::ReadAll, Place::Main, QStyle::SP_ArrowDown, nullptr},
-    {"dxBarLargeButton7", "Write", MainCommand::WriteAll, Place::Main, QStyle::SP_ArrowUp, nullptr},
-    {"dxBarLargeButton10", "Keypad", MainCommand::Keypad, Place::Main, QStyle::SP_TitleBarMenuButton, nullptr},
-    {"dxBarLargeButton11", "Monitor", MainCommand::Monitor, Place::Main, QStyle::SP_ComputerIcon, nullptr},
-    {"dxBarLargeButton12", "Diagnostics", MainCommand::Diagnostics, Place::Main, QStyle::SP_MessageBoxWarning,
+    {"dxBarLargeButton6", "Read", MainCommand::ReadAll, Place::Main, "read", nullptr},
+    {"dxBarLargeButton7", "Write", MainCommand::WriteAll, Place::Main, "write", nullptr},
+    {"dxBarLargeButton10", "Keypad", MainCommand::Keypad, Place::Main, "keypad", nullptr},
+    {"dxBarLargeButton11", "Monitor", MainCommand::Monitor, Place::Main, "monitor", nullptr},
+    {"dxBarLargeButton12", "Diagnostics", MainCommand::Diagnostics, Place::Main, "diagnostics",
      nullptr},
-    {"dxBarLargeButton13", "Trending", MainCommand::Trending, Place::Main, QStyle::SP_MediaSeekForward, nullptr},
+    {"dxBarLargeButton13", "Trending", MainCommand::Trending, Place::Main, "trend", nullptr},
 
-    {"dxBarLargeButton8", "Overview", MainCommand::Overview, Place::Parameters, QStyle::SP_FileDialogDetailedView,
+    {"dxBarLargeButton8", "Overview", MainCommand::Overview, Place::Parameters, "overview",
      nullptr},
-    {"dxBarLargeButton9", "Parameters", MainCommand::NoAction, Place::Parameters, QStyle::SP_FileDialogListView,
+    {"dxBarLargeButton9", "Parameters", MainCommand::NoAction, Place::Parameters, "parameters",
      nullptr},
-    {"SpeedButton6", "Search for parameters", MainCommand::Search, Place::Parameters, QStyle::SP_FileDialogStart,
+    {"SpeedButton6", "Search for parameters", MainCommand::Search, Place::Parameters, "search",
      nullptr},
 
-    {"ScanNetwork", "Scan Network", MainCommand::ScanNetwork, Place::Networking, QStyle::SP_BrowserReload, nullptr},
-    {"GoNetwork", "Go!", MainCommand::GoNetwork, Place::Networking, QStyle::SP_MediaPlay, nullptr},
+    {"ScanNetwork", "Scan Network", MainCommand::ScanNetwork, Place::Networking, "network", nullptr},
+    {"GoNetwork", "Go!", MainCommand::GoNetwork, Place::Networking, "go", nullptr},
 };
 
 struct BarRow
@@ -187,6 +188,15 @@ bool separatorBefore(const QString& name)
                                        QStringLiteral("search"),        QStringLiteral("CheckforUpdates"),
                                        QStringLiteral("btnAboutUs")};
     return kNames.contains(name);
+}
+
+// The command behind a choice code of the welcome window.
+MainCommand welcomeCommand(int code)
+{
+    static const MainCommand kCommands[] = {MainCommand::NoAction,   MainCommand::GoOnline,    MainCommand::New,
+                                            MainCommand::Open,       MainCommand::QuickSetup,  MainCommand::VisualSetup,
+                                            MainCommand::OpenBackup};
+    return code > 0 && code <= 6 ? kCommands[code] : MainCommand::NoAction;
 }
 
 } // namespace
@@ -256,6 +266,7 @@ void TMainForm::setShellWindows(TPSetup* setup, TWelc* welcome, TUserInformation
     }
     if (m_welcome) {
         m_welcome->showProgramSetup = [this] { ProgramSetupClick(); };
+        m_welcome->choiceAvailable = [this](int code) { return isWired(welcomeCommand(code)); };
         m_welcome->showDriveInitialization = [this] {
             if (hooks.showDriveInitialization)
                 hooks.showDriveInitialization();
@@ -280,7 +291,8 @@ void TMainForm::buildCommands()
     menuBar()->setObjectName(QStringLiteral("MenuBar"));
     std::map<Place, QToolBar*> bars;
     for (const BarRow& b : kBars) {
-        if (b.place == Place::Networking)
+        // Two rows: connection and start-up commands, then the working tools.
+        if (b.place == Place::Main || b.place == Place::Networking)
             addToolBarBreak();
         QToolBar* bar = addToolBar(QString::fromLatin1(b.title));
         bar->setObjectName(QLatin1String(b.name));
@@ -299,8 +311,8 @@ void TMainForm::buildCommands()
         auto* action = new QAction(QString::fromLatin1(row.caption), this);
         action->setObjectName(name);
         action->setToolTip(QString(action->text()).remove(QLatin1Char('&')).trimmed());
-        if (row.icon != QStyle::SP_CustomBase)
-            action->setIcon(style()->standardIcon(row.icon));
+        if (row.icon)
+            action->setIcon(Artwork::icon(QLatin1String(row.icon)));
         if (row.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
         const MainCommand command = row.command;
@@ -373,7 +385,7 @@ void TMainForm::buildStatusBar()
     m_showEventLog->setObjectName(QStringLiteral("ShowEventLog"));
     m_showEventLog->setText(QStringLiteral("Event Log"));
     m_showEventLog->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_showEventLog->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_showEventLog->setIcon(Artwork::icon(QStringLiteral("overview")));
     m_showEventLog->setCheckable(true);
     m_showEventLog->setAutoRaise(true);
     connect(m_showEventLog, &QToolButton::clicked, this, &TMainForm::ShowEventLogClick);
@@ -531,8 +543,8 @@ void TMainForm::refreshStatus()
     const QString project = st.projectFileName.isEmpty() ? QStringLiteral("(not saved)")
                                                          : QDir::toNativeSeparators(st.projectFileName).toHtmlEscaped();
     m_memoryPanel->setText(
-        QStringLiteral("<div style='color:#1f3c66'><p style='font-size:20pt; font-weight:bold'>KX300 Link Software</p>"
-                       "<table cellspacing='6' style='font-size:11pt'>"
+        QStringLiteral("<div style='color:#1f3c66'><p align='center' style='font-size:20pt; font-weight:bold'>"
+                       "KX300 Link Software</p><table align='center' cellspacing='6' style='font-size:11pt'>"
                        "<tr><td align='right'><b>Project file:</b></td><td>%1</td></tr>"
                        "<tr><td align='right'><b>Project name:</b></td><td>%2</td></tr>"
                        "<tr><td align='right'><b>Drive:</b></td><td>%3</td></tr>"
@@ -707,13 +719,7 @@ void TMainForm::WelcomeTimerTimer()
     if (m_welcome) {
         m_ctx.runModal(*m_welcome);
         m_ctx.state.welcomeChoice = m_welcome->choice();
-        static const MainCommand kChoices[] = {MainCommand::NoAction,   MainCommand::GoOnline,
-                                               MainCommand::New,        MainCommand::Open,
-                                               MainCommand::QuickSetup, MainCommand::VisualSetup,
-                                               MainCommand::OpenBackup};
-        const int choice = m_ctx.state.welcomeChoice;
-        if (choice > 0 && choice <= 6)
-            run(kChoices[choice]);
+        run(welcomeCommand(m_ctx.state.welcomeChoice));
     }
     startUpdatePath();
 }

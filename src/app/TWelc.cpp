@@ -1,6 +1,7 @@
 #include "app/TWelc.h"
 
 #include "app/AppContext.h"
+#include "app/Artwork.h"
 #include "app/ClickableLabel.h"
 #include "app/Preferences.h"
 #include "services/SettingsStore.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -24,18 +24,18 @@ struct ChoiceRow
     const char* name; // object name stem
     const char* caption;
     const char* description;
-    QStyle::StandardPixmap picture;
+    const char* picture; // artwork shape
 };
 
 const ChoiceRow kChoices[] = {
-    {TWelc::GoOnline, "GoOnline", "Go Online", "Connect to the drive(s) over the serial link.", QStyle::SP_DriveNetIcon},
-    {TWelc::NewProject, "NewProject", "New Project", "Start a new parameter set for a drive.", QStyle::SP_FileIcon},
-    {TWelc::OpenProject, "OpenProject", "Open Project", "Open a saved project file.", QStyle::SP_DialogOpenButton},
-    {TWelc::QuickSetup, "QuickSetup", "Quick Setup", "Set up a drive step by step.", QStyle::SP_MediaPlay},
+    {TWelc::GoOnline, "GoOnline", "Go Online", "Connect to the drive(s) over the serial link.", "plug"},
+    {TWelc::NewProject, "NewProject", "New Project", "Start a new parameter set for a drive.", "new"},
+    {TWelc::OpenProject, "OpenProject", "Open Project", "Open a saved project file.", "open"},
+    {TWelc::QuickSetup, "QuickSetup", "Quick Setup", "Set up a drive step by step.", "quick"},
     {TWelc::VisualSetup, "VisualSetup", "Visual Setup", "Program the drive's terminals on a picture.",
-     QStyle::SP_DesktopIcon},
+     "visual"},
     {TWelc::RecoverDrive, "RecoverDrive", "Recover Drive", "Open a backup file and restore a drive.",
-     QStyle::SP_BrowserReload},
+     "recover"},
 };
 
 } // namespace
@@ -84,7 +84,7 @@ QWidget* TWelc::buildChoices()
         auto* picture = new ClickableLabel(page);
         picture->setObjectName(QLatin1String(row.name) + QStringLiteral("Image"));
         picture->setToolTip(QStringLiteral("Click here to activate"));
-        picture->setPixmap(style()->standardIcon(row.picture).pixmap(48, 48));
+        picture->setPixmap(Artwork::picture(QLatin1String(row.picture), 48));
         picture->setCursor(Qt::PointingHandCursor);
         const int code = row.code;
         connect(picture, &ClickableLabel::clicked, this, [this, code] { choose(code); });
@@ -146,6 +146,14 @@ void TWelc::showEvent(QShowEvent* event)
     m_choice = None;
     m_welcBox->setChecked(true);
     m_pages->setCurrentWidget(m_ctx.prefs.KX1TWMC ? m_firstPanel : m_choicesPage);
+    for (const ChoiceRow& row : kChoices) {
+        const bool available = !choiceAvailable || choiceAvailable(row.code);
+        const QString stem = QLatin1String(row.name);
+        for (const QString& suffix : {QStringLiteral("Button"), QStringLiteral("Image")}) {
+            if (QWidget* w = m_choicesPage->findChild<QWidget*>(stem + suffix))
+                w->setEnabled(available);
+        }
+    }
     QDialog::showEvent(event);
 }
 

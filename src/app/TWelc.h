@@ -28,6 +28,8 @@ public:
     // Filled by the main window: the program setup and the drive initialization window.
     std::function<void()> showProgramSetup;
     std::function<void()> showDriveInitialization;
+    // Whether the program can carry out a choice yet; the others are shown disabled.
+    std::function<bool(int code)> choiceAvailable;
 
     void SetupPreferencesClick();
     void StartUsingProgramClick();
