@@ -68,6 +68,7 @@ private Q_SLOTS:
     void updateAddress();
     void helpTopicsShipped();
     void helpAndPdf();
+    void documentsBuiltBesideProgram();
     void startupFileJoined();
     void unhandledExceptionEndsProgram();
     void secondStartHandsOver();
@@ -421,6 +422,18 @@ void TestShell::helpAndPdf()
     QCOMPARE(prompt.shown().last().text, QStringLiteral("This option requires a PDF viewer to be installed on your PC."));
     QCOMPARE(prompt.shown().last().kind, PromptKind::Information);
     QCOMPARE(opened.size(), before);
+}
+
+void TestShell::documentsBuiltBesideProgram()
+{
+    // The names the Help menu opens by default, as real PDF files, and the help pages beside them.
+    for (const char* name : {"KX300M.PDF", "KXLINKSC.PDF"}) {
+        QFile pdf(QStringLiteral(KX_PROGRAM_FOLDER "/") + QLatin1String(name));
+        QVERIFY2(pdf.open(QIODevice::ReadOnly), name);
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(pdf.size() > 10000);
+    }
+    QVERIFY(QFile::exists(QStringLiteral(KX_PROGRAM_FOLDER "/KXLINK/contents.html")));
 }
 
 void TestShell::startupFileJoined()
