@@ -64,14 +64,16 @@ bool EventLogFile::readLines(const QString& path, QStringList& lines)
 
 bool EventLogFile::save(const EventLog& log, PromptService& prompt, const QString& suggested)
 {
-    QString path = prompt.saveFileName({QStringLiteral("Save Information Center Contents"), kFilter, suggested, {}});
+    QString path =
+        prompt.saveFileName({QStringLiteral("Save Information Center Contents"), kFilter, suggested, {}});
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
     const QString suffix = info.suffix();
     if (!suffix.isEmpty() && suffix != kExtension) {
-        prompt.warning(QStringLiteral("The Extension specified does not match the event file extension, the program "
-                                      "will automatically update the specified extension to the correct extension."));
+        prompt.warning(
+            QStringLiteral("The Extension specified does not match the event file extension, the program "
+                           "will automatically update the specified extension to the correct extension."));
         path.chop(suffix.size());
         path += kExtension;
     } else if (suffix.isEmpty()) {
@@ -80,9 +82,9 @@ bool EventLogFile::save(const EventLog& log, PromptService& prompt, const QStrin
         path += kExtension;
     }
     if (QFileInfo::exists(path)) {
-        const PromptAnswer answer =
-            prompt.message(PromptKind::Warning, path + QStringLiteral(" already exists!\nDo you want to replace it?"),
-                           PromptButtons::YesNo);
+        const PromptAnswer answer = prompt.message(
+            PromptKind::Warning, path + QStringLiteral(" already exists!\nDo you want to replace it?"),
+            PromptButtons::YesNo);
         if (answer != PromptAnswer::Yes)
             return false;
     }
@@ -95,8 +97,8 @@ bool EventLogFile::save(const EventLog& log, PromptService& prompt, const QStrin
 
 bool EventLogFile::open(EventLog& log, PromptService& prompt)
 {
-    const QString path =
-        prompt.openFileName({QStringLiteral("Open Information Center Contents"), kFilter, QStringLiteral("*.INF"), {}});
+    const QString path = prompt.openFileName(
+        {QStringLiteral("Open Information Center Contents"), kFilter, QStringLiteral("*.INF"), {}});
     if (path.isEmpty())
         return false;
     QStringList lines;

@@ -22,8 +22,8 @@ bool systemHasPdfViewer()
     return true;
 #else
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                              QStringLiteral("application/pdf")});
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
     if (!query.waitForFinished(3000))
         return false;
     return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
@@ -33,8 +33,8 @@ bool systemHasPdfViewer()
 } // namespace
 
 HelpRouter::HelpRouter(PromptService& prompt, EventLog& log, const QString& programFolder)
-    : opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }), pdfViewerAvailable(systemHasPdfViewer),
-      m_prompt(prompt), m_log(log), m_folder(programFolder)
+    : opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      pdfViewerAvailable(systemHasPdfViewer), m_prompt(prompt), m_log(log), m_folder(programFolder)
 {
 }
 

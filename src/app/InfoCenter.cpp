@@ -36,14 +36,15 @@ InfoCenter::InfoCenter(AppContext& context, QWidget* parent) : QWidget(parent), 
     title->setFont(bold);
     header->addWidget(title);
     header->addSpacing(12);
-    header->addWidget(addButton("SpeedButton3", QStringLiteral("Print event log contents"),
-                                "print", &InfoCenter::SpeedButton3Click));
-    header->addWidget(addButton("SpeedButton2", QStringLiteral("Copy event log contents to Windows clipboard"),
-                                "copy", &InfoCenter::SpeedButton2Click));
-    header->addWidget(addButton("SpeedButton1", QStringLiteral("Open previously saved event log"),
-                                "open", &InfoCenter::SpeedButton1Click));
-    header->addWidget(addButton("SpeedButton4", QStringLiteral("Save event log"), "save",
-                                &InfoCenter::SpeedButton4Click));
+    header->addWidget(addButton("SpeedButton3", QStringLiteral("Print event log contents"), "print",
+                                &InfoCenter::SpeedButton3Click));
+    header->addWidget(addButton("SpeedButton2",
+                                QStringLiteral("Copy event log contents to Windows clipboard"), "copy",
+                                &InfoCenter::SpeedButton2Click));
+    header->addWidget(addButton("SpeedButton1", QStringLiteral("Open previously saved event log"), "open",
+                                &InfoCenter::SpeedButton1Click));
+    header->addWidget(
+        addButton("SpeedButton4", QStringLiteral("Save event log"), "save", &InfoCenter::SpeedButton4Click));
     header->addWidget(addButton("SpeedButton5", QStringLiteral("Clear event log"), "clear",
                                 &InfoCenter::SpeedButton5Click));
     header->addStretch(1);
@@ -120,8 +121,9 @@ void InfoCenter::SpeedButton3Click()
     QPrinter printer;
     PromptService& prompt = m_ctx.prompt;
     if (!m_ctx.printers.printerAvailable(printer)) {
-        prompt.warning(QStringLiteral("The printer you are trying to use is currently not available.\nSelect available "
-                                      "printer in next the window and press \"Print\" button again."));
+        prompt.warning(
+            QStringLiteral("The printer you are trying to use is currently not available.\nSelect available "
+                           "printer in next the window and press \"Print\" button again."));
         m_ctx.printers.printDialog(printer);
         return;
     }
@@ -155,8 +157,9 @@ void InfoCenter::SpeedButton4Click()
 {
     if (m_ctx.state.TransferBusy)
         return;
-    EventLogFile::save(m_ctx.log, m_ctx.prompt,
-                       EventLogFile::suggestedName(m_ctx.state.projectFileName, m_ctx.state.project.projectName));
+    EventLogFile::save(
+        m_ctx.log, m_ctx.prompt,
+        EventLogFile::suggestedName(m_ctx.state.projectFileName, m_ctx.state.project.projectName));
 }
 
 void InfoCenter::SpeedButton5Click()

@@ -32,7 +32,8 @@ public:
     static QString closingLine();
 
 private:
-    QToolButton* addButton(const char* name, const QString& hint, const char* icon, void (InfoCenter::*handler)());
+    QToolButton* addButton(const char* name, const QString& hint, const char* icon,
+                           void (InfoCenter::*handler)());
     void reload();
 
     AppContext& m_ctx;

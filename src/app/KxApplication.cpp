@@ -10,7 +10,9 @@
 
 namespace kx {
 
-KxApplication::KxApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KxApplication::KxApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 bool KxApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -10,7 +10,9 @@ constexpr int kWaitMs = 1000;
 constexpr qint64 kMaxMessage = 64 * 1024;
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name) {}
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name)
+{
+}
 
 QString SingleInstance::defaultName()
 {

@@ -22,7 +22,8 @@ TAboutBox::TAboutBox(const QString& homePage, QWidget* parent) : QDialog(parent)
     auto* version = new QLabel(QStringLiteral("Version ") + kProgramVersion, this);
     version->setObjectName(QStringLiteral("Version"));
     layout->addWidget(version);
-    layout->addWidget(new QLabel(QStringLiteral("Programming, backup, monitoring and diagnostics of KX300 AC drives."), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Programming, backup, monitoring and diagnostics of KX300 AC drives."), this));
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(homePage.toHtmlEscaped()), this);
     link->setObjectName(QStringLiteral("HomePageLink"));
     link->setTextFormat(Qt::RichText);

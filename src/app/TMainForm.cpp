@@ -45,7 +45,18 @@ const QString kPrg = QStringLiteral("PRG");
 const QString kChecking = QStringLiteral("Checking for updates...");
 const QString kUpdateAvailable = QStringLiteral("Update Available");
 
-enum class Place { FileMenu, DriveMenu, ParametersMenu, ToolsMenu, HelpMenu, Startup, Connection, Main, Parameters, Networking };
+enum class Place {
+    FileMenu,
+    DriveMenu,
+    ParametersMenu,
+    ToolsMenu,
+    HelpMenu,
+    Startup,
+    Connection,
+    Main,
+    Parameters,
+    Networking
+};
 
 struct ItemRow
 {
@@ -68,64 +79,58 @@ const ItemRow kItems[] = {
     {"HIS2", "Reopen file 2", MainCommand::Reopen2, Place::FileMenu, nullptr, nullptr},
     {"HIS3", "Reopen file 3", MainCommand::Reopen3, Place::FileMenu, nullptr, nullptr},
     {"HIS4", "Reopen file 4", MainCommand::Reopen4, Place::FileMenu, nullptr, nullptr},
-    {"dxBarButton23", "&Project information", MainCommand::ProjectInformation, Place::FileMenu,
-     "info", nullptr},
-    {"dxBarButton3", "Exit", MainCommand::Exit, Place::FileMenu, "exit", "Alt+F4"},
+    {"dxBarButton23", "&Project information", MainCommand::ProjectInformation, Place::FileMenu, "info",
+     nullptr},
+    {"dxBarButton3", "Exit", MainCommand::Exit, Place::FileMenu, "exit", nullptr},
 
     {"dxBarButton4", "Drive selection (voltage and size)", MainCommand::DriveSelection, Place::DriveMenu,
      "drive", nullptr},
     {"dxBarButton5", "Serial setup", MainCommand::SerialSetup, Place::DriveMenu, "serial", nullptr},
-    {"GO_ONLINE", "Go Online/Offline", MainCommand::GoOnline, Place::DriveMenu, "online", "F2"},
+    {"GO_ONLINE", "Go Online/Offline", MainCommand::GoOnline, Place::DriveMenu, "online", nullptr},
     {"dxBarButton17", "Read all parameters from drive", MainCommand::ReadAll, Place::DriveMenu, "read",
      nullptr},
     {"dxBarButton30", "Write all parameters to drive", MainCommand::WriteAll, Place::DriveMenu, "write",
      nullptr},
     {"dxBarButton20", "Compare drive settings to memory", MainCommand::CompareMemory, Place::DriveMenu,
      "compare", nullptr},
-    {"dxBarButton21", "Compare drive settings to file", MainCommand::CompareFile, Place::DriveMenu,
-     "compare", nullptr},
-    {"dxBarButton34", "Overview parameters in the drive", MainCommand::NoAction, Place::DriveMenu,
-     nullptr, nullptr},
+    {"dxBarButton21", "Compare drive settings to file", MainCommand::CompareFile, Place::DriveMenu, "compare",
+     nullptr},
+    {"dxBarButton34", "Overview parameters in the drive", MainCommand::NoAction, Place::DriveMenu, nullptr,
+     nullptr},
     {"dxBarButton2", "Transfer", MainCommand::NoAction, Place::DriveMenu, nullptr, nullptr},
     {"RestoreDefault", "Restore program parameters to factory default", MainCommand::RestoreDefault,
      Place::DriveMenu, "defaults", nullptr},
 
-    {"dxBarButton35", "Overview parameter settings program memory", MainCommand::Overview, Place::ParametersMenu,
-     "overview", nullptr},
+    {"dxBarButton35", "Overview parameter settings program memory", MainCommand::Overview,
+     Place::ParametersMenu, "overview", nullptr},
     {"ModifiedParameters", "Modified parameter list", MainCommand::ModifiedParameters, Place::ParametersMenu,
      "overview", nullptr},
     {"Group_basic", "An Parameters (Preset Frequencies)", MainCommand::GroupAn, Place::ParametersMenu,
      nullptr, nullptr},
-    {"AdvancedParameters", "Bn Parameters (Basic)", MainCommand::GroupBn, Place::ParametersMenu,
-     nullptr, nullptr},
+    {"AdvancedParameters", "Bn Parameters (Basic)", MainCommand::GroupBn, Place::ParametersMenu, nullptr,
+     nullptr},
     {"dxBarButton6", "Cn Parameters (Control)", MainCommand::GroupCn, Place::ParametersMenu, nullptr,
      nullptr},
-    {"dxBarButton7", "Sn Parameters (System)", MainCommand::GroupSn, Place::ParametersMenu, nullptr,
-     nullptr},
-    {"search", "Search for parameters", MainCommand::Search, Place::ParametersMenu, "search",
-     "Ctrl+F"},
-    {"dxBarButton18", "Quick setup", MainCommand::QuickSetup, Place::ParametersMenu, "quick",
-     nullptr},
-    {"dxBarButton10", "Visual setup", MainCommand::VisualSetup, Place::ParametersMenu, "visual",
-     nullptr},
+    {"dxBarButton7", "Sn Parameters (System)", MainCommand::GroupSn, Place::ParametersMenu, nullptr, nullptr},
+    {"search", "Search for parameters", MainCommand::Search, Place::ParametersMenu, "search", "Ctrl+F"},
+    {"dxBarButton18", "Quick setup", MainCommand::QuickSetup, Place::ParametersMenu, "quick", nullptr},
+    {"dxBarButton10", "Visual setup", MainCommand::VisualSetup, Place::ParametersMenu, "visual", nullptr},
 
-    {"dxBarButton32", "Program setup", MainCommand::ProgramSetup, Place::ToolsMenu, "setup",
-     nullptr},
+    {"dxBarButton32", "Program setup", MainCommand::ProgramSetup, Place::ToolsMenu, "setup", nullptr},
 
     {"Help", "Help Contents", MainCommand::HelpContents, Place::HelpMenu, "help", "F1"},
     {"dxBarButton25", "User manual (PDF)", MainCommand::UserManual, Place::HelpMenu, "pdf", nullptr},
     {"dxBarButton8", "Serial Converters (PDF)", MainCommand::SerialConverters, Place::HelpMenu, "pdf",
      nullptr},
-    {"CheckforUpdates", "Check for updates", MainCommand::CheckForUpdates, Place::HelpMenu,
-     "update", nullptr},
+    {"CheckforUpdates", "Check for updates", MainCommand::CheckForUpdates, Place::HelpMenu, "update",
+     nullptr},
     {"btnHomePage", "Visit us on the web", MainCommand::HomePage, Place::HelpMenu, "web", nullptr},
     {"btnAboutUs", "About", MainCommand::About, Place::HelpMenu, "about", nullptr},
 
     {"dxBarLargeButton14", "Open", MainCommand::NoAction, Place::Startup, "open", nullptr},
     {"dxBarLargeButton4", "Read Parameters", MainCommand::ReadAll, Place::Startup, "read", nullptr},
     {"Upload", "Write Parameters", MainCommand::WriteAll, Place::Startup, "write", nullptr},
-    {"dxBarLargeButton3", "Overview", MainCommand::Overview, Place::Startup, "overview",
-     nullptr},
+    {"dxBarLargeButton3", "Overview", MainCommand::Overview, Place::Startup, "overview", nullptr},
     {"dxBarLargeButton5", "Parameters", MainCommand::NoAction, Place::Startup, "parameters", nullptr},
 
     {"OLN", "OFFLINE", MainCommand::GoOnline, Place::Connection, "plug", nullptr},
@@ -134,16 +139,12 @@ const ItemRow kItems[] = {
     {"dxBarLargeButton7", "Write", MainCommand::WriteAll, Place::Main, "write", nullptr},
     {"dxBarLargeButton10", "Keypad", MainCommand::Keypad, Place::Main, "keypad", nullptr},
     {"dxBarLargeButton11", "Monitor", MainCommand::Monitor, Place::Main, "monitor", nullptr},
-    {"dxBarLargeButton12", "Diagnostics", MainCommand::Diagnostics, Place::Main, "diagnostics",
-     nullptr},
+    {"dxBarLargeButton12", "Diagnostics", MainCommand::Diagnostics, Place::Main, "diagnostics", nullptr},
     {"dxBarLargeButton13", "Trending", MainCommand::Trending, Place::Main, "trend", nullptr},
 
-    {"dxBarLargeButton8", "Overview", MainCommand::Overview, Place::Parameters, "overview",
-     nullptr},
-    {"dxBarLargeButton9", "Parameters", MainCommand::NoAction, Place::Parameters, "parameters",
-     nullptr},
-    {"SpeedButton6", "Search for parameters", MainCommand::Search, Place::Parameters, "search",
-     nullptr},
+    {"dxBarLargeButton8", "Overview", MainCommand::Overview, Place::Parameters, "overview", nullptr},
+    {"dxBarLargeButton9", "Parameters", MainCommand::NoAction, Place::Parameters, "parameters", nullptr},
+    {"SpeedButton6", "Search for parameters", MainCommand::Search, Place::Parameters, "search", nullptr},
 
     {"ScanNetwork", "Scan Network", MainCommand::ScanNetwork, Place::Networking, "network", nullptr},
     {"GoNetwork", "Go!", MainCommand::GoNetwork, Place::Networking, "go", nullptr},
@@ -182,20 +183,19 @@ const MenuRow kMenus[] = {
 // Where the menus get a separator before an item.
 bool separatorBefore(const QString& name)
 {
-    static const QStringList kNames = {QStringLiteral("HIS1"),          QStringLiteral("dxBarButton23"),
-                                       QStringLiteral("dxBarButton3"),  QStringLiteral("dxBarButton17"),
-                                       QStringLiteral("RestoreDefault"), QStringLiteral("Group_basic"),
-                                       QStringLiteral("search"),        QStringLiteral("CheckforUpdates"),
-                                       QStringLiteral("btnAboutUs")};
+    static const QStringList kNames = {
+        QStringLiteral("HIS1"),          QStringLiteral("dxBarButton23"),   QStringLiteral("dxBarButton3"),
+        QStringLiteral("dxBarButton17"), QStringLiteral("RestoreDefault"),  QStringLiteral("Group_basic"),
+        QStringLiteral("search"),        QStringLiteral("CheckforUpdates"), QStringLiteral("btnAboutUs")};
     return kNames.contains(name);
 }
 
 // The command behind a choice code of the welcome window.
 MainCommand welcomeCommand(int code)
 {
-    static const MainCommand kCommands[] = {MainCommand::NoAction,   MainCommand::GoOnline,    MainCommand::New,
-                                            MainCommand::Open,       MainCommand::QuickSetup,  MainCommand::VisualSetup,
-                                            MainCommand::OpenBackup};
+    static const MainCommand kCommands[] = {
+        MainCommand::NoAction,   MainCommand::GoOnline,    MainCommand::New,       MainCommand::Open,
+        MainCommand::QuickSetup, MainCommand::VisualSetup, MainCommand::OpenBackup};
     return code > 0 && code <= 6 ? kCommands[code] : MainCommand::NoAction;
 }
 
@@ -372,7 +372,8 @@ void TMainForm::buildStatusBar()
     m_statusPanel1 = panel(new ClickableLabel(QStringLiteral("OFFLINE"), bar), "StatusPanel1", 140);
     m_statusPanel2 = panel(new QLabel(QStringLiteral("UNKNOWN"), bar), "StatusPanel2", 180);
     m_statusPanel3 = panel(new QLabel(QStringLiteral("FIRMWARE: 88.88"), bar), "StatusPanel3", 200);
-    m_statusPanelClass = panel(new ClickableLabel(QStringLiteral("230V/460V/60Hz"), bar), "StatusPanelClass", 130);
+    m_statusPanelClass =
+        panel(new ClickableLabel(QStringLiteral("230V/460V/60Hz"), bar), "StatusPanelClass", 130);
     m_statusPanel4 = panel(new ClickableLabel(kChecking, bar), "STATUSPANEL4", 150);
     m_statusPanel4->setVisible(false);
     m_statusPanelClass->setToolTip(QStringLiteral("Program setup"));
@@ -412,7 +413,8 @@ void TMainForm::buildTimers()
     m_delayTimer2 = addTimer("DelayTimer2", 1, true, &TMainForm::DelayTimer2Timer);
     m_timer1 = addTimer("Timer1", 500, false, &TMainForm::Timer1Timer);
     m_welcomeTimer = addTimer("WelcomeTimer", 500, false, &TMainForm::WelcomeTimerTimer);
-    m_checkUpdateStartTimer = addTimer("CheckUpdateStartTimer", 3000, false, &TMainForm::CheckUpdateStartTimerTimer);
+    m_checkUpdateStartTimer =
+        addTimer("CheckUpdateStartTimer", 3000, false, &TMainForm::CheckUpdateStartTimerTimer);
     m_flashTimer = addTimer("FlashTimer", 500, false, &TMainForm::FlashTimerTimer);
     // Kept from the original design; it has no job.
     m_timer2 = new QTimer(this);
@@ -526,7 +528,8 @@ void TMainForm::refreshStatus()
     const DriveSelection& sel = m_ctx.memory.selection;
     const bool online = hook(hooks.isOnline);
     const bool network = hook(hooks.isNetwork);
-    m_statusPanel1->setText(QStringLiteral(" ") + (online ? QStringLiteral("ONLINE, ") : QStringLiteral("OFFLINE, ")) +
+    m_statusPanel1->setText(QStringLiteral(" ") +
+                            (online ? QStringLiteral("ONLINE, ") : QStringLiteral("OFFLINE, ")) +
                             (network ? QStringLiteral("NETWORK") : QStringLiteral("SINGLE")));
     m_statusPanel2->setText(QStringLiteral(" ") + DriveCatalogue::modelText(sel.DriveTypeCode));
     QString firmware = QStringLiteral("---");
@@ -535,22 +538,27 @@ void TMainForm::refreshStatus()
         firmware = position >= 0 ? m_ctx.memory.firmwareList.text(position) : QStringLiteral("---");
     }
     m_statusPanel3->setText(QStringLiteral(" FIRMWARE: ") + firmware);
-    m_statusPanelClass->setText(m_ctx.prefs.L24 ? QStringLiteral(" 220V/440V/50Hz") : QStringLiteral(" 230V/460V/60Hz"));
+    m_statusPanelClass->setText(m_ctx.prefs.L24 ? QStringLiteral(" 220V/440V/50Hz")
+                                                : QStringLiteral(" 230V/460V/60Hz"));
     if (QAction* oln = item(QStringLiteral("OLN")))
         oln->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
 
     const ShellState& st = m_ctx.state;
-    const QString project = st.projectFileName.isEmpty() ? QStringLiteral("(not saved)")
-                                                         : QDir::toNativeSeparators(st.projectFileName).toHtmlEscaped();
+    const QString project = st.projectFileName.isEmpty()
+                                ? QStringLiteral("(not saved)")
+                                : QDir::toNativeSeparators(st.projectFileName).toHtmlEscaped();
     m_memoryPanel->setText(
-        QStringLiteral("<div style='color:#1f3c66'><p align='center' style='font-size:20pt; font-weight:bold'>"
-                       "KX300 Link Software</p><table align='center' cellspacing='6' style='font-size:11pt'>"
-                       "<tr><td align='right'><b>Project file:</b></td><td>%1</td></tr>"
-                       "<tr><td align='right'><b>Project name:</b></td><td>%2</td></tr>"
-                       "<tr><td align='right'><b>Drive:</b></td><td>%3</td></tr>"
-                       "<tr><td align='right'><b>Firmware:</b></td><td>%4</td></tr>"
-                       "<tr><td align='right'><b>Program memory:</b></td><td>%5</td></tr></table></div>")
-            .arg(project, st.project.projectName.isEmpty() ? QStringLiteral("-") : st.project.projectName.toHtmlEscaped(),
+        QStringLiteral(
+            "<div style='color:#1f3c66'><p align='center' style='font-size:20pt; font-weight:bold'>"
+            "KX300 Link Software</p><table align='center' cellspacing='6' style='font-size:11pt'>"
+            "<tr><td align='right'><b>Project file:</b></td><td>%1</td></tr>"
+            "<tr><td align='right'><b>Project name:</b></td><td>%2</td></tr>"
+            "<tr><td align='right'><b>Drive:</b></td><td>%3</td></tr>"
+            "<tr><td align='right'><b>Firmware:</b></td><td>%4</td></tr>"
+            "<tr><td align='right'><b>Program memory:</b></td><td>%5</td></tr></table></div>")
+            .arg(project,
+                 st.project.projectName.isEmpty() ? QStringLiteral("-")
+                                                  : st.project.projectName.toHtmlEscaped(),
                  DriveCatalogue::modelText(sel.DriveTypeCode).toHtmlEscaped(), firmware.toHtmlEscaped(),
                  st.memoryModified ? QStringLiteral("modified") : QStringLiteral("unchanged")));
 }
@@ -617,9 +625,10 @@ bool TMainForm::openPdf(const QString& fileName)
 
 QString TMainForm::driveQuestion()
 {
-    return QStringLiteral("Is your drive connected to this computer?\n\nMake sure the following has been done:\n\n"
-                          "* RS485 Cable connected to the drive\n* Main power supply connected and turned ON "
-                          "(L1,L2,N or L1,L2,L3)\n* Serial parameters in the Sn-group (37,38) setup correctly");
+    return QStringLiteral(
+        "Is your drive connected to this computer?\n\nMake sure the following has been done:\n\n"
+        "* RS485 Cable connected to the drive\n* Main power supply connected and turned ON "
+        "(L1,L2,N or L1,L2,L3)\n* Serial parameters in the Sn-group (37,38) setup correctly");
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -647,9 +656,8 @@ void TMainForm::FormShow()
     store.writeString(key, QStringLiteral("PROGRAM"), QStringLiteral("INSTALLPATH"),
                       QDir::toNativeSeparators(m_ctx.programFolder));
     store.writeString(key, QStringLiteral("PROGRAM"), QStringLiteral("VERSION"), kProgramVersion);
-    const QString layout =
-        store.readString(SettingsStore::keyUnder(QStringLiteral("MENU2B")), QStringLiteral("TMainForm"),
-                         QStringLiteral("Layout"), QString());
+    const QString layout = store.readString(SettingsStore::keyUnder(QStringLiteral("MENU2B")),
+                                            QStringLiteral("TMainForm"), QStringLiteral("Layout"), QString());
     if (!layout.isEmpty())
         restoreState(QByteArray::fromBase64(layout.toLatin1()));
     updateNetworkBar();
@@ -746,16 +754,18 @@ void TMainForm::Timer1Timer()
                     runWired(MainCommand::DriveSelection);
                 } else if (hook(hooks.scanDrive)) {
                     if (prefs.L26 &&
-                        ask(QStringLiteral("Would you like to make a backup copy of your active drive parameter "
-                                           "settings?\n\nA backup file is recommended for easy drive recovery.")))
+                        ask(QStringLiteral(
+                            "Would you like to make a backup copy of your active drive parameter "
+                            "settings?\n\nA backup file is recommended for easy drive recovery.")))
                         hook(hooks.makeBackup);
                 } else {
                     runWired(MainCommand::DriveSelection);
                 }
             } else if (!hook(hooks.networkScanned) &&
-                       ask(QStringLiteral("Network has not been scanned!, would you like to scan the Drive Network "
-                                          "now?\nNOTE: It is not possible to use this feature when the Drive Network "
-                                          "has not been scanned."))) {
+                       ask(QStringLiteral(
+                           "Network has not been scanned!, would you like to scan the Drive Network "
+                           "now?\nNOTE: It is not possible to use this feature when the Drive Network "
+                           "has not been scanned."))) {
                 runWired(MainCommand::ScanNetwork);
             }
         }
@@ -778,7 +788,8 @@ void TMainForm::NewClick()
     ShellState& st = m_ctx.state;
     if (st.memoryModified) {
         const PromptAnswer answer = m_ctx.prompt.message(
-            PromptKind::Confirmation, QStringLiteral("Save KX300 active parameter settings?"), PromptButtons::YesNoAbort);
+            PromptKind::Confirmation, QStringLiteral("Save KX300 active parameter settings?"),
+            PromptButtons::YesNoAbort);
         if (answer == PromptAnswer::Abort || answer == PromptAnswer::Cancel)
             return;
         if (answer == PromptAnswer::Yes && hooks.saveAs)
@@ -833,8 +844,9 @@ void TMainForm::CheckforUpdatesClick()
     }
     m_silentCheck = false;
     if (!m_updates->check(m_ctx.prefs.updateUrl))
-        m_ctx.prompt.error(QStringLiteral("The update address in the settings is not a secure (https) address:\n") +
-                           m_ctx.prefs.updateUrl);
+        m_ctx.prompt.error(
+            QStringLiteral("The update address in the settings is not a secure (https) address:\n") +
+            m_ctx.prefs.updateUrl);
 }
 
 void TMainForm::onUpdateFinished(UpdateChecker::Result result, const QString& latest, const QString& reason)
@@ -865,8 +877,9 @@ void TMainForm::onUpdateFinished(UpdateChecker::Result result, const QString& la
     }
     if (result == UpdateChecker::Result::Same) {
         m_statusPanel4->setVisible(false);
-        m_ctx.prompt.information(QStringLiteral("You are using the latest version of the KX300 Link Software (%1).")
-                                     .arg(kProgramVersion));
+        m_ctx.prompt.information(
+            QStringLiteral("You are using the latest version of the KX300 Link Software (%1).")
+                .arg(kProgramVersion));
     } else {
         m_ctx.prompt.error(QStringLiteral("Unable to check for updates.\n") + reason);
     }
@@ -879,8 +892,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     PromptService& prompt = m_ctx.prompt;
-    if (prompt.message(PromptKind::Confirmation, QStringLiteral("End KX300 Link Software?"), PromptButtons::OkCancel) !=
-        PromptAnswer::Ok) {
+    if (prompt.message(PromptKind::Confirmation, QStringLiteral("End KX300 Link Software?"),
+                       PromptButtons::OkCancel) != PromptAnswer::Ok) {
         event->ignore();
         return;
     }
@@ -893,7 +906,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (hooks.storeSerialSettings)
         hooks.storeSerialSettings();
     SettingsStore& store = m_ctx.settings;
-    store.writeString(SettingsStore::setupKey(), QStringLiteral("FHIS"), QStringLiteral("SF"), m_ctx.prefs.lastFolder);
+    store.writeString(SettingsStore::setupKey(), QStringLiteral("FHIS"), QStringLiteral("SF"),
+                      m_ctx.prefs.lastFolder);
     store.writeString(SettingsStore::keyUnder(QStringLiteral("MENU2B")), QStringLiteral("TMainForm"),
                       QStringLiteral("Layout"), QString::fromLatin1(saveState().toBase64()));
     store.sync();

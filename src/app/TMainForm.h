@@ -101,7 +101,7 @@ public:
     {
         bool timedOut = true; // set after 10 watchdog ticks while clear
         int watchdogTicks = 0;
-        int delayTarget = 0;  // 25 ms ticks requested
+        int delayTarget = 0; // 25 ms ticks requested
         int delayTicks = 0;
         bool delayDone = true;
         int delay2Target = 0; // 1 ms ticks requested

@@ -47,7 +47,7 @@ struct BoxRow
 {
     const char* name; // value name and object name
     const char* caption;
-    int group;        // index in kGroups
+    int group; // index in kGroups
     bool defaultValue;
 };
 
@@ -125,7 +125,8 @@ TPSetup::TPSetup(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(
     m_nodes->setObjectName(QStringLiteral("NSC"));
     m_nodes->setMaximumWidth(60);
     // Digits, '-' and '.' only; the range is put right on leaving the field.
-    m_nodes->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), m_nodes));
+    m_nodes->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), m_nodes));
     nodeRow->addWidget(m_nodes);
     nodeRow->addStretch(1);
     groupLayouts[5]->addLayout(nodeRow);
@@ -169,7 +170,8 @@ void TPSetup::loadControls()
         m_ctx.settings.writeBool(key, kPrg, QStringLiteral("L9"), m_ctx.prefs.L9);
 
     for (const BoxRow& row : kBoxes)
-        box(QLatin1String(row.name))->setChecked(m_ctx.settings.readBool(key, kPrg, QLatin1String(row.name), row.defaultValue));
+        box(QLatin1String(row.name))
+            ->setChecked(m_ctx.settings.readBool(key, kPrg, QLatin1String(row.name), row.defaultValue));
     const bool hz50 = m_ctx.settings.readBool(key, kPrg, QStringLiteral("L24"), false);
     m_hz50->setChecked(hz50);
     m_hz60->setChecked(!hz50);
@@ -190,7 +192,8 @@ void TPSetup::showEvent(QShowEvent* event)
 void TPSetup::StartupQuestionsClick(bool checked)
 {
     if (m_fullyShown && checked && box(QStringLiteral("L4"))->isChecked())
-        m_ctx.prompt.information(QStringLiteral("Uncheck the welcome screen option for the startup questions to work!"));
+        m_ctx.prompt.information(
+            QStringLiteral("Uncheck the welcome screen option for the startup questions to work!"));
 }
 
 void TPSetup::NodeCountExit()
@@ -221,8 +224,9 @@ void TPSetup::AcceptClick()
     if (box(QStringLiteral("L1"))->isChecked() != m_standardAtShow) {
         const PromptAnswer answer = m_ctx.prompt.message(
             PromptKind::Warning,
-            QStringLiteral("Standard software setup has been changed, to activate this function select drive model. "
-                           "Proceed?"),
+            QStringLiteral(
+                "Standard software setup has been changed, to activate this function select drive model. "
+                "Proceed?"),
             PromptButtons::YesNo);
         if (answer == PromptAnswer::Yes && startDriveSelection)
             startDriveSelection();

@@ -22,7 +22,8 @@ TWarning::TWarning(AppContext& context, QWidget* parent) : QDialog(parent), m_ct
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(40, 40));
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto* text = new QLabel(QStringLiteral("Make sure it is safe to control the drive(s) with this program."), this);
+    auto* text =
+        new QLabel(QStringLiteral("Make sure it is safe to control the drive(s) with this program."), this);
     text->setWordWrap(true);
     row->addWidget(text, 1);
     layout->addLayout(row);
@@ -44,7 +45,8 @@ void TWarning::showEvent(QShowEvent* event)
 void TWarning::CloseClick()
 {
     m_ctx.prefs.L28 = !m_dontShow->isChecked();
-    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L28"), m_ctx.prefs.L28);
+    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L28"),
+                             m_ctx.prefs.L28);
     accept();
 }
 

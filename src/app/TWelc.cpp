@@ -117,12 +117,13 @@ QWidget* TWelc::buildFirstStartupPanel()
     title->setFont(f);
     layout->addWidget(title);
     auto* notes = new QLabel(
-        QStringLiteral("This is the first time KX Link starts on this computer.\n\n"
-                       "Preferred screen settings: a resolution of 1024 x 768 or more with at least 16-bit colour.\n"
-                       "The user manual and the serial converter guide are PDF documents: a PDF viewer is needed "
-                       "to read them.\n\n"
-                       "You can review the program preferences now or start using the program with the "
-                       "standard settings."),
+        QStringLiteral(
+            "This is the first time KX Link starts on this computer.\n\n"
+            "Preferred screen settings: a resolution of 1024 x 768 or more with at least 16-bit colour.\n"
+            "The user manual and the serial converter guide are PDF documents: a PDF viewer is needed "
+            "to read them.\n\n"
+            "You can review the program preferences now or start using the program with the "
+            "standard settings."),
         panel);
     notes->setWordWrap(true);
     layout->addWidget(notes);
@@ -173,7 +174,8 @@ void TWelc::StartUsingProgramClick()
 {
     hideFirstStartupPanel();
     m_ctx.prefs.KX1TWMC = false;
-    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("KX1TWMC"), false);
+    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("KX1TWMC"),
+                             false);
     m_ctx.settings.sync();
     if (showDriveInitialization)
         showDriveInitialization();
@@ -188,7 +190,8 @@ void TWelc::choose(int code)
 void TWelc::done(int result)
 {
     m_ctx.prefs.L4 = m_welcBox->isChecked();
-    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L4"), m_ctx.prefs.L4);
+    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L4"),
+                             m_ctx.prefs.L4);
     m_ctx.settings.sync();
     QDialog::done(result);
 }

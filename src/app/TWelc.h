@@ -17,8 +17,15 @@ class TWelc : public QDialog
     Q_OBJECT
 
 public:
-    enum Choice { None = 0, GoOnline = 1, NewProject = 2, OpenProject = 3, QuickSetup = 4, VisualSetup = 5,
-                  RecoverDrive = 6 };
+    enum Choice {
+        None = 0,
+        GoOnline = 1,
+        NewProject = 2,
+        OpenProject = 3,
+        QuickSetup = 4,
+        VisualSetup = 5,
+        RecoverDrive = 6
+    };
 
     explicit TWelc(AppContext& context, QWidget* parent = nullptr);
 

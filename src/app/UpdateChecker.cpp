@@ -42,7 +42,8 @@ bool UpdateChecker::acceptableUrl(const QString& text)
         return true;
     const QString host = url.host();
     return url.scheme() == QLatin1String("http") &&
-           (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1"));
+           (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
+            host == QLatin1String("::1"));
 }
 
 bool UpdateChecker::check(const QString& url)
@@ -75,7 +76,8 @@ void UpdateChecker::onFinished()
     }
     const QString latest = parseVersionFile(reply->read(kMaxFileSize));
     if (latest.isEmpty()) {
-        Q_EMIT finished(Result::Failed, QString(), QStringLiteral("The update information could not be read."));
+        Q_EMIT finished(Result::Failed, QString(),
+                        QStringLiteral("The update information could not be read."));
         return;
     }
     Q_EMIT finished(compareVersions(latest, m_current) > 0 ? Result::Newer : Result::Same, latest, QString());

@@ -11,7 +11,8 @@ namespace kx {
 class WidgetPrompt : public PromptService, public PrinterDialogs
 {
 public:
-    PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer message(PromptKind kind, const QString& text,
+                         PromptButtons buttons = PromptButtons::Ok) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
     std::optional<quint32> chooseColour(quint32 initial) override;

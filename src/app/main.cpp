@@ -43,7 +43,8 @@ int main(int argc, char* argv[])
     if (selftest && settingsPath.isEmpty())
         settingsPath = selftestDir.filePath(QStringLiteral("kxlink.ini"));
     if (args.contains(QStringLiteral("--simulate")))
-        QTextStream(stderr) << "kxlink: the simulated drive is not part of this build yet; starting offline.\n";
+        QTextStream(stderr)
+            << "kxlink: the simulated drive is not part of this build yet; starting offline.\n";
 
     // Tables first: a defect in them ends the program before any window exists.
     kx::ProgramMemory memory;
@@ -62,15 +63,23 @@ int main(int argc, char* argv[])
         instance.listen();
     }
 
-    std::unique_ptr<kx::SettingsStore> settings =
-        settingsPath.isEmpty() ? std::make_unique<kx::SettingsStore>() : std::make_unique<kx::SettingsStore>(settingsPath);
+    std::unique_ptr<kx::SettingsStore> settings = settingsPath.isEmpty()
+                                                      ? std::make_unique<kx::SettingsStore>()
+                                                      : std::make_unique<kx::SettingsStore>(settingsPath);
     kx::EventLog log;
     kx::Preferences prefs;
     kx::ShellState state;
     state.startupFile = loading->startupFile();
     kx::WidgetPrompt prompt;
-    kx::AppContext context{memory, prompt, prompt, *settings, log, prefs, state,
-                           QCoreApplication::applicationDirPath(), [](QDialog& d) { return d.exec(); }};
+    kx::AppContext context{memory,
+                           prompt,
+                           prompt,
+                           *settings,
+                           log,
+                           prefs,
+                           state,
+                           QCoreApplication::applicationDirPath(),
+                           [](QDialog& d) { return d.exec(); }};
 
     // Created once, in this order, for the whole run; the other subsystems' windows join here.
     kx::TMainForm mainForm(context);
@@ -81,13 +90,15 @@ int main(int argc, char* argv[])
     kx::TWelc welcome(context, &mainForm);
     mainForm.setShellWindows(&setup, &welcome, &userInformation, &reportInformation, &warning);
 
-    QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm, [&](const QString& line) {
-        mainForm.showNormal();
-        mainForm.raise();
-        mainForm.activateWindow();
-        if (!line.isEmpty() && QFileInfo(line).isFile() && mainForm.hooks.openProjectFile && !state.TransferBusy)
-            mainForm.hooks.openProjectFile(line);
-    });
+    QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
+                     [&](const QString& line) {
+                         mainForm.showNormal();
+                         mainForm.raise();
+                         mainForm.activateWindow();
+                         if (!line.isEmpty() && QFileInfo(line).isFile() && mainForm.hooks.openProjectFile &&
+                             !state.TransferBusy)
+                             mainForm.hooks.openProjectFile(line);
+                     });
 
     loading->hide();
     loading.reset();
@@ -95,7 +106,8 @@ int main(int argc, char* argv[])
     if (selftest) {
         prefs.L50 = false;
         QTimer::singleShot(0, &app, [&] {
-            const bool ok = mainForm.isVisible() && mainForm.findChild<QObject*>(QStringLiteral("InfoCenter"));
+            const bool ok =
+                mainForm.isVisible() && mainForm.findChild<QObject*>(QStringLiteral("InfoCenter"));
             QTextStream(stdout) << (ok ? "kxlink selftest: ok\n" : "kxlink selftest: FAILED\n");
             QCoreApplication::exit(ok ? 0 : 1);
         });

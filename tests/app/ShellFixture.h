@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppContext.h"
-#include "app/PrinterDialogs.h"
 #include "app/Preferences.h"
+#include "app/PrinterDialogs.h"
 #include "app/ShellState.h"
 #include "app/TMainForm.h"
 #include "app/TPSetup.h"
@@ -66,8 +66,9 @@ struct ShellFixture
     QStringList modals;
     // What "the user" does in a modal window, by its object name; without a script it is cancelled.
     std::map<QString, std::function<void(QDialog&)>> scripts;
-    AppContext context{memory, prompt, printers, settings, log, prefs, state, dir.path(),
-                       [this](QDialog& d) { return runModal(d); }};
+    AppContext context{memory,   prompt,     printers,
+                       settings, log,        prefs,
+                       state,    dir.path(), [this](QDialog& d) { return runModal(d); }};
 
     std::unique_ptr<TMainForm> main;
     TUserInformation* userInformation = nullptr;
@@ -128,7 +129,8 @@ struct ShellFixture
     QString stored(const QString& section, const char* name)
     {
         settings.sync();
-        return settings.readString(SettingsStore::setupKey(), section, QLatin1String(name), QStringLiteral("<none>"));
+        return settings.readString(SettingsStore::setupKey(), section, QLatin1String(name),
+                                   QStringLiteral("<none>"));
     }
 };
 

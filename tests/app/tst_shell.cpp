@@ -115,7 +115,8 @@ void TestShell::preferencesRoundTrip()
     QCOMPARE(raw.value(prg + QStringLiteral("L24")).toString(), QStringLiteral("1"));
     QCOMPARE(raw.value(prg + QStringLiteral("NSC")).toString(), QStringLiteral("7"));
     QCOMPARE(raw.value(prg + QStringLiteral("KX1TWMC")).toString(), QStringLiteral("0"));
-    QCOMPARE(raw.value(QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/FHIS/H4")).toString(), QStringLiteral("/d.KX3"));
+    QCOMPARE(raw.value(QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/FHIS/H4")).toString(),
+             QStringLiteral("/d.KX3"));
 }
 
 void TestShell::preferenceDefaults()
@@ -163,7 +164,8 @@ void TestShell::historyAddShifts()
 {
     QStringList h = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
     FileHistory::add(h, QStringLiteral("new"));
-    QCOMPARE(h, (QStringList{QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(h, (QStringList{QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("2"),
+                             QStringLiteral("3")}));
 }
 
 void TestShell::historyRebuild_data()
@@ -172,16 +174,18 @@ void TestShell::historyRebuild_data()
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("after");
-    const QString a = QStringLiteral("/p/a.KX3"), b = QStringLiteral("/p/b.KX3"), c = QStringLiteral("/p/c.KX3");
-    QTest::newRow("all distinct") << QStringList{a, b, c, QString()} << QStringList() << QStringList{a, b, c, QString()}
-                                  << QStringList{a, b, c, QString()};
-    QTest::newRow("H1 equals H3") << QStringList{a, b, a, c} << QStringList() << QStringList{a, b, QString(), c}
-                                  << QStringList{a, b, QString(), c};
+    const QString a = QStringLiteral("/p/a.KX3"), b = QStringLiteral("/p/b.KX3"),
+                  c = QStringLiteral("/p/c.KX3");
+    QTest::newRow("all distinct") << QStringList{a, b, c, QString()} << QStringList()
+                                  << QStringList{a, b, c, QString()} << QStringList{a, b, c, QString()};
+    QTest::newRow("H1 equals H3") << QStringList{a, b, a, c} << QStringList()
+                                  << QStringList{a, b, QString(), c} << QStringList{a, b, QString(), c};
     QTest::newRow("three equal") << QStringList{a, a, b, a} << QStringList()
-                                 << QStringList{a, QString(), b, QString()} << QStringList{a, QString(), b, QString()};
-    QTest::newRow("missing file hidden, kept") << QStringList{a, b, c, QString()} << QStringList{b}
-                                               << QStringList{a, QString(), c, QString()}
-                                               << QStringList{a, b, c, QString()};
+                                 << QStringList{a, QString(), b, QString()}
+                                 << QStringList{a, QString(), b, QString()};
+    QTest::newRow("missing file hidden, kept")
+        << QStringList{a, b, c, QString()} << QStringList{b} << QStringList{a, QString(), c, QString()}
+        << QStringList{a, b, c, QString()};
     QTest::newRow("star entry hidden") << QStringList{QStringLiteral("*") + a, b, QString(), QString()}
                                        << QStringList() << QStringList{QString(), b, QString(), QString()}
                                        << QStringList{QStringLiteral("*") + a, b, QString(), QString()};
@@ -191,7 +195,8 @@ void TestShell::historyRebuild()
 {
     QFETCH(QStringList, history);
     QFETCH(QStringList, missing);
-    const QStringList captions = FileHistory::rebuild(history, [&](const QString& p) { return !missing.contains(p); });
+    const QStringList captions =
+        FileHistory::rebuild(history, [&](const QString& p) { return !missing.contains(p); });
     QTEST(captions, "captions");
     QTEST(history, "after");
 }
@@ -201,9 +206,15 @@ void TestShell::eventLogSuggestedName_data()
     QTest::addColumn<QString>("projectFile");
     QTest::addColumn<QString>("projectName");
     QTest::addColumn<QString>("suggested");
-    QTest::newRow("project file") << "/work/line4.KX3" << "Pumps" << "/work/line4.INF";
-    QTest::newRow("project name") << "" << "Pumps" << "Pumps.INF";
-    QTest::newRow("nothing") << "" << "" << "KXPROJECT.INF";
+    QTest::newRow("project file") << "/work/line4.KX3"
+                                  << "Pumps"
+                                  << "/work/line4.INF";
+    QTest::newRow("project name") << ""
+                                  << "Pumps"
+                                  << "Pumps.INF";
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "KXPROJECT.INF";
 }
 
 void TestShell::eventLogSuggestedName()
@@ -218,10 +229,14 @@ void TestShell::eventLogSaveExtension_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("right extension") << "log.INF" << "log.INF" << false;
-    QTest::newRow("no extension") << "log" << "log.INF" << false;
-    QTest::newRow("other extension") << "log.txt" << "log.INF" << true;
-    QTest::newRow("lower case counts as other") << "log.inf" << "log.INF" << true;
+    QTest::newRow("right extension") << "log.INF"
+                                     << "log.INF" << false;
+    QTest::newRow("no extension") << "log"
+                                  << "log.INF" << false;
+    QTest::newRow("other extension") << "log.txt"
+                                     << "log.INF" << true;
+    QTest::newRow("lower case counts as other") << "log.inf"
+                                                << "log.INF" << true;
 }
 
 void TestShell::eventLogSaveExtension()
@@ -238,11 +253,13 @@ void TestShell::eventLogSaveExtension()
     prompt.queueFileName(dir.filePath(chosen));
     QVERIFY(EventLogFile::save(log, prompt, QStringLiteral("KXPROJECT.INF")));
     QCOMPARE(prompt.fileRequests().first().title, QStringLiteral("Save Information Center Contents"));
-    QCOMPARE(prompt.texts().contains(QStringLiteral(
-                 "The Extension specified does not match the event file extension, the program will automatically "
-                 "update the specified extension to the correct extension.")),
-             warned);
-    QCOMPARE(readAll(dir.filePath(written)), QStringLiteral("03/14/2025 09:05:31 > Open File: C:\\projects\\pump.KX3\r\n"));
+    QCOMPARE(
+        prompt.texts().contains(QStringLiteral(
+            "The Extension specified does not match the event file extension, the program will automatically "
+            "update the specified extension to the correct extension.")),
+        warned);
+    QCOMPARE(readAll(dir.filePath(written)),
+             QStringLiteral("03/14/2025 09:05:31 > Open File: C:\\projects\\pump.KX3\r\n"));
     if (chosen != written)
         QVERIFY(!QFile::exists(dir.filePath(chosen)));
 }
@@ -258,7 +275,8 @@ void TestShell::eventLogSaveReplaceQuestion()
     prompt.queueFileName(path);
     prompt.queueAnswer(PromptAnswer::No);
     QVERIFY(!EventLogFile::save(log, prompt, QString()));
-    QCOMPARE(prompt.shown().last().text, path + QStringLiteral(" already exists!\nDo you want to replace it?"));
+    QCOMPARE(prompt.shown().last().text,
+             path + QStringLiteral(" already exists!\nDo you want to replace it?"));
     QCOMPARE(prompt.shown().last().buttons, PromptButtons::YesNo);
     QCOMPARE(readAll(path), QStringLiteral("previous\r\n"));
 
@@ -317,11 +335,16 @@ void TestShell::versionCompare_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("sign");
-    QTest::newRow("same") << "2.10.00" << "2.10.00" << 0;
-    QTest::newRow("patch newer") << "2.10.01" << "2.10.00" << 1;
-    QTest::newRow("numeric not text") << "2.9.00" << "2.10.00" << -1;
-    QTest::newRow("major") << "3.0" << "2.10.00" << 1;
-    QTest::newRow("missing part is zero") << "2.10" << "2.10.00" << 0;
+    QTest::newRow("same") << "2.10.00"
+                          << "2.10.00" << 0;
+    QTest::newRow("patch newer") << "2.10.01"
+                                 << "2.10.00" << 1;
+    QTest::newRow("numeric not text") << "2.9.00"
+                                      << "2.10.00" << -1;
+    QTest::newRow("major") << "3.0"
+                           << "2.10.00" << 1;
+    QTest::newRow("missing part is zero") << "2.10"
+                                          << "2.10.00" << 0;
 }
 
 void TestShell::versionCompare()
@@ -369,10 +392,14 @@ void TestShell::updateAddress()
 void TestShell::helpTopicsShipped()
 {
     // Every topic a window asks for has its page.
-    const QStringList topics = {QStringLiteral("contents"),          QStringLiteral("Communication_Setup"),
-                                QStringLiteral("Selecting_drive_type"), QStringLiteral("Drive_Parameters"),
-                                QStringLiteral("QuickSetup"),        QStringLiteral("VisualSetup"),
-                                QStringLiteral("MonitorPanel"),      QStringLiteral("StatusandDiagnosticsPanel"),
+    const QStringList topics = {QStringLiteral("contents"),
+                                QStringLiteral("Communication_Setup"),
+                                QStringLiteral("Selecting_drive_type"),
+                                QStringLiteral("Drive_Parameters"),
+                                QStringLiteral("QuickSetup"),
+                                QStringLiteral("VisualSetup"),
+                                QStringLiteral("MonitorPanel"),
+                                QStringLiteral("StatusandDiagnosticsPanel"),
                                 QStringLiteral("TrendRecorder")};
     for (const QString& topic : topics) {
         const QString page = QStringLiteral(KX_HELP_SOURCE "/") + topic + QStringLiteral(".html");
@@ -407,8 +434,9 @@ void TestShell::helpAndPdf()
 
     QVERIFY(help.openPdf(QStringLiteral("KX300M.PDF")));
     QCOMPARE(opened.last().toLocalFile(), dir.filePath(QStringLiteral("KX300M.PDF")));
-    QVERIFY(log.lines().last().endsWith(QStringLiteral(" > PDF File opened: ") +
-                                        QDir::toNativeSeparators(dir.filePath(QStringLiteral("KX300M.PDF")))));
+    QVERIFY(
+        log.lines().last().endsWith(QStringLiteral(" > PDF File opened: ") +
+                                    QDir::toNativeSeparators(dir.filePath(QStringLiteral("KX300M.PDF")))));
 
     QVERIFY(!help.openPdf(QStringLiteral("KXLINKSC.PDF")));
     QCOMPARE(prompt.shown().last().kind, PromptKind::Error);
@@ -419,7 +447,8 @@ void TestShell::helpAndPdf()
     viewer = false;
     const int before = int(opened.size());
     QVERIFY(!help.openPdf(QStringLiteral("KX300M.PDF")));
-    QCOMPARE(prompt.shown().last().text, QStringLiteral("This option requires a PDF viewer to be installed on your PC."));
+    QCOMPARE(prompt.shown().last().text,
+             QStringLiteral("This option requires a PDF viewer to be installed on your PC."));
     QCOMPARE(prompt.shown().last().kind, PromptKind::Information);
     QCOMPARE(opened.size(), before);
 }
@@ -438,8 +467,8 @@ void TestShell::documentsBuiltBesideProgram()
 
 void TestShell::startupFileJoined()
 {
-    QCOMPARE(TLOADING::startupFileFrom({QStringLiteral("/home/me/my"), QStringLiteral("pump"),
-                                        QStringLiteral("project.KX3")}),
+    QCOMPARE(TLOADING::startupFileFrom(
+                 {QStringLiteral("/home/me/my"), QStringLiteral("pump"), QStringLiteral("project.KX3")}),
              QStringLiteral("/home/me/my pump project.KX3"));
     QCOMPARE(TLOADING::startupFileFrom({QStringLiteral("--simulate"), QStringLiteral("--settings"),
                                         QStringLiteral("/tmp/s.ini"), QStringLiteral("a.KX3")}),

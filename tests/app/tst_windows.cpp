@@ -28,8 +28,7 @@ using namespace kx::test;
 
 namespace {
 
-template <typename T = QWidget>
-T* named(QObject* root, const char* name)
+template <typename T = QWidget> T* named(QObject* root, const char* name)
 {
     T* w = root->findChild<T*>(QLatin1String(name));
     if (!w)
@@ -60,14 +59,18 @@ public:
             QObject::connect(s, &QTcpSocket::readyRead, s, [s, body] {
                 if (!s->readAll().contains("\r\n\r\n"))
                     return;
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
-                         QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                s->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: " +
+                    QByteArray::number(body.size()) + "\r\n\r\n" + body);
                 s->disconnectFromHost();
             });
         });
         m_server.listen(QHostAddress::LocalHost);
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/version.txt").arg(m_server.serverPort()); }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/version.txt").arg(m_server.serverPort());
+    }
 
 private:
     QTcpServer m_server;
@@ -232,8 +235,9 @@ void TestWindows::barsMenusAndDisabledCommands()
     for (QToolBar* bar : m.findChildren<QToolBar*>())
         bars << bar->windowTitle();
     bars.sort();
-    QCOMPARE(bars, (QStringList{QStringLiteral("Connection"), QStringLiteral("Main"), QStringLiteral("Networking Menu"),
-                                QStringLiteral("Parameters"), QStringLiteral("Startup")}));
+    QCOMPARE(bars, (QStringList{QStringLiteral("Connection"), QStringLiteral("Main"),
+                                QStringLiteral("Networking Menu"), QStringLiteral("Parameters"),
+                                QStringLiteral("Startup")}));
     QVERIFY(named<QToolBar>(&m, "NetworkingMenu")->isHidden());
 
     // Commands of subsystems that have not wired them are there but disabled.
@@ -243,7 +247,8 @@ void TestWindows::barsMenusAndDisabledCommands()
         QVERIFY2(m.item(name), qPrintable(name));
         QVERIFY(!m.item(name)->isEnabled());
     }
-    QCOMPARE(m.item(QStringLiteral("dxBarButton17"))->text(), QStringLiteral("Read all parameters from drive"));
+    QCOMPARE(m.item(QStringLiteral("dxBarButton17"))->text(),
+             QStringLiteral("Read all parameters from drive"));
     QCOMPARE(m.item(QStringLiteral("dxBarLargeButton4"))->text(), QStringLiteral("Read Parameters"));
     int reads = 0;
     m.wire(MainCommand::ReadAll, [&] { ++reads; });
@@ -260,7 +265,8 @@ void TestWindows::barsMenusAndDisabledCommands()
         QVERIFY2(m.item(QLatin1String(name))->isEnabled(), name);
     // The group pages drop down from "Parameters".
     QCOMPARE(m.item(QStringLiteral("dxBarLargeButton9"))->menu()->actions().size(), 4);
-    QCOMPARE(m.item(QStringLiteral("Group_basic"))->text(), QStringLiteral("An Parameters (Preset Frequencies)"));
+    QCOMPARE(m.item(QStringLiteral("Group_basic"))->text(),
+             QStringLiteral("An Parameters (Preset Frequencies)"));
 }
 
 void TestWindows::statusPanels()
@@ -324,8 +330,8 @@ void TestWindows::newProject()
     };
     f.main->item(QStringLiteral("New"))->trigger();
 
-    QCOMPARE(f.prompt.texts(), modified ? QStringList{QStringLiteral("Save KX300 active parameter settings?")}
-                                        : QStringList());
+    QCOMPARE(f.prompt.texts(),
+             modified ? QStringList{QStringLiteral("Save KX300 active parameter settings?")} : QStringList());
     if (modified)
         QCOMPARE(f.prompt.shown().first().buttons, PromptButtons::YesNoAbort);
     QCOMPARE(f.saveAsCalls, saves);
@@ -503,12 +509,13 @@ void TestWindows::eventLogPrint_data()
     QTest::newRow("prints") << true << true << false << QString() << true;
     QTest::newRow("printer not available")
         << false << true << false
-        << QStringLiteral("The printer you are trying to use is currently not available.\nSelect available printer "
-                          "in next the window and press \"Print\" button again.")
+        << QStringLiteral(
+               "The printer you are trying to use is currently not available.\nSelect available printer "
+               "in next the window and press \"Print\" button again.")
         << false;
-    QTest::newRow("no default printer") << true << false << false
-                                        << QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW.")
-                                        << false;
+    QTest::newRow("no default printer")
+        << true << false << false
+        << QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW.") << false;
     QTest::newRow("empty log") << true << true << true << QStringLiteral("No information Present!") << false;
 }
 
@@ -537,13 +544,20 @@ void TestWindows::setupNodeCount_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("in range") << "12" << "12";
-    QTest::newRow("40 becomes 31") << "40" << "31";
-    QTest::newRow("32 becomes 31") << "32" << "31";
-    QTest::newRow("0 becomes 1") << "0" << "1";
-    QTest::newRow("negative becomes 1") << "-4" << "1";
-    QTest::newRow("empty becomes 1") << "" << "1";
-    QTest::newRow("letters are filtered") << "2x5" << "25";
+    QTest::newRow("in range") << "12"
+                              << "12";
+    QTest::newRow("40 becomes 31") << "40"
+                                   << "31";
+    QTest::newRow("32 becomes 31") << "32"
+                                   << "31";
+    QTest::newRow("0 becomes 1") << "0"
+                                 << "1";
+    QTest::newRow("negative becomes 1") << "-4"
+                                        << "1";
+    QTest::newRow("empty becomes 1") << ""
+                                     << "1";
+    QTest::newRow("letters are filtered") << "2x5"
+                                          << "25";
 }
 
 void TestWindows::setupNodeCount()
@@ -588,8 +602,9 @@ void TestWindows::setupStandardSoftwareCoupling()
     };
     f.main->item(QStringLiteral("dxBarButton32"))->trigger();
     QCOMPARE(f.prompt.texts(),
-             QStringList{QStringLiteral("Standard software setup has been changed, to activate this function select "
-                                        "drive model. Proceed?")});
+             QStringList{
+                 QStringLiteral("Standard software setup has been changed, to activate this function select "
+                                "drive model. Proceed?")});
     QCOMPARE(driveSelections, 1);
     QCOMPARE(f.stored(QStringLiteral("PRG"), "L1"), QStringLiteral("0"));
     QVERIFY(!f.prefs.L1);
@@ -618,8 +633,8 @@ void TestWindows::setupStartupQuestionHint()
         click(&d, "AcceptButton");
     };
     f.main->item(QStringLiteral("dxBarButton32"))->trigger();
-    QCOMPARE(f.prompt.texts(),
-             QStringList{QStringLiteral("Uncheck the welcome screen option for the startup questions to work!")});
+    QCOMPARE(f.prompt.texts(), QStringList{QStringLiteral(
+                                   "Uncheck the welcome screen option for the startup questions to work!")});
     QCOMPARE(f.stored(QStringLiteral("PRG"), "L5"), QStringLiteral("1"));
     // Only the status panel follows the 50 Hz choice at once.
     QCOMPARE(named<QLabel>(f.main.get(), "StatusPanelClass")->text(), QStringLiteral(" 220V/440V/50Hz"));
@@ -675,9 +690,10 @@ void TestWindows::updateInteractive_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<QString>("message");
-    QTest::newRow("newer") << QByteArray("2.11.00") << true
-                           << "A newer version of the KX300 Link Software is available: 2.11.00 (this is 2.10.00).\n"
-                              "Open the download page now?";
+    QTest::newRow("newer")
+        << QByteArray("2.11.00") << true
+        << "A newer version of the KX300 Link Software is available: 2.11.00 (this is 2.10.00).\n"
+           "Open the download page now?";
     QTest::newRow("same") << QByteArray("2.10.00") << true
                           << "You are using the latest version of the KX300 Link Software (2.10.00).";
     QTest::newRow("unreachable") << QByteArray() << false << "Unable to check for updates.\n";
@@ -766,7 +782,8 @@ void TestWindows::screenshots()
         QCoreApplication::processEvents();
         const QPixmap shot = w->grab();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(KX_SCREENSHOT_DIR "/") + QLatin1String(name) + QStringLiteral(".png")));
+        QVERIFY(
+            shot.save(QStringLiteral(KX_SCREENSHOT_DIR "/") + QLatin1String(name) + QStringLiteral(".png")));
     };
     // Every caption must fit: no button, box or label narrower than its text needs.
     auto captionsFit = [](QWidget* w) {

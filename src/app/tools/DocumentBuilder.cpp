@@ -24,7 +24,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTextDocument document;
-    document.setDefaultStyleSheet(QStringLiteral("h1 { color: #1f3c66; } h2 { color: #1f3c66; } th { background: #dde6f0; }"));
+    document.setDefaultStyleSheet(
+        QStringLiteral("h1 { color: #1f3c66; } h2 { color: #1f3c66; } th { background: #dde6f0; }"));
     QFont font(QStringLiteral("DejaVu Sans"), 10);
     document.setDefaultFont(font);
     document.setHtml(QString::fromUtf8(source.readAll()));
