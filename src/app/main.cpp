@@ -3,6 +3,7 @@
 #include "app/Preferences.h"
 #include "app/ShellState.h"
 #include "app/SingleInstance.h"
+#include "app/TAINVIEW.h"
 #include "app/TLOADING.h"
 #include "app/TMainForm.h"
 #include "app/TPSetup.h"
@@ -85,6 +86,7 @@ int main(int argc, char* argv[])
     kx::TMainForm mainForm(context);
     kx::TUserInformation userInformation(context, &mainForm);
     kx::TPSetup setup(context, &mainForm);
+    kx::TAINVIEW ainView(&mainForm);
     kx::TUserInformation2 reportInformation(context, &mainForm);
     kx::TWarning warning(context, &mainForm);
     kx::TWelc welcome(context, &mainForm);

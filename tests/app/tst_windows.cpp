@@ -2,10 +2,13 @@
 
 #include "app/HelpRouter.h"
 #include "app/InfoCenter.h"
+#include "app/WidgetPrompt.h"
 #include "model/DriveCatalogue.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -102,6 +105,8 @@ private Q_SLOTS:
     void welcomeChoiceRunsCommand();
     void startupWithProjectFile();
     void startupWithoutWelcomeStartsQuestions();
+    void startupQuestions_data();
+    void startupQuestions();
     void barsMenusAndDisabledCommands();
     void statusPanels();
     void newProject_data();
@@ -122,6 +127,8 @@ private Q_SLOTS:
     void updateInteractive_data();
     void updateInteractive();
     void warningAndProjectInformation();
+    void widgetPromptAnswers_data();
+    void widgetPromptAnswers();
     void screenshots();
 };
 
@@ -224,6 +231,54 @@ void TestWindows::startupWithoutWelcomeStartsQuestions()
     QCOMPARE(f.prompt.texts(), QStringList{QStringLiteral("Open visual setup screen?")});
     QVERIFY(visualShown);
     QVERIFY(f.log.lines().last().endsWith(QStringLiteral(" > Visual setup activated")));
+}
+
+void TestWindows::startupQuestions_data()
+{
+    const QString backup = QStringLiteral("Would you like to make a backup copy of your active drive parameter "
+                                          "settings?\n\nA backup file is recommended for easy drive recovery.");
+    const QString quick = QStringLiteral("Open the KX300 Quick setup screen?");
+    const QString drive = TMainForm::driveQuestion();
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("scanSucceeds");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("actions");
+    const int yes = int(PromptAnswer::Yes), no = int(PromptAnswer::No);
+    QTest::newRow("connected, scanned, backup") << QList<int>{yes, yes, yes, no} << true
+                                                << QStringList{drive, drive, backup, quick}
+                                                << QStringList{"serial", "scan", "backup"};
+    QTest::newRow("connected, scan fails") << QList<int>{yes, yes, yes} << false << QStringList{drive, drive, quick}
+                                           << QStringList{"serial", "scan", "selection", "quick"};
+    QTest::newRow("not connected on second ask") << QList<int>{yes, no, no} << true
+                                                 << QStringList{drive, drive, quick}
+                                                 << QStringList{"serial", "selection"};
+    QTest::newRow("no drive at all") << QList<int>{no, no} << true << QStringList{drive, quick} << QStringList{};
+}
+
+void TestWindows::startupQuestions()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, scanSucceeds);
+    ShellFixture f;
+    f.storeBool("L5", true);
+    f.build();
+    QStringList actions;
+    f.main->wire(MainCommand::SerialSetup, [&] { actions << QStringLiteral("serial"); });
+    f.main->wire(MainCommand::DriveSelection, [&] { actions << QStringLiteral("selection"); });
+    f.main->wire(MainCommand::QuickSetup, [&] { actions << QStringLiteral("quick"); });
+    f.main->hooks.scanDrive = [&] {
+        actions << QStringLiteral("scan");
+        return scanSucceeds;
+    };
+    f.main->hooks.makeBackup = [&] {
+        actions << QStringLiteral("backup");
+        return true;
+    };
+    for (int a : answers)
+        f.prompt.queueAnswer(PromptAnswer(a));
+    f.main->Timer1Timer();
+    QTEST(f.prompt.texts(), "texts");
+    QTEST(actions, "actions");
 }
 
 void TestWindows::barsMenusAndDisabledCommands()
@@ -767,6 +822,41 @@ void TestWindows::warningAndProjectInformation()
     QVERIFY(!f.state.printReportInformation);
 }
 
+void TestWindows::widgetPromptAnswers_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("click");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("ok") << int(PromptButtons::Ok) << int(QMessageBox::Ok) << int(PromptAnswer::Ok);
+    QTest::newRow("ok/cancel: cancel") << int(PromptButtons::OkCancel) << int(QMessageBox::Cancel)
+                                       << int(PromptAnswer::Cancel);
+    QTest::newRow("yes/no: no") << int(PromptButtons::YesNo) << int(QMessageBox::No) << int(PromptAnswer::No);
+    QTest::newRow("yes/no/abort: abort") << int(PromptButtons::YesNoAbort) << int(QMessageBox::Abort)
+                                         << int(PromptAnswer::Abort);
+    QTest::newRow("retry/abort/ignore: ignore") << int(PromptButtons::RetryAbortIgnore) << int(QMessageBox::Ignore)
+                                                << int(PromptAnswer::Ignore);
+}
+
+void TestWindows::widgetPromptAnswers()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, click);
+    QFETCH(int, answer);
+    WidgetPrompt prompt;
+    QString shownText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shownText = box->text();
+        QVERIFY(box->button(QMessageBox::StandardButton(click)));
+        box->button(QMessageBox::StandardButton(click))->click();
+    });
+    const PromptAnswer got =
+        prompt.message(PromptKind::Confirmation, QStringLiteral("End KX300 Link Software?"), PromptButtons(buttons));
+    QCOMPARE(int(got), answer);
+    QCOMPARE(shownText, QStringLiteral("End KX300 Link Software?"));
+}
+
 void TestWindows::screenshots()
 {
     ShellFixture f;
@@ -794,6 +884,11 @@ void TestWindows::screenshots()
     };
     save(f.main.get(), "main-window");
     captionsFit(f.main.get());
+    for (const char* menu : {"FileMenu", "DriveMenu", "ParametersMenu", "HelpMenu"}) {
+        auto* m = named<QMenu>(f.main.get(), menu);
+        m->adjustSize();
+        save(m, menu);
+    }
 
     f.setup->show();
     f.setup->adjustSize();
