@@ -1,0 +1,113 @@
+#include "app/EventLogFile.h"
+
+#include "services/EventLog.h"
+#include "services/PromptService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kx {
+
+namespace {
+
+const QString kExtension = QStringLiteral("INF");
+const QString kFilter = QStringLiteral("Information Center Contents (*.INF)");
+
+} // namespace
+
+QString EventLogFile::suggestedName(const QString& projectFileName, const QString& projectName)
+{
+    if (!projectFileName.isEmpty()) {
+        const QFileInfo info(projectFileName);
+        const QString dir = info.path() == QLatin1String(".") && !projectFileName.contains(QLatin1Char('/'))
+                                ? QString()
+                                : info.path() + QLatin1Char('/');
+        return dir + info.completeBaseName() + QStringLiteral(".INF");
+    }
+    if (!projectName.isEmpty())
+        return projectName + QStringLiteral(".INF");
+    return QStringLiteral("KXPROJECT.INF");
+}
+
+bool EventLogFile::writeLines(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& line : lines) {
+        if (file.write(line.toLatin1() + "\r\n") < 0)
+            return false;
+    }
+    return file.commit();
+}
+
+bool EventLogFile::readLines(const QString& path, QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    QStringList result = QString::fromLatin1(data).split(QLatin1Char('\n'));
+    for (QString& line : result) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    // The last line end closes the last line; it starts no new one.
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    lines = result;
+    return true;
+}
+
+bool EventLogFile::save(const EventLog& log, PromptService& prompt, const QString& suggested)
+{
+    QString path =
+        prompt.saveFileName({QStringLiteral("Save Information Center Contents"), kFilter, suggested, {}});
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    if (!suffix.isEmpty() && suffix != kExtension) {
+        prompt.warning(
+            QStringLiteral("The Extension specified does not match the event file extension, the program "
+                           "will automatically update the specified extension to the correct extension."));
+        path.chop(suffix.size());
+        path += kExtension;
+    } else if (suffix.isEmpty()) {
+        if (!path.endsWith(QLatin1Char('.')))
+            path += QLatin1Char('.');
+        path += kExtension;
+    }
+    if (QFileInfo::exists(path)) {
+        const PromptAnswer answer = prompt.message(
+            PromptKind::Warning, path + QStringLiteral(" already exists!\nDo you want to replace it?"),
+            PromptButtons::YesNo);
+        if (answer != PromptAnswer::Yes)
+            return false;
+    }
+    if (!writeLines(path, log.lines())) {
+        prompt.error(QStringLiteral("Error while saving event log!"));
+        return false;
+    }
+    return true;
+}
+
+bool EventLogFile::open(EventLog& log, PromptService& prompt)
+{
+    const QString path = prompt.openFileName(
+        {QStringLiteral("Open Information Center Contents"), kFilter, QStringLiteral("*.INF"), {}});
+    if (path.isEmpty())
+        return false;
+    QStringList lines;
+    if (!readLines(path, lines)) {
+        prompt.error(QStringLiteral("Error while opening event log!"));
+        return false;
+    }
+    log.setLines(lines);
+    return true;
+}
+
+} // namespace kx

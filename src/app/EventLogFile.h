@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace kx {
+
+class EventLog;
+class PromptService;
+
+// Saving and opening the event log as an ".INF" text file, with the questions on the way.
+namespace EventLogFile {
+
+// The name the save dialog proposes: the project file with ".INF", else the project name with
+// ".INF", else "KXPROJECT.INF".
+QString suggestedName(const QString& projectFileName, const QString& projectName);
+
+// Asks for a name and writes every line. False when cancelled or failed (already told).
+bool save(const EventLog& log, PromptService& prompt, const QString& suggested);
+// Asks for a file and replaces the log's lines with it. False when cancelled or failed.
+bool open(EventLog& log, PromptService& prompt);
+
+// Writes the lines with CR LF; the previous file stays intact on failure.
+bool writeLines(const QString& path, const QStringList& lines);
+bool readLines(const QString& path, QStringList& lines);
+
+} // namespace EventLogFile
+
+} // namespace kx

@@ -1,0 +1,51 @@
+#pragma once
+
+namespace kx {
+
+// The main window's commands; several bar and menu items may share one.
+enum class MainCommand {
+    NoAction,
+    New,
+    Open,
+    OpenBackup,
+    Save,
+    SaveAs,
+    Reopen1,
+    Reopen2,
+    Reopen3,
+    Reopen4,
+    ProjectInformation,
+    Exit,
+    DriveSelection,
+    SerialSetup,
+    GoOnline,
+    ReadAll,
+    WriteAll,
+    CompareMemory,
+    CompareFile,
+    RestoreDefault,
+    Overview,
+    ModifiedParameters,
+    GroupAn,
+    GroupBn,
+    GroupCn,
+    GroupSn,
+    Search,
+    QuickSetup,
+    VisualSetup,
+    Keypad,
+    Monitor,
+    Diagnostics,
+    Trending,
+    ScanNetwork,
+    GoNetwork,
+    ProgramSetup,
+    HelpContents,
+    UserManual,
+    SerialConverters,
+    CheckForUpdates,
+    HomePage,
+    About,
+};
+
+} // namespace kx

@@ -1,0 +1,21 @@
+#pragma once
+
+class QPrinter;
+
+namespace kx {
+
+// The printer dialogs, kept beside the prompt service so that windows never open one
+// themselves and tests can answer them.
+class PrinterDialogs
+{
+public:
+    virtual ~PrinterDialogs() = default;
+    // Whether the printer can be used at all.
+    virtual bool printerAvailable(const QPrinter& printer) = 0;
+    virtual bool hasDefaultPrinter() = 0;
+    // True when the user confirmed.
+    virtual bool printDialog(QPrinter& printer) = 0;
+    virtual bool printerSetup(QPrinter& printer) = 0;
+};
+
+} // namespace kx

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "app/MainCommand.h"
+#include "app/UpdateChecker.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace kx {
+
+struct AppContext;
+class ClickableLabel;
+class HelpRouter;
+class InfoCenter;
+class TPSetup;
+class TUserInformation;
+class TUserInformation2;
+class TWarning;
+class TWelc;
+
+// What other subsystems plug into the main window. A command whose subsystem has not wired
+// it stays disabled; a hook left empty is skipped.
+struct MainFormHooks
+{
+    // Opens a project file by path (command line, history); true when it was loaded.
+    std::function<bool(const QString& path)> openProjectFile;
+    // "Save as..."; true when saved.
+    std::function<bool()> saveAs;
+    std::function<bool()> isOnline;
+    std::function<bool()> isNetwork;
+    std::function<bool()> networkScanned;
+    std::function<void()> loadSerialSettings;
+    std::function<void()> storeSerialSettings;
+    std::function<void()> closeLink;
+    // Start-up questions: scan the connected drive and take over its type; make a backup.
+    std::function<bool()> scanDrive;
+    std::function<bool()> makeBackup;
+    // Drive initialization window ("Start using program" on the welcome window).
+    std::function<void()> showDriveInitialization;
+    // Ends the process once the window has closed.
+    std::function<void()> endProcess;
+};
+
+// The main window: command bars and menus, status panels, the event log panel and the timers
+// that pace serial communication.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(AppContext& context, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void setShellWindows(TPSetup* setup, TWelc* welcome, TUserInformation* userInformation,
+                         TUserInformation2* reportInformation, TWarning* warning);
+
+    MainFormHooks hooks;
+    // Gives a command its action and enables its items.
+    void wire(MainCommand command, std::function<void()> action);
+    bool isWired(MainCommand command) const;
+    // Runs a command as its items do (busy guard included).
+    void run(MainCommand command);
+    // A bar or menu item by its name.
+    QAction* item(const QString& name) const;
+
+    // Status refresh: rewrites the text panels.
+    void refreshStatus();
+    void addToHistory(const QString& path);
+    void rebuildHistory();
+    void showHelp(const QString& topic);
+    bool openPdf(const QString& fileName);
+    void setEventLogVisible(bool visible);
+    InfoCenter* infoCenter() const { return m_infoCenter; }
+    HelpRouter& helpRouter() { return *m_help; }
+
+    // The first showing of the window.
+    void FormShow();
+    void NewClick();
+    void ProgramSetupClick();
+    void ShowEventLogClick();
+    void CheckforUpdatesClick();
+    void WelcomeTimerTimer();
+    void Timer1Timer();
+    void CheckUpdateStartTimerTimer();
+    void FlashTimerTimer();
+
+    // The wait primitives' state the timers keep (serial communication reads and sets it).
+    struct Waits
+    {
+        bool timedOut = true; // set after 10 watchdog ticks while clear
+        int watchdogTicks = 0;
+        int delayTarget = 0; // 25 ms ticks requested
+        int delayTicks = 0;
+        bool delayDone = true;
+        int delay2Target = 0; // 1 ms ticks requested
+        int delay2Ticks = 0;
+        bool delay2Done = true;
+    } waits;
+
+    static QString driveQuestion();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildCommands();
+    void buildStatusBar();
+    void buildTimers();
+    QTimer* addTimer(const char* name, int interval, bool enabled, void (TMainForm::*handler)());
+    void updateNetworkBar();
+    void startUpdatePath();
+    void onUpdateFinished(UpdateChecker::Result result, const QString& latest, const QString& reason);
+    void reopen(int index);
+    void openGroupPage(MainCommand command);
+    bool commandGuarded(MainCommand command) const;
+    bool hook(const std::function<bool()>& f, bool otherwise = false) const { return f ? f() : otherwise; }
+    void WatchdogTimerTimer();
+    void DelayTimer();
+    void DelayTimer2Timer();
+
+    AppContext& m_ctx;
+    std::unique_ptr<HelpRouter> m_help;
+    UpdateChecker* m_updates;
+    bool m_silentCheck = false;
+    bool m_shownOnce = false;
+    bool m_timer1Used = false;
+    bool m_closing = false;
+
+    TPSetup* m_setup = nullptr;
+    TWelc* m_welcome = nullptr;
+    TUserInformation* m_userInformation = nullptr;
+    TUserInformation2* m_reportInformation = nullptr;
+    TWarning* m_warning = nullptr;
+
+    std::map<MainCommand, std::function<void()>> m_actions;
+    std::multimap<MainCommand, QAction*> m_items;
+    std::map<QString, QAction*> m_byName;
+    std::map<QString, QToolBar*> m_bars;
+    QMenu* m_parameterSubMenu = nullptr;
+    QComboBox* m_network = nullptr;
+
+    InfoCenter* m_infoCenter = nullptr;
+    QLabel* m_memoryPanel = nullptr;
+    ClickableLabel* m_statusPanel1 = nullptr;
+    QLabel* m_statusPanel2 = nullptr;
+    QLabel* m_statusPanel3 = nullptr;
+    ClickableLabel* m_statusPanelClass = nullptr;
+    ClickableLabel* m_statusPanel4 = nullptr;
+    QToolButton* m_showEventLog = nullptr;
+
+    QTimer* m_watchdogTimer = nullptr;
+    QTimer* m_delay = nullptr;
+    QTimer* m_delayTimer2 = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_welcomeTimer = nullptr;
+    QTimer* m_checkUpdateStartTimer = nullptr;
+    QTimer* m_flashTimer = nullptr;
+    QTimer* m_timer2 = nullptr;
+};
+
+} // namespace kx

@@ -1,0 +1,119 @@
+#include "app/AppContext.h"
+#include "app/KxApplication.h"
+#include "app/Preferences.h"
+#include "app/ShellState.h"
+#include "app/SingleInstance.h"
+#include "app/TAINVIEW.h"
+#include "app/TLOADING.h"
+#include "app/TMainForm.h"
+#include "app/TPSetup.h"
+#include "app/TUserInformation.h"
+#include "app/TUserInformation2.h"
+#include "app/TWarning.h"
+#include "app/TWelc.h"
+#include "app/WidgetPrompt.h"
+#include "model/ProgramMemory.h"
+#include "services/EventLog.h"
+#include "services/SettingsStore.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    kx::KxApplication app(argc, argv);
+    kx::KxApplication::installFatalHandler();
+    QCoreApplication::setOrganizationName(QStringLiteral("Norvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("KX Link"));
+    QCoreApplication::setApplicationVersion(kx::kProgramVersion);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("KX Link"));
+
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    QString settingsPath;
+    const int settingsAt = int(args.indexOf(QStringLiteral("--settings")));
+    if (settingsAt >= 0)
+        settingsPath = args.value(settingsAt + 1);
+    // Starts, shows the main window and ends: a smoke test of the whole start-up.
+    const bool selftest = args.contains(QStringLiteral("--selftest"));
+    QTemporaryDir selftestDir;
+    if (selftest && settingsPath.isEmpty())
+        settingsPath = selftestDir.filePath(QStringLiteral("kxlink.ini"));
+    if (args.contains(QStringLiteral("--simulate")))
+        QTextStream(stderr)
+            << "kxlink: the simulated drive is not part of this build yet; starting offline.\n";
+
+    // Tables first: a defect in them ends the program before any window exists.
+    kx::ProgramMemory memory;
+
+    QStringList fileArgs = args;
+    fileArgs.removeAll(QStringLiteral("--selftest"));
+    auto loading = std::make_unique<kx::TLOADING>(fileArgs);
+    loading->show();
+    loading->repaint();
+    QCoreApplication::processEvents();
+
+    kx::SingleInstance instance(kx::SingleInstance::defaultName());
+    if (!selftest) {
+        if (instance.handOver(loading->startupFile()))
+            return 0;
+        instance.listen();
+    }
+
+    std::unique_ptr<kx::SettingsStore> settings = settingsPath.isEmpty()
+                                                      ? std::make_unique<kx::SettingsStore>()
+                                                      : std::make_unique<kx::SettingsStore>(settingsPath);
+    kx::EventLog log;
+    kx::Preferences prefs;
+    kx::ShellState state;
+    state.startupFile = loading->startupFile();
+    kx::WidgetPrompt prompt;
+    kx::AppContext context{memory,
+                           prompt,
+                           prompt,
+                           *settings,
+                           log,
+                           prefs,
+                           state,
+                           QCoreApplication::applicationDirPath(),
+                           [](QDialog& d) { return d.exec(); }};
+
+    // Created once, in this order, for the whole run; the other subsystems' windows join here.
+    kx::TMainForm mainForm(context);
+    kx::TUserInformation userInformation(context, &mainForm);
+    kx::TPSetup setup(context, &mainForm);
+    kx::TAINVIEW ainView(&mainForm);
+    kx::TUserInformation2 reportInformation(context, &mainForm);
+    kx::TWarning warning(context, &mainForm);
+    kx::TWelc welcome(context, &mainForm);
+    mainForm.setShellWindows(&setup, &welcome, &userInformation, &reportInformation, &warning);
+
+    QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
+                     [&](const QString& line) {
+                         mainForm.showNormal();
+                         mainForm.raise();
+                         mainForm.activateWindow();
+                         if (!line.isEmpty() && QFileInfo(line).isFile() && mainForm.hooks.openProjectFile &&
+                             !state.TransferBusy)
+                             mainForm.hooks.openProjectFile(line);
+                     });
+
+    loading->hide();
+    loading.reset();
+
+    if (selftest) {
+        prefs.L50 = false;
+        QTimer::singleShot(0, &app, [&] {
+            const bool ok =
+                mainForm.isVisible() && mainForm.findChild<QObject*>(QStringLiteral("InfoCenter"));
+            QTextStream(stdout) << (ok ? "kxlink selftest: ok\n" : "kxlink selftest: FAILED\n");
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    }
+    mainForm.show();
+    return app.exec();
+}

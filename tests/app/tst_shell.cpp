@@ -1,0 +1,505 @@
+#include "FatalCatcher.h"
+
+#include "app/EventLogFile.h"
+#include "app/FileHistory.h"
+#include "app/HelpRouter.h"
+#include "app/KxApplication.h"
+#include "app/Preferences.h"
+#include "app/SingleInstance.h"
+#include "app/TLOADING.h"
+#include "app/UpdateChecker.h"
+#include "services/EventLog.h"
+#include "services/ScriptedPrompt.h"
+#include "services/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace kx;
+
+namespace {
+
+void touch(const QString& path, const QByteArray& data = "x")
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void preferencesRoundTrip();
+    void preferenceDefaults();
+    void nodeCountReadClamp_data();
+    void nodeCountReadClamp();
+    void historyAddShifts();
+    void historyRebuild_data();
+    void historyRebuild();
+    void eventLogSuggestedName_data();
+    void eventLogSuggestedName();
+    void eventLogSaveExtension_data();
+    void eventLogSaveExtension();
+    void eventLogSaveReplaceQuestion();
+    void eventLogSaveFailureKeepsNothingHalfWritten();
+    void eventLogOpenReplaces();
+    void eventLogOpenFailure();
+    void versionCompare_data();
+    void versionCompare();
+    void versionFile_data();
+    void versionFile();
+    void updateAddress_data();
+    void updateAddress();
+    void helpTopicsShipped();
+    void helpAndPdf();
+    void documentsBuiltBesideProgram();
+    void startupFileJoined();
+    void unhandledExceptionEndsProgram();
+    void secondStartHandsOver();
+};
+
+void TestShell::preferencesRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kx.ini"));
+    Preferences p;
+    // Every value away from its default, so a value that is not saved or not read shows.
+    p.L1 = true;
+    p.L9 = false;
+    p.L2 = p.L20 = p.L3 = true;
+    p.L4 = false;
+    p.L5 = p.L6 = true;
+    p.L7 = p.L8 = false;
+    p.L10 = p.L11 = true;
+    p.L12 = p.L13 = p.L14 = false;
+    p.L15 = p.L16 = p.L17 = p.L18 = p.L19 = true;
+    p.L21 = false;
+    p.L22 = p.L23 = p.L24 = true;
+    p.L26 = false;
+    p.L27 = true;
+    p.L28 = p.L50 = false;
+    p.NSC = 7;
+    p.KX1TWMC = false;
+    p.history = {QStringLiteral("/a.KX3"), QStringLiteral("/b.KX3"), QString(), QStringLiteral("/d.KX3")};
+    {
+        SettingsStore store(path);
+        p.saveSetup(store);
+        p.saveHistory(store);
+        store.sync();
+    }
+    SettingsStore store(path);
+    Preferences q;
+    q.load(store);
+    QVERIFY(q == p);
+
+    // The exact places other tools and older versions look at.
+    QSettings raw(path, QSettings::IniFormat);
+    const QString prg = QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/PRG/");
+    QCOMPARE(raw.value(prg + QStringLiteral("L11")).toString(), QStringLiteral("1"));
+    QCOMPARE(raw.value(prg + QStringLiteral("L24")).toString(), QStringLiteral("1"));
+    QCOMPARE(raw.value(prg + QStringLiteral("NSC")).toString(), QStringLiteral("7"));
+    QCOMPARE(raw.value(prg + QStringLiteral("KX1TWMC")).toString(), QStringLiteral("0"));
+    QCOMPARE(raw.value(QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/FHIS/H4")).toString(),
+             QStringLiteral("/d.KX3"));
+}
+
+void TestShell::preferenceDefaults()
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
+    Preferences setup;
+    setup.L9 = false; // make sure load sets it
+    setup.load(store);
+    QCOMPARE(setup, Preferences());
+    QCOMPARE(setup.NSC, 16);
+    QCOMPARE(setup.manualPdf, QStringLiteral("KX300M.PDF"));
+    QCOMPARE(setup.convertersPdf, QStringLiteral("KXLINKSC.PDF"));
+
+    // The main window reads L9 and L10 with defaults of its own.
+    Preferences start;
+    start.loadAtStartup(store);
+    QCOMPARE(start.L9, false);
+    QCOMPARE(start.L10, true);
+    QCOMPARE(start.KX1TWMC, true);
+}
+
+void TestShell::nodeCountReadClamp_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("read");
+    QTest::newRow("in range") << "20" << 20;
+    QTest::newRow("above 31") << "40" << 31;
+    QTest::newRow("zero") << "0" << 1;
+    QTest::newRow("negative") << "-3" << 1;
+}
+
+void TestShell::nodeCountReadClamp()
+{
+    QFETCH(QString, stored);
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
+    store.writeString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("NSC"), stored);
+    Preferences p;
+    p.load(store);
+    QTEST(p.NSC, "read");
+}
+
+void TestShell::historyAddShifts()
+{
+    QStringList h = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    FileHistory::add(h, QStringLiteral("new"));
+    QCOMPARE(h, (QStringList{QStringLiteral("new"), QStringLiteral("1"), QStringLiteral("2"),
+                             QStringLiteral("3")}));
+}
+
+void TestShell::historyRebuild_data()
+{
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("after");
+    const QString a = QStringLiteral("/p/a.KX3"), b = QStringLiteral("/p/b.KX3"),
+                  c = QStringLiteral("/p/c.KX3");
+    QTest::newRow("all distinct") << QStringList{a, b, c, QString()} << QStringList()
+                                  << QStringList{a, b, c, QString()} << QStringList{a, b, c, QString()};
+    QTest::newRow("H1 equals H3") << QStringList{a, b, a, c} << QStringList()
+                                  << QStringList{a, b, QString(), c} << QStringList{a, b, QString(), c};
+    QTest::newRow("three equal") << QStringList{a, a, b, a} << QStringList()
+                                 << QStringList{a, QString(), b, QString()}
+                                 << QStringList{a, QString(), b, QString()};
+    QTest::newRow("missing file hidden, kept")
+        << QStringList{a, b, c, QString()} << QStringList{b} << QStringList{a, QString(), c, QString()}
+        << QStringList{a, b, c, QString()};
+    QTest::newRow("star entry hidden") << QStringList{QStringLiteral("*") + a, b, QString(), QString()}
+                                       << QStringList() << QStringList{QString(), b, QString(), QString()}
+                                       << QStringList{QStringLiteral("*") + a, b, QString(), QString()};
+}
+
+void TestShell::historyRebuild()
+{
+    QFETCH(QStringList, history);
+    QFETCH(QStringList, missing);
+    const QStringList captions =
+        FileHistory::rebuild(history, [&](const QString& p) { return !missing.contains(p); });
+    QTEST(captions, "captions");
+    QTEST(history, "after");
+}
+
+void TestShell::eventLogSuggestedName_data()
+{
+    QTest::addColumn<QString>("projectFile");
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("project file") << "/work/line4.KX3"
+                                  << "Pumps"
+                                  << "/work/line4.INF";
+    QTest::newRow("project name") << ""
+                                  << "Pumps"
+                                  << "Pumps.INF";
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "KXPROJECT.INF";
+}
+
+void TestShell::eventLogSuggestedName()
+{
+    QFETCH(QString, projectFile);
+    QFETCH(QString, projectName);
+    QTEST(EventLogFile::suggestedName(projectFile, projectName), "suggested");
+}
+
+void TestShell::eventLogSaveExtension_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("right extension") << "log.INF"
+                                     << "log.INF" << false;
+    QTest::newRow("no extension") << "log"
+                                  << "log.INF" << false;
+    QTest::newRow("other extension") << "log.txt"
+                                     << "log.INF" << true;
+    QTest::newRow("lower case counts as other") << "log.inf"
+                                                << "log.INF" << true;
+}
+
+void TestShell::eventLogSaveExtension()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    EventLog log;
+    log.setClock([] { return QDateTime(QDate(2025, 3, 14), QTime(9, 5, 31)); });
+    log.setSeparators(QLatin1Char('/'), QLatin1Char(':'));
+    log.AddLogEntry(QStringLiteral("Open File: C:\\projects\\pump.KX3"));
+    ScriptedPrompt prompt;
+    prompt.queueFileName(dir.filePath(chosen));
+    QVERIFY(EventLogFile::save(log, prompt, QStringLiteral("KXPROJECT.INF")));
+    QCOMPARE(prompt.fileRequests().first().title, QStringLiteral("Save Information Center Contents"));
+    QCOMPARE(
+        prompt.texts().contains(QStringLiteral(
+            "The Extension specified does not match the event file extension, the program will automatically "
+            "update the specified extension to the correct extension.")),
+        warned);
+    QCOMPARE(readAll(dir.filePath(written)),
+             QStringLiteral("03/14/2025 09:05:31 > Open File: C:\\projects\\pump.KX3\r\n"));
+    if (chosen != written)
+        QVERIFY(!QFile::exists(dir.filePath(chosen)));
+}
+
+void TestShell::eventLogSaveReplaceQuestion()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.INF"));
+    touch(path, "previous\r\n");
+    EventLog log;
+    log.Clear();
+    ScriptedPrompt prompt;
+    prompt.queueFileName(path);
+    prompt.queueAnswer(PromptAnswer::No);
+    QVERIFY(!EventLogFile::save(log, prompt, QString()));
+    QCOMPARE(prompt.shown().last().text,
+             path + QStringLiteral(" already exists!\nDo you want to replace it?"));
+    QCOMPARE(prompt.shown().last().buttons, PromptButtons::YesNo);
+    QCOMPARE(readAll(path), QStringLiteral("previous\r\n"));
+
+    prompt.queueFileName(path);
+    prompt.queueAnswer(PromptAnswer::Yes);
+    QVERIFY(EventLogFile::save(log, prompt, QString()));
+    QVERIFY(readAll(path).endsWith(QStringLiteral("> > Welcome to the KX300 Link Software\r\n")));
+}
+
+void TestShell::eventLogSaveFailureKeepsNothingHalfWritten()
+{
+    QTemporaryDir dir;
+    EventLog log;
+    log.Clear();
+    ScriptedPrompt prompt;
+    prompt.queueFileName(dir.filePath(QStringLiteral("no/such/folder/x.INF")));
+    QVERIFY(!EventLogFile::save(log, prompt, QString()));
+    QCOMPARE(prompt.shown().last().kind, PromptKind::Error);
+    QCOMPARE(prompt.shown().last().text, QStringLiteral("Error while saving event log!"));
+}
+
+void TestShell::eventLogOpenReplaces()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.INF"));
+    touch(path, "01/02/2025 10:00:00 > first\r\n01/02/2025 10:00:01 > second\r\n");
+    EventLog log;
+    log.Clear();
+    log.AddLogEntry(QStringLiteral("current"));
+    QSignalSpy reset(&log, &EventLog::reset);
+    ScriptedPrompt prompt;
+    prompt.queueFileName(path);
+    QVERIFY(EventLogFile::open(log, prompt));
+    QCOMPARE(log.lines(), (QStringList{QStringLiteral("01/02/2025 10:00:00 > first"),
+                                       QStringLiteral("01/02/2025 10:00:01 > second")}));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(prompt.fileRequests().first().title, QStringLiteral("Open Information Center Contents"));
+    QCOMPARE(prompt.fileRequests().first().suggestedName, QStringLiteral("*.INF"));
+}
+
+void TestShell::eventLogOpenFailure()
+{
+    QTemporaryDir dir;
+    EventLog log;
+    log.Clear();
+    const QStringList before = log.lines();
+    ScriptedPrompt prompt;
+    prompt.queueFileName(dir.filePath(QStringLiteral("gone.INF")));
+    QVERIFY(!EventLogFile::open(log, prompt));
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("Error while opening event log!")});
+    QCOMPARE(log.lines(), before);
+}
+
+void TestShell::versionCompare_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("same") << "2.10.00"
+                          << "2.10.00" << 0;
+    QTest::newRow("patch newer") << "2.10.01"
+                                 << "2.10.00" << 1;
+    QTest::newRow("numeric not text") << "2.9.00"
+                                      << "2.10.00" << -1;
+    QTest::newRow("major") << "3.0"
+                           << "2.10.00" << 1;
+    QTest::newRow("missing part is zero") << "2.10"
+                                          << "2.10.00" << 0;
+}
+
+void TestShell::versionCompare()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    const int c = UpdateChecker::compareVersions(a, b);
+    QCOMPARE((c > 0) - (c < 0), sign);
+}
+
+void TestShell::versionFile_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("plain") << QByteArray("2.10.01\n") << "2.10.01";
+    QTest::newRow("crlf and more lines") << QByteArray(" 2.11.00\r\nnotes\r\n") << "2.11.00";
+    QTest::newRow("html page") << QByteArray("<html>2.10.01</html>") << "";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void TestShell::versionFile()
+{
+    QFETCH(QByteArray, data);
+    QTEST(UpdateChecker::parseVersionFile(data), "version");
+}
+
+void TestShell::updateAddress_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("https") << "https://example.org/v.txt" << true;
+    QTest::newRow("http elsewhere") << "http://example.org/v.txt" << false;
+    QTest::newRow("http loopback") << "http://127.0.0.1:8080/v.txt" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("garbage") << "not a url" << false;
+}
+
+void TestShell::updateAddress()
+{
+    QFETCH(QString, url);
+    QTEST(UpdateChecker::acceptableUrl(url), "ok");
+}
+
+void TestShell::helpTopicsShipped()
+{
+    // Every topic a window asks for has its page.
+    const QStringList topics = {QStringLiteral("contents"),
+                                QStringLiteral("Communication_Setup"),
+                                QStringLiteral("Selecting_drive_type"),
+                                QStringLiteral("Drive_Parameters"),
+                                QStringLiteral("QuickSetup"),
+                                QStringLiteral("VisualSetup"),
+                                QStringLiteral("MonitorPanel"),
+                                QStringLiteral("StatusandDiagnosticsPanel"),
+                                QStringLiteral("TrendRecorder")};
+    for (const QString& topic : topics) {
+        const QString page = QStringLiteral(KX_HELP_SOURCE "/") + topic + QStringLiteral(".html");
+        QVERIFY2(QFile::exists(page), qPrintable(page));
+        QVERIFY2(readAll(page).contains(QStringLiteral("<title>")), qPrintable(page));
+    }
+}
+
+void TestShell::helpAndPdf()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("KXLINK"));
+    touch(dir.filePath(QStringLiteral("KXLINK/contents.html")));
+    touch(dir.filePath(QStringLiteral("KXLINK/QuickSetup.html")));
+    touch(dir.filePath(QStringLiteral("KX300M.PDF")));
+    ScriptedPrompt prompt;
+    EventLog log;
+    HelpRouter help(prompt, log, dir.path());
+    QList<QUrl> opened;
+    help.opener = [&](const QUrl& u) {
+        opened << u;
+        return true;
+    };
+    bool viewer = true;
+    help.pdfViewerAvailable = [&] { return viewer; };
+
+    QVERIFY(help.showHelp(QStringLiteral("QuickSetup")));
+    QCOMPARE(opened.last().toLocalFile(), dir.filePath(QStringLiteral("KXLINK/QuickSetup.html")));
+    // A topic without a page falls back to the contents.
+    QVERIFY(help.showHelp(QStringLiteral("Nowhere")));
+    QCOMPARE(opened.last().toLocalFile(), dir.filePath(QStringLiteral("KXLINK/contents.html")));
+
+    QVERIFY(help.openPdf(QStringLiteral("KX300M.PDF")));
+    QCOMPARE(opened.last().toLocalFile(), dir.filePath(QStringLiteral("KX300M.PDF")));
+    QVERIFY(
+        log.lines().last().endsWith(QStringLiteral(" > PDF File opened: ") +
+                                    QDir::toNativeSeparators(dir.filePath(QStringLiteral("KX300M.PDF")))));
+
+    QVERIFY(!help.openPdf(QStringLiteral("KXLINKSC.PDF")));
+    QCOMPARE(prompt.shown().last().kind, PromptKind::Error);
+    QCOMPARE(prompt.shown().last().text, QStringLiteral("PDF File not found!"));
+    // A stored name cannot lead out of the program folder.
+    QVERIFY(!help.openPdf(QStringLiteral("../KXLINK/contents.html")));
+
+    viewer = false;
+    const int before = int(opened.size());
+    QVERIFY(!help.openPdf(QStringLiteral("KX300M.PDF")));
+    QCOMPARE(prompt.shown().last().text,
+             QStringLiteral("This option requires a PDF viewer to be installed on your PC."));
+    QCOMPARE(prompt.shown().last().kind, PromptKind::Information);
+    QCOMPARE(opened.size(), before);
+}
+
+void TestShell::documentsBuiltBesideProgram()
+{
+    // The names the Help menu opens by default, as real PDF files, and the help pages beside them.
+    for (const char* name : {"KX300M.PDF", "KXLINKSC.PDF"}) {
+        QFile pdf(QStringLiteral(KX_PROGRAM_FOLDER "/") + QLatin1String(name));
+        QVERIFY2(pdf.open(QIODevice::ReadOnly), name);
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(pdf.size() > 10000);
+    }
+    QVERIFY(QFile::exists(QStringLiteral(KX_PROGRAM_FOLDER "/KXLINK/contents.html")));
+}
+
+void TestShell::startupFileJoined()
+{
+    QCOMPARE(TLOADING::startupFileFrom(
+                 {QStringLiteral("/home/me/my"), QStringLiteral("pump"), QStringLiteral("project.KX3")}),
+             QStringLiteral("/home/me/my pump project.KX3"));
+    QCOMPARE(TLOADING::startupFileFrom({QStringLiteral("--simulate"), QStringLiteral("--settings"),
+                                        QStringLiteral("/tmp/s.ini"), QStringLiteral("a.KX3")}),
+             QStringLiteral("a.KX3"));
+    QCOMPARE(TLOADING::startupFileFrom({}), QString());
+}
+
+void TestShell::unhandledExceptionEndsProgram()
+{
+    test::FatalCatcher catcher;
+    const QString message = test::FatalCatcher::messageOf([] {
+        KxApplication::runGuarded([]() -> bool { throw std::runtime_error("List index out of bounds (3)"); });
+    });
+    QCOMPARE(message, QStringLiteral("EXCEPTION ERROR : List index out of bounds (3) Program Aborted!"));
+    QVERIFY(test::FatalCatcher::messageOf([] { KxApplication::runGuarded([] { return true; }); }).isNull());
+}
+
+void TestShell::secondStartHandsOver()
+{
+    const QString name = QStringLiteral("kxlink-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    QSignalSpy received(&first, &SingleInstance::commandLineReceived);
+    SingleInstance second(name);
+    QVERIFY(second.handOver(QStringLiteral("/home/me/my pump.KX3")));
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().toString(), QStringLiteral("/home/me/my pump.KX3"));
+
+    SingleInstance alone(name + QStringLiteral("-nobody"));
+    QVERIFY(!alone.handOver(QStringLiteral("x")));
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
