@@ -9,6 +9,7 @@ class QDialog;
 namespace kx {
 
 class EventLog;
+class FileHistory;
 class PrinterDialogs;
 class ProgramMemory;
 class PromptService;
@@ -26,6 +27,7 @@ struct AppContext
     EventLog& log;
     Preferences& prefs;
     ShellState& state;
+    FileHistory& history;
     QString programFolder;
     // Shows a window modally and returns its result; tests script the window instead.
     std::function<int(QDialog&)> runModal;

@@ -159,7 +159,7 @@ void InfoCenter::SpeedButton4Click()
         return;
     EventLogFile::save(
         m_ctx.log, m_ctx.prompt,
-        EventLogFile::suggestedName(m_ctx.state.projectFileName, m_ctx.state.project.projectName));
+        EventLogFile::suggestedName(m_ctx.state.CurrentProjectFile, m_ctx.state.Information.ProjectName));
 }
 
 void InfoCenter::SpeedButton5Click()

@@ -32,11 +32,6 @@ const BoolValue kBools[] = {
     {"L50", &Preferences::L50, true},
 };
 
-QString historyName(int i)
-{
-    return QStringLiteral("H%1").arg(i + 1);
-}
-
 } // namespace
 
 void Preferences::load(const SettingsStore& store)
@@ -46,8 +41,6 @@ void Preferences::load(const SettingsStore& store)
         this->*v.field = store.readBool(key, kPrg, QLatin1String(v.name), v.defaultValue);
     NSC = clampNodeCount(store.readInt(key, kPrg, QStringLiteral("NSC"), 16));
     KX1TWMC = store.readBool(key, kPrg, QStringLiteral("KX1TWMC"), true);
-    for (int i = 0; i < 4; ++i)
-        history[i] = store.readString(key, kFhis, historyName(i), QString());
     lastFolder = store.readString(key, kFhis, QStringLiteral("SF"), QString());
     manualPdf = store.readString(key, kPdf, QStringLiteral("MANUAL"), QStringLiteral("KX300M.PDF"));
     convertersPdf = store.readString(key, kPdf, QStringLiteral("SC"), QStringLiteral("KXLINKSC.PDF"));
@@ -60,8 +53,6 @@ void Preferences::loadAtStartup(const SettingsStore& store)
     const QString key = SettingsStore::setupKey();
     KX1TWMC = store.readBool(key, kPrg, QStringLiteral("KX1TWMC"), true);
     lastFolder = store.readString(key, kFhis, QStringLiteral("SF"), QString());
-    for (int i = 0; i < 4; ++i)
-        history[i] = store.readString(key, kFhis, historyName(i), QString());
     L1 = store.readBool(key, kPrg, QStringLiteral("L1"), false);
     L9 = store.readBool(key, kPrg, QStringLiteral("L9"), false);
     manualPdf = store.readString(key, kPdf, QStringLiteral("MANUAL"), QStringLiteral("KX300M.PDF"));
@@ -79,19 +70,13 @@ void Preferences::saveSetup(SettingsStore& store) const
     store.writeBool(key, kPrg, QStringLiteral("KX1TWMC"), KX1TWMC);
 }
 
-void Preferences::saveHistory(SettingsStore& store) const
-{
-    for (int i = 0; i < 4; ++i)
-        store.writeString(SettingsStore::setupKey(), kFhis, historyName(i), history.value(i));
-}
-
 bool Preferences::operator==(const Preferences& o) const
 {
     for (const BoolValue& v : kBools) {
         if (this->*v.field != o.*v.field)
             return false;
     }
-    return NSC == o.NSC && KX1TWMC == o.KX1TWMC && history == o.history && lastFolder == o.lastFolder &&
+    return NSC == o.NSC && KX1TWMC == o.KX1TWMC && lastFolder == o.lastFolder &&
            manualPdf == o.manualPdf && convertersPdf == o.convertersPdf && updateUrl == o.updateUrl &&
            downloadPage == o.downloadPage;
 }

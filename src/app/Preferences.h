@@ -46,7 +46,6 @@ struct Preferences
     bool KX1TWMC = true; // first run
 
     // Section "FHIS".
-    QStringList history = QStringList(4); // H1 (newest) .. H4
     QString lastFolder;                   // SF
     // Section "PDF".
     QString manualPdf = QStringLiteral("KX300M.PDF");
@@ -69,7 +68,6 @@ struct Preferences
     // Writes every "PRG" value the program setup owns.
     void saveSetup(SettingsStore& store) const;
     // Writes "FHIS" H1..H4.
-    void saveHistory(SettingsStore& store) const;
     // What the main window re-reads when first shown: its own defaults for L1, L9 and L10.
     void loadAtStartup(const SettingsStore& store);
 

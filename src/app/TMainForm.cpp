@@ -3,7 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Artwork.h"
 #include "app/ClickableLabel.h"
-#include "app/FileHistory.h"
+#include "files/FileHistory.h"
 #include "app/HelpRouter.h"
 #include "app/InfoCenter.h"
 #include "app/Preferences.h"
@@ -544,9 +544,9 @@ void TMainForm::refreshStatus()
         oln->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
 
     const ShellState& st = m_ctx.state;
-    const QString project = st.projectFileName.isEmpty()
+    const QString project = st.CurrentProjectFile.isEmpty()
                                 ? QStringLiteral("(not saved)")
-                                : QDir::toNativeSeparators(st.projectFileName).toHtmlEscaped();
+                                : QDir::toNativeSeparators(st.CurrentProjectFile).toHtmlEscaped();
     m_memoryPanel->setText(
         QStringLiteral(
             "<div style='color:#1f3c66'><p align='center' style='font-size:20pt; font-weight:bold'>"
@@ -557,10 +557,10 @@ void TMainForm::refreshStatus()
             "<tr><td align='right'><b>Firmware:</b></td><td>%4</td></tr>"
             "<tr><td align='right'><b>Program memory:</b></td><td>%5</td></tr></table></div>")
             .arg(project,
-                 st.project.projectName.isEmpty() ? QStringLiteral("-")
-                                                  : st.project.projectName.toHtmlEscaped(),
+                 st.Information.ProjectName.isEmpty() ? QStringLiteral("-")
+                                                  : st.Information.ProjectName.toHtmlEscaped(),
                  DriveCatalogue::modelText(sel.DriveTypeCode).toHtmlEscaped(), firmware.toHtmlEscaped(),
-                 st.memoryModified ? QStringLiteral("modified") : QStringLiteral("unchanged")));
+                 st.MemoryModified ? QStringLiteral("modified") : QStringLiteral("unchanged")));
 }
 
 void TMainForm::updateNetworkBar()
@@ -584,15 +584,13 @@ void TMainForm::ShowEventLogClick()
 
 void TMainForm::addToHistory(const QString& path)
 {
-    FileHistory::add(m_ctx.prefs.history, path);
-    m_ctx.prefs.saveHistory(m_ctx.settings);
+    m_ctx.history.add(path);
     rebuildHistory();
 }
 
 void TMainForm::rebuildHistory()
 {
-    const QStringList captions =
-        FileHistory::rebuild(m_ctx.prefs.history, [](const QString& p) { return QFileInfo(p).isFile(); });
+    const QStringList captions = m_ctx.history.rebuild();
     for (int i = 0; i < 4; ++i) {
         QAction* his = item(QStringLiteral("HIS%1").arg(i + 1));
         his->setVisible(!captions[i].isEmpty());
@@ -603,7 +601,7 @@ void TMainForm::rebuildHistory()
 
 void TMainForm::reopen(int index)
 {
-    const QString path = m_ctx.prefs.history.value(index);
+    const QString path = m_ctx.history.entry(index + 1);
     if (!QFileInfo(path).isFile()) {
         m_ctx.prompt.error(QStringLiteral("File does not exist!"));
         return;
@@ -669,7 +667,7 @@ void TMainForm::FormShow()
     sel.FirmwareIndex = transparent ? 1 : 0;
     sel.FlashNumber = transparent ? 1 : 0;
 
-    m_ctx.state.memoryModified = false;
+    m_ctx.state.MemoryModified = false;
     sel.Hz50 = prefs.L24;
     m_ctx.memory.ResetProgramMemory(true);
     refreshStatus();
@@ -786,7 +784,7 @@ void TMainForm::Timer1Timer()
 void TMainForm::NewClick()
 {
     ShellState& st = m_ctx.state;
-    if (st.memoryModified) {
+    if (st.MemoryModified) {
         const PromptAnswer answer = m_ctx.prompt.message(
             PromptKind::Confirmation, QStringLiteral("Save KX300 active parameter settings?"),
             PromptButtons::YesNoAbort);
@@ -795,10 +793,10 @@ void TMainForm::NewClick()
         if (answer == PromptAnswer::Yes && hooks.saveAs)
             hooks.saveAs();
     }
-    st.memoryModified = false;
+    st.MemoryModified = false;
     m_ctx.memory.selection.Hz50 = m_ctx.prefs.L24;
     m_ctx.memory.ResetProgramMemory(false);
-    st.project.clear();
+    st.Information.clear();
     if (st.TransferBusy)
         return;
     if (m_userInformation) {
@@ -808,7 +806,7 @@ void TMainForm::NewClick()
             m_actions[MainCommand::DriveSelection]();
     }
     refreshStatus();
-    st.projectFileName.clear();
+    st.CurrentProjectFile.clear();
     refreshStatus();
 }
 

@@ -79,17 +79,17 @@ void TUserInformation::setAfterLoad(bool afterLoad)
 void TUserInformation::showEvent(QShowEvent* event)
 {
     m_cancelled = false;
-    const ProjectInformation& info = m_ctx.state.project;
-    m_project->setText(info.projectName);
-    m_user->setText(info.userName);
-    m_info->setPlainText(info.lines.join(QLatin1Char('\n')));
+    const ProjectInformation& info = m_ctx.state.Information;
+    m_project->setText(info.ProjectName);
+    m_user->setText(info.UserName);
+    m_info->setPlainText(info.InfoLines.join(QLatin1Char('\n')));
     QDialog::showEvent(event);
 }
 
 void TUserInformation::AcceptClick()
 {
     m_cancelled = false;
-    m_ctx.state.project.setFromTyped(m_project->text(), m_user->text(), m_info->toPlainText());
+    m_ctx.state.Information.setFromTyped(m_project->text(), m_user->text(), m_info->toPlainText());
     accept();
 }
 

@@ -1,7 +1,7 @@
 #include "app/TUserInformation2.h"
 
 #include "app/AppContext.h"
-#include "app/ProjectInformation.h"
+#include "files/ProjectInformation.h"
 #include "app/ShellState.h"
 
 #include <QHBoxLayout>

@@ -22,6 +22,8 @@ QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
         return QMessageBox::Ok | QMessageBox::Cancel;
     case PromptButtons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesCancel:
+        return QMessageBox::Yes | QMessageBox::Cancel;
     case PromptButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case PromptButtons::YesNoAbort:

@@ -12,6 +12,7 @@
 #include "app/TWarning.h"
 #include "app/TWelc.h"
 #include "app/WidgetPrompt.h"
+#include "files/FileHistory.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/SettingsStore.h"
@@ -71,6 +72,8 @@ int main(int argc, char* argv[])
     kx::Preferences prefs;
     kx::ShellState state;
     state.startupFile = loading->startupFile();
+    kx::FileHistory history(*settings);
+    history.load();
     kx::WidgetPrompt prompt;
     kx::AppContext context{memory,
                            prompt,
@@ -79,6 +82,7 @@ int main(int argc, char* argv[])
                            log,
                            prefs,
                            state,
+                           history,
                            QCoreApplication::applicationDirPath(),
                            [](QDialog& d) { return d.exec(); }};
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
-#include <array>
+#include <functional>
 
 namespace kx {
 
@@ -20,17 +20,20 @@ public:
     void load();
     // Shifts the entries down, puts the path first, stores all four, then blanks repeats.
     void add(const QString& path);
-
     // 1-based, as the buttons are numbered; empty outside 1..4.
     QString entry(int n) const;
-    // Blanks every entry equal to an earlier one (positions stay) and returns the caption of
-    // each reopen button, empty where the button is hidden: blanks, paths of files that no
-    // longer exist and entries beginning with '*'.
-    std::array<QString, kEntries> rebuild();
+    QStringList entries() const { return m_entries; }
+    // Blanks repeats (positions stay) and returns the caption of each reopen button, empty where
+    // the button is hidden: blanks, files that no longer exist and entries beginning with '*'.
+    QStringList rebuild();
+
+    // The rules on a plain list, for any holder of the four entries.
+    static void add(QStringList& history, const QString& path);
+    static QStringList rebuild(QStringList& history, const std::function<bool(const QString&)>& fileExists);
 
 private:
     SettingsStore& m_store;
-    std::array<QString, kEntries> m_entries;
+    QStringList m_entries = QStringList(kEntries);
 };
 
 } // namespace kx

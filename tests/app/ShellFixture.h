@@ -10,6 +10,7 @@
 #include "app/TUserInformation2.h"
 #include "app/TWarning.h"
 #include "app/TWelc.h"
+#include "files/FileHistory.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
@@ -62,13 +63,14 @@ struct ShellFixture
     EventLog log;
     Preferences prefs;
     ShellState state;
+    FileHistory history{settings};
     // Object names of the modal windows shown, in order.
     QStringList modals;
     // What "the user" does in a modal window, by its object name; without a script it is cancelled.
     std::map<QString, std::function<void(QDialog&)>> scripts;
-    AppContext context{memory,   prompt,     printers,
-                       settings, log,        prefs,
-                       state,    dir.path(), [this](QDialog& d) { return runModal(d); }};
+    AppContext context{memory, prompt,  printers,   settings,
+                       log,    prefs,   state,      history,
+                       dir.path(), [this](QDialog& d) { return runModal(d); }};
 
     std::unique_ptr<TMainForm> main;
     TUserInformation* userInformation = nullptr;

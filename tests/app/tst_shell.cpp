@@ -1,7 +1,7 @@
 #include "FatalCatcher.h"
 
 #include "app/EventLogFile.h"
-#include "app/FileHistory.h"
+#include "files/FileHistory.h"
 #include "app/HelpRouter.h"
 #include "app/KxApplication.h"
 #include "app/Preferences.h"
@@ -96,11 +96,12 @@ void TestShell::preferencesRoundTrip()
     p.L28 = p.L50 = false;
     p.NSC = 7;
     p.KX1TWMC = false;
-    p.history = {QStringLiteral("/a.KX3"), QStringLiteral("/b.KX3"), QString(), QStringLiteral("/d.KX3")};
     {
         SettingsStore store(path);
         p.saveSetup(store);
-        p.saveHistory(store);
+        FileHistory history(store);
+        for (const char* file : {"/d.KX3", "", "/b.KX3", "/a.KX3"})
+            history.add(QString::fromLatin1(file));
         store.sync();
     }
     SettingsStore store(path);

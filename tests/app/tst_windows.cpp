@@ -370,9 +370,9 @@ void TestWindows::newProject()
     f.build();
     int driveSelections = 0;
     f.main->wire(MainCommand::DriveSelection, [&] { ++driveSelections; });
-    f.state.memoryModified = modified;
-    f.state.projectFileName = QStringLiteral("/p/old.KX3");
-    f.state.project.projectName = QStringLiteral("Old");
+    f.state.MemoryModified = modified;
+    f.state.CurrentProjectFile = QStringLiteral("/p/old.KX3");
+    f.state.Information.ProjectName = QStringLiteral("Old");
     ParameterRecord& record = f.memory.table.at(0);
     const float defaultValue = f.memory.value(record);
     f.memory.setValue(record, defaultValue + 1);
@@ -392,14 +392,14 @@ void TestWindows::newProject()
     QCOMPARE(f.saveAsCalls, saves);
     if (reset) {
         QCOMPARE(f.memory.value(record), defaultValue);
-        QVERIFY(!f.state.memoryModified);
-        QCOMPARE(f.state.projectFileName, QString());
-        QCOMPARE(f.state.project.projectName, QStringLiteral("New pump"));
+        QVERIFY(!f.state.MemoryModified);
+        QCOMPARE(f.state.CurrentProjectFile, QString());
+        QCOMPARE(f.state.Information.ProjectName, QStringLiteral("New pump"));
         QCOMPARE(f.modals, QStringList{QStringLiteral("TUserInformation")});
         QCOMPARE(driveSelections, 1);
     } else {
         QCOMPARE(f.memory.value(record), defaultValue + 1);
-        QCOMPARE(f.state.project.projectName, QStringLiteral("Old"));
+        QCOMPARE(f.state.Information.ProjectName, QStringLiteral("Old"));
         QVERIFY(f.modals.isEmpty());
     }
 }
@@ -457,7 +457,11 @@ void TestWindows::fileHistoryButtons()
         QFile file(p);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    f.prefs.history = {a, f.dir.filePath(QStringLiteral("gone.KX3")), a, QString()};
+    const QStringList earlier{a, f.dir.filePath(QStringLiteral("gone.KX3")), a, QString()};
+    for (int i = 0; i < 4; ++i)
+        f.settings.writeString(SettingsStore::setupKey(), QStringLiteral("FHIS"), QStringLiteral("H%1").arg(i + 1),
+                               earlier[i]);
+    f.history.load();
     f.main->addToHistory(b);
     QCOMPARE(f.stored(QStringLiteral("FHIS"), "H1"), b);
     QCOMPARE(f.stored(QStringLiteral("FHIS"), "H4"), a);
@@ -534,7 +538,7 @@ void TestWindows::eventLogPanel()
                                 QStringLiteral("Clear event log")}));
 
     // Save proposes the project file's name with ".INF".
-    f.state.projectFileName = f.dir.filePath(QStringLiteral("line4.KX3"));
+    f.state.CurrentProjectFile = f.dir.filePath(QStringLiteral("line4.KX3"));
     f.prompt.queueFileName(f.dir.filePath(QStringLiteral("line4.INF")));
     click(info, "SpeedButton4");
     QCOMPARE(f.prompt.fileRequests().last().suggestedName, f.dir.filePath(QStringLiteral("line4.INF")));
@@ -804,9 +808,9 @@ void TestWindows::warningAndProjectInformation()
         click(&d, "AcceptButton");
     };
     f.main->item(QStringLiteral("dxBarButton23"))->trigger();
-    QCOMPARE(f.state.project.projectName.size(), 60);
-    QCOMPARE(f.state.project.lines.size(), 20);
-    QCOMPARE(f.state.project.lines.first().size(), 80);
+    QCOMPARE(f.state.Information.ProjectName.size(), 60);
+    QCOMPARE(f.state.Information.InfoLines.size(), 20);
+    QCOMPARE(f.state.Information.InfoLines.first().size(), 80);
     QVERIFY(!f.userInformation->cancelled());
 
     f.scripts[QStringLiteral("TUserInformation")] = [](QDialog& d) {
@@ -815,7 +819,7 @@ void TestWindows::warningAndProjectInformation()
     };
     f.main->item(QStringLiteral("dxBarButton23"))->trigger();
     QVERIFY(f.userInformation->cancelled());
-    QCOMPARE(f.state.project.projectName.size(), 60);
+    QCOMPARE(f.state.Information.ProjectName.size(), 60);
 
     f.scripts[QStringLiteral("TUserInformation2")] = [](QDialog& d) { click(&d, "CancelButton"); };
     f.context.runModal(*f.reportInformation);

@@ -905,7 +905,7 @@ void TestFiles::historyButtons()
         history.add(a);
         history.add(b);
         history.add(a); // H1 a, H2 b, H3 a, H4 gone
-        const std::array<QString, 4> expected{a, b, QString(), QString()};
+        const QStringList expected{a, b, QString(), QString()};
         QCOMPARE(history.rebuild(), expected);
         QCOMPARE(history.entry(3), QString()); // the repeat is blanked, positions kept
         store.sync();
