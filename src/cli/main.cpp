@@ -1,4 +1,5 @@
 #include "cli/ParamsCommand.h"
+#include "cli/RegisterCommands.h"
 
 #include "model/FatalError.h"
 
@@ -21,6 +22,8 @@ const Command kCommands[] = {
     {"params", "params [--type CODE] [--firmware INDEX] [--50hz]\n"
                "      print program memory for a drive selection, one tab-separated line per parameter",
      kx::runParamsCommand},
+    {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
+    {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
 };
 
 void printUsage(QTextStream& out)

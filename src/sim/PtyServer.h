@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+namespace kx {
+
+class DriveBus;
+
+// Serves a drive bus on a pseudo-terminal, so any serial master can open the slave side.
+class PtyServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PtyServer(DriveBus& bus, QObject* parent = nullptr);
+    ~PtyServer() override;
+
+    // Creates the pty; false with errorText() on failure.
+    bool start();
+    QString devicePath() const { return m_path; }
+    QString errorText() const { return m_error; }
+
+private:
+    void onReadable();
+    void onTransmit(const QByteArray& bytes);
+
+    DriveBus& m_bus;
+    int m_master = -1;
+    int m_slave = -1; // kept open so the master never sees a hang-up between clients
+    QSocketNotifier* m_notifier = nullptr;
+    QString m_path;
+    QString m_error;
+};
+
+} // namespace kx

@@ -1,0 +1,65 @@
+#include "sim/DriveBus.h"
+#include "sim/PtyServer.h"
+#include "sim/SimOptions.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int gSignalPipe[2] = {-1, -1};
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &c, 1);
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        out << kx::SimOptions::usage();
+        return 0;
+    }
+    kx::SimOptions options;
+    QString error;
+    if (!options.parse(args, error)) {
+        err << "kx300-sim: " << error << "\n\n" << kx::SimOptions::usage();
+        return 2;
+    }
+    kx::DriveBus bus;
+    if (!options.configure(bus, error)) {
+        err << "kx300-sim: " << error << '\n';
+        return 2;
+    }
+    kx::PtyServer server(bus);
+    if (!server.start()) {
+        err << "kx300-sim: " << server.errorText() << '\n';
+        return 1;
+    }
+
+    // End cleanly on SIGINT/SIGTERM so the pty is released.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+
+    out << server.devicePath() << Qt::endl;
+    QStringList stations;
+    for (int s : options.stations)
+        stations << QString::number(s);
+    err << "kx300-sim: stations " << stations.join(QLatin1Char(',')) << ", drive type " << options.driveTypeCode
+        << ", firmware " << options.firmwareIndex << ", " << options.line.baudRate << " baud"
+        << (options.echo ? ", echo" : "") << " on " << server.devicePath() << Qt::endl;
+    return app.exec();
+}
