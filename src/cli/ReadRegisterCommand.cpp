@@ -20,8 +20,8 @@ int runReadRegisterCommand(const QStringList& arguments, QTextStream& out, QText
         return 2;
     }
     RegisterSession session;
-    if (!session.open(parser, err))
-        return 1;
+    if (const int status = session.open(parser, err))
+        return status;
     quint16 value = 0;
     if (!session.link().ReadRegisterQuiet(session.station(), reg, value)) {
         err << "ERROR: " << session.failureText() << '\n';

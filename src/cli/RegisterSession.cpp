@@ -14,11 +14,11 @@ RegisterSession::RegisterSession()
     m_link.setParameterTable(&m_memory.table);
 }
 
-bool RegisterSession::open(const QCommandLineParser& parser, QTextStream& err)
+int RegisterSession::open(const QCommandLineParser& parser, QTextStream& err)
 {
     bool echo = false;
     if (!applyLinkOptions(parser, m_settings, m_port, echo, err))
-        return false;
+        return 2;
     m_link.setEchoMode(echo);
     if (!m_link.ApplySerialSettings()) {
         const QStringList texts = m_prompt.texts();
@@ -27,9 +27,9 @@ bool RegisterSession::open(const QCommandLineParser& parser, QTextStream& err)
         if (!m_port.openErrorDetail().isEmpty() && !text.contains(m_port.openErrorDetail()))
             err << " (" << m_port.openErrorDetail() << ')';
         err << '\n';
-        return false;
+        return 1;
     }
-    return true;
+    return 0;
 }
 
 QString RegisterSession::failureText() const

@@ -18,8 +18,9 @@ class RegisterSession
 {
 public:
     RegisterSession();
-    // Applies the line options and goes online; false with the reason on err.
-    bool open(const QCommandLineParser& parser, QTextStream& err);
+    // Applies the line options and goes online: 0, or the exit status with the reason on err
+    // (2 for a bad option, 1 when the port does not open).
+    int open(const QCommandLineParser& parser, QTextStream& err);
     DriveLink& link() { return m_link; }
     int station() const { return m_settings.stationAddress; }
     // The failure of the last exchange as the program words it.

@@ -25,8 +25,8 @@ int runWriteRegisterCommand(const QStringList& arguments, QTextStream& out, QTex
         return 2;
     }
     RegisterSession session;
-    if (!session.open(parser, err))
-        return 1;
+    if (const int status = session.open(parser, err))
+        return status;
     if (!session.link().WriteRegisterQuiet(session.station(), reg, value)) {
         err << "ERROR: " << session.failureText() << '\n';
         return 1;

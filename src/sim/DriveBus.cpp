@@ -59,8 +59,12 @@ qint64 DriveBus::gapUs() const { return m_pacing ? (charTimeUs() * 7 + 1) / 2 : 
 void DriveBus::receive(const QByteArray& bytes)
 {
     const qint64 now = nowUs();
-    if (m_frame.isEmpty())
-        m_inFreeUs = qMax(m_inFreeUs, now);
+    // The line was quiet long enough: what came before is a frame of its own, even if the
+    // gap timer has not had its turn yet.
+    if (!m_frame.isEmpty() && now >= m_frameEndUs) {
+        m_gapTimer.stop();
+        endOfFrame();
+    }
     for (char b : bytes) {
         m_inFreeUs = qMax(m_inFreeUs, now) + (m_pacing ? charTimeUs() : 0);
         m_frame.append(b);

@@ -37,13 +37,6 @@ SimulatedDrive::SimulatedDrive(int station, int driveTypeCode, int firmwareIndex
         m_parameters[r.Register] = i;
         m_words[r.Register] = valueToRegister(r, m_memory.value(r));
     }
-    // The communication settings the drive itself would be set to.
-    auto setWord = [this](const char* code, quint16 v) {
-        const ParameterRecord* r = m_memory.table.findCode(QLatin1String(code));
-        if (r && m_words.count(r->Register))
-            m_words[r->Register] = v;
-    };
-    setWord("Sn-36", quint16(station));
 }
 
 double SimulatedDrive::maxFrequency() const
