@@ -5,6 +5,13 @@
 
 namespace kx {
 
+namespace {
+// Timers aim at whole milliseconds: round to the nearest and let events due within half a
+// millisecond go, so timing errors are symmetric instead of always late.
+constexpr qint64 kSlackUs = 500;
+int msUntil(qint64 dueUs, qint64 nowUs) { return int(qMax<qint64>(0, (dueUs - nowUs + 500) / 1000)); }
+} // namespace
+
 DriveBus::DriveBus(QObject* parent)
     : QObject(parent)
 {
@@ -72,7 +79,7 @@ void DriveBus::receive(const QByteArray& bytes)
             scheduleAt(b, m_inFreeUs);
     }
     m_frameEndUs = m_inFreeUs + gapUs();
-    m_gapTimer.start(int(qMax<qint64>(0, (m_frameEndUs - now + 999) / 1000)));
+    m_gapTimer.start(msUntil(m_frameEndUs, now));
 }
 
 BusFault DriveBus::nextFault()
@@ -95,8 +102,8 @@ void DriveBus::endOfFrame()
 {
     // The timer has millisecond resolution; wait out the rest of the gap if it fired early.
     const qint64 now = nowUs();
-    if (now < m_frameEndUs - 200) {
-        m_gapTimer.start(int((m_frameEndUs - now + 999) / 1000));
+    if (now < m_frameEndUs - kSlackUs) {
+        m_gapTimer.start(msUntil(m_frameEndUs, now));
         return;
     }
     const QByteArray frame = m_frame;
@@ -187,16 +194,14 @@ void DriveBus::armOutput()
 {
     if (m_out.empty())
         return;
-    const qint64 wait = m_out.front().dueUs - nowUs();
-    m_outTimer.start(int(qMax<qint64>(0, (wait + 999) / 1000)));
+    m_outTimer.start(msUntil(m_out.front().dueUs, nowUs()));
 }
 
 void DriveBus::flushOutput()
 {
     const qint64 now = nowUs();
     QByteArray chunk;
-    // Half a millisecond of slack: the timer cannot aim closer than that.
-    while (!m_out.empty() && m_out.front().dueUs <= now + 500) {
+    while (!m_out.empty() && m_out.front().dueUs <= now + kSlackUs) {
         chunk.append(m_out.front().byte);
         m_out.pop_front();
     }
