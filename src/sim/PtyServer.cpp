@@ -57,12 +57,51 @@ bool PtyServer::start()
     return true;
 }
 
+QString PtyServer::clientLine() const
+{
+    termios t{};
+    if (m_slave < 0 || tcgetattr(m_slave, &t) != 0)
+        return QString();
+    static const struct
+    {
+        speed_t code;
+        int rate;
+    } kSpeeds[] = {{B300, 300},     {B600, 600},     {B1200, 1200},   {B2400, 2400},     {B4800, 4800},
+                   {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600},   {B115200, 115200},
+                   {B230400, 230400}};
+    int rate = 0;
+    for (const auto& s : kSpeeds) {
+        if (cfgetospeed(&t) == s.code)
+            rate = s.rate;
+    }
+    const int bits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 0;
+    const char parity = !(t.c_cflag & PARENB) ? 'N' : (t.c_cflag & PARODD) ? 'O' : 'E';
+    return QStringLiteral("%1 %2%3%4").arg(rate).arg(bits).arg(QLatin1Char(parity)).arg((t.c_cflag & CSTOPB) ? 2 : 1);
+}
+
+static QString lineText(const LineSettings& line)
+{
+    const char parity = line.parity == 0 ? 'N' : line.parity == 1 ? 'O' : 'E';
+    return QStringLiteral("%1 %2%3%4").arg(line.baudRate).arg(line.dataBits).arg(QLatin1Char(parity)).arg(line.stopBits);
+}
+
 void PtyServer::onReadable()
 {
     char buffer[512];
     for (;;) {
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n > 0) {
+            if (m_checkLine) {
+                const QString client = clientLine();
+                if (!client.isEmpty() && client != lineText(m_bus.line())) {
+                    if (client != m_reportedLine) {
+                        m_reportedLine = client;
+                        Q_EMIT lineMismatch(client);
+                    }
+                    continue; // framing errors at the drives: nothing they can answer
+                }
+                m_reportedLine.clear();
+            }
             m_bus.receive(QByteArray(buffer, int(n)));
             continue;
         }

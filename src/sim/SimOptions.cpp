@@ -19,10 +19,12 @@ QString SimOptions::usage()
         "  --stop-bits N       1 or 2 (default 2)\n"
         "  --echo              echo every request ahead of the reply (two-wire RS485)\n"
         "  --no-pacing         send replies at once instead of at the line's speed\n"
+        "  --any-line          answer whatever baud rate and format the client sets\n"
         "  --latency-ms MS     drive reply latency after the request (default 2)\n"
         "  --fault-rate R      probability 0..1 that a reply is spoiled (default 0)\n"
         "  --late-ms MS        delay of a late reply (default 300)\n"
-        "  --seed N            seed of the fault injection (default 1)\n");
+        "  --seed N            seed of the fault injection (default 1)\n\n"
+        "Standard input takes commands while it runs (\"help\" lists them).\n");
 }
 
 bool SimOptions::parse(const QStringList& arguments, QString& error)
@@ -99,6 +101,8 @@ bool SimOptions::parse(const QStringList& arguments, QString& error)
                 return false;
         } else if (a == QLatin1String("--echo")) {
             echo = true;
+        } else if (a == QLatin1String("--any-line")) {
+            checkLine = false;
         } else if (a == QLatin1String("--no-pacing")) {
             pacing = false;
         } else if (a == QLatin1String("--latency-ms")) {

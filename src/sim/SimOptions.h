@@ -19,6 +19,7 @@ struct SimOptions
     LineSettings line{2400, 0, 8, 2};
     bool echo = false;
     bool pacing = true;
+    bool checkLine = true; // a client with other line settings is not understood
     int latencyMs = 2;
     int lateMs = 300;
     double faultRate = 0.0;

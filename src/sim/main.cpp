@@ -1,5 +1,6 @@
 #include "sim/DriveBus.h"
 #include "sim/PtyServer.h"
+#include "sim/SimConsole.h"
 #include "sim/SimOptions.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,13 @@ int main(int argc, char* argv[])
         return 2;
     }
     kx::PtyServer server(bus);
+    server.setCheckLine(options.checkLine);
+    QObject::connect(&server, &kx::PtyServer::lineMismatch, &app, [&](const QString& client) {
+        QTextStream(stderr) << "kx300-sim: the client set " << client << " but the drives use " << options.line.baudRate
+                            << " baud, " << options.line.dataBits << " data bits, parity "
+                            << (options.line.parity == 0 ? "none" : options.line.parity == 1 ? "odd" : "even") << ", "
+                            << options.line.stopBits << " stop bits: they hear only noise" << Qt::endl;
+    });
     if (!server.start()) {
         err << "kx300-sim: " << server.errorText() << '\n';
         return 1;
@@ -53,6 +61,26 @@ int main(int argc, char* argv[])
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
     }
+
+    // Commands on standard input; at its end the simulator simply goes on serving.
+    kx::SimConsole console(bus);
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QByteArray pending;
+    QObject::connect(input, &QSocketNotifier::activated, &app, [&, input] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input->setEnabled(false);
+            return;
+        }
+        pending.append(buffer, int(n));
+        for (int end = int(pending.indexOf('\n')); end >= 0; end = int(pending.indexOf('\n'))) {
+            const QString line = QString::fromLocal8Bit(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                QTextStream(stderr) << console.execute(line) << Qt::endl;
+        }
+    });
 
     out << server.devicePath() << Qt::endl;
     QStringList stations;

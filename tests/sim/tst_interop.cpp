@@ -83,6 +83,8 @@ class TestInterop : public QObject
 private Q_SLOTS:
     void ourLinkAgainstSimulatorOnPty();
     void echoedLineOnPty();
+    void wrongLineSettingsAreNotUnderstood();
+    void consoleRaisesAFault();
     void mbpollAgainstSimulator();
     void commandLineAgainstSimulator();
     void ourLinkAgainstPymodbusSlave();
@@ -135,6 +137,39 @@ void TestInterop::echoedLineOnPty()
     QVERIFY(m.link.WriteRegister(1, DriveRegister::Reference, 15000));
     QVERIFY(m.link.ReadRegister(1, DriveRegister::MonitorFirst, value));
     QCOMPARE(value, quint16(15000));
+}
+
+void TestInterop::wrongLineSettingsAreNotUnderstood()
+{
+    Child sim;
+    sim.process.start(QStringLiteral(KX300_SIM), {"--baud", "2400"});
+    const QString device = sim.firstLine();
+    QVERIFY(device.startsWith(QLatin1String("/dev/")));
+    Master m(device); // 9600 baud
+    QVERIFY(m.open());
+    quint16 value = 0;
+    QVERIFY(!m.link.ReadRegisterQuick(1, DriveRegister::PresenceProbe, value));
+    QVERIFY(QTest::qWaitFor([&] { return sim.process.readAllStandardError().contains("they hear only noise"); }, 5000));
+    m.settings.baudIndex = 1; // 2400, as the drive
+    QVERIFY(m.open());
+    QVERIFY(m.link.ReadRegisterQuick(1, DriveRegister::PresenceProbe, value));
+}
+
+void TestInterop::consoleRaisesAFault()
+{
+    Child sim;
+    sim.process.start(QStringLiteral(KX300_SIM), {"--baud", "9600", "--stations", "4"});
+    const QString device = sim.firstLine();
+    QVERIFY(device.startsWith(QLatin1String("/dev/")));
+    sim.process.write("fault 4 0x0010\n");
+    QVERIFY(QTest::qWaitFor([&] { return sim.process.readAllStandardError().contains("ok"); }, 5000));
+    Master m(device);
+    QVERIFY(m.open());
+    quint16 value = 0;
+    QVERIFY(m.link.ReadRegister(4, DriveRegister::Fault1, value));
+    QCOMPARE(value, quint16(0x0010));
+    QVERIFY(m.link.ReadRegister(4, DriveRegister::Status, value));
+    QVERIFY(value & StatusBit::Fault);
 }
 
 void TestInterop::mbpollAgainstSimulator()

@@ -3,6 +3,7 @@
 #include "comm/RegisterMap.h"
 #include "model/ValueConventions.h"
 #include "sim/DriveBus.h"
+#include "sim/SimConsole.h"
 #include "sim/SimOptions.h"
 #include "sim/SimulatedDrive.h"
 
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void busEchoesAndAddresses();
     void randomFaultsAreSeeded();
     void options();
+    void console();
 };
 
 void TestSim::answersLikeAModbusSlave()
@@ -289,6 +291,37 @@ void TestSim::options()
     DriveBus bus2;
     QVERIFY(!badType.configure(bus2, error));
     QCOMPARE(error, QStringLiteral("drive type 15 with firmware 4 is not a KX300 drive"));
+}
+
+void TestSim::console()
+{
+    DriveBus bus;
+    bus.addStation(2, 21, 4);
+    bus.setPacing(false);
+    bus.setLatencyMs(0);
+    SimConsole console(bus);
+    QCOMPARE(console.execute(QStringLiteral("fault 2 0x0004 1")), QStringLiteral("ok"));
+    QCOMPARE(read(*bus.station(2), DriveRegister::Fault1), quint16(4));
+    QCOMPARE(read(*bus.station(2), DriveRegister::Fault2), quint16(1));
+    QVERIFY(console.execute(QStringLiteral("status 2")).startsWith(QStringLiteral("station 2: status 0x0090, drive mode")));
+    QCOMPARE(console.execute(QStringLiteral("reset 2")), QStringLiteral("ok"));
+    QCOMPARE(read(*bus.station(2), DriveRegister::Fault1), quint16(0));
+    QCOMPARE(console.execute(QStringLiteral("alarm 2 8")), QStringLiteral("ok"));
+    QCOMPARE(read(*bus.station(2), DriveRegister::Alarm), quint16(8));
+    QVERIFY(console.execute(QStringLiteral("fault 5 1")).startsWith(QStringLiteral("usage:")));
+    QVERIFY(console.execute(QStringLiteral("inject smoke")).startsWith(QStringLiteral("usage:")));
+    QVERIFY(console.execute(QStringLiteral("fault-rate 3")).startsWith(QStringLiteral("usage:")));
+    QCOMPARE(console.execute(QStringLiteral("bogus")), SimConsole::help());
+
+    QCOMPARE(console.execute(QStringLiteral("inject noreply 2")), QStringLiteral("ok"));
+    QByteArray received;
+    connect(&bus, &DriveBus::transmit, this, [&](const QByteArray& b) { received += b; });
+    for (int i = 0; i < 3; ++i) {
+        bus.receive(BuildReadRequest(2, DriveRegister::Status));
+        pump(10);
+    }
+    QCOMPARE(bus.stats().replies, 1);
+    QCOMPARE(received.size(), 7);
 }
 
 QTEST_GUILESS_MAIN(TestSim)
