@@ -111,13 +111,14 @@ int main(int argc, char* argv[])
     DriveBus line;
     line.setLine({9600, 0, 8, 2});
     const double oneGap = bound - n * (line.charTimeUs() * 7 + 1) / 2 / 1000.0;
-    out << "wire-time bound: " << QString::number(bound, 'f', 1) << " ms (" << QString::number(bound / n, 'f', 2)
-        << " ms per register; " << QString::number(oneGap / n, 'f', 2)
+    out << "wire-time bound: " << QString::number(bound, 'f', 1) << " ms ("
+        << QString::number(bound / n, 'f', 2) << " ms per register; " << QString::number(oneGap / n, 'f', 2)
         << " ms without the gap after the reply)\n\n";
     auto report = [&](const char* what, const Run& r) {
         out << qSetFieldWidth(34) << Qt::left << what << qSetFieldWidth(0) << QString::number(r.ms, 'f', 1)
-            << " ms  ratio " << QString::number(r.ms / bound, 'f', 3) << " (one gap: "
-            << QString::number(r.ms / oneGap, 'f', 3) << ")  failures " << r.failures << '\n';
+            << " ms  ratio " << QString::number(r.ms / bound, 'f', 3)
+            << " (one gap: " << QString::number(r.ms / oneGap, 'f', 3) << ")  failures " << r.failures
+            << '\n';
         out.flush();
     };
 
@@ -130,8 +131,8 @@ int main(int argc, char* argv[])
     }
 
     QProcess sim;
-    sim.start(simPath, {"--type", "21", "--firmware", "4", "--baud", "9600", "--stop-bits", "2", "--latency-ms",
-                        QString::number(kLatencyMs)});
+    sim.start(simPath, {"--type", "21", "--firmware", "4", "--baud", "9600", "--stop-bits", "2",
+                        "--latency-ms", QString::number(kLatencyMs)});
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
         out << "kx300-sim did not start (" << simPath << ")\n";
         return 1;
@@ -152,8 +153,26 @@ int main(int argc, char* argv[])
         t.start();
         for (quint16 reg : registers) {
             QProcess p;
-            p.start(mbpoll, {"-m", "rtu", "-a", "1", "-b", "9600", "-P", "none", "-d", "8", "-s", "2", "-t", "4", "-0",
-                             "-1", "-q", "-r", QString::number(reg), device});
+            p.start(mbpoll, {"-m",
+                             "rtu",
+                             "-a",
+                             "1",
+                             "-b",
+                             "9600",
+                             "-P",
+                             "none",
+                             "-d",
+                             "8",
+                             "-s",
+                             "2",
+                             "-t",
+                             "4",
+                             "-0",
+                             "-1",
+                             "-q",
+                             "-r",
+                             QString::number(reg),
+                             device});
             p.waitForFinished(10000);
             if (p.exitCode() != 0)
                 ++run.failures;

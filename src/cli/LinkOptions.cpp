@@ -17,26 +17,28 @@ void addLinkOptions(QCommandLineParser& parser)
                       QStringLiteral("DEV")});
     parser.addOption({QStringLiteral("station"), QStringLiteral("Station address 1-31."), QStringLiteral("N"),
                       QStringLiteral("1")});
-    parser.addOption({QStringLiteral("baud"), QStringLiteral("1200, 2400, 4800 or 9600."), QStringLiteral("RATE"),
-                      QStringLiteral("2400")});
+    parser.addOption({QStringLiteral("baud"), QStringLiteral("1200, 2400, 4800 or 9600."),
+                      QStringLiteral("RATE"), QStringLiteral("2400")});
     parser.addOption({QStringLiteral("parity"), QStringLiteral("none, odd or even."), QStringLiteral("P"),
                       QStringLiteral("none")});
-    parser.addOption({QStringLiteral("data-bits"), QStringLiteral("7 or 8."), QStringLiteral("N"),
-                      QStringLiteral("8")});
-    parser.addOption({QStringLiteral("stop-bits"), QStringLiteral("1 or 2."), QStringLiteral("N"),
-                      QStringLiteral("2")});
-    parser.addOption({QStringLiteral("echo"), QStringLiteral("The line echoes every request (two-wire RS485).")});
+    parser.addOption(
+        {QStringLiteral("data-bits"), QStringLiteral("7 or 8."), QStringLiteral("N"), QStringLiteral("8")});
+    parser.addOption(
+        {QStringLiteral("stop-bits"), QStringLiteral("1 or 2."), QStringLiteral("N"), QStringLiteral("2")});
+    parser.addOption(
+        {QStringLiteral("echo"), QStringLiteral("The line echoes every request (two-wire RS485).")});
     parser.addOption({QStringLiteral("response-delay"), QStringLiteral("Reply timer period, 5-2000 ms."),
                       QStringLiteral("MS"), QStringLiteral("10")});
-    parser.addOption({QStringLiteral("transmission-delay"), QStringLiteral("Pause before each send, 0-100 ms."),
-                      QStringLiteral("MS"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("transmission-delay"),
+                      QStringLiteral("Pause before each send, 0-100 ms."), QStringLiteral("MS"),
+                      QStringLiteral("1")});
 }
 
 bool parseWord(const QString& text, quint16& word)
 {
     bool ok = false;
     const uint v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                                : text.toUInt(&ok, 10);
+                                                                             : text.toUInt(&ok, 10);
     if (!ok || v > 0xFFFF)
         return false;
     word = quint16(v);
@@ -95,7 +97,7 @@ bool applyLinkOptions(const QCommandLineParser& parser, SerialSettings& s, Syste
 }
 
 bool parseRegisterCommand(QCommandLineParser& parser, const QString& name, bool withValue,
-                         const QStringList& arguments, QTextStream& out, QTextStream& err, int& exitCode)
+                          const QStringList& arguments, QTextStream& out, QTextStream& err, int& exitCode)
 {
     addLinkOptions(parser);
     parser.addOption({QStringLiteral("register"), QStringLiteral("Register number (decimal or 0x hex)."),

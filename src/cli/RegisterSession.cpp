@@ -7,8 +7,7 @@
 
 namespace kx {
 
-RegisterSession::RegisterSession()
-    : m_link(m_settings, m_prompt, m_log)
+RegisterSession::RegisterSession() : m_link(m_settings, m_prompt, m_log)
 {
     m_link.setPort(&m_port);
     m_link.setParameterTable(&m_memory.table);
@@ -22,7 +21,8 @@ int RegisterSession::open(const QCommandLineParser& parser, QTextStream& err)
     m_link.setEchoMode(echo);
     if (!m_link.ApplySerialSettings()) {
         const QStringList texts = m_prompt.texts();
-        QString text = texts.isEmpty() ? QStringLiteral("Unable to open the selected Communication port!") : texts.last();
+        QString text = texts.isEmpty() ? QStringLiteral("Unable to open the selected Communication port!")
+                                       : texts.last();
         err << "ERROR: " << text.replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
         if (!m_port.openErrorDetail().isEmpty() && !text.contains(m_port.openErrorDetail()))
             err << " (" << m_port.openErrorDetail() << ')';

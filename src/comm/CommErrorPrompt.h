@@ -25,10 +25,7 @@ public:
 class ServiceCommErrorPrompt : public CommErrorPrompt
 {
 public:
-    explicit ServiceCommErrorPrompt(PromptService& prompt)
-        : m_prompt(prompt)
-    {
-    }
+    explicit ServiceCommErrorPrompt(PromptService& prompt) : m_prompt(prompt) {}
     CommErrorChoice ask(const QString& text, bool ignoreEnabled) override;
 
 private:

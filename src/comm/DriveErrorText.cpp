@@ -14,8 +14,8 @@ QString parameterLabel(const ParameterTable& table, quint16 registerNumber)
     if (!match)
         return QStringLiteral("??");
     return QString(QLatin1Char(match->Group)) + QLatin1Char(match->GroupSuffix) + QLatin1Char('-') +
-           QStringLiteral("%1").arg(match->Number, 2, 10, QLatin1Char('0')) + QLatin1Char(' ') + match->Title +
-           QLatin1Char('\n');
+           QStringLiteral("%1").arg(match->Number, 2, 10, QLatin1Char('0')) + QLatin1Char(' ') +
+           match->Title + QLatin1Char('\n');
 }
 
 QString driveErrorText(const ParameterTable& table, quint16 registerNumber, int errorCode)

@@ -13,7 +13,10 @@
 namespace kx {
 
 namespace {
-int attemptLimit(CheckMode mode) { return mode == CheckMode::ReadQuick ? 2 : 5; }
+int attemptLimit(CheckMode mode)
+{
+    return mode == CheckMode::ReadQuick ? 2 : 5;
+}
 bool isQuiet(CheckMode mode)
 {
     return mode == CheckMode::ReadQuiet || mode == CheckMode::ReadQuick || mode == CheckMode::WriteQuiet;
@@ -25,12 +28,9 @@ ReplyKind kindOf(CheckMode mode)
 } // namespace
 
 DriveLink::DriveLink(SerialSettings& settings, PromptService& prompt, EventLog& log, QObject* parent)
-    : QObject(parent)
-    , m_settings(settings)
-    , m_prompt(prompt)
-    , m_log(log)
-    , m_defaultErrorPrompt(std::make_unique<ServiceCommErrorPrompt>(prompt))
-    , m_errorPrompt(m_defaultErrorPrompt.get())
+    : QObject(parent), m_settings(settings), m_prompt(prompt), m_log(log),
+      m_defaultErrorPrompt(std::make_unique<ServiceCommErrorPrompt>(prompt)),
+      m_errorPrompt(m_defaultErrorPrompt.get())
 {
     m_clock.setReplyPeriod(settings.responseDelay);
 }
@@ -230,7 +230,8 @@ ReplyOutcome DriveLink::ReportCommError(const QString& text, int mode)
     return ReplyOutcome::Aborted;
 }
 
-bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNumber, quint16& value, bool* ignored)
+bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNumber, quint16& value,
+                                bool* ignored)
 {
     value = 0;
     if (ignored)
@@ -357,7 +358,8 @@ bool DriveLink::EnsureDriveStopped()
 bool DriveLink::IsCnExtendedSet()
 {
     quint16 value = 0;
-    return ReadRegisterQuiet(m_settings.stationAddress, DriveRegister::VfCurve, value) && value == kVfCurveExtended;
+    return ReadRegisterQuiet(m_settings.stationAddress, DriveRegister::VfCurve, value) &&
+           value == kVfCurveExtended;
 }
 
 bool DriveLink::SetDriveMode(int mode)

@@ -4,8 +4,7 @@
 
 namespace kx {
 
-LinkClock::LinkClock(QObject* parent)
-    : QObject(parent)
+LinkClock::LinkClock(QObject* parent) : QObject(parent)
 {
     m_watchdog.setTimerType(Qt::PreciseTimer);
     m_watchdog.setInterval(10);

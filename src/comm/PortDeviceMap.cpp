@@ -8,10 +8,12 @@
 
 namespace kx {
 
-static QString valueName(int portNumber) { return QStringLiteral("DEVICE%1").arg(portNumber); }
+static QString valueName(int portNumber)
+{
+    return QStringLiteral("DEVICE%1").arg(portNumber);
+}
 
-PortDeviceMap::PortDeviceMap()
-    : m_devices(defaultDevices(suggestedDevices()))
+PortDeviceMap::PortDeviceMap() : m_devices(defaultDevices(suggestedDevices()))
 {
 }
 
@@ -35,7 +37,8 @@ void PortDeviceMap::setDevice(int portNumber, const QString& device)
 void PortDeviceMap::load(const SettingsStore& store)
 {
     for (int n = 1; n <= kPorts; ++n) {
-        const QString stored = store.readString(serialSettingsKey(), serialSettingsSection(), valueName(n), QString());
+        const QString stored =
+            store.readString(serialSettingsKey(), serialSettingsSection(), valueName(n), QString());
         if (!stored.trimmed().isEmpty())
             m_devices[std::size_t(n - 1)] = stored.trimmed();
     }
@@ -44,7 +47,8 @@ void PortDeviceMap::load(const SettingsStore& store)
 void PortDeviceMap::save(SettingsStore& store) const
 {
     for (int n = 1; n <= kPorts; ++n)
-        store.writeString(serialSettingsKey(), serialSettingsSection(), valueName(n), m_devices[std::size_t(n - 1)]);
+        store.writeString(serialSettingsKey(), serialSettingsSection(), valueName(n),
+                          m_devices[std::size_t(n - 1)]);
 }
 
 QStringList PortDeviceMap::suggestedDevices(const QString& devRoot)
@@ -75,13 +79,15 @@ std::array<QString, PortDeviceMap::kPorts> PortDeviceMap::defaultDevices(const Q
 {
     std::array<QString, kPorts> devices;
     for (int i = 0; i < kPorts; ++i)
-        devices[std::size_t(i)] = i < suggestions.size() ? suggestions[i] : QStringLiteral("/dev/ttyS%1").arg(i);
+        devices[std::size_t(i)] =
+            i < suggestions.size() ? suggestions[i] : QStringLiteral("/dev/ttyS%1").arg(i);
     return devices;
 }
 
 int PortDeviceMap::portNumberOfName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^com([1-8])$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral("^com([1-8])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = pattern.match(name.trimmed());
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }

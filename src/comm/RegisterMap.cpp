@@ -7,7 +7,8 @@ namespace kx {
 namespace {
 using A = RegisterAccess;
 const DriveRegisterEntry kTable[] = {
-    {0, 0, A::ReadWrite, "command word: bit 0 run, bit 1 reverse, 8 resets a fault, 512 program mode, 256 drive mode"},
+    {0, 0, A::ReadWrite,
+     "command word: bit 0 run, bit 1 reverse, 8 resets a fault, 512 program mode, 256 drive mode"},
     {1, 1, A::Write, "frequency reference, 0..30000 for 0..maximum output frequency"},
     {32, 32, A::Read, "status word: bit 0 running, 2 reverse, 3 ready, 4 drive mode, 6 alarm, 7 fault"},
     {33, 34, A::Read, "fault words, one bit per fault"},

@@ -11,11 +11,18 @@ int expectedReplyLength(ReplyKind kind, bool echo)
     return (kind == ReplyKind::Read ? kReadReplyLength : kWriteReplyLength) + replyStart(echo);
 }
 
-int errorReplyLength(bool echo) { return kErrorReplyLength + replyStart(echo); }
+int errorReplyLength(bool echo)
+{
+    return kErrorReplyLength + replyStart(echo);
+}
 
-int replyStart(bool echo) { return echo ? kEchoLength : 0; }
+int replyStart(bool echo)
+{
+    return echo ? kEchoLength : 0;
+}
 
-ReplyInspection inspectReply(const ReceiveBuffer& buffer, ReplyKind kind, bool echo, quint8 station, quint16 third)
+ReplyInspection inspectReply(const ReceiveBuffer& buffer, ReplyKind kind, bool echo, quint8 station,
+                             quint16 third)
 {
     ReplyInspection result;
     const int start = replyStart(echo);
@@ -76,7 +83,8 @@ QString replyFaultText(ReplyFault fault, ReplyKind kind)
     case ReplyFault::Register:
         return QStringLiteral("Parameter No. Received does not match !");
     case ReplyFault::Crc:
-        return write ? QStringLiteral("Received CRC does not match !") : QStringLiteral("Received CRC does not match!");
+        return write ? QStringLiteral("Received CRC does not match !")
+                     : QStringLiteral("Received CRC does not match!");
     }
     return QString();
 }

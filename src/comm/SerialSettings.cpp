@@ -19,17 +19,28 @@ int SerialSettings::indexOfBaudRate(qint32 rate)
     return -1;
 }
 
-QString serialSettingsKey() { return SettingsStore::keyUnder(QStringLiteral("COM\\SETTINGS")); }
-QString serialSettingsSection() { return QStringLiteral("SETUP"); }
+QString serialSettingsKey()
+{
+    return SettingsStore::keyUnder(QStringLiteral("COM\\SETTINGS"));
+}
+QString serialSettingsSection()
+{
+    return QStringLiteral("SETUP");
+}
 
 // Range tests are unsigned: a negative stored number is out of range.
-static bool inRange(qint64 v, qint64 lo, qint64 hi) { return v >= lo && v <= hi; }
+static bool inRange(qint64 v, qint64 lo, qint64 hi)
+{
+    return v >= lo && v <= hi;
+}
 
 bool LoadSerialSettings(SerialSettings& s, SettingsStore& store)
 {
     const QString key = serialSettingsKey();
     const QString section = serialSettingsSection();
-    auto readInt = [&](const char* name, int def) { return store.readInt(key, section, QLatin1String(name), def); };
+    auto readInt = [&](const char* name, int def) {
+        return store.readInt(key, section, QLatin1String(name), def);
+    };
     auto keepIfInRange = [&](const char* name, int def, int lo, int hi, int& field) {
         const int v = readInt(name, def);
         if (inRange(v, lo, hi))

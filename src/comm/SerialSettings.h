@@ -16,8 +16,8 @@ struct SerialSettings
     int portIndex = 1;      // 0..7: Com1..Com8
     int stopBits = 2;
     int dataBits = 8;
-    bool echoBack = true;   // two-wire RS485 returns every request
-    bool converter = false; // "Additional Converter (USB)": RTS/CTS handshake around each send
+    bool echoBack = true;         // two-wire RS485 returns every request
+    bool converter = false;       // "Additional Converter (USB)": RTS/CTS handshake around each send
     qint32 responseDelay = 10;    // ms, period of the reply timer
     qint32 transmissionDelay = 1; // ms, pause before each send
     int medium = 0;               // 0 direct, 1 modem, 2 radio, 3 TCP/IP (stored only)

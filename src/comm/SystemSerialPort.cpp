@@ -7,9 +7,7 @@ namespace kx {
 // QSerialPort has no free-space query; this is the queue we allow ahead of the line.
 static constexpr qint64 kOutputCapacity = 4096;
 
-SystemSerialPort::SystemSerialPort(QObject* parent)
-    : SerialPort(parent)
-    , m_port(new QSerialPort(this))
+SystemSerialPort::SystemSerialPort(QObject* parent) : SerialPort(parent), m_port(new QSerialPort(this))
 {
     connect(m_port, &QSerialPort::readyRead, this, &SystemSerialPort::onReadyRead);
 }
@@ -64,7 +62,10 @@ void SystemSerialPort::close()
         m_port->close();
 }
 
-bool SystemSerialPort::isOpen() const { return m_port->isOpen(); }
+bool SystemSerialPort::isOpen() const
+{
+    return m_port->isOpen();
+}
 
 void SystemSerialPort::setLineSettings(const LineSettings& settings)
 {
@@ -115,9 +116,15 @@ bool SystemSerialPort::cts() const
     return on;
 }
 
-qint64 SystemSerialPort::freeOutputSpace() const { return kOutputCapacity - m_port->bytesToWrite(); }
+qint64 SystemSerialPort::freeOutputSpace() const
+{
+    return kOutputCapacity - m_port->bytesToWrite();
+}
 
-qint64 SystemSerialPort::queuedOutputBytes() const { return m_port->bytesToWrite(); }
+qint64 SystemSerialPort::queuedOutputBytes() const
+{
+    return m_port->bytesToWrite();
+}
 
 qint64 SystemSerialPort::write(const QByteArray& bytes)
 {
@@ -127,10 +134,19 @@ qint64 SystemSerialPort::write(const QByteArray& bytes)
     return n;
 }
 
-qint64 SystemSerialPort::bytesAvailable() const { return m_port->bytesAvailable(); }
+qint64 SystemSerialPort::bytesAvailable() const
+{
+    return m_port->bytesAvailable();
+}
 
-QByteArray SystemSerialPort::read(qint64 maxBytes) { return m_port->read(maxBytes); }
+QByteArray SystemSerialPort::read(qint64 maxBytes)
+{
+    return m_port->read(maxBytes);
+}
 
-void SystemSerialPort::onReadyRead() { Q_EMIT dataAvailable(m_port->bytesAvailable()); }
+void SystemSerialPort::onReadyRead()
+{
+    Q_EMIT dataAvailable(m_port->bytesAvailable());
+}
 
 } // namespace kx

@@ -9,11 +9,13 @@ namespace {
 // Timers aim at whole milliseconds: round to the nearest and let events due within half a
 // millisecond go, so timing errors are symmetric instead of always late.
 constexpr qint64 kSlackUs = 500;
-int msUntil(qint64 dueUs, qint64 nowUs) { return int(qMax<qint64>(0, (dueUs - nowUs + 500) / 1000)); }
+int msUntil(qint64 dueUs, qint64 nowUs)
+{
+    return int(qMax<qint64>(0, (dueUs - nowUs + 500) / 1000));
+}
 } // namespace
 
-DriveBus::DriveBus(QObject* parent)
-    : QObject(parent)
+DriveBus::DriveBus(QObject* parent) : QObject(parent)
 {
     m_clock.start();
     m_gapTimer.setSingleShot(true);
@@ -61,7 +63,10 @@ qint64 DriveBus::wireTimeUs(int requestChars, int replyChars) const
 }
 
 // RTU's 3.5 quiet characters; without pacing a short fixed gap still joins split writes.
-qint64 DriveBus::gapUs() const { return m_pacing ? (charTimeUs() * 7 + 1) / 2 : 1000; }
+qint64 DriveBus::gapUs() const
+{
+    return m_pacing ? (charTimeUs() * 7 + 1) / 2 : 1000;
+}
 
 void DriveBus::receive(const QByteArray& bytes)
 {
@@ -108,8 +113,9 @@ void DriveBus::endOfFrame()
     }
     const QByteArray frame = m_frame;
     m_frame.clear();
-    if (frame.size() < 4 || crc16Modbus(frame.constData(), frame.size() - 2) !=
-                                quint16(quint8(frame[frame.size() - 2]) | quint8(frame[frame.size() - 1]) << 8)) {
+    if (frame.size() < 4 ||
+        crc16Modbus(frame.constData(), frame.size() - 2) !=
+            quint16(quint8(frame[frame.size() - 2]) | quint8(frame[frame.size() - 1]) << 8)) {
         ++m_stats.badFrames;
         return;
     }

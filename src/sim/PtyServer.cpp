@@ -13,9 +13,7 @@
 
 namespace kx {
 
-PtyServer::PtyServer(DriveBus& bus, QObject* parent)
-    : QObject(parent)
-    , m_bus(bus)
+PtyServer::PtyServer(DriveBus& bus, QObject* parent) : QObject(parent), m_bus(bus)
 {
     connect(&m_bus, &DriveBus::transmit, this, &PtyServer::onTransmit);
 }
@@ -33,7 +31,8 @@ bool PtyServer::start()
 {
     m_master = posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
-        m_error = QStringLiteral("cannot create a pseudo-terminal: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        m_error = QStringLiteral("cannot create a pseudo-terminal: %1")
+                      .arg(QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
     const char* name = ptsname(m_master);
@@ -66,9 +65,9 @@ QString PtyServer::clientLine() const
     {
         speed_t code;
         int rate;
-    } kSpeeds[] = {{B300, 300},     {B600, 600},     {B1200, 1200},   {B2400, 2400},     {B4800, 4800},
-                   {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600},   {B115200, 115200},
-                   {B230400, 230400}};
+    } kSpeeds[] = {{B300, 300},     {B600, 600},       {B1200, 1200},    {B2400, 2400},
+                   {B4800, 4800},   {B9600, 9600},     {B19200, 19200},  {B38400, 38400},
+                   {B57600, 57600}, {B115200, 115200}, {B230400, 230400}};
     int rate = 0;
     for (const auto& s : kSpeeds) {
         if (cfgetospeed(&t) == s.code)
@@ -76,13 +75,21 @@ QString PtyServer::clientLine() const
     }
     const int bits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 0;
     const char parity = !(t.c_cflag & PARENB) ? 'N' : (t.c_cflag & PARODD) ? 'O' : 'E';
-    return QStringLiteral("%1 %2%3%4").arg(rate).arg(bits).arg(QLatin1Char(parity)).arg((t.c_cflag & CSTOPB) ? 2 : 1);
+    return QStringLiteral("%1 %2%3%4")
+        .arg(rate)
+        .arg(bits)
+        .arg(QLatin1Char(parity))
+        .arg((t.c_cflag & CSTOPB) ? 2 : 1);
 }
 
 static QString lineText(const LineSettings& line)
 {
     const char parity = line.parity == 0 ? 'N' : line.parity == 1 ? 'O' : 'E';
-    return QStringLiteral("%1 %2%3%4").arg(line.baudRate).arg(line.dataBits).arg(QLatin1Char(parity)).arg(line.stopBits);
+    return QStringLiteral("%1 %2%3%4")
+        .arg(line.baudRate)
+        .arg(line.dataBits)
+        .arg(QLatin1Char(parity))
+        .arg(line.stopBits);
 }
 
 void PtyServer::onReadable()

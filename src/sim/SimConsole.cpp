@@ -33,7 +33,8 @@ QString SimConsole::execute(const QString& line)
             return 0;
         }
         const QString& w = words[index];
-        return w.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? w.mid(2).toUInt(ok, 16) : w.toUInt(ok, 10);
+        return w.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? w.mid(2).toUInt(ok, 16)
+                                                                      : w.toUInt(ok, 10);
     };
     auto drive = [&](bool* ok) -> SimulatedDrive* {
         const uint s = number(1, ok);
@@ -94,8 +95,8 @@ QString SimConsole::execute(const QString& line)
         {
             const char* name;
             BusFault fault;
-        } kKinds[] = {{"noreply", BusFault::NoReply},       {"late", BusFault::Late},
-                      {"truncated", BusFault::Truncated},   {"crc", BusFault::CorruptCrc},
+        } kKinds[] = {{"noreply", BusFault::NoReply},      {"late", BusFault::Late},
+                      {"truncated", BusFault::Truncated},  {"crc", BusFault::CorruptCrc},
                       {"station", BusFault::WrongStation}, {"noise", BusFault::Noise}};
         const QString kind = words.value(1).toLower();
         const uint count = words.size() > 2 ? number(2, &ok) : 1;

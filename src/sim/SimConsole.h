@@ -11,10 +11,7 @@ class DriveBus;
 class SimConsole
 {
 public:
-    explicit SimConsole(DriveBus& bus)
-        : m_bus(bus)
-    {
-    }
+    explicit SimConsole(DriveBus& bus) : m_bus(bus) {}
     // Runs one command line; the answer to print (never empty).
     QString execute(const QString& line);
     static QString help();

@@ -20,11 +20,13 @@ QByteArray exceptionReply(quint8 station, quint8 function, quint8 code)
     appendCrc(reply);
     return reply;
 }
-quint16 word(const QByteArray& b, int at) { return quint16(quint8(b[at]) << 8 | quint8(b[at + 1])); }
+quint16 word(const QByteArray& b, int at)
+{
+    return quint16(quint8(b[at]) << 8 | quint8(b[at + 1]));
+}
 } // namespace
 
-SimulatedDrive::SimulatedDrive(int station, int driveTypeCode, int firmwareIndex)
-    : m_station(station)
+SimulatedDrive::SimulatedDrive(int station, int driveTypeCode, int firmwareIndex) : m_station(station)
 {
     m_clock.start();
     if (!m_memory.changeSelection(firmwareIndex, driveTypeCode))
@@ -205,7 +207,8 @@ quint8 SimulatedDrive::writeRegister(quint16 reg, quint16 value)
     default:
         break;
     }
-    if ((reg >= DriveRegister::Status && reg <= DriveRegister::MonitorLast) || reg == DriveRegister::DriveType)
+    if ((reg >= DriveRegister::Status && reg <= DriveRegister::MonitorLast) ||
+        reg == DriveRegister::DriveType)
         return DriveException::WriteRefused;
     const auto it = m_parameters.find(reg);
     if (it == m_parameters.end())

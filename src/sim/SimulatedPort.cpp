@@ -5,9 +5,7 @@
 namespace kx {
 
 SimulatedPort::SimulatedPort(DriveBus& bus, int portNumber, QObject* parent)
-    : SerialPort(parent)
-    , m_bus(bus)
-    , m_portNumber(portNumber)
+    : SerialPort(parent), m_bus(bus), m_portNumber(portNumber)
 {
     connect(&m_bus, &DriveBus::transmit, this, &SimulatedPort::onTransmit);
 }
@@ -47,7 +45,10 @@ bool SimulatedPort::setRts(bool on)
     return m_open;
 }
 
-bool SimulatedPort::setDtr(bool) { return m_open; }
+bool SimulatedPort::setDtr(bool)
+{
+    return m_open;
+}
 
 qint64 SimulatedPort::write(const QByteArray& bytes)
 {

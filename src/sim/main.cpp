@@ -44,10 +44,14 @@ int main(int argc, char* argv[])
     kx::PtyServer server(bus);
     server.setCheckLine(options.checkLine);
     QObject::connect(&server, &kx::PtyServer::lineMismatch, &app, [&](const QString& client) {
-        QTextStream(stderr) << "kx300-sim: the client set " << client << " but the drives use " << options.line.baudRate
-                            << " baud, " << options.line.dataBits << " data bits, parity "
-                            << (options.line.parity == 0 ? "none" : options.line.parity == 1 ? "odd" : "even") << ", "
-                            << options.line.stopBits << " stop bits: they hear only noise" << Qt::endl;
+        QTextStream(stderr) << "kx300-sim: the client set " << client << " but the drives use "
+                            << options.line.baudRate << " baud, " << options.line.dataBits
+                            << " data bits, parity "
+                            << (options.line.parity == 0   ? "none"
+                                : options.line.parity == 1 ? "odd"
+                                                           : "even")
+                            << ", " << options.line.stopBits << " stop bits: they hear only noise"
+                            << Qt::endl;
     });
     if (!server.start()) {
         err << "kx300-sim: " << server.errorText() << '\n';
@@ -86,8 +90,8 @@ int main(int argc, char* argv[])
     QStringList stations;
     for (int s : options.stations)
         stations << QString::number(s);
-    err << "kx300-sim: stations " << stations.join(QLatin1Char(',')) << ", drive type " << options.driveTypeCode
-        << ", firmware " << options.firmwareIndex << ", " << options.line.baudRate << " baud"
-        << (options.echo ? ", echo" : "") << " on " << server.devicePath() << Qt::endl;
+    err << "kx300-sim: stations " << stations.join(QLatin1Char(',')) << ", drive type "
+        << options.driveTypeCode << ", firmware " << options.firmwareIndex << ", " << options.line.baudRate
+        << " baud" << (options.echo ? ", echo" : "") << " on " << server.devicePath() << Qt::endl;
     return app.exec();
 }

@@ -15,7 +15,10 @@
 using namespace kx;
 
 namespace {
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
 QByteArray withCrc(QByteArray frame)
 {
     appendCrc(frame);
@@ -110,24 +113,30 @@ void TestFrames::inspect_data()
     const QByteArray echo = BuildReadRequest(1, 32);
 
     QTest::newRow("read ok") << readOk << false << false << int(ReplyFault::None) << 1234;
-    QTest::newRow("read longer than expected") << readOk + "xy" << false << false << int(ReplyFault::None) << 1234;
+    QTest::newRow("read longer than expected")
+        << readOk + "xy" << false << false << int(ReplyFault::None) << 1234;
     QTest::newRow("nothing") << QByteArray() << false << false << int(ReplyFault::NoData) << 0;
     QTest::newRow("short read") << readOk.left(6) << false << false << int(ReplyFault::TooShort) << 0;
     QTest::newRow("station") << withCrc(hex("02030204D2")) << false << false << int(ReplyFault::Station) << 0;
-    QTest::newRow("function") << withCrc(hex("01040204D2")) << false << false << int(ReplyFault::Function) << 0;
-    QTest::newRow("byte count") << withCrc(hex("01030404D2")) << false << false << int(ReplyFault::ByteCount) << 0;
+    QTest::newRow("function") << withCrc(hex("01040204D2")) << false << false << int(ReplyFault::Function)
+                              << 0;
+    QTest::newRow("byte count") << withCrc(hex("01030404D2")) << false << false << int(ReplyFault::ByteCount)
+                                << 0;
     QTest::newRow("swapped crc") << swapped << false << false << int(ReplyFault::Crc) << 0;
     // Echo mode: the reply starts at offset 8, the echoed bytes are not compared.
-    QTest::newRow("echo ok") << QByteArray(8, '\x55') + readOk << false << true << int(ReplyFault::None) << 1234;
-    QTest::newRow("echo needs 15") << echo + readOk.left(6) << false << true << int(ReplyFault::TooShort) << 0;
+    QTest::newRow("echo ok") << QByteArray(8, '\x55') + readOk << false << true << int(ReplyFault::None)
+                             << 1234;
+    QTest::newRow("echo needs 15") << echo + readOk.left(6) << false << true << int(ReplyFault::TooShort)
+                                   << 0;
     QTest::newRow("echo reply alone") << readOk << false << true << int(ReplyFault::TooShort) << 0;
     QTest::newRow("write ok") << writeOk << true << false << int(ReplyFault::None) << 0;
     QTest::newRow("write register") << wrongWriteRegister << true << false << int(ReplyFault::Register) << 0;
-    QTest::newRow("drive error") << withCrc(hex("018603")) << true << false << int(ReplyFault::DriveError) << 3;
-    QTest::newRow("drive error echo") << echo + withCrc(hex("018602")) << true << true << int(ReplyFault::DriveError)
-                                      << 2;
-    QTest::newRow("read 5 bytes is short") << withCrc(hex("018302")) << false << false << int(ReplyFault::TooShort)
-                                           << 0;
+    QTest::newRow("drive error") << withCrc(hex("018603")) << true << false << int(ReplyFault::DriveError)
+                                 << 3;
+    QTest::newRow("drive error echo")
+        << echo + withCrc(hex("018602")) << true << true << int(ReplyFault::DriveError) << 2;
+    QTest::newRow("read 5 bytes is short")
+        << withCrc(hex("018302")) << false << false << int(ReplyFault::TooShort) << 0;
     QTest::newRow("write 6 bytes") << writeOk.left(6) << true << false << int(ReplyFault::TooShort) << 0;
 }
 
@@ -139,7 +148,8 @@ void TestFrames::inspect()
     QFETCH(int, fault);
     QFETCH(int, value);
     const ReceiveBuffer b = bufferOf(received);
-    const ReplyInspection r = inspectReply(b, write ? ReplyKind::Write : ReplyKind::Read, echo, 1, write ? 0x0100 : 2);
+    const ReplyInspection r =
+        inspectReply(b, write ? ReplyKind::Write : ReplyKind::Read, echo, 1, write ? 0x0100 : 2);
     QCOMPARE(int(r.fault), fault);
     if (r.fault == ReplyFault::DriveError)
         QCOMPARE(r.errorCode, value);
@@ -151,7 +161,8 @@ void TestFrames::faultTexts()
 {
     QCOMPARE(replyFaultText(ReplyFault::NoData, ReplyKind::Read), QStringLiteral("No message received!"));
     QCOMPARE(replyFaultText(ReplyFault::NoData, ReplyKind::Write), QStringLiteral("No message received !"));
-    QCOMPARE(replyFaultText(ReplyFault::Crc, ReplyKind::Read), QStringLiteral("Received CRC does not match!"));
+    QCOMPARE(replyFaultText(ReplyFault::Crc, ReplyKind::Read),
+             QStringLiteral("Received CRC does not match!"));
     QCOMPARE(replyFaultText(ReplyFault::Register, ReplyKind::Write),
              QStringLiteral("Parameter No. Received does not match !"));
     QCOMPARE(replyFaultText(ReplyFault::TooShort, ReplyKind::Read),

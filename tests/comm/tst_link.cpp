@@ -49,7 +49,10 @@ struct Rig
     QStringList errorLines() const { return log.lines().filter(QStringLiteral("Communication Error: ")); }
 };
 
-quint16 registerOf(ProgramMemory& memory, const char* code) { return memory.table.findCode(QLatin1String(code))->Register; }
+quint16 registerOf(ProgramMemory& memory, const char* code)
+{
+    return memory.table.findCode(QLatin1String(code))->Register;
+}
 
 } // namespace
 
@@ -118,12 +121,14 @@ void TestLink::faultsRetrySilentlyThenOpenTheWindow_data()
     QTest::addColumn<bool>("write");
     QTest::addColumn<QString>("text");
     QTest::newRow("no reply") << int(BusFault::NoReply) << false << QStringLiteral("No message received!");
-    QTest::newRow("no reply, write") << int(BusFault::NoReply) << true << QStringLiteral("No message received !");
+    QTest::newRow("no reply, write") << int(BusFault::NoReply) << true
+                                     << QStringLiteral("No message received !");
     QTest::newRow("truncated") << int(BusFault::Truncated) << false
                                << QStringLiteral("Not enough data received from the KX300!");
-    QTest::newRow("swapped crc") << int(BusFault::CorruptCrc) << false << QStringLiteral("Received CRC does not match!");
-    QTest::newRow("swapped crc, write") << int(BusFault::CorruptCrc) << true
-                                        << QStringLiteral("Received CRC does not match !");
+    QTest::newRow("swapped crc") << int(BusFault::CorruptCrc) << false
+                                 << QStringLiteral("Received CRC does not match!");
+    QTest::newRow("swapped crc, write")
+        << int(BusFault::CorruptCrc) << true << QStringLiteral("Received CRC does not match !");
     QTest::newRow("wrong station") << int(BusFault::WrongStation) << false
                                    << QStringLiteral("Slave Address returned does not match!");
     QTest::newRow("late") << int(BusFault::Late) << false << QStringLiteral("No message received!");
@@ -175,7 +180,8 @@ void TestLink::retryThenSixthFailureOpensWindowAgain()
     QVERIFY(rig.link.ReadRegister(1, DriveRegister::DriveType, value));
     QCOMPARE(value, quint16(21));
     QCOMPARE(rig.frames(), 7);
-    QCOMPARE(rig.prompt.texts(), (QStringList{QStringLiteral("No message received!"), QStringLiteral("No message received!")}));
+    QCOMPARE(rig.prompt.texts(),
+             (QStringList{QStringLiteral("No message received!"), QStringLiteral("No message received!")}));
 }
 
 void TestLink::abortGivesFalseAndZero()
@@ -221,7 +227,8 @@ void TestLink::ignoreSettingSuppressesWindow()
     QCOMPARE(value, quint16(0));
     QVERIFY(rig.prompt.shown().isEmpty());
     QCOMPARE(rig.errorLines().size(), 1);
-    QVERIFY(rig.errorLines().first().endsWith(QStringLiteral(" > Communication Error: No message received!")));
+    QVERIFY(
+        rig.errorLines().first().endsWith(QStringLiteral(" > Communication Error: No message received!")));
 
     // Mode 0 (a plain read) is never suppressed.
     rig.bus.injectFault(BusFault::NoReply, 5);
@@ -245,8 +252,8 @@ void TestLink::driveErrorReplyIsReportedOnce()
     // 500.00 Hz: above the drive's limit, refused with code 3.
     QVERIFY(!rig.link.WriteRegister(1, an01->Register, 50000));
     QCOMPARE(rig.frames(), 1);
-    QCOMPARE(rig.prompt.texts(),
-             QStringList{QStringLiteral("An-01 ") + an01->Title + QStringLiteral("\n Write-in Upper/lower Limit Error")});
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("An-01 ") + an01->Title +
+                                             QStringLiteral("\n Write-in Upper/lower Limit Error")});
     QVERIFY(rig.errorLines().first().endsWith(QStringLiteral("Communication Error: An-01 ") + an01->Title +
                                               QStringLiteral("  Write-in Upper/lower Limit Error")));
 
@@ -265,7 +272,8 @@ void TestLink::driveErrorIgnoredCountsAsWritten()
     Rig rig;
     rig.prompt.queueAnswer(PromptAnswer::Ignore);
     QVERIFY(rig.link.WriteRegister(1, 3000, 1));
-    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("?? Register No. Error Reported by the KX300 !")});
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("?? Register No. Error Reported by the KX300 !")});
 
     // A short write reply at the fifth failure offers Ignore too, and Ignore accepts it.
     rig.prompt.clear();
@@ -304,8 +312,9 @@ void TestLink::offlineSendIsRefused()
     QCOMPARE(value, quint16(0));
     QVERIFY(!rig.link.WriteRegisterQuiet(1, DriveRegister::Command, 0));
     QCOMPARE(setupOpened, 2);
-    QCOMPARE(rig.prompt.texts(),
-             QStringList(2, QStringLiteral("Communication status: OFFLINE, please select communication setup!")));
+    QCOMPARE(
+        rig.prompt.texts(),
+        QStringList(2, QStringLiteral("Communication status: OFFLINE, please select communication setup!")));
     QCOMPARE(rig.prompt.shown().first().kind, PromptKind::Error);
     QVERIFY(rig.link.offlineRefused());
     QCOMPARE(rig.frames(), 0);
@@ -317,7 +326,8 @@ void TestLink::openFailureStaysOffline()
     rig.settings.portIndex = 3; // Com4: nothing there
     QVERIFY(!rig.link.ApplySerialSettings());
     QVERIFY(!rig.link.Online());
-    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Unable to open the selected Communication port!")});
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("Unable to open the selected Communication port!")});
     QCOMPARE(rig.prompt.shown().first().kind, PromptKind::Warning);
     QVERIFY(rig.log.lines().last().endsWith(QStringLiteral(" > Communication OFFLINE")));
 }

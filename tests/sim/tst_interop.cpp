@@ -66,12 +66,19 @@ struct Master
     bool open() { return link.ApplySerialSettings(); }
 };
 
-QString tool(const char* name) { return QStandardPaths::findExecutable(QLatin1String(name)); }
+QString tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
 
 QStringList mbpollArgs(const QString& device, int station, int reg)
 {
-    return {"-m", "rtu", "-a", QString::number(station), "-b", "9600", "-P", "none", "-d", "8", "-s", "2",
-            "-t", "4", "-0", "-1", "-o", "1", "-r", QString::number(reg), device};
+    return {"-m",  "rtu",  "-a", QString::number(station),
+            "-b",  "9600", "-P", "none",
+            "-d",  "8",    "-s", "2",
+            "-t",  "4",    "-0", "-1",
+            "-o",  "1",    "-r", QString::number(reg),
+            device};
 }
 
 } // namespace
@@ -149,7 +156,8 @@ void TestInterop::wrongLineSettingsAreNotUnderstood()
     QVERIFY(m.open());
     quint16 value = 0;
     QVERIFY(!m.link.ReadRegisterQuick(1, DriveRegister::PresenceProbe, value));
-    QVERIFY(QTest::qWaitFor([&] { return sim.process.readAllStandardError().contains("they hear only noise"); }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return sim.process.readAllStandardError().contains("they hear only noise"); }, 5000));
     m.settings.baudIndex = 1; // 2400, as the drive
     QVERIFY(m.open());
     QVERIFY(m.link.ReadRegisterQuick(1, DriveRegister::PresenceProbe, value));
@@ -230,18 +238,21 @@ void TestInterop::commandLineAgainstSimulator()
     // Built-in defaults: 2400 baud, no parity, 8 data bits, 2 stop bits.
     QCOMPARE(cli({"read-register", "--port", device, "--station", "2", "--register", "257"}, out, err), 0);
     QCOMPARE(out, QStringLiteral("23\n"));
-    QCOMPARE(cli({"write-register", "--port", device, "--station", "2", "--register", "0x400", "--value", "1200"},
-                 out, err),
-             0);
+    QCOMPARE(
+        cli({"write-register", "--port", device, "--station", "2", "--register", "0x400", "--value", "1200"},
+            out, err),
+        0);
     QCOMPARE(cli({"read-register", "--port", device, "--station", "2", "--register", "1024"}, out, err), 0);
     QCOMPARE(out, QStringLiteral("1200\n"));
     QCOMPARE(cli({"read-register", "--port", device, "--station", "5", "--register", "32"}, out, err), 1);
     QCOMPARE(err, QStringLiteral("ERROR: No message received!\n"));
-    QCOMPARE(cli({"write-register", "--port", device, "--station", "2", "--register", "32", "--value", "1"}, out, err),
+    QCOMPARE(cli({"write-register", "--port", device, "--station", "2", "--register", "32", "--value", "1"},
+                 out, err),
              1);
     QCOMPARE(err, QStringLiteral("ERROR: ?? Write-in Error reported by the KX300 !\n"));
     QCOMPARE(cli({"read-register", "--port", "/dev/kx-no-such-port", "--register", "32"}, out, err), 1);
-    QVERIFY2(err.startsWith(QStringLiteral("ERROR: Unable to open the selected Communication port!")), qPrintable(err));
+    QVERIFY2(err.startsWith(QStringLiteral("ERROR: Unable to open the selected Communication port!")),
+             qPrintable(err));
     QCOMPARE(cli({"read-register", "--port", device, "--parity", "mark", "--register", "32"}, out, err), 2);
 }
 
@@ -264,7 +275,8 @@ void TestInterop::ourLinkAgainstPymodbusSlave()
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(ours) && QFile::exists(theirs); }, 5000));
 
     Child slave;
-    slave.process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(RTU_SLAVE_PY), theirs, "9600", "7"});
+    slave.process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(RTU_SLAVE_PY), theirs, "9600", "7"});
     QCOMPARE(slave.firstLine(), QStringLiteral("ready"));
 
     Master m(ours);

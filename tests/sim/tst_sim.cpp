@@ -14,8 +14,14 @@
 using namespace kx;
 
 namespace {
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
-QByteArray withoutCrc(const QByteArray& frame) { return frame.left(frame.size() - 2); }
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+QByteArray withoutCrc(const QByteArray& frame)
+{
+    return frame.left(frame.size() - 2);
+}
 QByteArray exception(quint8 station, quint8 function, quint8 code)
 {
     QByteArray f;
@@ -63,7 +69,12 @@ void TestSim::answersLikeAModbusSlave()
     SimulatedDrive drive(1, 21, 4);
     QVERIFY(drive.isValid());
     QByteArray reply = drive.handle(withoutCrc(BuildReadRequest(1, DriveRegister::DriveType)));
-    QCOMPARE(reply, [] { QByteArray f = hex("01030200" "15"); appendCrc(f); return f; }());
+    QCOMPARE(reply, [] {
+        QByteArray f = hex("01030200"
+                           "15");
+        appendCrc(f);
+        return f;
+    }());
     // A write reply echoes the request.
     const QByteArray write = BuildWriteRequest(1, DriveRegister::Reference, 3000);
     QCOMPARE(drive.handle(withoutCrc(write)), write);
@@ -143,7 +154,8 @@ void TestSim::firmwareProbes()
     QFETCH(QString, answers);
     SimulatedDrive drive(1, 21, firmware);
     QString seen;
-    for (quint16 reg : {DriveRegister::FirmwareProbe1, DriveRegister::FirmwareProbe2, DriveRegister::FirmwareProbe3}) {
+    for (quint16 reg :
+         {DriveRegister::FirmwareProbe1, DriveRegister::FirmwareProbe2, DriveRegister::FirmwareProbe3}) {
         quint16 v = 0;
         seen += drive.readRegister(reg, v) == 0 ? QLatin1Char('x') : QLatin1Char('-');
     }
@@ -163,7 +175,8 @@ void TestSim::modesAndMotor()
 
     QCOMPARE(int(drive.writeRegister(1, 15000)), 0);
     QCOMPARE(int(drive.writeRegister(0, CommandWord::Run | CommandWord::Reverse)), 0);
-    QCOMPARE(read(drive, 32) & (StatusBit::Running | StatusBit::Reverse), StatusBit::Running | StatusBit::Reverse);
+    QCOMPARE(read(drive, 32) & (StatusBit::Running | StatusBit::Reverse),
+             StatusBit::Running | StatusBit::Reverse);
     // Running: only run-changeable parameters may be written, even in program mode.
     const quint16 cn09 = ProgramMemory().table.findCode(QStringLiteral("Cn-09"))->Register;
     QCOMPARE(int(drive.writeRegister(0, CommandWord::ProgramMode)), 0);
@@ -271,8 +284,8 @@ void TestSim::options()
 {
     SimOptions o;
     QString error;
-    QVERIFY(o.parse({"--stations", "1,3", "--type", "21", "--firmware", "3", "--baud", "9600", "--parity", "even",
-                     "--echo", "--latency-ms", "4", "--fault-rate", "0.2", "--seed", "9"},
+    QVERIFY(o.parse({"--stations", "1,3", "--type", "21", "--firmware", "3", "--baud", "9600", "--parity",
+                     "even", "--echo", "--latency-ms", "4", "--fault-rate", "0.2", "--seed", "9"},
                     error));
     QCOMPARE(o.stations, (QList<int>{1, 3}));
     QCOMPARE(o.line.parity, 2);
@@ -303,7 +316,8 @@ void TestSim::console()
     QCOMPARE(console.execute(QStringLiteral("fault 2 0x0004 1")), QStringLiteral("ok"));
     QCOMPARE(read(*bus.station(2), DriveRegister::Fault1), quint16(4));
     QCOMPARE(read(*bus.station(2), DriveRegister::Fault2), quint16(1));
-    QVERIFY(console.execute(QStringLiteral("status 2")).startsWith(QStringLiteral("station 2: status 0x0090, drive mode")));
+    QVERIFY(console.execute(QStringLiteral("status 2"))
+                .startsWith(QStringLiteral("station 2: status 0x0090, drive mode")));
     QCOMPARE(console.execute(QStringLiteral("reset 2")), QStringLiteral("ok"));
     QCOMPARE(read(*bus.station(2), DriveRegister::Fault1), quint16(0));
     QCOMPARE(console.execute(QStringLiteral("alarm 2 8")), QStringLiteral("ok"));
