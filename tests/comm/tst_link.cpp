@@ -49,6 +49,28 @@ struct Rig
     QStringList errorLines() const { return log.lines().filter(QStringLiteral("Communication Error: ")); }
 };
 
+// A port the system refuses to open.
+class RefusedPort : public SerialPort
+{
+public:
+    PortOpenError error = PortOpenError::PermissionDenied;
+    bool open(int) override { return false; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    PortOpenError openError() const override { return error; }
+    QString openErrorDetail() const override { return QStringLiteral("/dev/ttyUSB0: Permission denied"); }
+    void setLineSettings(const LineSettings&) override {}
+    LineSettings lineSettings() const override { return {}; }
+    bool setRts(bool) override { return false; }
+    bool setDtr(bool) override { return false; }
+    bool cts() const override { return false; }
+    qint64 freeOutputSpace() const override { return 0; }
+    qint64 queuedOutputBytes() const override { return 0; }
+    qint64 write(const QByteArray&) override { return -1; }
+    qint64 bytesAvailable() const override { return 0; }
+    QByteArray read(qint64) override { return {}; }
+};
+
 quint16 registerOf(ProgramMemory& memory, const char* code)
 {
     return memory.table.findCode(QLatin1String(code))->Register;
@@ -75,6 +97,7 @@ private Q_SLOTS:
     void writeQuietGivesUpOnRefusal();
     void offlineSendIsRefused();
     void openFailureStaysOffline();
+    void permissionProblemNamesTheGroup();
     void onlineAndOfflineAreShown();
     void driveHelpers();
     void converterHandshake();
@@ -330,6 +353,28 @@ void TestLink::openFailureStaysOffline()
              QStringList{QStringLiteral("Unable to open the selected Communication port!")});
     QCOMPARE(rig.prompt.shown().first().kind, PromptKind::Warning);
     QVERIFY(rig.log.lines().last().endsWith(QStringLiteral(" > Communication OFFLINE")));
+}
+
+void TestLink::permissionProblemNamesTheGroup()
+{
+    SerialSettings settings;
+    ScriptedPrompt prompt;
+    EventLog log;
+    RefusedPort port;
+    DriveLink link(settings, prompt, log);
+    link.setPort(&port);
+    QVERIFY(!link.GoOnline());
+    const QString text = prompt.texts().value(0);
+    QVERIFY(text.startsWith(QStringLiteral("Unable to open the selected Communication port!")));
+#ifndef Q_OS_WIN
+    QVERIFY(text.contains(QStringLiteral("/dev/ttyUSB0: Permission denied")));
+    QVERIFY(text.contains(QStringLiteral("\"dialout\" group")));
+#endif
+    // A missing device gets the plain message.
+    prompt.clear();
+    port.error = PortOpenError::NotFound;
+    QVERIFY(!link.GoOnline());
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("Unable to open the selected Communication port!")});
 }
 
 void TestLink::onlineAndOfflineAreShown()

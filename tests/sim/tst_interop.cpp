@@ -144,6 +144,11 @@ void TestInterop::echoedLineOnPty()
     QVERIFY(m.link.WriteRegister(1, DriveRegister::Reference, 15000));
     QVERIFY(m.link.ReadRegister(1, DriveRegister::MonitorFirst, value));
     QCOMPARE(value, quint16(15000));
+
+    // The converter handshake on a line without CTS: each wait runs out, the frame still goes.
+    m.settings.converter = true;
+    QVERIFY(m.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(value, quint16(3));
 }
 
 void TestInterop::wrongLineSettingsAreNotUnderstood()
