@@ -23,7 +23,8 @@ QString SimOptions::usage()
         "  --latency-ms MS     drive reply latency after the request (default 2)\n"
         "  --fault-rate R      probability 0..1 that a reply is spoiled (default 0)\n"
         "  --late-ms MS        delay of a late reply (default 300)\n"
-        "  --seed N            seed of the fault injection (default 1)\n\n"
+        "  --seed N            seed of the fault injection (default 1)\n"
+        "  --link PATH         also make PATH a symbolic link to the pty (replaced if it is one)\n\n"
         "Standard input takes commands while it runs (\"help\" lists them).\n");
 }
 
@@ -101,6 +102,9 @@ bool SimOptions::parse(const QStringList& arguments, QString& error)
                 return false;
         } else if (a == QLatin1String("--echo")) {
             echo = true;
+        } else if (a == QLatin1String("--link")) {
+            if (!value(linkPath))
+                return false;
         } else if (a == QLatin1String("--any-line")) {
             checkLine = false;
         } else if (a == QLatin1String("--no-pacing")) {

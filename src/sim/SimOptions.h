@@ -24,6 +24,7 @@ struct SimOptions
     int lateMs = 300;
     double faultRate = 0.0;
     quint32 seed = 1;
+    QString linkPath; // a symbolic link to the pty, so a port setting can name it for good
 
     // False with the reason in error.
     bool parse(const QStringList& arguments, QString& error);

@@ -4,6 +4,8 @@
 #include "sim/SimOptions.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -58,6 +60,17 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    if (!options.linkPath.isEmpty()) {
+        // Only ever replace a symbolic link: a file of the user's under that name stays.
+        const QFileInfo existing(options.linkPath);
+        if (existing.isSymLink())
+            QFile::remove(options.linkPath);
+        if (!QFile::link(server.devicePath(), options.linkPath)) {
+            err << "kx300-sim: cannot make the link " << options.linkPath << '\n';
+            return 1;
+        }
+    }
+
     // End cleanly on SIGINT/SIGTERM so the pty is released.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) == 0) {
         auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
@@ -93,5 +106,8 @@ int main(int argc, char* argv[])
     err << "kx300-sim: stations " << stations.join(QLatin1Char(',')) << ", drive type "
         << options.driveTypeCode << ", firmware " << options.firmwareIndex << ", " << options.line.baudRate
         << " baud" << (options.echo ? ", echo" : "") << " on " << server.devicePath() << Qt::endl;
-    return app.exec();
+    const int status = app.exec();
+    if (!options.linkPath.isEmpty() && QFileInfo(options.linkPath).symLinkTarget() == server.devicePath())
+        QFile::remove(options.linkPath);
+    return status;
 }

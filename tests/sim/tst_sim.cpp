@@ -296,6 +296,12 @@ void TestSim::options()
     QCOMPARE(bus.station(3)->firmwareIndex(), 3);
     QCOMPARE(bus.latencyMs(), 4);
 
+    SimOptions more;
+    QVERIFY(more.parse({"--any-line", "--link", "/tmp/kx300", "--no-pacing"}, error));
+    QVERIFY(!more.checkLine);
+    QVERIFY(!more.pacing);
+    QCOMPARE(more.linkPath, QStringLiteral("/tmp/kx300"));
+    QVERIFY(!SimOptions().parse({"--link"}, error));
     QVERIFY(!SimOptions().parse({"--stations", "0"}, error));
     QVERIFY(!SimOptions().parse({"--fault-rate", "2"}, error));
     QVERIFY(!SimOptions().parse({"--bogus"}, error));
