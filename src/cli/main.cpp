@@ -1,5 +1,6 @@
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
+#include "cli/RegisterCommands.h"
 
 #include "model/FatalError.h"
 
@@ -24,6 +25,8 @@ const Command kCommands[] = {
      kx::runParamsCommand},
     {"project", "project check FILE [--answer ok|cancel] | project write FILE [--type CODE] [--firmware INDEX] [--50hz]",
      kx::runProjectCommand},
+    {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
+    {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
 };
 
 void printUsage(QTextStream& out)

@@ -86,6 +86,11 @@ void SettingsStore::sync()
     m_settings->sync();
 }
 
+bool SettingsStore::isWritable() const
+{
+    return m_settings->isWritable() && m_settings->status() == QSettings::NoError;
+}
+
 QString SettingsStore::location() const
 {
     return m_settings->fileName();

@@ -41,6 +41,8 @@ public:
 
     // Writes pending changes to disk.
     void sync();
+    // False when the last sync failed or the store is read-only.
+    bool isWritable() const;
     // File or registry location, for messages.
     QString location() const;
 

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "comm/LinkClock.h"
+#include "comm/ReceiveBuffer.h"
+#include "comm/ReplyCheck.h"
+#include "comm/ReplyOutcome.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace kx {
+
+class CommErrorPrompt;
+class EventLog;
+class ParameterTable;
+class PromptService;
+class SerialPort;
+struct SerialSettings;
+
+// How a reply check ends its last attempt.
+enum class CheckMode {
+    Read,          // error window, Ignore disabled
+    ReadIgnorable, // error window, Ignore yields Ignored (read all)
+    ReadQuiet,     // five silent attempts
+    ReadQuick,     // two silent attempts
+    Write,         // error window; drive error replies decoded
+    WriteQuiet,    // five silent attempts
+};
+
+// Error window modes.
+inline constexpr int kErrorModeNoIgnore = 0;
+inline constexpr int kErrorModeIgnoreAccepts = 1;
+inline constexpr int kErrorModeIgnoreIgnores = 5;
+
+// The link to the drives: framing and reply checks, the six register transactions, the
+// drive helpers, the error window's logic and the online/offline state. Everything runs on
+// the UI thread; waits pump the event loop.
+class DriveLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    DriveLink(SerialSettings& settings, PromptService& prompt, EventLog& log, QObject* parent = nullptr);
+    ~DriveLink() override;
+
+    // Not owned. The port delivers its data-available signal to OnDataAvailable.
+    void setPort(SerialPort* port);
+    SerialPort* port() const { return m_port; }
+    LinkClock& clock() { return m_clock; }
+    SerialSettings& settings() { return m_settings; }
+
+    // Labels of drive error replies come from this table (none: "??").
+    void setParameterTable(const ParameterTable* table) { m_table = table; }
+    // The error window; by default the prompt service's Retry/Abort/Ignore question.
+    void setErrorPrompt(CommErrorPrompt* prompt);
+    // L22 "Ignore parameter communication errors.".
+    void setIgnoreCommErrors(bool on) { m_ignoreCommErrors = on; }
+    bool ignoreCommErrors() const { return m_ignoreCommErrors; }
+    // Opens the Communications Setup window after an offline refusal (windowed program only).
+    void setSetupOpener(std::function<void()> opener) { m_openSetup = std::move(opener); }
+
+    // Link state.
+    bool Online() const { return m_online; }
+    bool TransferBusy() const { return m_transferBusy; }
+    void setTransferBusy(bool busy) { m_transferBusy = busy; }
+    bool GoOnline();
+    void GoOffline();
+    void ShowOnline();
+    void ShowOffline();
+    // Programs the port and the reply timer from the settings, then reopens the port.
+    // True when the link is online afterwards. The echo mode is the caller's to set.
+    bool ApplySerialSettings();
+
+    bool echoMode() const { return m_echoMode; }
+    void setEchoMode(bool on) { m_echoMode = on; }
+    quint16 retryCounter() const { return m_retryCounter; }
+    // The keypad shortens a transaction by raising it.
+    void setRetryCounter(quint16 value) { m_retryCounter = value; }
+    // Network scan state (kept here because going offline clears it).
+    bool networkScanned() const { return m_networkScanned; }
+    void setNetworkScanned(bool scanned) { m_networkScanned = scanned; }
+    // Set whenever a send is refused because the link is offline; the network scan clears it.
+    bool offlineRefused() const { return m_offlineRefused; }
+    void clearOfflineRefused() { m_offlineRefused = false; }
+
+    // Wire layer.
+    bool SendFrame(const QByteArray& frame);
+    void OnDataAvailable();
+    ReceiveBuffer& receiveBuffer() { return m_rx; }
+    ReplyOutcome checkReply(CheckMode mode, quint8 station, quint16 third);
+    ReplyOutcome ReportCommError(const QString& text, int mode);
+
+    // Transactions: true on success; reads give 0 on failure.
+    bool ReadRegister(int station, quint16 registerNumber, quint16& value);
+    bool ReadRegisterIgnorable(int station, quint16 registerNumber, quint16& value, bool& ignored);
+    bool ReadRegisterQuiet(int station, quint16 registerNumber, quint16& value);
+    bool ReadRegisterQuick(int station, quint16 registerNumber, quint16& value);
+    bool WriteRegister(int station, quint16 registerNumber, quint16 value);
+    bool WriteRegisterQuiet(int station, quint16 registerNumber, quint16 value);
+
+    // Drive helpers on the station of the settings.
+    bool ReadStatusWord(quint16& word);
+    bool IsDriveRunning(bool& running);
+    bool IsProgramMode(bool& inProgramMode);
+    bool EnsureDriveStopped();
+    bool IsCnExtendedSet();
+    bool SetDriveMode(int mode);
+
+    // Text of the last failed check, also for quiet checks (which show nothing).
+    QString lastFailureText() const { return m_lastFailure; }
+
+Q_SIGNALS:
+    // ShowOnline / ShowOffline ran: the main window updates OLN and its panels.
+    void onlineShown();
+    void offlineShown();
+    // For Tx/Rx lights.
+    void frameSent(const QByteArray& frame);
+    void bytesReceived(const QByteArray& bytes);
+    // The program would beep here ("STOP DRIVE FIRST!").
+    void beep();
+
+private:
+    bool readTransaction(CheckMode mode, int station, quint16 registerNumber, quint16& value, bool* ignored);
+    bool writeTransaction(CheckMode mode, int station, quint16 registerNumber, quint16 value);
+    ReplyOutcome fail(CheckMode mode, const QString& text, int windowMode);
+
+    SerialSettings& m_settings;
+    PromptService& m_prompt;
+    EventLog& m_log;
+    SerialPort* m_port = nullptr;
+    const ParameterTable* m_table = nullptr;
+    std::unique_ptr<CommErrorPrompt> m_defaultErrorPrompt;
+    CommErrorPrompt* m_errorPrompt;
+    std::function<void()> m_openSetup;
+    LinkClock m_clock;
+    ReceiveBuffer m_rx;
+    QString m_lastFailure;
+    quint16 m_lastRegister = 0;
+    quint16 m_retryCounter = 0;
+    bool m_online = false;
+    bool m_transferBusy = false;
+    bool m_echoMode = false;
+    bool m_ignoreCommErrors = false;
+    bool m_networkScanned = false;
+    bool m_offlineRefused = false;
+};
+
+} // namespace kx

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace kx {
+
+class ReceiveBuffer;
+
+enum class ReplyKind { Read, Write };
+
+// Why a reply was refused, in the order the checks run.
+enum class ReplyFault {
+    None,
+    NoData,
+    TooShort,
+    DriveError, // 5-byte error reply to a write
+    Station,
+    Function,
+    ByteCount,
+    Register,
+    Crc,
+};
+
+struct ReplyInspection
+{
+    ReplyFault fault = ReplyFault::None;
+    int errorCode = 0; // drive error replies
+    quint16 value = 0; // reads that pass
+};
+
+// 7 or 8 bytes, plus the echoed request in echo mode.
+int expectedReplyLength(ReplyKind kind, bool echo);
+int errorReplyLength(bool echo);
+int replyStart(bool echo);
+
+// The checks that follow the two waits, on what the buffer holds once they are over.
+// third: the byte count 2 for reads, the register number sent for writes.
+ReplyInspection inspectReply(const ReceiveBuffer& buffer, ReplyKind kind, bool echo, quint8 station,
+                             quint16 third);
+
+// The failure texts the error window shows (writes have their own spacing).
+QString replyFaultText(ReplyFault fault, ReplyKind kind);
+
+} // namespace kx

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace kx {
+
+// Character format of the line.
+struct LineSettings
+{
+    qint32 baudRate = 2400;
+    int parity = 0; // 0 none, 1 odd, 2 even
+    int dataBits = 8;
+    int stopBits = 2;
+};
+
+enum class PortOpenError { None, NotFound, PermissionDenied, Busy, Other };
+
+// What the link needs from a serial port. Data-available is delivered on the UI thread.
+class SerialPort : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~SerialPort() override = default;
+
+    // portNumber 1..8 (Com1..Com8).
+    virtual bool open(int portNumber) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual PortOpenError openError() const = 0;
+    // What the system said about the last failed open, and which device it was.
+    virtual QString openErrorDetail() const = 0;
+
+    virtual void setLineSettings(const LineSettings& settings) = 0;
+    virtual LineSettings lineSettings() const = 0;
+
+    // Lines a pty or a bare converter lacks report false; that does not close the port.
+    virtual bool setRts(bool on) = 0;
+    virtual bool setDtr(bool on) = 0;
+    virtual bool cts() const = 0;
+
+    virtual qint64 freeOutputSpace() const = 0;
+    virtual qint64 queuedOutputBytes() const = 0;
+    virtual qint64 write(const QByteArray& bytes) = 0;
+    virtual qint64 bytesAvailable() const = 0;
+    virtual QByteArray read(qint64 maxBytes) = 0;
+
+Q_SIGNALS:
+    void dataAvailable(qint64 count);
+};
+
+} // namespace kx

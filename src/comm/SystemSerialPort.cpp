@@ -1,0 +1,152 @@
+#include "comm/SystemSerialPort.h"
+
+#include <QSerialPort>
+
+namespace kx {
+
+// QSerialPort has no free-space query; this is the queue we allow ahead of the line.
+static constexpr qint64 kOutputCapacity = 4096;
+
+SystemSerialPort::SystemSerialPort(QObject* parent) : SerialPort(parent), m_port(new QSerialPort(this))
+{
+    connect(m_port, &QSerialPort::readyRead, this, &SystemSerialPort::onReadyRead);
+}
+
+SystemSerialPort::~SystemSerialPort() = default;
+
+QString SystemSerialPort::deviceFor(int portNumber) const
+{
+    return m_override.isEmpty() ? m_map.device(portNumber) : m_override;
+}
+
+bool SystemSerialPort::open(int portNumber)
+{
+    m_openError = PortOpenError::None;
+    m_openDetail.clear();
+    if (m_port->isOpen())
+        m_port->close();
+    const QString device = deviceFor(portNumber);
+    if (device.isEmpty()) {
+        m_openError = PortOpenError::NotFound;
+        m_openDetail = QStringLiteral("Com%1 has no device").arg(portNumber);
+        return false;
+    }
+    m_port->setPortName(device);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        switch (m_port->error()) {
+        case QSerialPort::DeviceNotFoundError:
+            m_openError = PortOpenError::NotFound;
+            break;
+        case QSerialPort::PermissionError:
+            // QSerialPort reports a port locked by another program as a permission error too.
+            m_openError = m_port->errorString().contains(QLatin1String("lock"), Qt::CaseInsensitive)
+                              ? PortOpenError::Busy
+                              : PortOpenError::PermissionDenied;
+            break;
+        default:
+            m_openError = PortOpenError::Other;
+            break;
+        }
+        m_openDetail = device + QStringLiteral(": ") + m_port->errorString();
+        m_port->clearError();
+        return false;
+    }
+    applyLine();
+    m_port->clear();
+    return true;
+}
+
+void SystemSerialPort::close()
+{
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+bool SystemSerialPort::isOpen() const
+{
+    return m_port->isOpen();
+}
+
+void SystemSerialPort::setLineSettings(const LineSettings& settings)
+{
+    m_line = settings;
+    if (m_port->isOpen())
+        applyLine();
+}
+
+void SystemSerialPort::applyLine()
+{
+    m_port->setBaudRate(m_line.baudRate);
+    m_port->setParity(m_line.parity == 1   ? QSerialPort::OddParity
+                      : m_line.parity == 2 ? QSerialPort::EvenParity
+                                           : QSerialPort::NoParity);
+    m_port->setDataBits(m_line.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
+    m_port->setStopBits(m_line.stopBits == 1 ? QSerialPort::OneStop : QSerialPort::TwoStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    m_port->clearError();
+}
+
+// A pty or a converter without modem-control lines refuses these; the port stays usable.
+bool SystemSerialPort::setRts(bool on)
+{
+    if (!m_port->isOpen())
+        return false;
+    const bool ok = m_port->setRequestToSend(on);
+    if (!ok)
+        m_port->clearError();
+    return ok;
+}
+
+bool SystemSerialPort::setDtr(bool on)
+{
+    if (!m_port->isOpen())
+        return false;
+    const bool ok = m_port->setDataTerminalReady(on);
+    if (!ok)
+        m_port->clearError();
+    return ok;
+}
+
+bool SystemSerialPort::cts() const
+{
+    if (!m_port->isOpen())
+        return false;
+    const bool on = m_port->pinoutSignals().testFlag(QSerialPort::ClearToSendSignal);
+    m_port->clearError();
+    return on;
+}
+
+qint64 SystemSerialPort::freeOutputSpace() const
+{
+    return kOutputCapacity - m_port->bytesToWrite();
+}
+
+qint64 SystemSerialPort::queuedOutputBytes() const
+{
+    return m_port->bytesToWrite();
+}
+
+qint64 SystemSerialPort::write(const QByteArray& bytes)
+{
+    const qint64 n = m_port->write(bytes);
+    // Hand the frame to the driver now rather than on the next loop turn.
+    m_port->flush();
+    return n;
+}
+
+qint64 SystemSerialPort::bytesAvailable() const
+{
+    return m_port->bytesAvailable();
+}
+
+QByteArray SystemSerialPort::read(qint64 maxBytes)
+{
+    return m_port->read(maxBytes);
+}
+
+void SystemSerialPort::onReadyRead()
+{
+    Q_EMIT dataAvailable(m_port->bytesAvailable());
+}
+
+} // namespace kx

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "comm/PortDeviceMap.h"
+#include "comm/SerialPort.h"
+
+class QSerialPort;
+
+namespace kx {
+
+// The serial port of the computer, through QSerialPort. Port numbers resolve through a
+// PortDeviceMap; a port can also be pointed straight at a device path.
+class SystemSerialPort : public SerialPort
+{
+    Q_OBJECT
+
+public:
+    explicit SystemSerialPort(QObject* parent = nullptr);
+    ~SystemSerialPort() override;
+
+    PortDeviceMap& deviceMap() { return m_map; }
+    // Used instead of the map for every port number when not empty (command-line --port DEV).
+    void setDeviceOverride(const QString& device) { m_override = device; }
+    QString deviceFor(int portNumber) const;
+
+    bool open(int portNumber) override;
+    void close() override;
+    bool isOpen() const override;
+    PortOpenError openError() const override { return m_openError; }
+    QString openErrorDetail() const override { return m_openDetail; }
+
+    void setLineSettings(const LineSettings& settings) override;
+    LineSettings lineSettings() const override { return m_line; }
+
+    bool setRts(bool on) override;
+    bool setDtr(bool on) override;
+    bool cts() const override;
+
+    qint64 freeOutputSpace() const override;
+    qint64 queuedOutputBytes() const override;
+    qint64 write(const QByteArray& bytes) override;
+    qint64 bytesAvailable() const override;
+    QByteArray read(qint64 maxBytes) override;
+
+private:
+    void applyLine();
+    void onReadyRead();
+
+    QSerialPort* m_port;
+    PortDeviceMap m_map;
+    QString m_override;
+    LineSettings m_line;
+    PortOpenError m_openError = PortOpenError::None;
+    QString m_openDetail;
+};
+
+} // namespace kx

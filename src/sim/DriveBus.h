@@ -1,0 +1,113 @@
+#pragma once
+
+#include "comm/SerialPort.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace kx {
+
+class SimulatedDrive;
+
+// Faults the bus can put on a reply.
+enum class BusFault { None, NoReply, Late, Truncated, CorruptCrc, WrongStation, Noise };
+
+// A multi-drop line with simulated drives on it. Bytes from the master go in through
+// receive(); what the line carries back (echo, replies) comes out through transmit(), paced at
+// the line's character time when pacing is on. Requests are framed the RTU way: a frame ends
+// after 3.5 quiet characters.
+class DriveBus : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Stats
+    {
+        int frames = 0;    // complete frames seen
+        int badFrames = 0; // CRC errors, runts
+        int replies = 0;
+        int faults = 0; // replies spoiled by fault injection
+    };
+
+    explicit DriveBus(QObject* parent = nullptr);
+    ~DriveBus() override;
+
+    // False (nothing added) when the address is taken or out of 1..31, or the drive type or
+    // firmware is unknown.
+    bool addStation(int station, int driveTypeCode, int firmwareIndex);
+    SimulatedDrive* station(int address);
+
+    void setLine(const LineSettings& line) { m_line = line; }
+    const LineSettings& line() const { return m_line; }
+    void setEcho(bool on) { m_echo = on; }
+    bool echo() const { return m_echo; }
+    void setPacing(bool on) { m_pacing = on; }
+    bool pacing() const { return m_pacing; }
+    void setLatencyMs(int ms) { m_latencyUs = qint64(qMax(0, ms)) * 1000; }
+    int latencyMs() const { return int(m_latencyUs / 1000); }
+    // How much later a "late" reply comes.
+    void setLateMs(int ms) { m_lateUs = qint64(qMax(0, ms)) * 1000; }
+    // Probability (0..1) that a reply is spoiled by a randomly chosen fault.
+    void setFaultRate(double rate) { m_faultRate = rate; }
+    void setSeed(quint32 seed) { m_random.seed(seed); }
+    // Faults for the next replies, in order, before any random ones.
+    void injectFault(BusFault fault, int times = 1);
+
+    // Microseconds one character takes on the line (start, data, parity, stop bits).
+    qint64 charTimeUs() const;
+    // What the wire needs for a request of n and a reply of m characters: both, the two
+    // 3.5-character gaps and the drive's latency.
+    qint64 wireTimeUs(int requestChars, int replyChars) const;
+    const Stats& stats() const { return m_stats; }
+
+    // Bytes from the master.
+    void receive(const QByteArray& bytes);
+
+Q_SIGNALS:
+    void transmit(const QByteArray& bytes);
+
+private:
+    struct Outgoing
+    {
+        qint64 dueUs;
+        char byte;
+    };
+
+    qint64 nowUs() const { return m_clock.nsecsElapsed() / 1000; }
+    qint64 gapUs() const;
+    void endOfFrame();
+    BusFault nextFault();
+    void schedule(const QByteArray& bytes, qint64 startUs);
+    void scheduleAt(char byte, qint64 dueUs);
+    void armOutput();
+    void flushOutput();
+
+    std::map<int, std::unique_ptr<SimulatedDrive>> m_stations;
+    LineSettings m_line{2400, 0, 8, 2};
+    bool m_echo = false;
+    bool m_pacing = true;
+    qint64 m_latencyUs = 2000;
+    qint64 m_lateUs = 300000;
+    double m_faultRate = 0.0;
+    std::mt19937 m_random{1};
+    std::deque<BusFault> m_injected;
+    Stats m_stats;
+
+    QElapsedTimer m_clock;
+    QByteArray m_frame;
+    qint64 m_inFreeUs = 0;   // when the last received character is fully on the line
+    qint64 m_outFreeUs = 0;  // when the line is free for our next character
+    qint64 m_frameEndUs = 0; // when the quiet gap after the request is over
+    QTimer m_gapTimer;
+    QTimer m_outTimer;
+    std::deque<Outgoing> m_out;
+};
+
+} // namespace kx

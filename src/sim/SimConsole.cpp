@@ -1,0 +1,121 @@
+#include "sim/SimConsole.h"
+
+#include "comm/RegisterMap.h"
+#include "sim/DriveBus.h"
+#include "sim/SimulatedDrive.h"
+
+#include <QStringList>
+
+namespace kx {
+
+QString SimConsole::help()
+{
+    return QStringLiteral("commands:\n"
+                          "  status [STATION]            status word, mode and output frequency\n"
+                          "  fault STATION WORD1 [WORD2] raise faults (bits of registers 33, 34)\n"
+                          "  alarm STATION WORD          set the alarm word (register 35)\n"
+                          "  reset STATION               clear the faults, as command word 8 does\n"
+                          "  inject KIND [COUNT]         spoil the next replies: noreply, late, truncated,\n"
+                          "                              crc, station, noise\n"
+                          "  fault-rate R                probability 0..1 of a random spoiled reply\n"
+                          "  help");
+}
+
+QString SimConsole::execute(const QString& line)
+{
+    const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return help();
+    const QString command = words.first().toLower();
+    auto number = [&](int index, bool* ok) -> uint {
+        if (index >= words.size()) {
+            *ok = false;
+            return 0;
+        }
+        const QString& w = words[index];
+        return w.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? w.mid(2).toUInt(ok, 16)
+                                                                      : w.toUInt(ok, 10);
+    };
+    auto drive = [&](bool* ok) -> SimulatedDrive* {
+        const uint s = number(1, ok);
+        SimulatedDrive* d = *ok ? m_bus.station(int(s)) : nullptr;
+        *ok = d != nullptr;
+        return d;
+    };
+    bool ok = true;
+    if (command == QLatin1String("status")) {
+        QStringList lines;
+        for (int s = 1; s <= 31; ++s) {
+            SimulatedDrive* d = m_bus.station(s);
+            if (!d || (words.size() > 1 && number(1, &ok) != uint(s)))
+                continue;
+            quint16 status = 0;
+            quint16 f1 = 0;
+            quint16 f2 = 0;
+            d->readRegister(DriveRegister::Status, status);
+            d->readRegister(DriveRegister::Fault1, f1);
+            d->readRegister(DriveRegister::Fault2, f2);
+            lines << QStringLiteral("station %1: status 0x%2, %3 mode, %4 Hz, faults 0x%5 0x%6")
+                         .arg(s)
+                         .arg(status, 4, 16, QLatin1Char('0'))
+                         .arg(d->programMode() ? QStringLiteral("program") : QStringLiteral("drive"))
+                         .arg(d->outputFrequency(), 0, 'f', 2)
+                         .arg(f1, 4, 16, QLatin1Char('0'))
+                         .arg(f2, 4, 16, QLatin1Char('0'));
+        }
+        return lines.isEmpty() ? QStringLiteral("no such station") : lines.join(QLatin1Char('\n'));
+    }
+    if (command == QLatin1String("fault")) {
+        SimulatedDrive* d = drive(&ok);
+        const uint w1 = ok ? number(2, &ok) : 0;
+        bool ok2 = true;
+        const uint w2 = words.size() > 3 ? number(3, &ok2) : 0;
+        if (!d || !ok || !ok2 || w1 > 0xFFFF || w2 > 0xFFFF)
+            return QStringLiteral("usage: fault STATION WORD1 [WORD2]");
+        d->raiseFault(quint16(w1), quint16(w2));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("alarm")) {
+        SimulatedDrive* d = drive(&ok);
+        const uint w = ok ? number(2, &ok) : 0;
+        if (!d || !ok || w > 0xFFFF)
+            return QStringLiteral("usage: alarm STATION WORD");
+        d->setAlarm(quint16(w));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("reset")) {
+        SimulatedDrive* d = drive(&ok);
+        if (!d)
+            return QStringLiteral("usage: reset STATION");
+        d->writeRegister(DriveRegister::Command, CommandWord::FaultReset);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("inject")) {
+        static const struct
+        {
+            const char* name;
+            BusFault fault;
+        } kKinds[] = {{"noreply", BusFault::NoReply},      {"late", BusFault::Late},
+                      {"truncated", BusFault::Truncated},  {"crc", BusFault::CorruptCrc},
+                      {"station", BusFault::WrongStation}, {"noise", BusFault::Noise}};
+        const QString kind = words.value(1).toLower();
+        const uint count = words.size() > 2 ? number(2, &ok) : 1;
+        for (const auto& k : kKinds) {
+            if (kind == QLatin1String(k.name) && ok && count >= 1 && count <= 1000) {
+                m_bus.injectFault(k.fault, int(count));
+                return QStringLiteral("ok");
+            }
+        }
+        return QStringLiteral("usage: inject noreply|late|truncated|crc|station|noise [COUNT]");
+    }
+    if (command == QLatin1String("fault-rate")) {
+        const double rate = words.value(1).toDouble(&ok);
+        if (!ok || rate < 0.0 || rate > 1.0)
+            return QStringLiteral("usage: fault-rate R (0..1)");
+        m_bus.setFaultRate(rate);
+        return QStringLiteral("ok");
+    }
+    return help();
+}
+
+} // namespace kx

@@ -1,0 +1,165 @@
+#include "sim/SimOptions.h"
+
+#include "sim/DriveBus.h"
+
+namespace kx {
+
+QString SimOptions::usage()
+{
+    return QStringLiteral(
+        "usage: kx300-sim [options]\n"
+        "Serves simulated KX300 drives (Modbus RTU, functions 03 and 06) on a pseudo-terminal\n"
+        "and prints its device path on the first line.\n\n"
+        "  --stations LIST     station addresses, e.g. 1,3 (default 1)\n"
+        "  --type CODE         drive type code, Sn-01 (default 1)\n"
+        "  --firmware INDEX    firmware generation, firmware list position 0-4 (default 4)\n"
+        "  --baud RATE         line speed for byte pacing (default 2400)\n"
+        "  --parity P          none|odd|even (default none)\n"
+        "  --data-bits N       7 or 8 (default 8)\n"
+        "  --stop-bits N       1 or 2 (default 2)\n"
+        "  --echo              echo every request ahead of the reply (two-wire RS485)\n"
+        "  --no-pacing         send replies at once instead of at the line's speed\n"
+        "  --any-line          answer whatever baud rate and format the client sets\n"
+        "  --latency-ms MS     drive reply latency after the request (default 2)\n"
+        "  --fault-rate R      probability 0..1 that a reply is spoiled (default 0)\n"
+        "  --late-ms MS        delay of a late reply (default 300)\n"
+        "  --seed N            seed of the fault injection (default 1)\n"
+        "  --link PATH         also make PATH a symbolic link to the pty (replaced if it is one)\n\n"
+        "Standard input takes commands while it runs (\"help\" lists them).\n");
+}
+
+bool SimOptions::parse(const QStringList& arguments, QString& error)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        auto value = [&](QString& out) {
+            if (i + 1 >= arguments.size()) {
+                error = a + QStringLiteral(" needs a value");
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        auto number = [&](int& out, int lo, int hi) {
+            QString text;
+            if (!value(text))
+                return false;
+            bool ok = false;
+            const int v = text.toInt(&ok);
+            if (!ok || v < lo || v > hi) {
+                error = QStringLiteral("%1: %2 is not in %3..%4").arg(a, text).arg(lo).arg(hi);
+                return false;
+            }
+            out = v;
+            return true;
+        };
+        QString text;
+        if (a == QLatin1String("--stations")) {
+            if (!value(text))
+                return false;
+            stations.clear();
+            for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const int s = part.trimmed().toInt(&ok);
+                if (!ok || s < 1 || s > 31) {
+                    error = QStringLiteral("--stations: %1 is not a station 1..31").arg(part);
+                    return false;
+                }
+                stations << s;
+            }
+            if (stations.isEmpty()) {
+                error = QStringLiteral("--stations: no station given");
+                return false;
+            }
+        } else if (a == QLatin1String("--type")) {
+            if (!number(driveTypeCode, 0, 255))
+                return false;
+        } else if (a == QLatin1String("--firmware")) {
+            if (!number(firmwareIndex, 0, 255))
+                return false;
+        } else if (a == QLatin1String("--baud")) {
+            if (!number(line.baudRate, 50, 4000000))
+                return false;
+        } else if (a == QLatin1String("--parity")) {
+            if (!value(text))
+                return false;
+            const QString p = text.toLower();
+            if (p == QLatin1String("none"))
+                line.parity = 0;
+            else if (p == QLatin1String("odd"))
+                line.parity = 1;
+            else if (p == QLatin1String("even"))
+                line.parity = 2;
+            else {
+                error = QStringLiteral("--parity: none, odd or even");
+                return false;
+            }
+        } else if (a == QLatin1String("--data-bits")) {
+            if (!number(line.dataBits, 7, 8))
+                return false;
+        } else if (a == QLatin1String("--stop-bits")) {
+            if (!number(line.stopBits, 1, 2))
+                return false;
+        } else if (a == QLatin1String("--echo")) {
+            echo = true;
+        } else if (a == QLatin1String("--link")) {
+            if (!value(linkPath))
+                return false;
+        } else if (a == QLatin1String("--any-line")) {
+            checkLine = false;
+        } else if (a == QLatin1String("--no-pacing")) {
+            pacing = false;
+        } else if (a == QLatin1String("--latency-ms")) {
+            if (!number(latencyMs, 0, 60000))
+                return false;
+        } else if (a == QLatin1String("--late-ms")) {
+            if (!number(lateMs, 0, 60000))
+                return false;
+        } else if (a == QLatin1String("--fault-rate")) {
+            if (!value(text))
+                return false;
+            bool ok = false;
+            faultRate = text.toDouble(&ok);
+            if (!ok || faultRate < 0.0 || faultRate > 1.0) {
+                error = QStringLiteral("--fault-rate: a number from 0 to 1");
+                return false;
+            }
+        } else if (a == QLatin1String("--seed")) {
+            if (!value(text))
+                return false;
+            bool ok = false;
+            seed = text.toUInt(&ok);
+            if (!ok) {
+                error = QStringLiteral("--seed: a whole number");
+                return false;
+            }
+        } else {
+            error = QStringLiteral("unknown option ") + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SimOptions::configure(DriveBus& bus, QString& error) const
+{
+    for (int s : stations) {
+        if (!bus.addStation(s, driveTypeCode, firmwareIndex)) {
+            error = bus.station(s) ? QStringLiteral("station %1 given twice").arg(s)
+                                   : QStringLiteral("drive type %1 with firmware %2 is not a KX300 drive")
+                                         .arg(driveTypeCode)
+                                         .arg(firmwareIndex);
+            return false;
+        }
+    }
+    bus.setLine(line);
+    bus.setEcho(echo);
+    bus.setPacing(pacing);
+    bus.setLatencyMs(latencyMs);
+    bus.setLateMs(lateMs);
+    bus.setFaultRate(faultRate);
+    bus.setSeed(seed);
+    return true;
+}
+
+} // namespace kx

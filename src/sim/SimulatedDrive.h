@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/ProgramMemory.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+
+#include <map>
+
+namespace kx {
+
+// Modbus exception codes the drive answers with.
+namespace DriveException {
+inline constexpr quint8 Function = 1;
+inline constexpr quint8 Register = 2;
+inline constexpr quint8 Limit = 3;
+inline constexpr quint8 WriteRefused = 7;
+} // namespace DriveException
+
+// One KX300 drive on the bus: the parameter registers of its type and firmware generation
+// with their ranges, the command, reference, status, fault and monitor registers, and a
+// simple motor that ramps its output frequency towards the reference.
+class SimulatedDrive
+{
+public:
+    // False from isValid() when the type code or firmware position is not in the catalogue.
+    SimulatedDrive(int station, int driveTypeCode, int firmwareIndex);
+
+    bool isValid() const { return m_valid; }
+    int station() const { return m_station; }
+    int driveTypeCode() const { return m_memory.selection.DriveTypeCode; }
+    int firmwareIndex() const { return m_memory.selection.FirmwareIndex; }
+    const ProgramMemory& memory() const { return m_memory; }
+
+    // A request without its CRC (address first); the reply with its CRC, or nothing for a
+    // broadcast. Refusals are standard exception replies: function | 0x80, code.
+    QByteArray handle(const QByteArray& request);
+
+    // Register access as the bus sees it; 0 or an exception code.
+    quint8 readRegister(quint16 registerNumber, quint16& value);
+    quint8 writeRegister(quint16 registerNumber, quint16 value);
+
+    // Faults and alarms as the drive would raise them.
+    void raiseFault(quint16 word1, quint16 word2 = 0);
+    void setAlarm(quint16 word) { m_alarm = word; }
+    bool programMode() const { return m_programMode; }
+    double outputFrequency();
+    // Seconds from zero to the maximum frequency.
+    void setRampSeconds(double seconds) { m_rampSeconds = seconds; }
+
+private:
+    void advance();
+    double maxFrequency() const;
+    quint16 statusWord();
+    quint16 monitorWord(quint16 registerNumber);
+
+    int m_station;
+    bool m_valid = false;
+    ProgramMemory m_memory;
+    std::map<quint16, int> m_parameters; // register -> record index, active records only
+    std::map<quint16, quint16> m_words;  // parameter register values
+    quint16 m_command = 0;
+    quint16 m_reference = 0;
+    quint16 m_fault1 = 0;
+    quint16 m_fault2 = 0;
+    quint16 m_alarm = 0;
+    quint16 m_sequenceEnd = 0;
+    bool m_programMode = false;
+    double m_outputHz = 0.0;
+    double m_rampSeconds = 10.0;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+};
+
+} // namespace kx

@@ -1,0 +1,451 @@
+#include "comm/CommErrorPrompt.h"
+#include "comm/DriveLink.h"
+#include "comm/ModbusFrames.h"
+#include "comm/RegisterMap.h"
+#include "comm/SerialSettings.h"
+#include "model/ProgramMemory.h"
+#include "services/EventLog.h"
+#include "services/ScriptedPrompt.h"
+#include "sim/DriveBus.h"
+#include "sim/SimulatedDrive.h"
+#include "sim/SimulatedPort.h"
+
+#include <QtTest>
+
+using namespace kx;
+
+namespace {
+
+// One drive (type 21, newest firmware) on an in-process bus, with short timer periods so
+// every time-out in these tests costs milliseconds.
+struct Rig
+{
+    SerialSettings settings;
+    ScriptedPrompt prompt;
+    EventLog log;
+    ProgramMemory memory;
+    DriveBus bus;
+    SimulatedPort port{bus, 1};
+    DriveLink link{settings, prompt, log};
+
+    explicit Rig(bool echo = false)
+    {
+        bus.addStation(1, 21, 4);
+        bus.setPacing(false);
+        bus.setLatencyMs(0);
+        bus.setEcho(echo);
+        bus.setLateMs(400); // later than all five attempts together
+        settings.portIndex = 0;
+        settings.transmissionDelay = 0;
+        link.setPort(&port);
+        link.setParameterTable(&memory.table);
+        link.setEchoMode(echo);
+        link.clock().setTestPeriods(5, 1);
+        link.ApplySerialSettings();
+        prompt.clear();
+    }
+    SimulatedDrive& drive() { return *bus.station(1); }
+    int frames() const { return bus.stats().frames; }
+    QStringList errorLines() const { return log.lines().filter(QStringLiteral("Communication Error: ")); }
+};
+
+// A port the system refuses to open.
+class RefusedPort : public SerialPort
+{
+public:
+    PortOpenError error = PortOpenError::PermissionDenied;
+    bool open(int) override { return false; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    PortOpenError openError() const override { return error; }
+    QString openErrorDetail() const override { return QStringLiteral("/dev/ttyUSB0: Permission denied"); }
+    void setLineSettings(const LineSettings&) override {}
+    LineSettings lineSettings() const override { return {}; }
+    bool setRts(bool) override { return false; }
+    bool setDtr(bool) override { return false; }
+    bool cts() const override { return false; }
+    qint64 freeOutputSpace() const override { return 0; }
+    qint64 queuedOutputBytes() const override { return 0; }
+    qint64 write(const QByteArray&) override { return -1; }
+    qint64 bytesAvailable() const override { return 0; }
+    QByteArray read(qint64) override { return {}; }
+};
+
+quint16 registerOf(ProgramMemory& memory, const char* code)
+{
+    return memory.table.findCode(QLatin1String(code))->Register;
+}
+
+} // namespace
+
+class TestLink : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readAndWriteRoundTrip();
+    void echoModeNeedsFifteenBytes();
+    void faultsRetrySilentlyThenOpenTheWindow_data();
+    void faultsRetrySilentlyThenOpenTheWindow();
+    void oneFaultIsRetriedWithoutAWord();
+    void retryThenSixthFailureOpensWindowAgain();
+    void abortGivesFalseAndZero();
+    void quietAndQuickReadsGiveUp();
+    void ignoreSettingSuppressesWindow();
+    void driveErrorReplyIsReportedOnce();
+    void driveErrorIgnoredCountsAsWritten();
+    void writeQuietGivesUpOnRefusal();
+    void offlineSendIsRefused();
+    void openFailureStaysOffline();
+    void permissionProblemNamesTheGroup();
+    void onlineAndOfflineAreShown();
+    void driveHelpers();
+    void converterHandshake();
+    void windowClosedRepeatsLastChoice();
+};
+
+void TestLink::readAndWriteRoundTrip()
+{
+    Rig rig;
+    quint16 value = 1;
+    QVERIFY(rig.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(value, quint16(21));
+    const quint16 an01 = registerOf(rig.memory, "An-01");
+    QVERIFY(rig.link.WriteRegister(1, an01, 1234));
+    QVERIFY(rig.link.ReadRegisterQuick(1, an01, value));
+    QCOMPARE(value, quint16(1234));
+    QCOMPARE(rig.frames(), 3);
+    QVERIFY(rig.prompt.shown().isEmpty());
+}
+
+void TestLink::echoModeNeedsFifteenBytes()
+{
+    {
+        Rig rig(true);
+        quint16 value = 0;
+        QVERIFY(rig.link.ReadRegisterQuiet(1, DriveRegister::DriveType, value));
+        QCOMPARE(value, quint16(21));
+        QVERIFY(rig.link.WriteRegisterQuiet(1, registerOf(rig.memory, "An-02"), 100));
+    }
+    {
+        // Echo mode on a line that does not echo: the 7 reply bytes are never enough.
+        Rig rig;
+        rig.link.setEchoMode(true);
+        quint16 value = 0;
+        QVERIFY(!rig.link.ReadRegisterQuiet(1, DriveRegister::DriveType, value));
+        QCOMPARE(rig.link.lastFailureText(), QStringLiteral("Not enough data received from the KX300!"));
+        QCOMPARE(rig.link.receiveBuffer().count(), 7);
+    }
+}
+
+void TestLink::faultsRetrySilentlyThenOpenTheWindow_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no reply") << int(BusFault::NoReply) << false << QStringLiteral("No message received!");
+    QTest::newRow("no reply, write") << int(BusFault::NoReply) << true
+                                     << QStringLiteral("No message received !");
+    QTest::newRow("truncated") << int(BusFault::Truncated) << false
+                               << QStringLiteral("Not enough data received from the KX300!");
+    QTest::newRow("swapped crc") << int(BusFault::CorruptCrc) << false
+                                 << QStringLiteral("Received CRC does not match!");
+    QTest::newRow("swapped crc, write")
+        << int(BusFault::CorruptCrc) << true << QStringLiteral("Received CRC does not match !");
+    QTest::newRow("wrong station") << int(BusFault::WrongStation) << false
+                                   << QStringLiteral("Slave Address returned does not match!");
+    QTest::newRow("late") << int(BusFault::Late) << false << QStringLiteral("No message received!");
+}
+
+void TestLink::faultsRetrySilentlyThenOpenTheWindow()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, write);
+    QFETCH(QString, text);
+    Rig rig;
+    rig.bus.injectFault(BusFault(fault), 5);
+    rig.prompt.queueAnswer(PromptAnswer::Abort);
+    quint16 value = 7;
+    const bool ok = write ? rig.link.WriteRegister(1, registerOf(rig.memory, "An-01"), 500)
+                          : rig.link.ReadRegister(1, DriveRegister::DriveType, value);
+    QVERIFY(!ok);
+    QCOMPARE(rig.frames(), 5);
+    QCOMPARE(rig.prompt.texts(), QStringList{text});
+    QCOMPARE(rig.prompt.shown().first().buttons, PromptButtons::RetryAbortIgnore);
+    QCOMPARE(rig.errorLines().size(), 1);
+    QVERIFY(rig.errorLines().first().endsWith(QStringLiteral("Communication Error: ") + text));
+    if (!write)
+        QCOMPARE(value, quint16(0));
+}
+
+void TestLink::oneFaultIsRetriedWithoutAWord()
+{
+    Rig rig;
+    rig.bus.injectFault(BusFault::Noise);
+    rig.bus.injectFault(BusFault::CorruptCrc);
+    quint16 value = 0;
+    QVERIFY(rig.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(value, quint16(21));
+    QCOMPARE(rig.frames(), 3);
+    QCOMPARE(int(rig.link.retryCounter()), 2);
+    QVERIFY(rig.prompt.shown().isEmpty());
+    QVERIFY(rig.errorLines().isEmpty());
+}
+
+void TestLink::retryThenSixthFailureOpensWindowAgain()
+{
+    Rig rig;
+    rig.bus.injectFault(BusFault::NoReply, 6);
+    rig.prompt.queueAnswer(PromptAnswer::Retry);
+    rig.prompt.queueAnswer(PromptAnswer::Retry);
+    quint16 value = 0;
+    // Five failures, Retry, a sixth failure straight to the window, Retry, then the answer.
+    QVERIFY(rig.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(value, quint16(21));
+    QCOMPARE(rig.frames(), 7);
+    QCOMPARE(rig.prompt.texts(),
+             (QStringList{QStringLiteral("No message received!"), QStringLiteral("No message received!")}));
+}
+
+void TestLink::abortGivesFalseAndZero()
+{
+    Rig rig;
+    rig.bus.injectFault(BusFault::WrongStation, 5);
+    rig.prompt.queueAnswer(PromptAnswer::Abort);
+    quint16 value = 99;
+    QVERIFY(!rig.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(value, quint16(0));
+    // The drive is fine afterwards: the next transaction starts with a fresh counter.
+    QVERIFY(rig.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(int(rig.link.retryCounter()), 0);
+}
+
+void TestLink::quietAndQuickReadsGiveUp()
+{
+    Rig rig;
+    quint16 value = 5;
+    rig.bus.injectFault(BusFault::NoReply, 2);
+    QVERIFY(!rig.link.ReadRegisterQuick(1, DriveRegister::DriveType, value));
+    QCOMPARE(rig.frames(), 2);
+    QCOMPARE(value, quint16(0));
+    rig.bus.injectFault(BusFault::NoReply, 5);
+    QVERIFY(!rig.link.ReadRegisterQuiet(1, DriveRegister::DriveType, value));
+    QCOMPARE(rig.frames(), 7);
+    QVERIFY(rig.prompt.shown().isEmpty());
+    QVERIFY(rig.errorLines().isEmpty());
+    // A station nobody answers for.
+    QVERIFY(!rig.link.ReadRegisterQuick(9, DriveRegister::Status, value));
+    QCOMPARE(rig.link.lastFailureText(), QStringLiteral("No message received!"));
+}
+
+void TestLink::ignoreSettingSuppressesWindow()
+{
+    Rig rig;
+    rig.link.setIgnoreCommErrors(true);
+    rig.bus.injectFault(BusFault::NoReply, 5);
+    quint16 value = 3;
+    bool ignored = false;
+    QVERIFY(rig.link.ReadRegisterIgnorable(1, DriveRegister::DriveType, value, ignored));
+    QVERIFY(ignored);
+    QCOMPARE(value, quint16(0));
+    QVERIFY(rig.prompt.shown().isEmpty());
+    QCOMPARE(rig.errorLines().size(), 1);
+    QVERIFY(
+        rig.errorLines().first().endsWith(QStringLiteral(" > Communication Error: No message received!")));
+
+    // Mode 0 (a plain read) is never suppressed.
+    rig.bus.injectFault(BusFault::NoReply, 5);
+    rig.prompt.queueAnswer(PromptAnswer::Abort);
+    QVERIFY(!rig.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(rig.prompt.shown().size(), 1);
+
+    // Without L22 the window's Ignore gives the same result.
+    rig.link.setIgnoreCommErrors(false);
+    rig.bus.injectFault(BusFault::Truncated, 5);
+    rig.prompt.queueAnswer(PromptAnswer::Ignore);
+    QVERIFY(rig.link.ReadRegisterIgnorable(1, DriveRegister::DriveType, value, ignored));
+    QVERIFY(ignored);
+}
+
+void TestLink::driveErrorReplyIsReportedOnce()
+{
+    Rig rig;
+    ParameterRecord* an01 = rig.memory.table.findCode(QStringLiteral("An-01"));
+    rig.prompt.queueAnswer(PromptAnswer::Abort);
+    // 500.00 Hz: above the drive's limit, refused with code 3.
+    QVERIFY(!rig.link.WriteRegister(1, an01->Register, 50000));
+    QCOMPARE(rig.frames(), 1);
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("An-01 ") + an01->Title +
+                                             QStringLiteral("\n Write-in Upper/lower Limit Error")});
+    QVERIFY(rig.errorLines().first().endsWith(QStringLiteral("Communication Error: An-01 ") + an01->Title +
+                                              QStringLiteral("  Write-in Upper/lower Limit Error")));
+
+    // Writing the status word: refused with code 7; Retry sends again.
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::Retry);
+    rig.prompt.queueAnswer(PromptAnswer::Abort);
+    QVERIFY(!rig.link.WriteRegister(1, DriveRegister::Status, 1));
+    QCOMPARE(rig.frames(), 3);
+    QCOMPARE(rig.prompt.texts().size(), 2);
+    QCOMPARE(rig.prompt.texts().first(), QStringLiteral("?? Write-in Error reported by the KX300 !"));
+}
+
+void TestLink::driveErrorIgnoredCountsAsWritten()
+{
+    Rig rig;
+    rig.prompt.queueAnswer(PromptAnswer::Ignore);
+    QVERIFY(rig.link.WriteRegister(1, 3000, 1));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("?? Register No. Error Reported by the KX300 !")});
+
+    // A short write reply at the fifth failure offers Ignore too, and Ignore accepts it.
+    rig.prompt.clear();
+    rig.bus.injectFault(BusFault::Truncated, 5);
+    rig.prompt.queueAnswer(PromptAnswer::Ignore);
+    QVERIFY(rig.link.WriteRegister(1, registerOf(rig.memory, "An-01"), 100));
+    // (cut to exactly five bytes it reads as a drive error reply: the same tail after a label)
+    QCOMPARE(rig.prompt.texts().size(), 1);
+    QVERIFY(rig.prompt.texts().first().endsWith(QStringLiteral("Not enough data received from the KX300 !")));
+
+    // With L22 a drive error is logged and taken as written.
+    rig.prompt.clear();
+    rig.link.setIgnoreCommErrors(true);
+    QVERIFY(rig.link.WriteRegister(1, 3000, 1));
+    QVERIFY(rig.prompt.shown().isEmpty());
+}
+
+void TestLink::writeQuietGivesUpOnRefusal()
+{
+    Rig rig;
+    QVERIFY(!rig.link.WriteRegisterQuiet(1, DriveRegister::Status, 1));
+    QCOMPARE(rig.frames(), 5);
+    QVERIFY(rig.prompt.shown().isEmpty());
+    QCOMPARE(rig.link.lastFailureText(), QStringLiteral("?? Write-in Error reported by the KX300 !"));
+}
+
+void TestLink::offlineSendIsRefused()
+{
+    Rig rig;
+    int setupOpened = 0;
+    rig.link.setSetupOpener([&] { ++setupOpened; });
+    rig.link.GoOffline();
+    QVERIFY(!rig.link.Online());
+    quint16 value = 4;
+    QVERIFY(!rig.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(value, quint16(0));
+    QVERIFY(!rig.link.WriteRegisterQuiet(1, DriveRegister::Command, 0));
+    QCOMPARE(setupOpened, 2);
+    QCOMPARE(
+        rig.prompt.texts(),
+        QStringList(2, QStringLiteral("Communication status: OFFLINE, please select communication setup!")));
+    QCOMPARE(rig.prompt.shown().first().kind, PromptKind::Error);
+    QVERIFY(rig.link.offlineRefused());
+    QCOMPARE(rig.frames(), 0);
+}
+
+void TestLink::openFailureStaysOffline()
+{
+    Rig rig;
+    rig.settings.portIndex = 3; // Com4: nothing there
+    QVERIFY(!rig.link.ApplySerialSettings());
+    QVERIFY(!rig.link.Online());
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("Unable to open the selected Communication port!")});
+    QCOMPARE(rig.prompt.shown().first().kind, PromptKind::Warning);
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral(" > Communication OFFLINE")));
+}
+
+void TestLink::permissionProblemNamesTheGroup()
+{
+    SerialSettings settings;
+    ScriptedPrompt prompt;
+    EventLog log;
+    RefusedPort port;
+    DriveLink link(settings, prompt, log);
+    link.setPort(&port);
+    QVERIFY(!link.GoOnline());
+    const QString text = prompt.texts().value(0);
+    QVERIFY(text.startsWith(QStringLiteral("Unable to open the selected Communication port!")));
+#ifndef Q_OS_WIN
+    QVERIFY(text.contains(QStringLiteral("/dev/ttyUSB0: Permission denied")));
+    QVERIFY(text.contains(QStringLiteral("\"dialout\" group")));
+#endif
+    // A missing device gets the plain message.
+    prompt.clear();
+    port.error = PortOpenError::NotFound;
+    QVERIFY(!link.GoOnline());
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral("Unable to open the selected Communication port!")});
+}
+
+void TestLink::onlineAndOfflineAreShown()
+{
+    Rig rig;
+    QSignalSpy online(&rig.link, &DriveLink::onlineShown);
+    QSignalSpy offline(&rig.link, &DriveLink::offlineShown);
+    rig.link.setNetworkScanned(true);
+    QVERIFY(rig.link.ApplySerialSettings()); // reopens: offline, then online
+    QCOMPARE(offline.count(), 1);
+    QCOMPARE(online.count(), 1);
+    QVERIFY(!rig.link.networkScanned());
+    const QStringList lines = rig.log.lines();
+    QVERIFY(lines[lines.size() - 2].endsWith(QStringLiteral(" > Communication OFFLINE")));
+    QVERIFY(lines.last().endsWith(QStringLiteral(" > Communication ONLINE")));
+}
+
+void TestLink::driveHelpers()
+{
+    Rig rig;
+    bool flag = true;
+    QVERIFY(rig.link.IsProgramMode(flag));
+    QVERIFY(!flag);
+    QVERIFY(rig.link.SetDriveMode(1));
+    QVERIFY(rig.drive().programMode());
+    QVERIFY(rig.link.IsProgramMode(flag));
+    QVERIFY(flag);
+    QVERIFY(!rig.link.IsCnExtendedSet());
+    QVERIFY(rig.link.WriteRegister(1, DriveRegister::VfCurve, 15));
+    QVERIFY(rig.link.IsCnExtendedSet());
+    QVERIFY(rig.link.SetDriveMode(0));
+    QVERIFY(!rig.drive().programMode());
+    QVERIFY(rig.link.EnsureDriveStopped());
+
+    QVERIFY(rig.link.WriteRegister(1, DriveRegister::Command, CommandWord::Run));
+    QVERIFY(rig.link.IsDriveRunning(flag));
+    QVERIFY(flag);
+    QSignalSpy beeps(&rig.link, &DriveLink::beep);
+    QVERIFY(!rig.link.EnsureDriveStopped());
+    QCOMPARE(beeps.count(), 1);
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("STOP DRIVE FIRST!")});
+
+    // A failed status read is no proof of a stopped drive.
+    rig.bus.injectFault(BusFault::NoReply, 5);
+    rig.prompt.queueAnswer(PromptAnswer::Abort);
+    QVERIFY(!rig.link.EnsureDriveStopped());
+}
+
+void TestLink::converterHandshake()
+{
+    Rig rig;
+    rig.settings.converter = true;
+    quint16 value = 0;
+    QVERIFY(rig.link.ReadRegister(1, DriveRegister::DriveType, value));
+    QCOMPARE(value, quint16(21));
+    QVERIFY(!rig.port.cts()); // RTS dropped after the send
+}
+
+void TestLink::windowClosedRepeatsLastChoice()
+{
+    ScriptedPrompt prompt;
+    ServiceCommErrorPrompt window(prompt);
+    prompt.queueAnswer(PromptAnswer::Cancel); // closed before any choice: Abort
+    prompt.queueAnswer(PromptAnswer::Retry);
+    prompt.queueAnswer(PromptAnswer::Cancel);
+    prompt.queueAnswer(PromptAnswer::Ignore);
+    QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Abort);
+    QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Retry);
+    QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Retry);
+    QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Abort); // Ignore disabled
+}
+
+QTEST_GUILESS_MAIN(TestLink)
+#include "tst_link.moc"
