@@ -595,12 +595,17 @@ void TMainForm::rebuildHistory()
         QAction* his = item(QStringLiteral("HIS%1").arg(i + 1));
         his->setVisible(!captions[i].isEmpty());
         his->setText(QDir::toNativeSeparators(captions[i]).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        his->setEnabled(bool(hooks.openProjectFile));
+        his->setEnabled(bool(hooks.openProjectFile) || bool(hooks.reopenHistory));
     }
 }
 
 void TMainForm::reopen(int index)
 {
+    if (hooks.reopenHistory) {
+        hooks.reopenHistory(index + 1);
+        refreshStatus();
+        return;
+    }
     const QString path = m_ctx.history.entry(index + 1);
     if (!QFileInfo(path).isFile()) {
         m_ctx.prompt.error(QStringLiteral("File does not exist!"));

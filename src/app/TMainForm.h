@@ -36,6 +36,8 @@ struct MainFormHooks
 {
     // Opens a project file by path (command line, history); true when it was loaded.
     std::function<bool(const QString& path)> openProjectFile;
+    // Reopen item n (1..4); true when it was loaded.
+    std::function<bool(int n)> reopenHistory;
     // "Save as..."; true when saved.
     std::function<bool()> saveAs;
     std::function<bool()> isOnline;

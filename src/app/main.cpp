@@ -1,4 +1,6 @@
 #include "app/AppContext.h"
+#include "app/EditingWiring.h"
+#include "app/FileCommandWiring.h"
 #include "app/KxApplication.h"
 #include "app/Preferences.h"
 #include "app/ShellState.h"
@@ -95,6 +97,9 @@ int main(int argc, char* argv[])
     kx::TWarning warning(context, &mainForm);
     kx::TWelc welcome(context, &mainForm);
     mainForm.setShellWindows(&setup, &welcome, &userInformation, &reportInformation, &warning);
+    kx::FileCommandWiring files(context, mainForm, &userInformation);
+    kx::EditingWiring editing(context, mainForm);
+    files.openOverview = [&editing] { editing.openProgramMemoryOverview(); };
 
     QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
                      [&](const QString& line) {

@@ -14,6 +14,8 @@ class PromptService;
 // What a group page reads from and reports to the rest of the program.
 struct GroupPageContext
 {
+    GroupPageContext(ProgramMemory& m, PromptService& p) : memory(m), prompt(p) {}
+
     ProgramMemory& memory;
     PromptService& prompt;
     GroupTransmitter* transmitter = nullptr; // none: the page cannot transmit

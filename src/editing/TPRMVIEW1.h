@@ -17,6 +17,8 @@ class EventLog;
 // What the overview needs besides program memory and the prompt service.
 struct OverviewContext
 {
+    explicit OverviewContext(GroupPageContext p) : pages(std::move(p)) {}
+
     GroupPageContext pages; // memory, prompt and what the group pages need
     EventLog* log = nullptr;
     std::function<QString()> projectName;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+namespace kx {
+
+struct AppContext;
+struct GroupPageContext;
+class GroupTransmitter;
+class TMainForm;
+class TPRMVIEW1;
+
+// Gives the main window its parameter-editing commands: the four group pages, the overview of
+// program memory and the modified parameter list.
+class EditingWiring
+{
+public:
+    EditingWiring(AppContext& context, TMainForm& main);
+    ~EditingWiring();
+
+    // The drive side of the pages' transmit buttons, once the link and the engine exist.
+    void setTransmitter(GroupTransmitter* transmitter) { m_transmitter = transmitter; }
+    // The overview window, created once and reused (the modified list makes a fresh one).
+    TPRMVIEW1& overview();
+    void openProgramMemoryOverview();
+    void openModifiedList();
+    // What a group page needs, with the preferences as they stand now.
+    GroupPageContext pageContext();
+
+private:
+    AppContext& m_ctx;
+    TMainForm& m_main;
+    GroupTransmitter* m_transmitter = nullptr;
+    std::unique_ptr<TPRMVIEW1> m_overview;
+};
+
+} // namespace kx
