@@ -1,4 +1,5 @@
 #include "app/AppContext.h"
+#include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
 #include "app/KxApplication.h"
 #include "app/Preferences.h"
@@ -159,6 +160,7 @@ int main(int argc, char* argv[])
     kx::TWelc welcome(context, &mainForm);
     mainForm.setShellWindows(&setup, &welcome, &userInformation, &reportInformation, &warning);
     kx::LinkWiring link(mainForm, context, simulate.get());
+    kx::DriveWiring drives(mainForm, context, link);
 
     QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
                      [&](const QString& line) {

@@ -1,15 +1,24 @@
 #include "ShellFixture.h"
 
+#include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
+#include "comm/NetworkScan.h"
+#include "comm/NodeTable.h"
+#include "comm/TNWT.h"
 #include "comm/DriveLink.h"
 #include "comm/SerialSettings.h"
 #include "comm/TSerialsetup.h"
+#include "model/DriveCatalogue.h"
 #include "model/ValueConventions.h"
 #include "sim/DriveBus.h"
 #include "sim/SimOptions.h"
 #include "sim/SimulatedDrive.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLCDNumber>
+#include <QTreeWidget>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,24 +37,60 @@ namespace {
 struct LinkRig : ShellFixture
 {
     std::unique_ptr<LinkWiring> wiring;
+    std::unique_ptr<DriveWiring> drives;
     int driveSelections = 0;
 
-    explicit LinkRig(QList<int> stations = {1})
+    // withDrives: the real recognition and network windows instead of a counting stub.
+    explicit LinkRig(QList<int> stations = {1}, int driveType = 1, bool withDrives = false)
     {
         build();
         SimOptions options;
         options.stations = stations;
+        options.driveTypeCode = driveType;
         options.pacing = false;
         options.latencyMs = 0;
         wiring = std::make_unique<LinkWiring>(*main, context, &options);
         wiring->link().clock().setTestPeriods(2, 1);
         settings.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("TRANSMISSION_DELAY"),
                              QStringLiteral("0"));
-        main->wire(MainCommand::DriveSelection, [this] { ++driveSelections; });
+        if (withDrives)
+            drives = std::make_unique<DriveWiring>(*main, context, *wiring);
+        else
+            main->wire(MainCommand::DriveSelection, [this] { ++driveSelections; });
     }
     ~LinkRig()
     {
+        drives.reset();
         wiring.reset();
+    }
+    // Online through "Serial setup" (no scan after it), as a network when asked.
+    void goOnline(bool network = false)
+    {
+        const bool l3 = prefs.L3;
+        prefs.L3 = false;
+        acceptSetup([network](QDialog& d) {
+            if (network)
+                d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true);
+        });
+        main->run(MainCommand::SerialSetup);
+        prefs.L3 = l3;
+        modals.clear();
+        prompt.clear();
+    }
+    // The Drive Network window runs its scan and closes by itself.
+    void scanNetwork(int nodes)
+    {
+        prefs.NSC = nodes;
+        scripts[QStringLiteral("NETWSCAN")] = [](QDialog& d) { QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000)); };
+        main->run(MainCommand::ScanNetwork);
+    }
+    QStringList networkEntries()
+    {
+        QStringList entries;
+        auto* combo = main->findChild<QComboBox*>(QStringLiteral("NETWORK"));
+        for (int i = 0; i < combo->count(); ++i)
+            entries << combo->itemData(i).toString();
+        return entries;
     }
     DriveLink& link() { return wiring->link(); }
     // "The user" runs a test in the setup window, then accepts.
@@ -78,6 +123,14 @@ private Q_SLOTS:
     void errorWindowAbortsARead();
     void timersAreTheLinkClocks();
     void setupWindowScreenshot();
+    void networkScanBuildsTheTree();
+    void networkScanCancel();
+    void driveSelectionOnNetworkPicksNode();
+    void networkTreeNeedsANode();
+    void driveSelectionScansAndAccepts();
+    void onlineScanTakesTheDrive();
+    void goOnParametersTakesTheNode();
+    void serialSetupWithAutoScanTakesTheDrive();
 };
 
 void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
@@ -254,6 +307,146 @@ void TestLinkWiring::setupWindowScreenshot()
     QDir().mkpath(dir);
     QVERIFY(window.grab().save(dir + QStringLiteral("/TSerialsetup.png")));
     window.hide();
+}
+
+void TestLinkWiring::networkScanBuildsTheTree()
+{
+    LinkRig rig({1, 3}, 21, true);
+    rig.goOnline(true);
+    rig.scanNetwork(3);
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("NETWSCAN")});
+    QStringList expected{NodeTable::rootText()};
+    for (int address : {1, 3})
+        expected << NodeTable::nodeText(address, rig.drives->nodes().node(address).rating)
+                 << NodeTable::childTexts(address);
+    QCOMPARE(rig.networkEntries(), expected);
+    QVERIFY(expected.at(1).startsWith(QStringLiteral("001 KX300: ")));
+    QCOMPARE(expected.last(), QStringLiteral("003: Diagnostics"));
+    QVERIFY(rig.link().networkScanned());
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Network scan succesful")));
+}
+
+void TestLinkWiring::networkScanCancel()
+{
+    LinkRig rig({}, 1, true);
+    rig.goOnline(true);
+    rig.prefs.NSC = 31;
+    int shownAddress = 0;
+    rig.scripts[QStringLiteral("NETWSCAN")] = [&](QDialog& d) {
+        // Pressed while the scan waits for the first silent station.
+        QTimer::singleShot(20, &d, [&d, &shownAddress] {
+            shownAddress = d.findChild<QLCDNumber*>(QStringLiteral("NodeAddressDisplay"))->intValue();
+            d.findChild<QPushButton*>(QStringLiteral("ESCCANCEL"))->click();
+        });
+        QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+    };
+    rig.main->run(MainCommand::ScanNetwork);
+    QVERIFY(shownAddress >= 1);
+    QVERIFY(rig.drives->networkScan().cancelled());
+    QVERIFY(!rig.link().networkScanned());
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Network scan succesful")).isEmpty());
+}
+
+void TestLinkWiring::driveSelectionOnNetworkPicksNode()
+{
+    LinkRig rig({1, 3}, 21, true);
+    rig.goOnline(true);
+    rig.scanNetwork(3);
+    rig.modals.clear();
+    rig.scripts[QStringLiteral("NWT")] = [](QDialog& d) {
+        auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("NETWORK"));
+        QTreeWidgetItem* node = tree->topLevelItem(0)->child(1);
+        QVERIFY(node->text(0).startsWith(QStringLiteral("003 KX300")));
+        tree->setCurrentItem(node);
+        Q_EMIT tree->itemClicked(node, 0);
+        d.findChild<QPushButton*>(QStringLiteral("SelectDrive"))->click();
+    };
+    rig.main->run(MainCommand::DriveSelection);
+    QCOMPARE(rig.modals, (QStringList{QStringLiteral("NWT"), QStringLiteral("CTRLMETH")}));
+    QCOMPARE(rig.wiring->settings().stationAddress, 3);
+    QCOMPARE(rig.drives->treeWindow().windowTitle(), QStringLiteral("Select Network Node"));
+}
+
+void TestLinkWiring::networkTreeNeedsANode()
+{
+    LinkRig rig({1}, 1, true);
+    rig.drives->nodes().setPresent(1, QStringLiteral("x"));
+    rig.scripts[QStringLiteral("NWT")] = [](QDialog& d) {
+        auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("NETWORK"));
+        Q_EMIT tree->itemClicked(tree->topLevelItem(0), 0); // the root selects nothing
+        d.findChild<QPushButton*>(QStringLiteral("SelectDrive"))->click();
+    };
+    QCOMPARE(rig.drives->treeWindow().SelectNetworkNode(), -1);
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Please select Network node first!")});
+}
+
+void TestLinkWiring::driveSelectionScansAndAccepts()
+{
+    LinkRig rig({1}, 21, true);
+    rig.prefs.L12 = true;
+    rig.goOnline();
+    QString recognised;
+    rig.scripts[QStringLiteral("WinV")] = [&](QDialog& d) {
+        recognised = d.findChild<QLabel*>(QStringLiteral("DTLABEL"))->text();
+        d.findChild<QCheckBox*>(QStringLiteral("ShowDialog"))->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("CloseB"))->click();
+    };
+    rig.scripts[QStringLiteral("CTRLMETH")] = [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("ScanDrive"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("CtrlOK"))->click();
+    };
+    rig.prompt.queueAnswer(PromptAnswer::Yes); // the drive setup has changed: proceed
+    rig.main->run(MainCommand::DriveSelection);
+    QCOMPARE(recognised, DriveCatalogue::modelText(21));
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 21);
+    QVERIFY(rig.prompt.texts().value(0).startsWith(QStringLiteral("DRIVE SETUP HAS BEEN CHANGED")));
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Drive setup changed to: ")).size() == 1);
+    QVERIFY(!rig.prefs.L12); // "Don't show" was ticked
+    QCOMPARE(rig.settings.readString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L12"),
+                                     QString()),
+             QStringLiteral("0"));
+}
+
+void TestLinkWiring::onlineScanTakesTheDrive()
+{
+    LinkRig rig({1}, 23, true);
+    rig.prefs.L3 = false;
+    rig.prefs.L12 = false;
+    rig.prefs.L26 = true;
+    rig.acceptSetup();
+    rig.prompt.queueAnswer(PromptAnswer::Yes); // the drive is connected
+    rig.prompt.queueAnswer(PromptAnswer::No);  // no backup
+    rig.main->run(MainCommand::GoOnline);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
+    QVERIFY(rig.prompt.texts().value(1).startsWith(QStringLiteral("Would you like to make a backup copy")));
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("Serialsetup")});
+}
+
+void TestLinkWiring::goOnParametersTakesTheNode()
+{
+    LinkRig rig({1, 3}, 21, true);
+    rig.prefs.L12 = false;
+    rig.goOnline(true);
+    rig.scanNetwork(3);
+    int reads = 0;
+    rig.drives->readAfterGo = [&] { ++reads; };
+    auto* combo = rig.main->findChild<QComboBox*>(QStringLiteral("NETWORK"));
+    combo->setCurrentIndex(combo->findData(QStringLiteral("003: Parameters")));
+    rig.main->run(MainCommand::GoNetwork);
+    QCOMPARE(rig.wiring->settings().stationAddress, 3);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 21);
+    QCOMPARE(reads, 1);
+}
+
+void TestLinkWiring::serialSetupWithAutoScanTakesTheDrive()
+{
+    LinkRig rig({1}, 23, true);
+    rig.prefs.L3 = true;
+    rig.prefs.L12 = false;
+    rig.acceptSetup();
+    rig.main->run(MainCommand::SerialSetup);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
+    QVERIFY(rig.prompt.texts().isEmpty()); // no questions with the automatic scan
 }
 
 QTEST_MAIN(TestLinkWiring)
