@@ -15,7 +15,7 @@ FileCommandWiring::FileCommandWiring(AppContext& context, TMainForm& main, TUser
     : m_ctx(context), m_main(main)
 {
     FileCommands::Hooks hooks;
-    hooks.isBusy = [this] { return m_ctx.state.TransferBusy; };
+    hooks.isBusy = [this] { return bool(m_ctx.state.TransferBusy); };
     hooks.refreshStatus = [this] {
         m_main.setWindowTitle(m_ctx.memory.caption);
         m_main.refreshStatus();

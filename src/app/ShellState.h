@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BusyFlag.h"
 #include "files/DocumentState.h"
 
 #include <QString>
@@ -11,7 +12,8 @@ namespace kx {
 struct ShellState : DocumentState
 {
     QString startupFile;     // command-line arguments joined with blanks
-    bool TransferBusy = false; // a transfer runs: commands that start a dialog or transfer do nothing
+    // A transfer runs: commands that start a dialog or transfer do nothing. Bound to the link's.
+    BusyFlag TransferBusy;
     int welcomeChoice = 0;     // 0 none, 1 online, 2 new, 3 open, 4 quick setup, 5 visual, 6 backup
     int colourDepth = 24;      // bits per pixel; 15 or fewer is a low-colour screen
     QString reportInformation; // printed under a parameter report

@@ -408,9 +408,6 @@ QTimer* TMainForm::addTimer(const char* name, int interval, bool enabled, void (
 
 void TMainForm::buildTimers()
 {
-    m_watchdogTimer = addTimer("WatchdogTimer", 10, true, &TMainForm::WatchdogTimerTimer);
-    m_delay = addTimer("Delay", 25, true, &TMainForm::DelayTimer);
-    m_delayTimer2 = addTimer("DelayTimer2", 1, true, &TMainForm::DelayTimer2Timer);
     m_timer1 = addTimer("Timer1", 500, false, &TMainForm::Timer1Timer);
     m_welcomeTimer = addTimer("WelcomeTimer", 500, false, &TMainForm::WelcomeTimerTimer);
     m_checkUpdateStartTimer =
@@ -421,30 +418,6 @@ void TMainForm::buildTimers()
     m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer2->setInterval(1000);
     m_timer2->start();
-}
-
-void TMainForm::WatchdogTimerTimer()
-{
-    if (waits.timedOut)
-        return;
-    if (++waits.watchdogTicks >= 10)
-        waits.timedOut = true;
-}
-
-void TMainForm::DelayTimer()
-{
-    if (waits.delayDone)
-        return;
-    if (++waits.delayTicks >= waits.delayTarget)
-        waits.delayDone = true;
-}
-
-void TMainForm::DelayTimer2Timer()
-{
-    if (waits.delay2Done)
-        return;
-    if (++waits.delay2Ticks >= waits.delay2Target)
-        waits.delay2Done = true;
 }
 
 void TMainForm::wire(MainCommand command, std::function<void()> action)

@@ -55,8 +55,8 @@ struct MainFormHooks
     std::function<void()> endProcess;
 };
 
-// The main window: command bars and menus, status panels, the event log panel and the timers
-// that pace serial communication.
+// The main window: command bars and menus, status panels, the event log panel and the shell's
+// timers (the link's timers and waits are the link clock's).
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -98,19 +98,6 @@ public:
     void CheckUpdateStartTimerTimer();
     void FlashTimerTimer();
 
-    // The wait primitives' state the timers keep (serial communication reads and sets it).
-    struct Waits
-    {
-        bool timedOut = true; // set after 10 watchdog ticks while clear
-        int watchdogTicks = 0;
-        int delayTarget = 0; // 25 ms ticks requested
-        int delayTicks = 0;
-        bool delayDone = true;
-        int delay2Target = 0; // 1 ms ticks requested
-        int delay2Ticks = 0;
-        bool delay2Done = true;
-    } waits;
-
     static QString driveQuestion();
 
 protected:
@@ -129,9 +116,6 @@ private:
     void openGroupPage(MainCommand command);
     bool commandGuarded(MainCommand command) const;
     bool hook(const std::function<bool()>& f, bool otherwise = false) const { return f ? f() : otherwise; }
-    void WatchdogTimerTimer();
-    void DelayTimer();
-    void DelayTimer2Timer();
 
     AppContext& m_ctx;
     std::unique_ptr<HelpRouter> m_help;
@@ -163,9 +147,6 @@ private:
     ClickableLabel* m_statusPanel4 = nullptr;
     QToolButton* m_showEventLog = nullptr;
 
-    QTimer* m_watchdogTimer = nullptr;
-    QTimer* m_delay = nullptr;
-    QTimer* m_delayTimer2 = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_welcomeTimer = nullptr;
     QTimer* m_checkUpdateStartTimer = nullptr;

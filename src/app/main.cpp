@@ -1,4 +1,6 @@
 #include "app/AppContext.h"
+#include "app/DriveWiring.h"
+#include "app/LinkWiring.h"
 #include "app/EditingWiring.h"
 #include "app/FileCommandWiring.h"
 #include "app/KxApplication.h"
@@ -18,6 +20,7 @@
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/SettingsStore.h"
+#include "sim/SimOptions.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -26,6 +29,65 @@
 #include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// The simulator's options that may follow --simulate; each takes a value unless flagged.
+const struct
+{
+    const char* name;
+    bool takesValue;
+} kSimulateOptions[] = {{"--simulate", false}, {"--stations", true},   {"--type", true},
+                        {"--firmware", true},  {"--baud", true},       {"--parity", true},
+                        {"--echo", false},     {"--latency-ms", true}, {"--fault-rate", true},
+                        {"--seed", true}};
+
+int simulateOptionAt(const QStringList& args, int i)
+{
+    for (const auto& option : kSimulateOptions)
+        if (args.at(i) == QLatin1String(option.name))
+            return option.takesValue ? 2 : 1;
+    return 0;
+}
+
+void removeSimulateArguments(QStringList& args)
+{
+    if (!args.contains(QStringLiteral("--simulate")))
+        return;
+    for (int i = 0; i < args.size();) {
+        const int n = simulateOptionAt(args, i);
+        if (n == 0)
+            ++i;
+        else
+            args.erase(args.begin() + i, args.begin() + qMin(int(args.size()), i + n));
+    }
+}
+
+std::unique_ptr<kx::SimOptions> simulateOptions(const QStringList& args)
+{
+    if (!args.contains(QStringLiteral("--simulate")))
+        return nullptr;
+    QStringList own;
+    for (int i = 0; i < args.size();) {
+        const int n = simulateOptionAt(args, i);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        if (args.at(i) != QLatin1String("--simulate"))
+            own += args.mid(i, n);
+        i += n;
+    }
+    auto options = std::make_unique<kx::SimOptions>();
+    QString error;
+    if (!options->parse(own, error)) {
+        QTextStream(stderr) << "kxlink --simulate: " << error << "\n" << kx::SimOptions::usage();
+        return nullptr;
+    }
+    return options;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -46,15 +108,17 @@ int main(int argc, char* argv[])
     QTemporaryDir selftestDir;
     if (selftest && settingsPath.isEmpty())
         settingsPath = selftestDir.filePath(QStringLiteral("kxlink.ini"));
-    if (args.contains(QStringLiteral("--simulate")))
-        QTextStream(stderr)
-            << "kxlink: the simulated drive is not part of this build yet; starting offline.\n";
+    // --simulate [--stations 1,3 --type N --firmware N ...]: a simulated drive bus on Com1.
+    std::unique_ptr<kx::SimOptions> simulate = simulateOptions(args);
+    if (args.contains(QStringLiteral("--simulate")) && !simulate)
+        return 2;
 
     // Tables first: a defect in them ends the program before any window exists.
     kx::ProgramMemory memory;
 
     QStringList fileArgs = args;
     fileArgs.removeAll(QStringLiteral("--selftest"));
+    removeSimulateArguments(fileArgs);
     auto loading = std::make_unique<kx::TLOADING>(fileArgs);
     loading->show();
     loading->repaint();
@@ -100,6 +164,8 @@ int main(int argc, char* argv[])
     kx::FileCommandWiring files(context, mainForm, &userInformation);
     kx::EditingWiring editing(context, mainForm);
     files.openOverview = [&editing] { editing.openProgramMemoryOverview(); };
+    kx::LinkWiring link(mainForm, context, simulate.get());
+    kx::DriveWiring drives(mainForm, context, link);
 
     QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
                      [&](const QString& line) {

@@ -217,7 +217,7 @@ ReplyOutcome DriveLink::ReportCommError(const QString& text, int mode)
     m_log.AddLogEntry(QStringLiteral("Communication Error: ") + logText);
     const ReplyOutcome ignored =
         mode == kErrorModeIgnoreIgnores ? ReplyOutcome::Ignored : ReplyOutcome::Accepted;
-    if (ignoreEnabled && m_ignoreCommErrors)
+    if (ignoreEnabled && ignoreCommErrors())
         return ignored;
     switch (m_errorPrompt->ask(text, ignoreEnabled)) {
     case CommErrorChoice::Ignore:

@@ -57,7 +57,9 @@ public:
     void setErrorPrompt(CommErrorPrompt* prompt);
     // L22 "Ignore parameter communication errors.".
     void setIgnoreCommErrors(bool on) { m_ignoreCommErrors = on; }
-    bool ignoreCommErrors() const { return m_ignoreCommErrors; }
+    // The windowed program reads L22 where it lives, so a change in the program setup counts at once.
+    void setIgnoreCommErrorsSource(std::function<bool()> source) { m_ignoreSource = std::move(source); }
+    bool ignoreCommErrors() const { return m_ignoreSource ? m_ignoreSource() : m_ignoreCommErrors; }
     // Opens the Communications Setup window after an offline refusal (windowed program only).
     void setSetupOpener(std::function<void()> opener) { m_openSetup = std::move(opener); }
 
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<CommErrorPrompt> m_defaultErrorPrompt;
     CommErrorPrompt* m_errorPrompt;
     std::function<void()> m_openSetup;
+    std::function<bool()> m_ignoreSource;
     LinkClock m_clock;
     ReceiveBuffer m_rx;
     QString m_lastFailure;

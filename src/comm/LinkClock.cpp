@@ -6,6 +6,9 @@ namespace kx {
 
 LinkClock::LinkClock(QObject* parent) : QObject(parent)
 {
+    m_watchdog.setObjectName(QStringLiteral("WatchdogTimer"));
+    m_delay.setObjectName(QStringLiteral("Delay"));
+    m_fine.setObjectName(QStringLiteral("DelayTimer2"));
     m_watchdog.setTimerType(Qt::PreciseTimer);
     m_watchdog.setInterval(10);
     connect(&m_watchdog, &QTimer::timeout, this, &LinkClock::onWatchdogTick);

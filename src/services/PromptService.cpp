@@ -30,6 +30,7 @@ PromptAnswer cautiousAnswer(PromptButtons buttons)
         return PromptAnswer::No;
     case PromptButtons::YesNoAbort:
     case PromptButtons::RetryAbortIgnore:
+    case PromptButtons::YesAbort:
         return PromptAnswer::Abort;
     }
     return PromptAnswer::Cancel;

@@ -1,0 +1,182 @@
+#include "app/DriveWiring.h"
+
+#include "app/AppContext.h"
+#include "app/LinkWiring.h"
+#include "app/Preferences.h"
+#include "app/ShellState.h"
+#include "app/TMainForm.h"
+#include "comm/DriveLink.h"
+#include "comm/DrivePreferences.h"
+#include "comm/DriveRecognition.h"
+#include "comm/NetworkScan.h"
+#include "comm/NodeTable.h"
+#include "comm/SerialSettings.h"
+#include "comm/TCTRLMETH.h"
+#include "comm/TNETWSCAN.h"
+#include "comm/TNWT.h"
+#include "comm/TWinV.h"
+#include "model/ProgramMemory.h"
+#include "services/EventLog.h"
+#include "services/PromptService.h"
+#include "services/SettingsStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+
+namespace kx {
+
+DriveWiring::DriveWiring(TMainForm& mainForm, AppContext& context, LinkWiring& link)
+    : m_main(mainForm), m_ctx(context), m_link(link), m_prefs(std::make_unique<DrivePreferences>()),
+      m_nodes(std::make_unique<NodeTable>())
+{
+    DriveLink& driveLink = link.link();
+    m_recognition = std::make_unique<DriveRecognition>(driveLink, m_ctx.memory, m_ctx.prompt, *m_prefs);
+    m_network = std::make_unique<NetworkScan>(driveLink, *m_recognition, *m_nodes, m_ctx.prompt, m_ctx.log, *m_prefs);
+    m_winV = std::make_unique<TWinV>(&m_main);
+    m_selection = std::make_unique<TCTRLMETH>(m_ctx.memory, *m_recognition, driveLink, m_ctx.prompt, m_ctx.log,
+                                              *m_prefs, &m_main);
+    m_tree = std::make_unique<TNWT>(*m_nodes, m_ctx.prompt, &m_main);
+    wire();
+}
+
+DriveWiring::~DriveWiring() = default;
+
+void DriveWiring::syncPreferences()
+{
+    const Preferences& p = m_ctx.prefs;
+    m_prefs->StandardSoftware = p.L1;
+    m_prefs->TransparentSoftware = p.L9;
+    m_prefs->ConfirmDriveWrite = p.L2;
+    m_prefs->OverviewAfterRead = p.L7;
+    m_prefs->ShowScanInformation = p.L12;
+    m_prefs->AdvancedAccess = p.L15;
+    m_prefs->CheckLimitsOnRead = p.L27;
+    m_prefs->NodesToScan = p.NSC;
+}
+
+QComboBox* DriveWiring::networkCombo() const
+{
+    return m_main.findChild<QComboBox*>(QStringLiteral("NETWORK"));
+}
+
+bool DriveWiring::ask(const QString& text, bool information)
+{
+    return m_ctx.prompt.message(information ? PromptKind::Information : PromptKind::Confirmation, text,
+                                PromptButtons::YesNo) == PromptAnswer::Yes;
+}
+
+void DriveWiring::wire()
+{
+    DriveRecognition::Hooks recognition;
+    recognition.showRecognitionWindow = [this](const QString& type, const QString& firmware) {
+        m_winV->showResult(type, firmware);
+        m_ctx.runModal(*m_winV);
+    };
+    recognition.setScanButtonsEnabled = [this](bool on) { m_selection->setScanButtonsEnabled(on); };
+    recognition.selectInWindow = [this](int firmware, int type) { m_selection->selectPositions(firmware, type); };
+    recognition.beep = [] { QApplication::beep(); };
+    m_recognition->setHooks(std::move(recognition));
+    m_winV->storeShowAgain = [this](bool show) {
+        m_ctx.prefs.L12 = show;
+        m_prefs->ShowScanInformation = show;
+        m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L12"), show);
+    };
+    m_selection->openSerialSetup = [this] { m_link.SerialSetupClick(); };
+    m_selection->showHelp = [this](const QString& topic) { m_main.showHelp(topic); };
+    m_tree->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
+
+    NetworkScan::Hooks& network = m_network->hooks();
+    // The tool bar's tree combo shows entries indented and keeps each one's own text as its data.
+    network.clearTree = [this] {
+        if (QComboBox* combo = networkCombo()) {
+            combo->clear();
+            combo->addItem(NodeTable::rootText(), NodeTable::rootText());
+        }
+    };
+    network.addNode = [this](int, const QString& nodeText, const QStringList& children) {
+        if (QComboBox* combo = networkCombo()) {
+            combo->addItem(QStringLiteral("   ") + nodeText, nodeText);
+            for (const QString& child : children)
+                combo->addItem(QStringLiteral("      ") + child, child);
+        }
+    };
+    network.openScanWindow = [this] { ScanNetworkClick(); };
+    network.selectNetworkNode = [this] { return m_tree->SelectNetworkNode(); };
+
+    m_main.hooks.scanDrive = [this] { return scanAndTake(); };
+    m_main.wire(MainCommand::DriveSelection, [this] { DriveSelectionClick(); });
+    m_main.wire(MainCommand::ScanNetwork, [this] { ScanNetworkClick(); });
+    m_main.wire(MainCommand::GoNetwork, [this] { GoNetworkClick(); });
+    if (QAction* go = m_main.item(QStringLiteral("GoNetwork")))
+        go->setToolTip(QStringLiteral("Select network item and then press 'Go' button"));
+}
+
+bool DriveWiring::scanAndTake()
+{
+    syncPreferences();
+    if (!m_recognition->ScanDrive(ScanMode::Silent))
+        return false;
+    m_recognition->TakeScannedDrive();
+    return true;
+}
+
+void DriveWiring::ScanNetworkClick()
+{
+    syncPreferences();
+    // Created per scan, as its start timer runs once.
+    TNETWSCAN window(*m_network, &m_main);
+    m_ctx.runModal(window);
+}
+
+void DriveWiring::DriveSelectionClick()
+{
+    syncPreferences();
+    DriveLink& link = m_link.link();
+    if (!link.Online()) {
+        if (ask(QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"), false)) {
+            m_link.SerialSetupClick();
+            if (link.Online())
+                m_ctx.prompt.message(PromptKind::Information,
+                                     QStringLiteral("Please select Drive Setup option again to change or view drive "
+                                                    "model."));
+            return;
+        }
+        m_ctx.runModal(*m_selection);
+        m_main.refreshStatus();
+        return;
+    }
+    if (link.settings().isNetwork() && !m_network->ChooseNetworkNode())
+        return;
+    if (m_ctx.state.TransferBusy)
+        return;
+    m_ctx.runModal(*m_selection);
+    m_main.refreshStatus();
+}
+
+void DriveWiring::GoNetworkClick()
+{
+    QComboBox* combo = networkCombo();
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    const QString entry = combo->currentData().toString();
+    const int address = NodeTable::addressOf(entry);
+    if (address < 1)
+        return;
+    syncPreferences();
+    m_link.link().settings().stationAddress = address;
+    switch (NodeTable::kindOf(entry)) {
+    case NodeTable::EntryKind::Parameters:
+        if (m_recognition->ScanDrive(ScanMode::Silent) && m_recognition->takeOverScannedDrive() && readAfterGo)
+            readAfterGo();
+        break;
+    default:
+        // Monitors, keypad, trend recorder and diagnostics open through their own subsystems.
+        if (openNetworkTool)
+            openNetworkTool(NodeTable::kindOf(entry), address);
+        break;
+    }
+    m_main.refreshStatus();
+}
+
+} // namespace kx

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "comm/NodeTable.h"
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QString;
+
+namespace kx {
+
+struct AppContext;
+class DriveRecognition;
+class LinkWiring;
+class NetworkScan;
+class TCTRLMETH;
+class TMainForm;
+class TNWT;
+class TWinV;
+struct DrivePreferences;
+
+// Drive recognition and the drive network in the windowed program: the Drive Selection,
+// Drive Network, Network Tree and recognition windows, the main window's "Drive selection",
+// "Scan Network" and "Go!" commands, the network tree of its tool bar and the scan the online
+// sequence runs.
+class DriveWiring
+{
+public:
+    DriveWiring(TMainForm& mainForm, AppContext& context, LinkWiring& link);
+    ~DriveWiring();
+
+    DriveRecognition& recognition() { return *m_recognition; }
+    NetworkScan& networkScan() { return *m_network; }
+    NodeTable& nodes() { return *m_nodes; }
+    TCTRLMETH& selectionWindow() { return *m_selection; }
+    TNWT& treeWindow() { return *m_tree; }
+    DrivePreferences& preferences() { return *m_prefs; }
+
+    // "Drive selection (voltage and size)".
+    void DriveSelectionClick();
+    // "Scan Network": the Drive Network window runs the scan.
+    void ScanNetworkClick();
+    // "Go!" on the entry selected in NETWORK.
+    void GoNetworkClick();
+    // The silent scan of the online sequence; takes the scanned drive on success.
+    bool scanAndTake();
+    // After "Go!" on a node's Parameters entry took the drive over: read all, commit, overview.
+    std::function<void()> readAfterGo;
+    // "Go!" on a node's monitor, keypad, trend recorder or diagnostics entry.
+    std::function<void(NodeTable::EntryKind kind, int station)> openNetworkTool;
+    // Copies the program settings the recognition reads.
+    void syncPreferences();
+
+private:
+    void wire();
+    QComboBox* networkCombo() const;
+    bool ask(const QString& text, bool information);
+
+    TMainForm& m_main;
+    AppContext& m_ctx;
+    LinkWiring& m_link;
+    std::unique_ptr<DrivePreferences> m_prefs;
+    std::unique_ptr<NodeTable> m_nodes;
+    std::unique_ptr<DriveRecognition> m_recognition;
+    std::unique_ptr<NetworkScan> m_network;
+    std::unique_ptr<TWinV> m_winV;
+    std::unique_ptr<TCTRLMETH> m_selection;
+    std::unique_ptr<TNWT> m_tree;
+};
+
+} // namespace kx

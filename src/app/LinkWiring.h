@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+class QString;
+
+namespace kx {
+
+struct AppContext;
+class DriveBus;
+class DriveLink;
+class PortDeviceMap;
+class SerialPort;
+class TERRFORM;
+class TMainForm;
+class TSerialsetup;
+struct SerialSettings;
+struct SimOptions;
+
+// The serial link of the windowed program: one DriveLink for the run on the computer's port
+// (or on an in-process simulated drive bus), its two windows, and the main window's online
+// button, "Serial setup" command, status panels and busy flag plugged into it.
+class LinkWiring
+{
+public:
+    // simulate: build a simulated drive bus from these options and put it on Com1.
+    LinkWiring(TMainForm& mainForm, AppContext& context, const SimOptions* simulate = nullptr);
+    ~LinkWiring();
+
+    DriveLink& link() { return *m_link; }
+    SerialSettings& settings() { return *m_settings; }
+    TSerialsetup& setupWindow() { return *m_setup; }
+    TERRFORM& errorWindow() { return *m_error; }
+    DriveBus* simulatedBus() { return m_bus.get(); }
+
+    // The online button (OLN, StatusPanel1, "Go Online/Offline").
+    void OLNClick();
+    // The "Serial setup" command.
+    void SerialSetupClick();
+
+private:
+    void wire();
+    void showLinkState(bool online);
+    void setNetworkBarVisible(bool visible);
+    bool ask(const QString& text, bool information = false);
+    // The single-drive branch after going online: scan, take the type, offer a backup.
+    void singleDriveStart();
+
+    TMainForm& m_main;
+    AppContext& m_ctx;
+    std::unique_ptr<SerialSettings> m_settings;
+    std::unique_ptr<DriveBus> m_bus;
+    std::unique_ptr<SerialPort> m_port;
+    PortDeviceMap* m_devices = nullptr;
+    std::unique_ptr<DriveLink> m_link;
+    std::unique_ptr<TERRFORM> m_error;
+    std::unique_ptr<TSerialsetup> m_setup;
+};
+
+} // namespace kx

@@ -1,0 +1,453 @@
+#include "ShellFixture.h"
+
+#include "app/DriveWiring.h"
+#include "app/LinkWiring.h"
+#include "comm/NetworkScan.h"
+#include "comm/NodeTable.h"
+#include "comm/TNWT.h"
+#include "comm/DriveLink.h"
+#include "comm/SerialSettings.h"
+#include "comm/TSerialsetup.h"
+#include "model/DriveCatalogue.h"
+#include "model/ValueConventions.h"
+#include "sim/DriveBus.h"
+#include "sim/SimOptions.h"
+#include "sim/SimulatedDrive.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLCDNumber>
+#include <QTreeWidget>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace kx;
+using namespace kx::test;
+
+namespace {
+
+// The shell with the link wired to a simulated type-1 drive on Com1, timers shortened.
+struct LinkRig : ShellFixture
+{
+    std::unique_ptr<LinkWiring> wiring;
+    std::unique_ptr<DriveWiring> drives;
+    int driveSelections = 0;
+
+    // withDrives: the real recognition and network windows instead of a counting stub.
+    explicit LinkRig(QList<int> stations = {1}, int driveType = 1, bool withDrives = false)
+    {
+        build();
+        SimOptions options;
+        options.stations = stations;
+        options.driveTypeCode = driveType;
+        options.pacing = false;
+        options.latencyMs = 0;
+        wiring = std::make_unique<LinkWiring>(*main, context, &options);
+        wiring->link().clock().setTestPeriods(2, 1);
+        settings.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("TRANSMISSION_DELAY"),
+                             QStringLiteral("0"));
+        if (withDrives)
+            drives = std::make_unique<DriveWiring>(*main, context, *wiring);
+        else
+            main->wire(MainCommand::DriveSelection, [this] { ++driveSelections; });
+    }
+    ~LinkRig()
+    {
+        drives.reset();
+        wiring.reset();
+    }
+    // Online through "Serial setup" (no scan after it), as a network when asked.
+    void goOnline(bool network = false)
+    {
+        const bool l3 = prefs.L3;
+        prefs.L3 = false;
+        acceptSetup([network](QDialog& d) {
+            if (network)
+                d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true);
+        });
+        main->run(MainCommand::SerialSetup);
+        prefs.L3 = l3;
+        modals.clear();
+        prompt.clear();
+    }
+    // The Drive Network window runs its scan and closes by itself.
+    void scanNetwork(int nodes)
+    {
+        prefs.NSC = nodes;
+        scripts[QStringLiteral("NETWSCAN")] = [](QDialog& d) { QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000)); };
+        main->run(MainCommand::ScanNetwork);
+    }
+    QStringList networkEntries()
+    {
+        QStringList entries;
+        auto* combo = main->findChild<QComboBox*>(QStringLiteral("NETWORK"));
+        for (int i = 0; i < combo->count(); ++i)
+            entries << combo->itemData(i).toString();
+        return entries;
+    }
+    DriveLink& link() { return wiring->link(); }
+    // "The user" runs a test in the setup window, then accepts.
+    void acceptSetup(std::function<void(QDialog&)> before = nullptr)
+    {
+        scripts[QStringLiteral("Serialsetup")] = [before](QDialog& d) {
+            if (before)
+                before(d);
+            d.findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();
+        };
+    }
+    QAction* oln() { return main->item(QStringLiteral("OLN")); }
+    QString statusPanel() { return main->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(); }
+};
+
+} // namespace
+
+class TestLinkWiring : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void onlineButtonGoesOnlineAndOffline();
+    void testReachesHundredAndRegistersRoundTrip();
+    void onlineButtonDoesNothingWhileBusy();
+    void busyFlagIsTheLinks();
+    void singleDriveQuestionsAfterGoingOnline();
+    void networkAsksForTheScan();
+    void offlineRefusalOpensSetup();
+    void errorWindowAbortsARead();
+    void timersAreTheLinkClocks();
+    void setupWindowScreenshot();
+    void networkScanBuildsTheTree();
+    void networkScanCancel();
+    void driveSelectionOnNetworkPicksNode();
+    void networkTreeNeedsANode();
+    void driveSelectionScansAndAccepts();
+    void onlineScanTakesTheDrive();
+    void goOnParametersTakesTheNode();
+    void serialSetupWithAutoScanTakesTheDrive();
+};
+
+void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
+{
+    LinkRig rig;
+    rig.prefs.L3 = true; // no scan questions here
+    QCOMPARE(rig.oln()->text(), QStringLiteral("OFFLINE"));
+    QCOMPARE(rig.oln()->toolTip(), QStringLiteral("Press here to go Online!"));
+    rig.acceptSetup();
+    rig.main->run(MainCommand::GoOnline);
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("Serialsetup")});
+    QVERIFY(rig.link().Online());
+    QCOMPARE(rig.oln()->text(), QStringLiteral("ONLINE"));
+    QVERIFY(rig.oln()->isChecked());
+    QCOMPARE(rig.oln()->toolTip(), QStringLiteral("Press here to go Offline!"));
+    QVERIFY(rig.statusPanel().contains(QStringLiteral("ONLINE, SINGLE")));
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Communication ONLINE")).size() >= 1);
+
+    rig.main->run(MainCommand::GoOnline);
+    QVERIFY(!rig.link().Online());
+    QCOMPARE(rig.modals.size(), 1); // going offline opens nothing
+    QCOMPARE(rig.oln()->text(), QStringLiteral("OFFLINE"));
+    QVERIFY(!rig.oln()->isChecked());
+    QVERIFY(rig.statusPanel().contains(QStringLiteral("OFFLINE")));
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Communication OFFLINE")));
+}
+
+void TestLinkWiring::testReachesHundredAndRegistersRoundTrip()
+{
+    LinkRig rig;
+    rig.prefs.L3 = true;
+    QString percent;
+    rig.acceptSetup([&](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("TestCom"))->click();
+        percent = d.findChild<QLabel*>(QStringLiteral("PERC"))->text();
+    });
+    rig.main->run(MainCommand::SerialSetup);
+    QCOMPARE(percent, QStringLiteral("100 %"));
+    QVERIFY(rig.link().Online());
+
+    const ParameterRecord* record = rig.memory.table.findCode(QStringLiteral("Bn-01"));
+    QVERIFY(record);
+    SimulatedDrive* drive = rig.wiring->simulatedBus()->station(1);
+    quint16 onDrive = 0;
+    drive->readRegister(record->Register, onDrive);
+    quint16 value = 0;
+    QVERIFY(rig.link().ReadRegister(1, record->Register, value));
+    QCOMPARE(value, onDrive);
+    const quint16 other = valueToRegister(*record, record->Max);
+    QVERIFY(other != onDrive);
+    QVERIFY(rig.link().WriteRegister(1, record->Register, other));
+    drive->readRegister(record->Register, onDrive);
+    QCOMPARE(onDrive, other);
+}
+
+void TestLinkWiring::onlineButtonDoesNothingWhileBusy()
+{
+    LinkRig rig;
+    rig.link().setTransferBusy(true);
+    rig.main->run(MainCommand::GoOnline);
+    QVERIFY(rig.modals.isEmpty());
+    QVERIFY(!rig.link().Online());
+}
+
+void TestLinkWiring::busyFlagIsTheLinks()
+{
+    LinkRig rig;
+    rig.state.TransferBusy = true;
+    QVERIFY(rig.link().TransferBusy());
+    rig.link().setTransferBusy(false);
+    QVERIFY(!rig.state.TransferBusy);
+}
+
+void TestLinkWiring::singleDriveQuestionsAfterGoingOnline()
+{
+    struct Case
+    {
+        PromptAnswer connected;
+        bool scanResult;
+        int selections;
+        int scans;
+    };
+    const Case cases[] = {
+        {PromptAnswer::No, true, 1, 0},  // not connected: drive selection
+        {PromptAnswer::Yes, false, 1, 1}, // scan failed: drive selection
+        {PromptAnswer::Yes, true, 0, 1},  // scanned: backup question
+    };
+    for (const Case& c : cases) {
+        LinkRig rig;
+        rig.prefs.L3 = false;
+        rig.prefs.L26 = true;
+        int scans = 0;
+        int backups = 0;
+        rig.main->hooks.scanDrive = [&] {
+            ++scans;
+            return c.scanResult;
+        };
+        rig.main->hooks.makeBackup = [&] {
+            ++backups;
+            return true;
+        };
+        rig.acceptSetup();
+        rig.prompt.queueAnswer(c.connected);
+        rig.prompt.queueAnswer(PromptAnswer::Yes);
+        rig.main->run(MainCommand::GoOnline);
+        QCOMPARE(rig.prompt.texts().value(0), TMainForm::driveQuestion());
+        QCOMPARE(rig.driveSelections, c.selections);
+        QCOMPARE(scans, c.scans);
+        QCOMPARE(backups, c.selections == 0 ? 1 : 0);
+    }
+}
+
+void TestLinkWiring::networkAsksForTheScan()
+{
+    LinkRig rig;
+    rig.prefs.L3 = false;
+    int scans = 0;
+    rig.main->wire(MainCommand::ScanNetwork, [&] { ++scans; });
+    rig.acceptSetup([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true); });
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.main->run(MainCommand::GoOnline);
+    QVERIFY(rig.prompt.texts().value(0).startsWith(QStringLiteral("Network has not been scanned!")));
+    QCOMPARE(rig.prompt.shown().value(0).kind, PromptKind::Information);
+    QCOMPARE(scans, 1);
+    QVERIFY(!rig.main->findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
+    rig.main->run(MainCommand::GoOnline); // offline hides the network bar
+    QVERIFY(rig.main->findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
+}
+
+void TestLinkWiring::offlineRefusalOpensSetup()
+{
+    LinkRig rig;
+    quint16 value = 1;
+    QVERIFY(!rig.link().ReadRegister(1, 289, value));
+    QCOMPARE(value, quint16(0));
+    QCOMPARE(rig.prompt.texts().value(0),
+             QStringLiteral("Communication status: OFFLINE, please select communication setup!"));
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("Serialsetup")});
+}
+
+void TestLinkWiring::errorWindowAbortsARead()
+{
+    LinkRig rig;
+    rig.prefs.L3 = true;
+    rig.acceptSetup();
+    rig.main->run(MainCommand::SerialSetup);
+    QString shownText;
+    rig.scripts[QStringLiteral("ERRFORM")] = [&](QDialog& d) {
+        shownText = d.findChild<QLabel*>(QStringLiteral("ErrMes2"))->text();
+        d.findChild<QPushButton*>(QStringLiteral("AbortB"))->click();
+    };
+    quint16 value = 1;
+    QVERIFY(!rig.link().ReadRegister(9, 289, value)); // nobody at station 9
+    QCOMPARE(value, quint16(0));
+    QCOMPARE(rig.modals.last(), QStringLiteral("ERRFORM"));
+    QCOMPARE(shownText, QStringLiteral("No message received!"));
+}
+
+void TestLinkWiring::timersAreTheLinkClocks()
+{
+    LinkRig rig;
+    // The main window keeps no reply or delay timers of its own.
+    for (const char* name : {"WatchdogTimer", "Delay", "DelayTimer2"})
+        QVERIFY2(!rig.main->findChild<QTimer*>(QLatin1String(name)), name);
+}
+
+void TestLinkWiring::setupWindowScreenshot()
+{
+    LinkRig rig;
+    TSerialsetup& window = rig.wiring->setupWindow();
+    window.show();
+    window.TestComClick();
+    const QString dir = QStringLiteral(KX_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    QVERIFY(window.grab().save(dir + QStringLiteral("/TSerialsetup.png")));
+    window.hide();
+}
+
+void TestLinkWiring::networkScanBuildsTheTree()
+{
+    LinkRig rig({1, 3}, 21, true);
+    rig.goOnline(true);
+    rig.scanNetwork(3);
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("NETWSCAN")});
+    QStringList expected{NodeTable::rootText()};
+    for (int address : {1, 3})
+        expected << NodeTable::nodeText(address, rig.drives->nodes().node(address).rating)
+                 << NodeTable::childTexts(address);
+    QCOMPARE(rig.networkEntries(), expected);
+    QVERIFY(expected.at(1).startsWith(QStringLiteral("001 KX300: ")));
+    QCOMPARE(expected.last(), QStringLiteral("003: Diagnostics"));
+    QVERIFY(rig.link().networkScanned());
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Network scan succesful")));
+}
+
+void TestLinkWiring::networkScanCancel()
+{
+    LinkRig rig({}, 1, true);
+    rig.goOnline(true);
+    rig.prefs.NSC = 31;
+    int shownAddress = 0;
+    rig.scripts[QStringLiteral("NETWSCAN")] = [&](QDialog& d) {
+        // Pressed while the scan waits for the first silent station.
+        QTimer::singleShot(20, &d, [&d, &shownAddress] {
+            shownAddress = d.findChild<QLCDNumber*>(QStringLiteral("NodeAddressDisplay"))->intValue();
+            d.findChild<QPushButton*>(QStringLiteral("ESCCANCEL"))->click();
+        });
+        QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+    };
+    rig.main->run(MainCommand::ScanNetwork);
+    QVERIFY(shownAddress >= 1);
+    QVERIFY(rig.drives->networkScan().cancelled());
+    QVERIFY(!rig.link().networkScanned());
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Network scan succesful")).isEmpty());
+}
+
+void TestLinkWiring::driveSelectionOnNetworkPicksNode()
+{
+    LinkRig rig({1, 3}, 21, true);
+    rig.goOnline(true);
+    rig.scanNetwork(3);
+    rig.modals.clear();
+    rig.scripts[QStringLiteral("NWT")] = [](QDialog& d) {
+        auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("NETWORK"));
+        QTreeWidgetItem* node = tree->topLevelItem(0)->child(1);
+        QVERIFY(node->text(0).startsWith(QStringLiteral("003 KX300")));
+        tree->setCurrentItem(node);
+        Q_EMIT tree->itemClicked(node, 0);
+        d.findChild<QPushButton*>(QStringLiteral("SelectDrive"))->click();
+    };
+    rig.main->run(MainCommand::DriveSelection);
+    QCOMPARE(rig.modals, (QStringList{QStringLiteral("NWT"), QStringLiteral("CTRLMETH")}));
+    QCOMPARE(rig.wiring->settings().stationAddress, 3);
+    QCOMPARE(rig.drives->treeWindow().windowTitle(), QStringLiteral("Select Network Node"));
+}
+
+void TestLinkWiring::networkTreeNeedsANode()
+{
+    LinkRig rig({1}, 1, true);
+    rig.drives->nodes().setPresent(1, QStringLiteral("x"));
+    rig.scripts[QStringLiteral("NWT")] = [](QDialog& d) {
+        auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("NETWORK"));
+        Q_EMIT tree->itemClicked(tree->topLevelItem(0), 0); // the root selects nothing
+        d.findChild<QPushButton*>(QStringLiteral("SelectDrive"))->click();
+    };
+    QCOMPARE(rig.drives->treeWindow().SelectNetworkNode(), -1);
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Please select Network node first!")});
+}
+
+void TestLinkWiring::driveSelectionScansAndAccepts()
+{
+    LinkRig rig({1}, 21, true);
+    rig.prefs.L12 = true;
+    rig.goOnline();
+    QString recognised;
+    rig.scripts[QStringLiteral("WinV")] = [&](QDialog& d) {
+        recognised = d.findChild<QLabel*>(QStringLiteral("DTLABEL"))->text();
+        d.findChild<QCheckBox*>(QStringLiteral("ShowDialog"))->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("CloseB"))->click();
+    };
+    rig.scripts[QStringLiteral("CTRLMETH")] = [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("ScanDrive"))->click();
+        d.findChild<QPushButton*>(QStringLiteral("CtrlOK"))->click();
+    };
+    rig.prompt.queueAnswer(PromptAnswer::Yes); // the drive setup has changed: proceed
+    rig.main->run(MainCommand::DriveSelection);
+    QCOMPARE(recognised, DriveCatalogue::modelText(21));
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 21);
+    QVERIFY(rig.prompt.texts().value(0).startsWith(QStringLiteral("DRIVE SETUP HAS BEEN CHANGED")));
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Drive setup changed to: ")).size() == 1);
+    QVERIFY(!rig.prefs.L12); // "Don't show" was ticked
+    QCOMPARE(rig.settings.readString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L12"),
+                                     QString()),
+             QStringLiteral("0"));
+}
+
+void TestLinkWiring::onlineScanTakesTheDrive()
+{
+    LinkRig rig({1}, 23, true);
+    rig.prefs.L3 = false;
+    rig.prefs.L12 = false;
+    rig.prefs.L26 = true;
+    rig.acceptSetup();
+    rig.prompt.queueAnswer(PromptAnswer::Yes); // the drive is connected
+    rig.prompt.queueAnswer(PromptAnswer::No);  // no backup
+    rig.main->run(MainCommand::GoOnline);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
+    QVERIFY(rig.prompt.texts().value(1).startsWith(QStringLiteral("Would you like to make a backup copy")));
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("Serialsetup")});
+}
+
+void TestLinkWiring::goOnParametersTakesTheNode()
+{
+    LinkRig rig({1, 3}, 21, true);
+    rig.prefs.L12 = false;
+    rig.goOnline(true);
+    rig.scanNetwork(3);
+    int reads = 0;
+    rig.drives->readAfterGo = [&] { ++reads; };
+    auto* combo = rig.main->findChild<QComboBox*>(QStringLiteral("NETWORK"));
+    combo->setCurrentIndex(combo->findData(QStringLiteral("003: Parameters")));
+    rig.main->run(MainCommand::GoNetwork);
+    QCOMPARE(rig.wiring->settings().stationAddress, 3);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 21);
+    QCOMPARE(reads, 1);
+}
+
+void TestLinkWiring::serialSetupWithAutoScanTakesTheDrive()
+{
+    LinkRig rig({1}, 23, true);
+    rig.prefs.L3 = true;
+    rig.prefs.L12 = false;
+    rig.acceptSetup();
+    rig.main->run(MainCommand::SerialSetup);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
+    QVERIFY(rig.prompt.texts().isEmpty()); // no questions with the automatic scan
+}
+
+QTEST_MAIN(TestLinkWiring)
+#include "tst_linkwiring.moc"

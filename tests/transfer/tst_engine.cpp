@@ -1,0 +1,396 @@
+#include "TransferRig.h"
+
+#include "comm/RegisterMap.h"
+
+#include <QtTest>
+
+using namespace kx;
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readGroupsFillsStagingOnly();
+    void registerConversion_data();
+    void registerConversion();
+    void limitsCheckedOnReadWithL27();
+    void ignoredReadErrorsAreLoggedAndCounted();
+    void writeAllWithMotorStopped();
+    void writeAllWithMotorRunningSendsOnlyRunChangeable();
+    void extendedCnNeedsRegister258();
+    void abortAfterThirdParameter();
+    void capacityModes_data();
+    void capacityModes();
+    void checkBeforeTransmit_data();
+    void checkBeforeTransmit();
+    void checkBeforeTransmitFirmware();
+    void writeOneParameter();
+    void confirmationCancelWritesNothing();
+};
+
+void TestEngine::readGroupsFillsStagingOnly()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    ParameterRecord& r = rig.record("Bn-01");
+    const float before = rig.memory.value(r);
+    const float changed = TransferRig::otherValue(r, before);
+    QCOMPARE(rig.drive().writeRegister(0, CommandWord::ProgramMode), quint8(0));
+    QCOMPARE(rig.drive().writeRegister(r.Register, valueToRegister(r, changed)), quint8(0));
+    QVERIFY(rig.engine.ReadAll(0));
+    QCOMPARE(r.Staging, changed);
+    QCOMPARE(rig.memory.value(r), before);
+    QCOMPARE(rig.progress.infos, QStringList({QStringLiteral("Receiving Parameters from the KX300")}));
+    QVERIFY(!rig.progress.visible);
+    QVERIFY(!rig.link.TransferBusy());
+    QVERIFY(rig.engine.ShowEmptyMessages());
+    // Every active parameter was read, in table order.
+    int active = 0;
+    for (int i = 0; i < rig.memory.table.count(); ++i)
+        active += rig.memory.isActive(rig.memory.table.at(i)) && rig.memory.table.at(i).AccessLevel == 0;
+    QCOMPARE(rig.progress.steps.size(), active);
+}
+
+void TestEngine::registerConversion_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("word");
+    QTest::addColumn<float>("staging");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("negative number") << "Bn-06" << 64536 << -100.0f << QString();
+    QTest::newRow("unknown option keeps the value")
+        << "Sn-04" << 99 << -1.0f << QStringLiteral("Unknown Parameter Setting: Sn-04 %1\nParameter skipped.");
+}
+
+void TestEngine::registerConversion()
+{
+    QFETCH(QString, code);
+    QFETCH(int, word);
+    QFETCH(float, staging);
+    QFETCH(QString, message);
+    TransferRig rig;
+    ParameterRecord& r = *rig.memory.table.findCode(code);
+    if (staging < 0 && r.isList())
+        staging = rig.memory.value(r);
+    int beeps = 0;
+    rig.engine.setBeep([&] { ++beeps; });
+    rig.engine.registerToStaging(r, quint16(word), 0);
+    QCOMPARE(r.Staging, staging);
+    if (message.isEmpty()) {
+        QVERIFY(rig.prompt.texts().isEmpty());
+    } else {
+        QCOMPARE(rig.prompt.texts(), QStringList({message.arg(r.Title)}));
+        QCOMPARE(beeps, 1);
+    }
+}
+
+void TestEngine::limitsCheckedOnReadWithL27()
+{
+    TransferRig rig;
+    ParameterRecord& r = rig.record("Bn-01");
+    const quint16 tooHigh = quint16(scaledCounts(r.Max, r.Scale) + 1);
+    rig.engine.registerToStaging(r, tooHigh, 0);
+    QCOMPARE(r.Staging, float(tooHigh) / r.Scale); // L27 off: taken as it is
+    rig.preferences.CheckLimitsOnRead = true;
+    rig.engine.registerToStaging(r, tooHigh, 0);
+    QCOMPARE(r.Staging, rig.memory.value(r));
+    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("Parameter Setting out of range: Bn-01 ") + r.Title +
+                                              QStringLiteral("\nParameter skipped.")}));
+}
+
+void TestEngine::ignoredReadErrorsAreLoggedAndCounted()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    rig.link.setIgnoreCommErrors(true);
+    ParameterRecord* first = nullptr;
+    for (int i = 0; i < rig.memory.table.count() && !first; ++i) {
+        if (rig.memory.isActive(rig.memory.table.at(i)) && rig.memory.table.at(i).AccessLevel == 0)
+            first = &rig.memory.table.at(i);
+    }
+    QVERIFY(first);
+    first->Staging = 12345.0f;
+    rig.bus.injectFault(BusFault::NoReply, 5);
+    QVERIFY(rig.engine.ReadAll(0));
+    QCOMPARE(first->Staging, 12345.0f);
+    const QStringList messages = rig.logMessages();
+    QVERIFY(messages.contains(QStringLiteral("Communication Error: No message received!")));
+    const QString ignored =
+        (QStringLiteral("Parameter receive error NO#: ") + TransferEngine::codeOf(*first) + QLatin1Char(' ') +
+         first->Title + QStringLiteral(" IGNORED!"))
+            .left(98);
+    QCOMPARE(messages.filter(QStringLiteral("IGNORED")), QStringList({ignored}));
+    QVERIFY(rig.prompt.texts().isEmpty());
+}
+
+// Program values changed for every active writable parameter the drive takes in any state.
+static QList<ParameterRecord*> changeProgram(TransferRig& rig, const QStringList& codes)
+{
+    QList<ParameterRecord*> changed;
+    for (const QString& code : codes) {
+        ParameterRecord& r = *rig.memory.table.findCode(code);
+        rig.memory.setValue(r, TransferRig::otherValue(r, rig.memory.value(r)));
+        changed << &r;
+    }
+    return changed;
+}
+
+void TestEngine::writeAllWithMotorStopped()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    QCOMPARE(rig.drive().writeRegister(DriveRegister::WriteSequenceEnd, 77), quint8(0));
+    const QList<ParameterRecord*> changed = changeProgram(rig, {"Bn-01", "Bn-02", "Sn-04", "Cn-09"});
+    QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
+    for (ParameterRecord* r : changed)
+        QCOMPARE(rig.driveWord(TransferEngine::codeOf(*r).toLatin1().constData()), valueToRegister(*r, rig.memory.value(*r)));
+    quint16 end = 1;
+    rig.drive().readRegister(DriveRegister::WriteSequenceEnd, end);
+    QCOMPARE(end, quint16(0));
+    QVERIFY(rig.drive().programMode());
+    QCOMPARE(rig.logMessages().filter(QStringLiteral("Transmitted Parameters to KX300")).size(), 2);
+    QVERIFY(rig.prompt.texts().isEmpty());
+    QVERIFY(!rig.link.TransferBusy());
+    QVERIFY(!rig.progress.visible);
+}
+
+void TestEngine::writeAllWithMotorRunningSendsOnlyRunChangeable()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    QCOMPARE(rig.drive().writeRegister(DriveRegister::Command, CommandWord::Run), quint8(0));
+    ParameterRecord& runChangeable = rig.record("Bn-01");
+    ParameterRecord& fixed = rig.record("Cn-09");
+    QVERIFY(runChangeable.RunChangeable);
+    QVERIFY(!fixed.RunChangeable);
+    const quint16 fixedBefore = rig.driveWord("Cn-09");
+    changeProgram(rig, {"Bn-01", "Cn-09"});
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
+    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("Motor is running, proceed transmitting only enabled parameters?")}));
+    QCOMPARE(rig.driveWord("Bn-01"), valueToRegister(runChangeable, rig.memory.value(runChangeable)));
+    QCOMPARE(rig.driveWord("Cn-09"), fixedBefore);
+    for (const QString& title : rig.progress.steps) {
+        bool ok = false;
+        for (int i = 0; i < rig.memory.table.count(); ++i)
+            ok |= rig.memory.table.at(i).Title == title && rig.memory.table.at(i).RunChangeable;
+        QVERIFY2(ok, qPrintable(title));
+    }
+
+    // Answering No sends nothing.
+    rig.progress.steps.clear();
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    QVERIFY(!rig.engine.WriteAll(0, kWriteAllParameters));
+    QVERIFY(rig.progress.steps.isEmpty());
+
+    // A page without run-changeable parameters has nothing to send while running, and says so.
+    QString quietGroup;
+    for (const QChar g : QStringLiteral("ABCS")) {
+        bool any = false;
+        for (int i = 0; i < rig.memory.table.count(); ++i) {
+            const ParameterRecord& r = rig.memory.table.at(i);
+            any |= QLatin1Char(r.Group) == g && rig.memory.isActive(r) && r.RunChangeable;
+        }
+        if (!any)
+            quietGroup = g;
+    }
+    QVERIFY(!quietGroup.isEmpty());
+    rig.prompt.clear();
+    QVERIFY(rig.engine.WriteGroups(quietGroup, QStringLiteral("n"), 0, false, false));
+    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("This page contains no active parameters that can be changed during running")}));
+}
+
+void TestEngine::extendedCnNeedsRegister258()
+{
+    for (const quint16 curve : {quint16(1), quint16(kVfCurveExtended)}) {
+        TransferRig rig;
+        rig.bus.addStation(1, 1, 0);
+        QCOMPARE(rig.drive().writeRegister(DriveRegister::Command, CommandWord::ProgramMode), quint8(0));
+        QCOMPARE(rig.drive().writeRegister(DriveRegister::VfCurve, curve), quint8(0));
+        const quint16 before = rig.driveWord("Cn-02");
+        ParameterRecord& cn02 = rig.record("Cn-02");
+        rig.memory.setValue(cn02, rig.memory.value(cn02) - 5);
+        QVERIFY(rig.engine.WriteGroups(QStringLiteral("C"), QStringLiteral("n"), 0, false, false));
+        const quint16 expected = curve == kVfCurveExtended ? valueToRegister(cn02, rig.memory.value(cn02)) : before;
+        QCOMPARE(rig.driveWord("Cn-02"), expected);
+        QCOMPARE(rig.progress.steps.contains(cn02.Title), curve == kVfCurveExtended);
+    }
+}
+
+void TestEngine::abortAfterThirdParameter()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    QCOMPARE(rig.drive().writeRegister(DriveRegister::WriteSequenceEnd, 77), quint8(0));
+    // The first four parameters of the A, B and S groups, changed in program memory.
+    QList<ParameterRecord*> firstFour;
+    for (int i = 0; i < rig.memory.table.count() && firstFour.size() < 4; ++i) {
+        ParameterRecord& r = rig.memory.table.at(i);
+        if (QStringLiteral("ABS").contains(QLatin1Char(r.Group)) && rig.memory.isActive(r) && r.AccessLevel == 0 &&
+            !r.MonitorOnly) {
+            rig.memory.setValue(r, TransferRig::otherValue(r, rig.memory.value(r)));
+            firstFour << &r;
+        }
+    }
+    QCOMPARE(firstFour.size(), 4);
+    const quint16 fourthBefore = rig.driveWord(TransferEngine::codeOf(*firstFour[3]).toLatin1().constData());
+    rig.progress.abortAtStep = 3;
+    QVERIFY(!rig.engine.WriteAll(0, kWriteAllParameters));
+    QCOMPARE(rig.progress.steps.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rig.driveWord(TransferEngine::codeOf(*firstFour[i]).toLatin1().constData()),
+                 valueToRegister(*firstFour[i], rig.memory.value(*firstFour[i])));
+    QCOMPARE(rig.driveWord(TransferEngine::codeOf(*firstFour[3]).toLatin1().constData()), fourthBefore);
+    quint16 end = 0;
+    rig.drive().readRegister(DriveRegister::WriteSequenceEnd, end);
+    QCOMPARE(end, quint16(77));
+    QVERIFY(rig.logMessages().filter(QStringLiteral("Transmitted")).isEmpty());
+    QVERIFY(!rig.progress.visible);
+}
+
+void TestEngine::capacityModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("4: class-specific skipped") << kWriteSkipClassSpecific;
+    QTest::newRow("5: rating-specific skipped") << kWriteSkipRatingSpecific;
+}
+
+void TestEngine::capacityModes()
+{
+    QFETCH(int, mode);
+    TransferRig rig;
+    rig.bus.addStation(1, 21, 4);
+    QVERIFY(rig.memory.changeSelection(4, 21));
+    // Every class- or rating-specific parameter gets a program value the drive lacks.
+    QList<ParameterRecord*> specific;
+    std::map<ParameterRecord*, quint16> before;
+    for (int i = 0; i < rig.memory.table.count(); ++i) {
+        ParameterRecord& r = rig.memory.table.at(i);
+        if (!rig.memory.isActive(r) || r.AccessLevel > 0 || r.MonitorOnly || !(r.ClassSpecific || r.RatingSpecific))
+            continue;
+        rig.memory.setValue(r, TransferRig::otherValue(r, rig.memory.value(r)));
+        quint16 word = 0;
+        rig.drive().readRegister(r.Register, word);
+        before[&r] = word;
+        specific << &r;
+    }
+    QVERIFY(!specific.isEmpty());
+    QVERIFY(rig.engine.WriteAll(0, mode));
+    int skipped = 0;
+    for (ParameterRecord* r : specific) {
+        quint16 word = 0;
+        rig.drive().readRegister(r->Register, word);
+        const bool skip = mode == kWriteSkipClassSpecific ? r->ClassSpecific : r->RatingSpecific;
+        const bool cnLocked = r->Group == 'C' && r->Number >= 2 && r->Number <= 8 && !rig.link.IsCnExtendedSet();
+        if (skip || cnLocked) {
+            QVERIFY2(word == before[r], qPrintable(TransferEngine::codeOf(*r)));
+            skipped += skip;
+        } else {
+            QVERIFY2(word == valueToRegister(*r, rig.memory.value(*r)), qPrintable(TransferEngine::codeOf(*r)));
+        }
+    }
+    QVERIFY(skipped > 0);
+}
+
+void TestEngine::checkBeforeTransmit_data()
+{
+    QTest::addColumn<int>("driveCode");
+    QTest::addColumn<bool>("skipRating");
+    QTest::newRow("11 vs 3") << 3 << true;
+    QTest::newRow("11 vs 23") << 23 << false;
+}
+
+void TestEngine::checkBeforeTransmit()
+{
+    QFETCH(int, driveCode);
+    QFETCH(bool, skipRating);
+    TransferRig rig;
+    rig.bus.addStation(1, driveCode, 4);
+    QVERIFY(rig.memory.changeSelection(4, 11));
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    QVERIFY(rig.engine.CheckBeforeTransmit(false));
+    QVERIFY(rig.engine.skipClassSpecific());
+    QCOMPARE(rig.engine.skipRatingSpecific(), skipRating);
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral("Drive KVA Type does not match Drive KVA Type Selected in Program!\nTransmit KVA "
+                                         "independent parameters only? "),
+                          QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. "
+                                         "motor settings).\nOnce the drive has been programmed, download and save the "
+                                         "settings to disk.")}));
+    // Abort on the first question stops with both switches clear.
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::Abort);
+    QVERIFY(!rig.engine.CheckBeforeTransmit(false));
+    QVERIFY(!rig.engine.skipClassSpecific() && !rig.engine.skipRatingSpecific());
+    QCOMPARE(rig.prompt.texts().size(), 1);
+}
+
+void TestEngine::checkBeforeTransmitFirmware()
+{
+    const QString useSetup = QStringLiteral("Firmware Version does not match Firmware Version selected in Program!, use "
+                                            "Drive Setup to change Firmware Version.");
+    const QString proceed =
+        QStringLiteral("Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
+    {
+        TransferRig rig; // program 30.15, drive newer: a question
+        rig.bus.addStation(1, 21, 4);
+        QVERIFY(rig.memory.changeSelection(2, 21));
+        rig.prompt.queueAnswer(PromptAnswer::No);
+        QVERIFY(!rig.engine.CheckBeforeTransmit(false));
+        QCOMPARE(rig.prompt.texts(), QStringList({proceed}));
+        rig.prompt.clear();
+        rig.prompt.queueAnswer(PromptAnswer::Yes);
+        QVERIFY(rig.engine.CheckBeforeTransmit(false));
+    }
+    {
+        TransferRig rig; // program newer than the drive: refused
+        rig.bus.addStation(1, 21, 2);
+        QVERIFY(rig.memory.changeSelection(4, 21));
+        QVERIFY(!rig.engine.CheckBeforeTransmit(false));
+        QCOMPARE(rig.prompt.texts(), QStringList({useSetup}));
+        rig.prompt.clear();
+        rig.preferences.StandardSoftware = true; // L1: no firmware comparison
+        QVERIFY(rig.engine.CheckBeforeTransmit(false));
+        QVERIFY(rig.prompt.texts().isEmpty());
+    }
+}
+
+void TestEngine::writeOneParameter()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    QCOMPARE(rig.drive().writeRegister(DriveRegister::WriteSequenceEnd, 77), quint8(0));
+    ParameterRecord& r = rig.record("Bn-02");
+    rig.memory.setValue(r, TransferRig::otherValue(r, rig.memory.value(r)));
+    QVERIFY(rig.engine.WriteOneParameter(r.ListNo, 0));
+    QCOMPARE(rig.driveWord("Bn-02"), valueToRegister(r, rig.memory.value(r)));
+    QCOMPARE(rig.progress.infos, QStringList({QStringLiteral("Transmitting Parameter")}));
+    QCOMPARE(rig.logMessages().filter(QStringLiteral("single")),
+             QStringList({QStringLiteral("Transmitted single parameter no: Bn-02 ") + r.Title}));
+    quint16 end = 1;
+    rig.drive().readRegister(DriveRegister::WriteSequenceEnd, end);
+    QCOMPARE(end, quint16(0));
+
+    // Running: a parameter that needs a stopped motor is not sent.
+    QCOMPARE(rig.drive().writeRegister(DriveRegister::Command, CommandWord::Run), quint8(0));
+    ParameterRecord& fixed = rig.record("Cn-09");
+    QVERIFY(rig.engine.WriteOneParameter(fixed.ListNo, 0));
+    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("This parameter cannot be changed during running")}));
+}
+
+void TestEngine::confirmationCancelWritesNothing()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    rig.preferences.ConfirmDriveWrite = true;
+    rig.prompt.queueAnswer(PromptAnswer::Cancel);
+    QVERIFY(!rig.engine.WriteGroups(QStringLiteral("B"), QStringLiteral("n"), 0, false, false));
+    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("Change drive parameter values?")}));
+    QCOMPARE(rig.bus.stats().frames, 0);
+}
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "tst_engine.moc"
