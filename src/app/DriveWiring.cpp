@@ -167,8 +167,10 @@ void DriveWiring::GoNetworkClick()
     m_link.link().settings().stationAddress = address;
     switch (NodeTable::kindOf(entry)) {
     case NodeTable::EntryKind::Parameters:
-        if (m_recognition->ScanDrive(ScanMode::Silent) && m_recognition->takeOverScannedDrive() && readAfterGo)
-            readAfterGo();
+        if (goParameters)
+            goParameters(address);
+        else if (m_recognition->ScanDrive(ScanMode::Silent))
+            m_recognition->takeOverScannedDrive();
         break;
     default:
         // Monitors, keypad, trend recorder and diagnostics open through their own subsystems.

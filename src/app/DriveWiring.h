@@ -45,8 +45,9 @@ public:
     void GoNetworkClick();
     // The silent scan of the online sequence; takes the scanned drive on success.
     bool scanAndTake();
-    // After "Go!" on a node's Parameters entry took the drive over: read all, commit, overview.
-    std::function<void()> readAfterGo;
+    // "Go!" on a node's Parameters entry: take the drive over, read all, commit, overview.
+    // Without it the drive is only taken over.
+    std::function<bool(int station)> goParameters;
     // "Go!" on a node's monitor, keypad, trend recorder or diagnostics entry.
     std::function<void(NodeTable::EntryKind kind, int station)> openNetworkTool;
     // Copies the program settings the recognition reads.
