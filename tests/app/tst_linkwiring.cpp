@@ -7,6 +7,7 @@
 #include "transfer/TransferEngine.h"
 #include "comm/NetworkScan.h"
 #include "comm/NodeTable.h"
+#include "comm/TCTRLMETH.h"
 #include "comm/TNWT.h"
 #include "comm/DriveLink.h"
 #include "comm/SerialSettings.h"
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void defaultClassWindow_data();
     void defaultClassWindow();
     void restoreDefaultsOffline();
+    void driveWindowScreenshots();
 };
 
 void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
@@ -577,6 +579,31 @@ void TestLinkWiring::restoreDefaultsOffline()
              QStringList{QStringLiteral("Restore program parameters to factory default values, are you sure?")});
     QVERIFY(!rig.state.MemoryModified);
     QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Parameters restored to factory default values")));
+}
+
+void TestLinkWiring::driveWindowScreenshots()
+{
+    LinkRig rig({1, 3}, 21, true);
+    rig.goOnline(true);
+    rig.scanNetwork(3);
+    const QString dir = QStringLiteral(KX_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    auto shoot = [&](QWidget& w, const char* name) {
+        w.show();
+        QVERIFY(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        w.hide();
+    };
+    shoot(rig.drives->selectionWindow(), "TCTRLMETH");
+    TStatusWin& status = rig.transfers->statusWindow();
+    status.SetTransferInfo(QStringLiteral("Reading parameters from drive"));
+    status.SetTransferMax(4);
+    status.SetTransferStep(3, QStringLiteral("10.0 s"), QStringLiteral("Bn-01 Acceleration time 1"));
+    shoot(status, "TStatusWin");
+    rig.scripts[QStringLiteral("NWT")] = [&](QDialog& d) {
+        QVERIFY(d.grab().save(dir + QStringLiteral("/TNWT.png")));
+    };
+    rig.drives->treeWindow().view();
+    QVERIFY(rig.main->grab().save(dir + QStringLiteral("/MainOnline.png")));
 }
 
 QTEST_MAIN(TestLinkWiring)
