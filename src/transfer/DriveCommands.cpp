@@ -313,6 +313,28 @@ bool DriveCommands::OfferBackupDownload()
     return WriteAllCommand();
 }
 
+void DriveCommands::DriveSelectionCommand()
+{
+    if (!m_link.Online()) {
+        if (m_prompt.message(PromptKind::Confirmation,
+                             QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
+                             PromptButtons::YesNo) == PromptAnswer::Yes) {
+            if (m_hooks.openSerialSetup)
+                m_hooks.openSerialSetup();
+            if (m_link.Online())
+                m_prompt.information(
+                    QStringLiteral("Please select Drive Setup option again to change or view drive model."));
+            return;
+        }
+        showDriveSelection();
+        return;
+    }
+    if (!m_network.ChooseNetworkNode())
+        return;
+    if (!m_link.TransferBusy())
+        showDriveSelection();
+}
+
 void DriveCommands::AfterGoingOnline()
 {
     if (!m_link.Online())

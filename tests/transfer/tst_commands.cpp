@@ -38,6 +38,7 @@ private Q_SLOTS:
     void restoreDefaults();
     void networkNodeIsRead();
     void afterGoingOnline();
+    void driveSelectionCommand();
 };
 
 void TestCommands::readAllSwitchesSelection_data()
@@ -359,6 +360,39 @@ void TestCommands::afterGoingOnline()
     silent.prompt.queueAnswer(PromptAnswer::Yes);
     silent.commands.AfterGoingOnline();
     QCOMPARE(shown, 1);
+}
+
+void TestCommands::driveSelectionCommand()
+{
+    TransferRig rig;
+    int shown = 0;
+    int setups = 0;
+    rig.commands.hooks().showDriveSelection = [&] { ++shown; };
+    rig.commands.hooks().openSerialSetup = [&] {
+        ++setups;
+        rig.link.GoOnline();
+    };
+    rig.commands.DriveSelectionCommand(); // online, single drive
+    QCOMPARE(shown, 1);
+    rig.link.setTransferBusy(true);
+    rig.commands.DriveSelectionCommand();
+    QCOMPARE(shown, 1);
+    rig.link.setTransferBusy(false);
+
+    rig.link.GoOffline();
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    rig.commands.DriveSelectionCommand();
+    QCOMPARE(shown, 2);
+    rig.link.GoOffline();
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.commands.DriveSelectionCommand();
+    QCOMPARE(shown, 2);
+    QCOMPARE(setups, 1);
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
+                          QStringLiteral("Please select Drive Setup option again to change or view drive model.")}));
 }
 
 QTEST_GUILESS_MAIN(TestCommands)
