@@ -88,6 +88,12 @@ void TransferWiring::wire()
         m_init->showDefaultClassMode();
         m_ctx.runModal(*m_init);
     };
+    m_main.wire(MainCommand::DriveSelection, [this] { runCommand([this] { m_commands->DriveSelectionCommand(); }); });
+    m_link.afterGoingOnline = [this] { runCommand([this] { m_commands->AfterGoingOnline(); }); };
+    m_link.automaticScan = [this] {
+        m_drives.syncPreferences();
+        return m_commands->AutomaticScan();
+    };
     m_drives.goParameters = [this](int station) {
         m_drives.syncPreferences();
         return m_commands->GoNetworkParameters(station);

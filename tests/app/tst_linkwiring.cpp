@@ -225,55 +225,51 @@ void TestLinkWiring::singleDriveQuestionsAfterGoingOnline()
     struct Case
     {
         PromptAnswer connected;
-        bool scanResult;
-        int selections;
-        int scans;
+        QList<int> stations;
+        bool selectionWindow;
     };
     const Case cases[] = {
-        {PromptAnswer::No, true, 1, 0},  // not connected: drive selection
-        {PromptAnswer::Yes, false, 1, 1}, // scan failed: drive selection
-        {PromptAnswer::Yes, true, 0, 1},  // scanned: backup question
+        {PromptAnswer::No, {1}, true},  // not connected: drive selection
+        {PromptAnswer::Yes, {}, true},  // nobody answers: drive selection
+        {PromptAnswer::Yes, {1}, false}, // recognised: the backup question
     };
     for (const Case& c : cases) {
-        LinkRig rig;
+        LinkRig rig(c.stations, 23, true);
         rig.prefs.L3 = false;
+        rig.prefs.L12 = false;
         rig.prefs.L26 = true;
-        int scans = 0;
-        int backups = 0;
-        rig.main->hooks.scanDrive = [&] {
-            ++scans;
-            return c.scanResult;
-        };
-        rig.main->hooks.makeBackup = [&] {
-            ++backups;
-            return true;
-        };
         rig.acceptSetup();
         rig.prompt.queueAnswer(c.connected);
-        rig.prompt.queueAnswer(PromptAnswer::Yes);
+        rig.prompt.queueAnswer(PromptAnswer::No); // no backup
         rig.main->run(MainCommand::GoOnline);
-        QCOMPARE(rig.prompt.texts().value(0), TMainForm::driveQuestion());
-        QCOMPARE(rig.driveSelections, c.selections);
-        QCOMPARE(scans, c.scans);
-        QCOMPARE(backups, c.selections == 0 ? 1 : 0);
+        QVERIFY(rig.prompt.texts().value(0).endsWith(
+            QStringLiteral("* Serial parameters in the Sn-group (36,37,38) setup correctly")));
+        QCOMPARE(rig.modals.contains(QStringLiteral("CTRLMETH")), c.selectionWindow);
+        QCOMPARE(rig.prompt.texts().value(1).startsWith(QStringLiteral("Would you like to make a backup copy")),
+                 !c.selectionWindow);
+        QCOMPARE(rig.memory.selection.DriveTypeCode, c.selectionWindow ? 1 : 23);
     }
 }
 
 void TestLinkWiring::networkAsksForTheScan()
 {
-    LinkRig rig;
+    LinkRig rig({1}, 1, true);
     rig.prefs.L3 = false;
-    int scans = 0;
-    rig.main->wire(MainCommand::ScanNetwork, [&] { ++scans; });
+    rig.prefs.NSC = 1;
+    rig.scripts[QStringLiteral("NETWSCAN")] = [](QDialog& d) {
+        QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+    };
     rig.acceptSetup([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true); });
     rig.prompt.queueAnswer(PromptAnswer::Yes);
     rig.main->run(MainCommand::GoOnline);
     QVERIFY(rig.prompt.texts().value(0).startsWith(QStringLiteral("Network has not been scanned!")));
     QCOMPARE(rig.prompt.shown().value(0).kind, PromptKind::Information);
-    QCOMPARE(scans, 1);
+    QCOMPARE(rig.modals, (QStringList{QStringLiteral("Serialsetup"), QStringLiteral("NETWSCAN")}));
+    QVERIFY(rig.link().networkScanned());
     QVERIFY(!rig.main->findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
     rig.main->run(MainCommand::GoOnline); // offline hides the network bar
     QVERIFY(rig.main->findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
+    QVERIFY(!rig.link().networkScanned());
 }
 
 void TestLinkWiring::offlineRefusalOpensSetup()
