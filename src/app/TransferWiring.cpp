@@ -58,16 +58,16 @@ void TransferWiring::wire()
     hooks.showDriveSelection = [this] { m_ctx.runModal(m_drives.selectionWindow()); };
     hooks.refreshStatus = [this] { m_main.refreshStatus(); };
     hooks.openOverview = [this] {
-        if (m_overview)
-            m_overview->openProgramMemory();
+        if (TPRMVIEW1* view = overview ? overview() : nullptr)
+            view->openProgramMemory();
     };
     hooks.buildComparison = [this](int, int, int scannedTypeCode, int scannedFlash) {
-        if (m_overview)
-            m_overview->showComparison(scannedTypeCode, scannedFlash);
+        if (TPRMVIEW1* view = overview ? overview() : nullptr)
+            view->showComparison(scannedTypeCode, scannedFlash);
     };
     hooks.showDriveSettings = [this] {
-        if (m_overview)
-            m_overview->openDriveMemory();
+        if (TPRMVIEW1* view = overview ? overview() : nullptr)
+            view->openDriveMemory();
     };
     hooks.fileLoaded = [this](const QString& path) {
         m_main.addToHistory(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace kx {
@@ -24,7 +25,7 @@ public:
     ~TransferWiring();
 
     // The parameter overview the commands open (none: they end after their log line).
-    void setOverview(TPRMVIEW1* overview) { m_overview = overview; }
+    std::function<TPRMVIEW1*()> overview;
 
     TransferEngine& engine() { return *m_engine; }
     DriveCommands& commands() { return *m_commands; }
@@ -42,7 +43,6 @@ private:
     AppContext& m_ctx;
     LinkWiring& m_link;
     DriveWiring& m_drives;
-    TPRMVIEW1* m_overview = nullptr;
     std::unique_ptr<TransferEngine> m_engine;
     std::unique_ptr<DriveCommands> m_commands;
     std::unique_ptr<FactoryDefaults> m_defaults;

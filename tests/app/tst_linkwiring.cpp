@@ -3,6 +3,7 @@
 #include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
 #include "app/TransferWiring.h"
+#include "editing/TPRMVIEW1.h"
 #include "transfer/TStatusWin.h"
 #include "transfer/TransferEngine.h"
 #include "comm/NetworkScan.h"
@@ -147,6 +148,7 @@ private Q_SLOTS:
     void defaultClassWindow();
     void restoreDefaultsOffline();
     void driveWindowScreenshots();
+    void readAllOpensTheOverview();
 };
 
 void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
@@ -600,6 +602,30 @@ void TestLinkWiring::driveWindowScreenshots()
     };
     rig.drives->treeWindow().view();
     QVERIFY(rig.main->grab().save(dir + QStringLiteral("/MainOnline.png")));
+}
+
+void TestLinkWiring::readAllOpensTheOverview()
+{
+    LinkRig rig({1}, 21, true);
+    rig.prefs.L12 = false;
+    rig.prefs.L7 = true;
+    rig.goOnline();
+    rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
+    GroupPageContext pages{rig.memory, rig.prompt, nullptr, false, false, true, {}, {}, {}, {}};
+    TPRMVIEW1 view(OverviewContext{pages, &rig.log, {}, {}});
+    rig.transfers->overview = [&view] { return &view; };
+    QString title;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, &view, [&] {
+        if (view.isVisible()) {
+            title = view.windowTitle();
+            view.ExitClick();
+        }
+    });
+    closer.start();
+    rig.main->run(MainCommand::ReadAll);
+    QCOMPARE(title, QStringLiteral("Active Parameters: Program Memory"));
 }
 
 QTEST_MAIN(TestLinkWiring)
