@@ -48,6 +48,8 @@ void DriveWiring::syncPreferences()
     m_prefs->StandardSoftware = p.L1;
     m_prefs->TransparentSoftware = p.L9;
     m_prefs->ConfirmDriveWrite = p.L2;
+    m_prefs->ScanAfterOnline = p.L3;
+    m_prefs->OfferBackupAfterStart = p.L26;
     m_prefs->OverviewAfterRead = p.L7;
     m_prefs->ShowScanInformation = p.L12;
     m_prefs->AdvancedAccess = p.L15;
@@ -58,12 +60,6 @@ void DriveWiring::syncPreferences()
 QComboBox* DriveWiring::networkCombo() const
 {
     return m_main.findChild<QComboBox*>(QStringLiteral("NETWORK"));
-}
-
-bool DriveWiring::ask(const QString& text, bool information)
-{
-    return m_ctx.prompt.message(information ? PromptKind::Information : PromptKind::Confirmation, text,
-                                PromptButtons::YesNo) == PromptAnswer::Yes;
 }
 
 void DriveWiring::wire()
@@ -105,7 +101,6 @@ void DriveWiring::wire()
     network.selectNetworkNode = [this] { return m_tree->SelectNetworkNode(); };
 
     m_main.hooks.scanDrive = [this] { return scanAndTake(); };
-    m_main.wire(MainCommand::DriveSelection, [this] { DriveSelectionClick(); });
     m_main.wire(MainCommand::ScanNetwork, [this] { ScanNetworkClick(); });
     m_main.wire(MainCommand::GoNetwork, [this] { GoNetworkClick(); });
     if (QAction* go = m_main.item(QStringLiteral("GoNetwork")))
@@ -129,31 +124,6 @@ void DriveWiring::ScanNetworkClick()
     m_ctx.runModal(window);
 }
 
-void DriveWiring::DriveSelectionClick()
-{
-    syncPreferences();
-    DriveLink& link = m_link.link();
-    if (!link.Online()) {
-        if (ask(QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"), false)) {
-            m_link.SerialSetupClick();
-            if (link.Online())
-                m_ctx.prompt.message(PromptKind::Information,
-                                     QStringLiteral("Please select Drive Setup option again to change or view drive "
-                                                    "model."));
-            return;
-        }
-        m_ctx.runModal(*m_selection);
-        m_main.refreshStatus();
-        return;
-    }
-    if (link.settings().isNetwork() && !m_network->ChooseNetworkNode())
-        return;
-    if (m_ctx.state.TransferBusy)
-        return;
-    m_ctx.runModal(*m_selection);
-    m_main.refreshStatus();
-}
-
 void DriveWiring::GoNetworkClick()
 {
     QComboBox* combo = networkCombo();
@@ -167,8 +137,10 @@ void DriveWiring::GoNetworkClick()
     m_link.link().settings().stationAddress = address;
     switch (NodeTable::kindOf(entry)) {
     case NodeTable::EntryKind::Parameters:
-        if (m_recognition->ScanDrive(ScanMode::Silent) && m_recognition->takeOverScannedDrive() && readAfterGo)
-            readAfterGo();
+        if (goParameters)
+            goParameters(address);
+        else if (m_recognition->ScanDrive(ScanMode::Silent))
+            m_recognition->takeOverScannedDrive();
         break;
     default:
         // Monitors, keypad, trend recorder and diagnostics open through their own subsystems.

@@ -21,8 +21,8 @@ class TWinV;
 struct DrivePreferences;
 
 // Drive recognition and the drive network in the windowed program: the Drive Selection,
-// Drive Network, Network Tree and recognition windows, the main window's "Drive selection",
-// "Scan Network" and "Go!" commands, the network tree of its tool bar and the scan the online
+// Drive Network, Network Tree and recognition windows, the main window's "Scan Network" and
+// "Go!" commands, the network tree of its tool bar and the scan the online
 // sequence runs.
 class DriveWiring
 {
@@ -37,16 +37,15 @@ public:
     TNWT& treeWindow() { return *m_tree; }
     DrivePreferences& preferences() { return *m_prefs; }
 
-    // "Drive selection (voltage and size)".
-    void DriveSelectionClick();
     // "Scan Network": the Drive Network window runs the scan.
     void ScanNetworkClick();
     // "Go!" on the entry selected in NETWORK.
     void GoNetworkClick();
     // The silent scan of the online sequence; takes the scanned drive on success.
     bool scanAndTake();
-    // After "Go!" on a node's Parameters entry took the drive over: read all, commit, overview.
-    std::function<void()> readAfterGo;
+    // "Go!" on a node's Parameters entry: take the drive over, read all, commit, overview.
+    // Without it the drive is only taken over.
+    std::function<bool(int station)> goParameters;
     // "Go!" on a node's monitor, keypad, trend recorder or diagnostics entry.
     std::function<void(NodeTable::EntryKind kind, int station)> openNetworkTool;
     // Copies the program settings the recognition reads.
@@ -55,7 +54,6 @@ public:
 private:
     void wire();
     QComboBox* networkCombo() const;
-    bool ask(const QString& text, bool information);
 
     TMainForm& m_main;
     AppContext& m_ctx;

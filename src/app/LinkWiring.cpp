@@ -110,33 +110,6 @@ void LinkWiring::setNetworkBarVisible(bool visible)
         bar->setVisible(visible);
 }
 
-bool LinkWiring::ask(const QString& text, bool information)
-{
-    return m_ctx.prompt.message(information ? PromptKind::Information : PromptKind::Confirmation, text,
-                                PromptButtons::YesNo) == PromptAnswer::Yes;
-}
-
-void LinkWiring::singleDriveStart()
-{
-    auto runCommand = [this](MainCommand c) {
-        if (m_main.isWired(c))
-            m_main.run(c);
-    };
-    if (!ask(TMainForm::driveQuestion())) {
-        runCommand(MainCommand::DriveSelection);
-        return;
-    }
-    if (m_main.hooks.scanDrive && m_main.hooks.scanDrive()) {
-        if (m_ctx.prefs.L26 &&
-            ask(QStringLiteral("Would you like to make a backup copy of your active drive parameter settings?\n\n"
-                               "A backup file is recommended for easy drive recovery.")) &&
-            m_main.hooks.makeBackup)
-            m_main.hooks.makeBackup();
-    } else {
-        runCommand(MainCommand::DriveSelection);
-    }
-}
-
 void LinkWiring::OLNClick()
 {
     if (m_link->Online()) {
@@ -146,32 +119,16 @@ void LinkWiring::OLNClick()
         m_ctx.runModal(*m_setup);
         setNetworkBarVisible(m_settings->isNetwork());
     }
-    if (m_link->Online() && !m_ctx.prefs.L3) {
-        if (!m_settings->isNetwork()) {
-            singleDriveStart();
-        } else if (!m_link->networkScanned() &&
-                   ask(QStringLiteral("Network has not been scanned!, would you like to scan the Drive Network "
-                                      "now?\nNOTE: It is not possible to use this feature when the Drive Network has "
-                                      "not been scanned."),
-                       true) &&
-                   m_main.isWired(MainCommand::ScanNetwork)) {
-            m_main.run(MainCommand::ScanNetwork);
-        }
-    }
+    if (m_link->Online() && !m_ctx.prefs.L3 && afterGoingOnline)
+        afterGoingOnline();
 }
 
 void LinkWiring::SerialSetupClick()
 {
     m_ctx.runModal(*m_setup);
     setNetworkBarVisible(m_settings->isNetwork());
-    if (!m_link->Online() || !m_ctx.prefs.L3)
-        return;
-    if (m_settings->isNetwork()) {
-        if (m_main.isWired(MainCommand::ScanNetwork))
-            m_main.run(MainCommand::ScanNetwork);
-    } else if (m_main.hooks.scanDrive) {
-        m_main.hooks.scanDrive();
-    }
+    if (m_link->Online() && m_ctx.prefs.L3 && automaticScan)
+        automaticScan();
 }
 
 } // namespace kx

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
-class QString;
 
 namespace kx {
 
@@ -33,6 +33,11 @@ public:
     TERRFORM& errorWindow() { return *m_error; }
     DriveBus* simulatedBus() { return m_bus.get(); }
 
+    // What follows once the link is online: the questions and scans with L3 off (online button),
+    // the automatic scan with L3 on ("Serial setup"). Drive recognition fills them in.
+    std::function<void()> afterGoingOnline;
+    std::function<bool()> automaticScan;
+
     // The online button (OLN, StatusPanel1, "Go Online/Offline").
     void OLNClick();
     // The "Serial setup" command.
@@ -42,9 +47,6 @@ private:
     void wire();
     void showLinkState(bool online);
     void setNetworkBarVisible(bool visible);
-    bool ask(const QString& text, bool information = false);
-    // The single-drive branch after going online: scan, take the type, offer a backup.
-    void singleDriveStart();
 
     TMainForm& m_main;
     AppContext& m_ctx;

@@ -32,6 +32,8 @@ QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort;
     case PromptButtons::RetryAbortIgnore:
         return QMessageBox::Retry | QMessageBox::Abort | QMessageBox::Ignore;
+    case PromptButtons::YesAbort:
+        return QMessageBox::Yes | QMessageBox::Abort;
     }
     return QMessageBox::Ok;
 }

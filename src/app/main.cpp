@@ -15,6 +15,7 @@
 #include "app/TUserInformation2.h"
 #include "app/TWarning.h"
 #include "app/TWelc.h"
+#include "app/TransferWiring.h"
 #include "app/WidgetPrompt.h"
 #include "files/FileHistory.h"
 #include "model/ProgramMemory.h"
@@ -166,6 +167,7 @@ int main(int argc, char* argv[])
     files.openOverview = [&editing] { editing.openProgramMemoryOverview(); };
     kx::LinkWiring link(mainForm, context, simulate.get());
     kx::DriveWiring drives(mainForm, context, link);
+    kx::TransferWiring transfers(mainForm, context, link, drives);
 
     QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
                      [&](const QString& line) {

@@ -1,6 +1,7 @@
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
+#include "cli/TransferCommands.h"
 
 #include "model/FatalError.h"
 
@@ -27,6 +28,11 @@ const Command kCommands[] = {
      kx::runProjectCommand},
     {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
+    {"scan", "scan --port DEV|ComN [--station N | --network N] [line options]", kx::runScanCommand},
+    {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [line options]", kx::runReadCommand},
+    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runWriteCommand},
+    {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runCompareCommand},
+    {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]", kx::runBackupCommand},
 };
 
 void printUsage(QTextStream& out)

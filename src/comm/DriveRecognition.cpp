@@ -6,6 +6,7 @@
 #include "comm/SerialSettings.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
+#include "services/EventLog.h"
 #include "services/PromptService.h"
 
 namespace kx {
@@ -182,6 +183,29 @@ bool DriveRecognition::UpdateDriveSelection(int firmwarePosition, int driveTypeI
         applyPositions(1, driveTypeIndex, false);
     }
     return true;
+}
+
+bool DriveRecognition::AcceptSelection(int firmwarePosition, int driveTypeIndex, int shownFirmware,
+                                       int shownDriveType, EventLog& log)
+{
+    if (firmwarePosition != shownFirmware || driveTypeIndex != shownDriveType) {
+        log.AddLogEntry(QStringLiteral("Drive setup changed to: ") + m_memory.driveModels.textAt(driveTypeIndex) +
+                        QStringLiteral(", Software: ") + m_memory.firmwareList.text(firmwarePosition));
+        if (m_prompt.message(PromptKind::Warning,
+                             QStringLiteral("DRIVE SETUP HAS BEEN CHANGED, PROGRAM WILL NOW CHANGE PARAMETERS TO "
+                                            "DEFAULT SETTINGS! PROCEED?"),
+                             PromptButtons::YesNo) != PromptAnswer::Yes)
+            return false;
+    }
+    UpdateDriveSelection(firmwarePosition, driveTypeIndex, shownFirmware, shownDriveType);
+    return true;
+}
+
+void DriveRecognition::CancelSelection(int shownFirmware, int shownDriveType)
+{
+    m_memory.selection.FirmwareIndex = shownFirmware;
+    m_memory.selection.DriveTypeIndex = shownDriveType;
+    m_memory.selection.ControlMethod = 0;
 }
 
 bool DriveRecognition::takeOverScannedDrive()

@@ -71,6 +71,13 @@ public:
     void TakeScannedDrive();
     // Applies a choice of the two lists; true when program memory was reset.
     bool UpdateDriveSelection(int firmwarePosition, int driveTypeIndex, int shownFirmware, int shownDriveType);
+    // TCTRLMETH's Accept: an unchanged choice is applied at once; a changed one is logged and
+    // applied only after "DRIVE SETUP HAS BEEN CHANGED, ..." is answered Yes. True when the
+    // window may close.
+    bool AcceptSelection(int firmwarePosition, int driveTypeIndex, int shownFirmware, int shownDriveType,
+                         EventLog& log);
+    // TCTRLMETH's Cancel: the shown positions back into the selection, control method 0.
+    void CancelSelection(int shownFirmware, int shownDriveType);
     // Read all, view and the network's "Go!": looks the scan up (L1/L9 rule), takes it as the
     // selection and resets program memory. False after "Firmware Version NOT SUPPORTED by
     // PROGRAM!", "DRIVE TYPE NOT SUPPORTED by PROGRAM!" or a definition file that fails.

@@ -130,18 +130,9 @@ void TCTRLMETH::ScanDriveClick()
 
 void TCTRLMETH::CtrlOKClick()
 {
-    const int firmware = m_flash->currentIndex();
-    const int type = m_driveType->currentIndex();
-    if (firmware != m_shownFirmware || type != m_shownDriveType) {
-        m_log.AddLogEntry(QStringLiteral("Drive setup changed to: ") + m_driveType->currentText() +
-                          QStringLiteral(", Software: ") + m_flash->currentText());
-        if (m_prompt.message(PromptKind::Warning,
-                             QStringLiteral("DRIVE SETUP HAS BEEN CHANGED, PROGRAM WILL NOW CHANGE PARAMETERS TO "
-                                            "DEFAULT SETTINGS! PROCEED?"),
-                             PromptButtons::YesNo) != PromptAnswer::Yes)
-            return;
-    }
-    m_recognition.UpdateDriveSelection(firmware, type, m_shownFirmware, m_shownDriveType);
+    if (!m_recognition.AcceptSelection(m_flash->currentIndex(), m_driveType->currentIndex(), m_shownFirmware,
+                                       m_shownDriveType, m_log))
+        return;
     m_cancelMark = false;
     accept();
 }
@@ -150,9 +141,7 @@ void TCTRLMETH::CancelClick()
 {
     m_flash->setCurrentIndex(m_shownFirmware);
     m_driveType->setCurrentIndex(m_shownDriveType);
-    m_memory.selection.FirmwareIndex = m_shownFirmware;
-    m_memory.selection.DriveTypeIndex = m_shownDriveType;
-    m_memory.selection.ControlMethod = 0;
+    m_recognition.CancelSelection(m_shownFirmware, m_shownDriveType);
     QDialog::reject();
 }
 

@@ -313,6 +313,79 @@ bool DriveCommands::OfferBackupDownload()
     return WriteAllCommand();
 }
 
+void DriveCommands::DriveSelectionCommand()
+{
+    if (!m_link.Online()) {
+        if (m_prompt.message(PromptKind::Confirmation,
+                             QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
+                             PromptButtons::YesNo) == PromptAnswer::Yes) {
+            if (m_hooks.openSerialSetup)
+                m_hooks.openSerialSetup();
+            if (m_link.Online())
+                m_prompt.information(
+                    QStringLiteral("Please select Drive Setup option again to change or view drive model."));
+            return;
+        }
+        showDriveSelection();
+        return;
+    }
+    if (!m_network.ChooseNetworkNode())
+        return;
+    if (!m_link.TransferBusy())
+        showDriveSelection();
+}
+
+void DriveCommands::AfterGoingOnline()
+{
+    if (!m_link.Online())
+        return;
+    if (m_link.settings().isNetwork()) {
+        if (!m_link.networkScanned() &&
+            m_prompt.message(PromptKind::Information, NetworkScan::notScannedQuestion(), PromptButtons::YesNo) ==
+                PromptAnswer::Yes &&
+            m_network.hooks().openScanWindow)
+            m_network.hooks().openScanWindow();
+        return;
+    }
+    if (m_prompt.message(PromptKind::Confirmation,
+                         QStringLiteral("Is your drive connected to this computer?\n\nMake sure the following has "
+                                        "been done:\n\n* RS485 Cable connected to the drive\n* Main power supply "
+                                        "connected and turned ON (L1,L2,N or L1,L2,L3)\n* Serial parameters in the "
+                                        "Sn-group (36,37,38) setup correctly"),
+                         PromptButtons::YesNo) != PromptAnswer::Yes) {
+        showDriveSelection();
+        return;
+    }
+    if (!m_recognition.ScanDrive(ScanMode::Silent)) {
+        showDriveSelection();
+        return;
+    }
+    m_recognition.TakeScannedDrive();
+    refresh();
+    if (m_preferences.OfferBackupAfterStart &&
+        m_prompt.message(PromptKind::Confirmation,
+                         QStringLiteral("Would you like to make a backup copy of your active drive parameter "
+                                        "settings?\n\nA backup file is recommended for easy drive recovery."),
+                         PromptButtons::YesNo) == PromptAnswer::Yes)
+        BackupDrive();
+}
+
+bool DriveCommands::AutomaticScan()
+{
+    if (!m_link.Online())
+        return false;
+    if (m_link.settings().isNetwork()) {
+        if (m_network.hooks().openScanWindow)
+            m_network.hooks().openScanWindow();
+        return m_link.networkScanned();
+    }
+    if (!m_recognition.ScanDrive(ScanMode::Silent))
+        return false;
+    m_recognition.TakeScannedDrive();
+    refresh();
+    return true;
+}
+
 bool DriveCommands::GoNetworkParameters(int station)
 {
     if (m_link.TransferBusy())

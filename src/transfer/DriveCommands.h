@@ -70,6 +70,16 @@ public:
     bool BackupDrive(const QString& path = QString());
     // After Open backup: "Would you like to download the backup parameters to the drive?".
     bool OfferBackupDownload();
+    // "Drive selection (voltage and size)": the offline question, the network node, then the
+    // Drive Selection window (showDriveSelection hook).
+    void DriveSelectionCommand();
+    // The online button's and the start-up's questions once the link is online with L3 off:
+    // "Is your drive connected...", the scan and the backup offer (single drive), or the offer
+    // to scan the network.
+    void AfterGoingOnline();
+    // With L3 on, after the serial setup left the link online: the network scan (network) or
+    // the drive scan taken over as the selection (single drive). True when that scan succeeded.
+    bool AutomaticScan();
     // The network tree's "Go!" on a ": Parameters" entry of a station.
     bool GoNetworkParameters(int station);
 

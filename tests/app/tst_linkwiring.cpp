@@ -2,8 +2,13 @@
 
 #include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
+#include "app/TransferWiring.h"
+#include "editing/TPRMVIEW1.h"
+#include "transfer/TStatusWin.h"
+#include "transfer/TransferEngine.h"
 #include "comm/NetworkScan.h"
 #include "comm/NodeTable.h"
+#include "comm/TCTRLMETH.h"
 #include "comm/TNWT.h"
 #include "comm/DriveLink.h"
 #include "comm/SerialSettings.h"
@@ -38,6 +43,7 @@ struct LinkRig : ShellFixture
 {
     std::unique_ptr<LinkWiring> wiring;
     std::unique_ptr<DriveWiring> drives;
+    std::unique_ptr<TransferWiring> transfers;
     int driveSelections = 0;
 
     // withDrives: the real recognition and network windows instead of a counting stub.
@@ -53,13 +59,15 @@ struct LinkRig : ShellFixture
         wiring->link().clock().setTestPeriods(2, 1);
         settings.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("TRANSMISSION_DELAY"),
                              QStringLiteral("0"));
-        if (withDrives)
+        if (withDrives) {
             drives = std::make_unique<DriveWiring>(*main, context, *wiring);
-        else
+            transfers = std::make_unique<TransferWiring>(*main, context, *wiring, *drives);
+        } else
             main->wire(MainCommand::DriveSelection, [this] { ++driveSelections; });
     }
     ~LinkRig()
     {
+        transfers.reset();
         drives.reset();
         wiring.reset();
     }
@@ -131,6 +139,16 @@ private Q_SLOTS:
     void onlineScanTakesTheDrive();
     void goOnParametersTakesTheNode();
     void serialSetupWithAutoScanTakesTheDrive();
+    void readAllShowsProgress();
+    void abortStopsAWrite();
+    void closingTheTransferWindowAborts();
+    void turningAwayAsksToAbort_data();
+    void turningAwayAsksToAbort();
+    void defaultClassWindow_data();
+    void defaultClassWindow();
+    void restoreDefaultsOffline();
+    void driveWindowScreenshots();
+    void readAllOpensTheOverview();
 };
 
 void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
@@ -209,55 +227,51 @@ void TestLinkWiring::singleDriveQuestionsAfterGoingOnline()
     struct Case
     {
         PromptAnswer connected;
-        bool scanResult;
-        int selections;
-        int scans;
+        QList<int> stations;
+        bool selectionWindow;
     };
     const Case cases[] = {
-        {PromptAnswer::No, true, 1, 0},  // not connected: drive selection
-        {PromptAnswer::Yes, false, 1, 1}, // scan failed: drive selection
-        {PromptAnswer::Yes, true, 0, 1},  // scanned: backup question
+        {PromptAnswer::No, {1}, true},  // not connected: drive selection
+        {PromptAnswer::Yes, {}, true},  // nobody answers: drive selection
+        {PromptAnswer::Yes, {1}, false}, // recognised: the backup question
     };
     for (const Case& c : cases) {
-        LinkRig rig;
+        LinkRig rig(c.stations, 23, true);
         rig.prefs.L3 = false;
+        rig.prefs.L12 = false;
         rig.prefs.L26 = true;
-        int scans = 0;
-        int backups = 0;
-        rig.main->hooks.scanDrive = [&] {
-            ++scans;
-            return c.scanResult;
-        };
-        rig.main->hooks.makeBackup = [&] {
-            ++backups;
-            return true;
-        };
         rig.acceptSetup();
         rig.prompt.queueAnswer(c.connected);
-        rig.prompt.queueAnswer(PromptAnswer::Yes);
+        rig.prompt.queueAnswer(PromptAnswer::No); // no backup
         rig.main->run(MainCommand::GoOnline);
-        QCOMPARE(rig.prompt.texts().value(0), TMainForm::driveQuestion());
-        QCOMPARE(rig.driveSelections, c.selections);
-        QCOMPARE(scans, c.scans);
-        QCOMPARE(backups, c.selections == 0 ? 1 : 0);
+        QVERIFY(rig.prompt.texts().value(0).endsWith(
+            QStringLiteral("* Serial parameters in the Sn-group (36,37,38) setup correctly")));
+        QCOMPARE(rig.modals.contains(QStringLiteral("CTRLMETH")), c.selectionWindow);
+        QCOMPARE(rig.prompt.texts().value(1).startsWith(QStringLiteral("Would you like to make a backup copy")),
+                 !c.selectionWindow);
+        QCOMPARE(rig.memory.selection.DriveTypeCode, c.selectionWindow ? 1 : 23);
     }
 }
 
 void TestLinkWiring::networkAsksForTheScan()
 {
-    LinkRig rig;
+    LinkRig rig({1}, 1, true);
     rig.prefs.L3 = false;
-    int scans = 0;
-    rig.main->wire(MainCommand::ScanNetwork, [&] { ++scans; });
+    rig.prefs.NSC = 1;
+    rig.scripts[QStringLiteral("NETWSCAN")] = [](QDialog& d) {
+        QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+    };
     rig.acceptSetup([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true); });
     rig.prompt.queueAnswer(PromptAnswer::Yes);
     rig.main->run(MainCommand::GoOnline);
     QVERIFY(rig.prompt.texts().value(0).startsWith(QStringLiteral("Network has not been scanned!")));
     QCOMPARE(rig.prompt.shown().value(0).kind, PromptKind::Information);
-    QCOMPARE(scans, 1);
+    QCOMPARE(rig.modals, (QStringList{QStringLiteral("Serialsetup"), QStringLiteral("NETWSCAN")}));
+    QVERIFY(rig.link().networkScanned());
     QVERIFY(!rig.main->findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
     rig.main->run(MainCommand::GoOnline); // offline hides the network bar
     QVERIFY(rig.main->findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
+    QVERIFY(!rig.link().networkScanned());
 }
 
 void TestLinkWiring::offlineRefusalOpensSetup()
@@ -429,12 +443,14 @@ void TestLinkWiring::goOnParametersTakesTheNode()
     rig.goOnline(true);
     rig.scanNetwork(3);
     int reads = 0;
-    rig.drives->readAfterGo = [&] { ++reads; };
+    rig.drives->goParameters = [&](int station) {
+        ++reads;
+        return station == 3;
+    };
     auto* combo = rig.main->findChild<QComboBox*>(QStringLiteral("NETWORK"));
     combo->setCurrentIndex(combo->findData(QStringLiteral("003: Parameters")));
     rig.main->run(MainCommand::GoNetwork);
     QCOMPARE(rig.wiring->settings().stationAddress, 3);
-    QCOMPARE(rig.memory.selection.DriveTypeCode, 21);
     QCOMPARE(reads, 1);
 }
 
@@ -447,6 +463,169 @@ void TestLinkWiring::serialSetupWithAutoScanTakesTheDrive()
     rig.main->run(MainCommand::SerialSetup);
     QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
     QVERIFY(rig.prompt.texts().isEmpty()); // no questions with the automatic scan
+}
+
+void TestLinkWiring::readAllShowsProgress()
+{
+    LinkRig rig({1}, 21, true);
+    rig.prefs.L12 = false;
+    rig.prefs.L7 = false;
+    rig.goOnline();
+    rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
+    TStatusWin& status = rig.transfers->statusWindow();
+    int shown = 0;
+    QObject::connect(&rig.link(), &DriveLink::frameSent, &status, [&] { shown += status.isVisible() ? 1 : 0; });
+    rig.main->run(MainCommand::ReadAll);
+    QVERIFY2(shown > 100, qPrintable(QString::number(shown))); // every parameter read with the window up
+    QVERIFY(!status.isVisible());
+    QCOMPARE(status.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->value(), 100);
+    QVERIFY(!status.findChild<QLabel*>(QStringLiteral("PINF"))->text().isEmpty());
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Read settings from drive, address: 1")).size() == 1);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 21);
+}
+
+void TestLinkWiring::abortStopsAWrite()
+{
+    LinkRig rig({1}, 1, true);
+    rig.prefs.L12 = false;
+    rig.goOnline();
+    rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
+    TStatusWin& status = rig.transfers->statusWindow();
+    int writes = 0;
+    // Abort pressed while the third parameter register is being written.
+    QObject::connect(&rig.link(), &DriveLink::frameSent, &status, [&](const QByteArray& frame) {
+        if (frame.size() > 1 && quint8(frame.at(1)) == 6 && status.isVisible() && ++writes == 3)
+            status.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+    });
+    rig.main->run(MainCommand::WriteAll);
+    QVERIFY(writes >= 3);
+    QVERIFY(writes < 10);
+    QVERIFY(!status.isVisible());
+}
+
+void TestLinkWiring::closingTheTransferWindowAborts()
+{
+    LinkRig rig({1}, 1, true);
+    TStatusWin& status = rig.transfers->statusWindow();
+    int beeps = 0;
+    status.beep = [&] { ++beeps; };
+    status.ShowTransferWindow();
+    status.close();
+    QVERIFY(rig.transfers->engine().TransferAbort());
+    QCOMPARE(beeps, 1);
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Data Transfer Aborted")});
+}
+
+void TestLinkWiring::turningAwayAsksToAbort_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("aborted");
+    QTest::newRow("yes") << int(PromptAnswer::Yes) << true;
+    QTest::newRow("no") << int(PromptAnswer::No) << false;
+}
+
+void TestLinkWiring::turningAwayAsksToAbort()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, aborted);
+    LinkRig rig({1}, 1, true);
+    TStatusWin& status = rig.transfers->statusWindow();
+    status.ShowTransferWindow();
+    rig.prompt.queueAnswer(PromptAnswer(answer));
+    status.FormDeactivate();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Abort Data Transfer?")});
+    QCOMPARE(rig.transfers->engine().TransferAbort(), aborted);
+    QCOMPARE(status.isVisible(), !aborted);
+    status.HideTransferWindow();
+    rig.prompt.clear();
+    status.FormDeactivate(); // hidden: nothing to ask
+    QVERIFY(rig.prompt.texts().isEmpty());
+}
+
+void TestLinkWiring::defaultClassWindow_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("preselected 60 Hz") << "" << "0";
+    QTest::newRow("50 Hz") << "Motor_50Hz" << "1";
+    QTest::newRow("closed") << "close" << "<none>";
+}
+
+void TestLinkWiring::defaultClassWindow()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, stored);
+    LinkRig rig({1}, 1, true);
+    rig.scripts[QStringLiteral("INITMODE")] = [choice](QDialog& d) {
+        if (choice == QLatin1String("close"))
+            return;
+        if (!choice.isEmpty())
+            d.findChild<QRadioButton*>(choice)->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("Accept"))->click();
+    };
+    rig.main->hooks.showDriveInitialization();
+    QCOMPARE(rig.stored(QStringLiteral("PRG"), "L24"), stored);
+}
+
+void TestLinkWiring::restoreDefaultsOffline()
+{
+    LinkRig rig({1}, 1, true);
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.state.MemoryModified = true;
+    rig.main->run(MainCommand::RestoreDefault);
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("Restore program parameters to factory default values, are you sure?")});
+    QVERIFY(!rig.state.MemoryModified);
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Parameters restored to factory default values")));
+}
+
+void TestLinkWiring::driveWindowScreenshots()
+{
+    LinkRig rig({1, 3}, 21, true);
+    rig.goOnline(true);
+    rig.scanNetwork(3);
+    const QString dir = QStringLiteral(KX_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    auto shoot = [&](QWidget& w, const char* name) {
+        w.show();
+        QVERIFY(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        w.hide();
+    };
+    shoot(rig.drives->selectionWindow(), "TCTRLMETH");
+    TStatusWin& status = rig.transfers->statusWindow();
+    status.SetTransferInfo(QStringLiteral("Reading parameters from drive"));
+    status.SetTransferMax(4);
+    status.SetTransferStep(3, QStringLiteral("10.0 s"), QStringLiteral("Bn-01 Acceleration time 1"));
+    shoot(status, "TStatusWin");
+    rig.scripts[QStringLiteral("NWT")] = [&](QDialog& d) {
+        QVERIFY(d.grab().save(dir + QStringLiteral("/TNWT.png")));
+    };
+    rig.drives->treeWindow().view();
+    QVERIFY(rig.main->grab().save(dir + QStringLiteral("/MainOnline.png")));
+}
+
+void TestLinkWiring::readAllOpensTheOverview()
+{
+    LinkRig rig({1}, 21, true);
+    rig.prefs.L12 = false;
+    rig.prefs.L7 = true;
+    rig.goOnline();
+    rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
+    GroupPageContext pages{rig.memory, rig.prompt, nullptr, false, false, true, {}, {}, {}, {}};
+    TPRMVIEW1 view(OverviewContext{pages, &rig.log, {}, {}});
+    rig.transfers->overview = [&view] { return &view; };
+    QString title;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, &view, [&] {
+        if (view.isVisible()) {
+            title = view.windowTitle();
+            view.ExitClick();
+        }
+    });
+    closer.start();
+    rig.main->run(MainCommand::ReadAll);
+    QCOMPARE(title, QStringLiteral("Active Parameters: Program Memory"));
 }
 
 QTEST_MAIN(TestLinkWiring)

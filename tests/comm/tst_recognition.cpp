@@ -67,6 +67,7 @@ private Q_SLOTS:
     void changedSelectionResetsProgramMemory();
     void failedDefinitionFileFallsBackToPositionOne();
     void takeOverRefusesUnknownFirmware();
+    void acceptAndCancelSelection();
     void networkScanFindsStationsOneAndThree();
     void networkScanCancelStops();
     void networkScanOfflineEnds();
@@ -213,6 +214,32 @@ void TestRecognition::takeOverRefusesUnknownFirmware()
     QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("DRIVE TYPE NOT SUPPORTED by PROGRAM!")}));
     QCOMPARE(rig.memory.selection.DriveTypeCode, before.DriveTypeCode);
     QCOMPARE(rig.memory.selection.FirmwareIndex, before.FirmwareIndex);
+}
+
+void TestRecognition::acceptAndCancelSelection()
+{
+    Rig rig;
+    const DriveSelection shown = rig.memory.selection;
+    const int otherType = rig.memory.driveModels.indexOfCode(23);
+    // Declined: nothing changes, the window stays open.
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    QVERIFY(!rig.recognition.AcceptSelection(2, otherType, shown.FirmwareIndex, shown.DriveTypeIndex, rig.log));
+    QCOMPARE(rig.memory.selection.DriveTypeCode, shown.DriveTypeCode);
+    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("DRIVE SETUP HAS BEEN CHANGED, PROGRAM WILL NOW CHANGE "
+                                                             "PARAMETERS TO DEFAULT SETTINGS! PROCEED?")}));
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Drive setup changed to: ") +
+                                            rig.memory.driveModels.textAt(otherType) + QStringLiteral(", Software: 30.15")));
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    QVERIFY(rig.recognition.AcceptSelection(2, otherType, shown.FirmwareIndex, shown.DriveTypeIndex, rig.log));
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
+    QCOMPARE(rig.memory.selection.FlashNumber, 2);
+    // Unchanged: no question.
+    rig.prompt.clear();
+    QVERIFY(rig.recognition.AcceptSelection(2, otherType, 2, otherType, rig.log));
+    QVERIFY(rig.prompt.texts().isEmpty());
+    rig.recognition.CancelSelection(0, 0);
+    QCOMPARE(rig.memory.selection.FirmwareIndex, 0);
+    QCOMPARE(rig.memory.selection.DriveTypeIndex, 0);
 }
 
 void TestRecognition::networkScanFindsStationsOneAndThree()

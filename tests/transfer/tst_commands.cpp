@@ -37,6 +37,8 @@ private Q_SLOTS:
     void backupAppendsExtension();
     void restoreDefaults();
     void networkNodeIsRead();
+    void afterGoingOnline();
+    void driveSelectionCommand();
 };
 
 void TestCommands::readAllSwitchesSelection_data()
@@ -324,6 +326,73 @@ void TestCommands::networkNodeIsRead()
     QCOMPARE(rig.memory.selection.DriveTypeCode, 21);
     QCOMPARE(rig.memory.selection.FirmwareIndex, 4);
     QCOMPARE(overviews, 1);
+}
+
+void TestCommands::afterGoingOnline()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 30, 3);
+    int selections = 0;
+    rig.commands.hooks().showDriveSelection = [&] { ++selections; };
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    rig.commands.AfterGoingOnline();
+    QCOMPARE(selections, 1);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 1);
+    QVERIFY(rig.prompt.texts().first().startsWith(QLatin1String("Is your drive connected to this computer?\n\n")));
+
+    // Yes: the drive is scanned and taken over; the backup offer comes next.
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    rig.commands.AfterGoingOnline();
+    QCOMPARE(selections, 1);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 30);
+    QCOMPARE(rig.memory.selection.FirmwareIndex, 3);
+    QCOMPARE(rig.prompt.texts().last(), QStringLiteral("Would you like to make a backup copy of your active drive "
+                                                       "parameter settings?\n\nA backup file is recommended for easy "
+                                                       "drive recovery."));
+    QCOMPARE(rig.bus.stats().frames > 0, true);
+
+    // A silent drive: the Drive Selection window.
+    TransferRig silent;
+    int shown = 0;
+    silent.commands.hooks().showDriveSelection = [&] { ++shown; };
+    silent.prompt.queueAnswer(PromptAnswer::Yes);
+    silent.commands.AfterGoingOnline();
+    QCOMPARE(shown, 1);
+}
+
+void TestCommands::driveSelectionCommand()
+{
+    TransferRig rig;
+    int shown = 0;
+    int setups = 0;
+    rig.commands.hooks().showDriveSelection = [&] { ++shown; };
+    rig.commands.hooks().openSerialSetup = [&] {
+        ++setups;
+        rig.link.GoOnline();
+    };
+    rig.commands.DriveSelectionCommand(); // online, single drive
+    QCOMPARE(shown, 1);
+    rig.link.setTransferBusy(true);
+    rig.commands.DriveSelectionCommand();
+    QCOMPARE(shown, 1);
+    rig.link.setTransferBusy(false);
+
+    rig.link.GoOffline();
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    rig.commands.DriveSelectionCommand();
+    QCOMPARE(shown, 2);
+    rig.link.GoOffline();
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.commands.DriveSelectionCommand();
+    QCOMPARE(shown, 2);
+    QCOMPARE(setups, 1);
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
+                          QStringLiteral("Please select Drive Setup option again to change or view drive model.")}));
 }
 
 QTEST_GUILESS_MAIN(TestCommands)

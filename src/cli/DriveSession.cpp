@@ -1,0 +1,95 @@
+#include "cli/DriveSession.h"
+
+#include "cli/LinkOptions.h"
+#include "files/ProjectFileReader.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+namespace kx {
+
+PromptAnswer AnsweringPrompt::message(PromptKind kind, const QString& text, PromptButtons buttons)
+{
+    const PromptAnswer cautious = PrintingPrompt::message(kind, text, buttons);
+    if (!m_yes)
+        return cautious;
+    switch (buttons) {
+    case PromptButtons::Ok:
+    case PromptButtons::OkCancel:
+        return PromptAnswer::Ok;
+    case PromptButtons::RetryAbortIgnore:
+        return cautious; // a communication error is not a question --yes answers
+    default:
+        return PromptAnswer::Yes;
+    }
+}
+
+DriveSession::DriveSession(QTextStream& out, bool yes)
+    : prompt(out, yes), link(settings, prompt, log), recognition(link, memory, prompt, preferences),
+      network(link, recognition, nodes, prompt, log, preferences),
+      engine(link, memory, prompt, log, preferences, recognition),
+      commands(link, memory, prompt, log, preferences, recognition, network, engine)
+{
+    link.setPort(&port);
+    link.setParameterTable(&memory.table);
+    preferences.ShowScanInformation = false;
+    QObject::connect(&log, &EventLog::entryAdded, [&out](const QString& line) {
+        out << "LOG: " << line << '\n';
+        out.flush();
+    });
+}
+
+int DriveSession::open(const QCommandLineParser& parser, QTextStream& err)
+{
+    bool echo = false;
+    if (!applyLinkOptions(parser, settings, port, echo, err))
+        return 2;
+    link.setEchoMode(echo);
+    if (!link.ApplySerialSettings()) {
+        err << "ERROR: Unable to open the selected Communication port!";
+        if (!port.openErrorDetail().isEmpty())
+            err << " (" << port.openErrorDetail() << ')';
+        err << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+bool DriveSession::loadProject(const QString& path)
+{
+    ProjectFileReader headerReader(memory, prompt);
+    if (!headerReader.ReadProjectFile(path, false))
+        return false;
+    if (!recognition.takeOverDrive(headerReader.header().FlashNumber, headerReader.header().DriveTypeCode))
+        return false;
+    ProjectFileReader reader(memory, prompt);
+    if (!reader.ReadProjectFile(path, true))
+        return false;
+    memory.CommitStaging();
+    return true;
+}
+
+bool parseDriveCommand(QCommandLineParser& parser, const QString& name, int positionals, const QStringList& arguments,
+                       QTextStream& out, QTextStream& err, int& exitCode)
+{
+    addLinkOptions(parser);
+    parser.addHelpOption();
+    if (!parser.parse(QStringList{QStringLiteral("kxlink-cli ") + name} + arguments)) {
+        err << "ERROR: " << parser.errorText() << '\n';
+        exitCode = 2;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        exitCode = 0;
+        return false;
+    }
+    if (parser.positionalArguments().size() != positionals) {
+        err << "ERROR: " << name << (positionals ? " needs one FILE argument\n" : " takes no FILE argument\n");
+        exitCode = 2;
+        return false;
+    }
+    return true;
+}
+
+} // namespace kx

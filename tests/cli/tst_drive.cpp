@@ -1,0 +1,135 @@
+#include "cli/TransferCommands.h"
+
+#include "comm/RegisterMap.h"
+#include "model/ValueConventions.h"
+#include "sim/DriveBus.h"
+#include "sim/PtyServer.h"
+#include "sim/SimulatedDrive.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kx;
+
+namespace {
+
+struct Result
+{
+    int status = 0;
+    QString out;
+    QString err;
+};
+
+using Runner = int (*)(const QStringList&, QTextStream&, QTextStream&);
+
+Result run(Runner command, QStringList arguments, const QString& port)
+{
+    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay") << QStringLiteral("5");
+    Result r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = command(arguments, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+} // namespace
+
+// The drive commands of kxlink-cli against simulated drives behind a pseudo-terminal, through
+// the real serial port.
+class TestDriveCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void scanNetworkAndDrive();
+    void readCompareWriteBackup();
+
+private:
+    DriveBus m_bus;
+    PtyServer m_pty{m_bus};
+    QTemporaryDir m_dir;
+};
+
+void TestDriveCommands::initTestCase()
+{
+    m_bus.setPacing(false);
+    m_bus.setLatencyMs(0);
+    QVERIFY(m_bus.addStation(1, 21, 4));
+    QVERIFY(m_bus.addStation(3, 5, 3));
+    if (!m_pty.start())
+        QSKIP(qPrintable(QStringLiteral("no pseudo-terminal: ") + m_pty.errorText()));
+}
+
+void TestDriveCommands::scanNetworkAndDrive()
+{
+    Result r = run(runScanCommand, {QStringLiteral("--network"), QStringLiteral("3")}, m_pty.devicePath());
+    QCOMPARE(r.status, 0);
+    const QStringList nodes = r.out.split(QLatin1Char('\n')).filter(QStringLiteral(" KX300: "));
+    QCOMPARE(nodes.size(), 2);
+    QVERIFY(nodes[0].startsWith(QLatin1String("001 KX300: 440V")));
+    QVERIFY(nodes[1].startsWith(QLatin1String("003 KX300: 220V")));
+
+    r = run(runScanCommand, {QStringLiteral("--station"), QStringLiteral("3")}, m_pty.devicePath());
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.contains(QLatin1String("firmware\t3\t30.16 - 30.18\n")));
+    QVERIFY(r.out.contains(QLatin1String("type\t5\t")));
+
+    r = run(runScanCommand, {QStringLiteral("--station"), QStringLiteral("2")}, m_pty.devicePath());
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains(QLatin1String("no drive answered at station 2")));
+}
+
+void TestDriveCommands::readCompareWriteBackup()
+{
+    const QString project = m_dir.filePath(QStringLiteral("plant.KX3"));
+    Result r = run(runReadCommand, {QStringLiteral("--out"), project}, m_pty.devicePath());
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.contains(QLatin1String("LOG: ")) && r.out.contains(QLatin1String("Read settings from drive, address: 1")));
+    QVERIFY(QFileInfo::exists(project));
+
+    // The drive changes after the read: compare names the parameter.
+    SimulatedDrive& drive = *m_bus.station(1);
+    ProgramMemory reference;
+    QVERIFY(reference.changeSelection(4, 21));
+    const ParameterRecord& bn01 = *reference.table.findCode(QStringLiteral("Bn-01"));
+    quint16 original = 0;
+    drive.readRegister(bn01.Register, original);
+    QCOMPARE(drive.writeRegister(DriveRegister::Command, CommandWord::ProgramMode), quint8(0));
+    QCOMPARE(drive.writeRegister(bn01.Register, quint16(original + 5)), quint8(0));
+    r = run(runCompareCommand, {project}, m_pty.devicePath());
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Bn-01\t%1\t%2\n")
+                                .arg(numberText(registerToValue(bn01, original), bn01.Scale),
+                                     numberText(registerToValue(bn01, quint16(original + 5)), bn01.Scale))),
+             qPrintable(r.out));
+    QVERIFY(r.out.contains(QLatin1String("differences\t1\n")));
+
+    // Without --yes the cautious answer writes nothing.
+    r = run(runWriteCommand, {project}, m_pty.devicePath());
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.out.contains(QLatin1String("CONFIRMATION: Overwrite drive settings!\n")));
+    quint16 word = 0;
+    drive.readRegister(bn01.Register, word);
+    QCOMPARE(word, quint16(original + 5));
+    r = run(runWriteCommand, {project, QStringLiteral("--yes")}, m_pty.devicePath());
+    QCOMPARE(r.status, 0);
+    drive.readRegister(bn01.Register, word);
+    QCOMPARE(word, original);
+    QVERIFY(r.out.contains(QLatin1String("Write settings to drive, address: 1")));
+
+    const QString backup = m_dir.filePath(QStringLiteral("node3"));
+    r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
+            m_pty.devicePath());
+    QCOMPARE(r.status, 0);
+    QVERIFY(QFileInfo::exists(backup + QStringLiteral(".KXB")));
+    r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
+            m_pty.devicePath());
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.out.contains(QLatin1String("WARNING: File Already Exists!, Overwrite\n")));
+}
+
+QTEST_GUILESS_MAIN(TestDriveCommands)
+#include "tst_drive.moc"
