@@ -611,8 +611,9 @@ void TestLinkWiring::readAllOpensTheOverview()
     rig.prefs.L7 = true;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
-    GroupPageContext pages{rig.memory, rig.prompt, nullptr, false, false, true, {}, {}, {}, {}};
-    TPRMVIEW1 view(OverviewContext{pages, &rig.log, {}, {}});
+    OverviewContext context{GroupPageContext{rig.memory, rig.prompt}};
+    context.log = &rig.log;
+    TPRMVIEW1 view(std::move(context));
     rig.transfers->overview = [&view] { return &view; };
     QString title;
     QTimer closer;
