@@ -611,8 +611,11 @@ void TestLinkWiring::readAllOpensTheOverview()
     rig.prefs.L7 = true;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
-    GroupPageContext pages{rig.memory, rig.prompt, nullptr, false, false, true, {}, {}, {}, {}};
-    TPRMVIEW1 view(OverviewContext{pages, &rig.log, {}, {}});
+    // The contexts grow as editing does; only memory and prompt matter here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+    TPRMVIEW1 view(OverviewContext{GroupPageContext{rig.memory, rig.prompt}});
+#pragma GCC diagnostic pop
     rig.transfers->overview = [&view] { return &view; };
     QString title;
     QTimer closer;
