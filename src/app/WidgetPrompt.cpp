@@ -22,8 +22,6 @@ QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
         return QMessageBox::Ok | QMessageBox::Cancel;
     case PromptButtons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
-    case PromptButtons::YesAbort:
-        return QMessageBox::Yes | QMessageBox::Abort;
     case PromptButtons::YesCancel:
         return QMessageBox::Yes | QMessageBox::Cancel;
     case PromptButtons::YesNoCancel:
@@ -32,6 +30,8 @@ QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort;
     case PromptButtons::RetryAbortIgnore:
         return QMessageBox::Retry | QMessageBox::Abort | QMessageBox::Ignore;
+    case PromptButtons::YesAbort:
+        return QMessageBox::Yes | QMessageBox::Abort;
     }
     return QMessageBox::Ok;
 }

@@ -611,11 +611,9 @@ void TestLinkWiring::readAllOpensTheOverview()
     rig.prefs.L7 = true;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
-    // The contexts grow as editing does; only memory and prompt matter here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-    TPRMVIEW1 view(OverviewContext{GroupPageContext{rig.memory, rig.prompt}});
-#pragma GCC diagnostic pop
+    OverviewContext context{GroupPageContext{rig.memory, rig.prompt}};
+    context.log = &rig.log;
+    TPRMVIEW1 view(std::move(context));
     rig.transfers->overview = [&view] { return &view; };
     QString title;
     QTimer closer;
