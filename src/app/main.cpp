@@ -19,6 +19,8 @@
 #include "app/WidgetPrompt.h"
 #include "files/FileHistory.h"
 #include "model/ProgramMemory.h"
+#include "transfer/DriveCommands.h"
+#include "transfer/EngineGroupTransmitter.h"
 #include "services/EventLog.h"
 #include "services/SettingsStore.h"
 #include "sim/SimOptions.h"
@@ -168,6 +170,11 @@ int main(int argc, char* argv[])
     kx::LinkWiring link(mainForm, context, simulate.get());
     kx::DriveWiring drives(mainForm, context, link);
     kx::TransferWiring transfers(mainForm, context, link, drives);
+    transfers.overview = [&editing] { return &editing.overview(); };
+    files.offerBackupDownload = [&transfers] { transfers.commands().OfferBackupDownload(); };
+    kx::EngineGroupTransmitter transmitter(link.link(), transfers.engine());
+    transmitter.setSetupOpener([&link] { link.SerialSetupClick(); });
+    editing.setTransmitter(&transmitter);
 
     QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
                      [&](const QString& line) {
