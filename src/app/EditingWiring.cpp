@@ -44,7 +44,11 @@ EditingWiring::EditingWiring(AppContext& context, TMainForm& main) : m_ctx(conte
     const char letters[] = {'A', 'B', 'C', 'S'};
     for (int i = 0; i < 4; ++i) {
         const char group = letters[i];
-        m_main.wire(groups[i], [this, group] { openGroupPage(group, pageContext(), &m_main); });
+        m_main.wire(groups[i], [this, group] {
+            if (chooseNetworkNode && !chooseNetworkNode())
+                return;
+            openGroupPage(group, pageContext(), &m_main);
+        });
     }
     m_main.wire(MainCommand::Overview, [this] { openProgramMemoryOverview(); });
     m_main.wire(MainCommand::ModifiedParameters, [this] { openModifiedList(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace kx {
@@ -18,6 +19,8 @@ public:
     EditingWiring(AppContext& context, TMainForm& main);
     ~EditingWiring();
 
+    // On a network link, has the user pick the drive a page talks to; false ends the command.
+    std::function<bool()> chooseNetworkNode;
     // The drive side of the pages' transmit buttons, once the link and the engine exist.
     void setTransmitter(GroupTransmitter* transmitter) { m_transmitter = transmitter; }
     // The overview window, created once and reused (the modified list makes a fresh one).

@@ -18,6 +18,7 @@
 #include "app/TransferWiring.h"
 #include "app/WidgetPrompt.h"
 #include "files/FileHistory.h"
+#include "comm/NetworkScan.h"
 #include "model/ProgramMemory.h"
 #include "transfer/DriveCommands.h"
 #include "transfer/EngineGroupTransmitter.h"
@@ -175,6 +176,7 @@ int main(int argc, char* argv[])
     kx::EngineGroupTransmitter transmitter(link.link(), transfers.engine());
     transmitter.setSetupOpener([&link] { link.SerialSetupClick(); });
     editing.setTransmitter(&transmitter);
+    editing.chooseNetworkNode = [&drives] { return drives.networkScan().ChooseNetworkNode(); };
 
     QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
                      [&](const QString& line) {

@@ -3,7 +3,9 @@
 #include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
 #include "app/TransferWiring.h"
+#include "editing/TGroupPage.h"
 #include "editing/TPRMVIEW1.h"
+#include "transfer/EngineGroupTransmitter.h"
 #include "transfer/TStatusWin.h"
 #include "transfer/TransferEngine.h"
 #include "comm/NetworkScan.h"
@@ -121,6 +123,7 @@ class TestLinkWiring : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void transmitGroupReachesTheSimulatedDrive();
     void onlineButtonGoesOnlineAndOffline();
     void testReachesHundredAndRegistersRoundTrip();
     void onlineButtonDoesNothingWhileBusy();
@@ -627,6 +630,30 @@ void TestLinkWiring::readAllOpensTheOverview()
     closer.start();
     rig.main->run(MainCommand::ReadAll);
     QCOMPARE(title, QStringLiteral("Active Parameters: Program Memory"));
+}
+
+void TestLinkWiring::transmitGroupReachesTheSimulatedDrive()
+{
+    LinkRig rig({1}, 1, true);
+    rig.prefs.L12 = false;
+    rig.goOnline();
+    QVERIFY(rig.memory.changeSelection(4, 1)); // the simulated drive's generation
+    rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
+    EngineGroupTransmitter transmitter(rig.wiring->link(), rig.transfers->engine());
+    GroupPageContext pages{rig.memory, rig.prompt};
+    pages.transmitter = &transmitter;
+    TGroupPage page('B', pages);
+    BindGroupPage('B', page, rig.memory, {});
+    page.show();
+    page.findChild<QLineEdit*>(QStringLiteral("Bn_02"))->setText(QStringLiteral("33.3"));
+    page.TRANSMITClick();
+    page.ESCCANCELClick();
+
+    quint16 word = 0;
+    QVERIFY(rig.wiring->link().ReadRegister(1, 1281, word));
+    QCOMPARE(int(word), 333); // the drive holds the page's value
+    QCOMPARE(rig.memory.value(*rig.memory.table.findCode(QStringLiteral("Bn-02"))), 10.0f); // memory does not
+    QVERIFY(!rig.state.MemoryModified);
 }
 
 QTEST_MAIN(TestLinkWiring)
