@@ -82,35 +82,35 @@ void ParameterTable::beginBuild(bool first, int controlMethod)
     m_cursor = 0;
 }
 
-static bool specDefaultInRange(const RecordSpec& spec, float value)
+static bool rowDefaultInRange(const RecordSpec& row, float value)
 {
-    const qint64 counts = scaledCounts(value, spec.Scale);
-    return counts >= scaledCounts(spec.Min, spec.Scale) && counts <= scaledCounts(spec.Max, spec.Scale);
+    const qint64 counts = scaledCounts(value, row.Scale);
+    return counts >= scaledCounts(row.Min, row.Scale) && counts <= scaledCounts(row.Max, row.Scale);
 }
 
-void ParameterTable::add(const RecordSpec& spec)
+void ParameterTable::add(const RecordSpec& row)
 {
     const int listNo = m_cursor + 1;
     if (listNo > kMaxRecords)
         fatalError(QStringLiteral("Maximum number of parameters exceeded!"));
 
-    const QString title = spec.Title.left(kMaxTitle);
+    const QString title = row.Title.left(kMaxTitle);
     const QString number = QString::number(listNo).left(3);
     auto fail = [&](const char* text) { fatalError(title + QLatin1String(text) + number); };
-    if (spec.Min >= spec.Max)
+    if (row.Min >= row.Max)
         fail(": PARAMETER LIST ERROR MIN>=MAX LIST NO. :");
-    if (spec.Scale == 0.0f)
+    if (row.Scale == 0.0f)
         fail(": RANGE STEP LIST ERROR LIST NO. :");
-    if (spec.Scale < 0.0f)
+    if (row.Scale < 0.0f)
         fail(": RANGE STEP LIST ERROR LIST < 0 NO. :");
     static const char* const kDefaultChecks[kControlMethods] = {
         ": DEFAULT VALUE VF not in Range LIST NO :", ": DEFAULT VALUE PG not in Range LIST NO :",
         ": DEFAULT VALUE FL not in Range LIST NO :", ": DEFAULT VALUE FLPG not in Range LIST NO :"};
     for (int m = 0; m < kControlMethods; ++m) {
-        if (!specDefaultInRange(spec, spec.Defaults[std::size_t(m)]))
+        if (!rowDefaultInRange(row, row.Defaults[std::size_t(m)]))
             fail(kDefaultChecks[m]);
     }
-    if (spec.EditType > kEditUnsigned)
+    if (row.EditType > kEditUnsigned)
         fail(": EDIT TYPE is not 0/1 LIST NO :");
 
     const bool create = m_cursor >= count();
@@ -118,26 +118,26 @@ void ParameterTable::add(const RecordSpec& spec)
         m_records.push_back(std::make_unique<ParameterRecord>());
     ParameterRecord& r = *m_records[std::size_t(m_cursor)];
     r.ListNo = quint16(listNo);
-    r.Group = spec.Group;
-    r.GroupSuffix = spec.GroupSuffix;
-    r.Number = quint16(spec.Number);
-    r.Register = quint16(spec.Register);
+    r.Group = row.Group;
+    r.GroupSuffix = row.GroupSuffix;
+    r.Number = quint16(row.Number);
+    r.Register = quint16(row.Register);
     r.Title = title;
-    r.Unit = spec.Unit.left(kMaxUnit);
-    r.Values = spec.Defaults;
-    r.Default = spec.Defaults[std::size_t(m_controlMethod)];
-    r.Min = spec.Min;
-    r.Max = spec.Max;
-    r.Scale = spec.Scale;
-    r.ModeEnabled = spec.ModeEnabled;
-    r.EditType = quint8(spec.EditType);
-    r.Firmware = spec.Firmware;
-    r.RunChangeable = spec.RunChangeable;
-    r.ClassSpecific = spec.ClassSpecific;
-    r.RatingSpecific = spec.RatingSpecific;
-    r.MonitorOnly = spec.MonitorOnly;
-    r.AccessLevel = spec.AccessLevel;
-    r.ProgramModeOnly = spec.ProgramModeOnly;
+    r.Unit = row.Unit.left(kMaxUnit);
+    r.Values = row.Defaults;
+    r.Default = row.Defaults[std::size_t(m_controlMethod)];
+    r.Min = row.Min;
+    r.Max = row.Max;
+    r.Scale = row.Scale;
+    r.ModeEnabled = row.ModeEnabled;
+    r.EditType = quint8(row.EditType);
+    r.Firmware = row.Firmware;
+    r.RunChangeable = row.RunChangeable;
+    r.ClassSpecific = row.ClassSpecific;
+    r.RatingSpecific = row.RatingSpecific;
+    r.MonitorOnly = row.MonitorOnly;
+    r.AccessLevel = row.AccessLevel;
+    r.ProgramModeOnly = row.ProgramModeOnly;
     // The first build leaves the transfer slot alone; later builds put the new default there.
     if (!m_firstBuild)
         r.Staging = r.Default;

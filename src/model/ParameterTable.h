@@ -62,7 +62,7 @@ public:
     // The record builder with its checks; a failed check ends the program through fatalError.
     // BuildParameterTable drives it; tests feed it broken records directly.
     void beginBuild(bool first, int controlMethod);
-    void add(const RecordSpec& spec);
+    void add(const RecordSpec& row);
     bool isFirstBuild() const { return m_firstBuild; }
 
 private:

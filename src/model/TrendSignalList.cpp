@@ -38,18 +38,18 @@ void TrendSignalList::build(bool /*first*/, float ratedOutputCurrent)
         add({m_count + 1, '0', 12, 47, QString::fromLatin1(outputs[bit]), QString(), 20 + bit, 1, 1, {1, 1, 1, 1}});
 }
 
-void TrendSignalList::add(const TrendSignalSpec& spec)
+void TrendSignalList::add(const TrendSignalSpec& row)
 {
-    const QString number = QString::number(spec.ListNo).left(3);
+    const QString number = QString::number(row.ListNo).left(3);
     auto fail = [&](const char* text) { fatalError(QLatin1String(text) + number); };
-    if (spec.ListNo != m_count + 1)
+    if (row.ListNo != m_count + 1)
         fail("Oscilloscope list should be an ascending order with stepsize of 1!");
     if (m_count + 1 > kMaxEntries)
         fail("Maximum number of oscilloscope U1/U2 parameters exceeded!");
     const float min = 0.0f;
-    if (!(min < spec.Max))
+    if (!(min < row.Max))
         fail("OSCILLOSCOPE LIST ERROR MIN>=MAX LIST NO. :");
-    if (spec.Scale == 0.0f)
+    if (row.Scale == 0.0f)
         fail("OSCILLOSCOPE RANGE STEP LIST ERROR LIST NO. :");
     // Plain comparison: the "NOT USED" divisor is negative, so a count-based test would invert.
     static const char* const kDefaultChecks[kControlMethods] = {
@@ -57,31 +57,31 @@ void TrendSignalList::add(const TrendSignalSpec& spec)
         "OSCILLOSCOPE DEFAULT VALUE FL not in Range LIST NO :",
         "OSCILLOSCOPE DEFAULT VALUE FLPG not in Range LIST NO :"};
     for (int m = 0; m < kControlMethods; ++m) {
-        const float d = spec.Defaults[std::size_t(m)];
-        if (d < min || d > spec.Max)
+        const float d = row.Defaults[std::size_t(m)];
+        if (d < min || d > row.Max)
             fail(kDefaultChecks[m]);
     }
-    if (spec.Kind > 35 || spec.Kind < 0)
+    if (row.Kind > 35 || row.Kind < 0)
         fail("OSCILLOSCOPE EDIT TYPE is not of 0..15 LIST NO :");
 
     if (m_count >= int(m_records.size()))
         m_records.push_back(std::make_unique<ParameterRecord>());
     ParameterRecord& r = *m_records[std::size_t(m_count)];
-    r.ListNo = quint16(spec.ListNo);
+    r.ListNo = quint16(row.ListNo);
     r.Group = 'U';
-    r.GroupSuffix = spec.GroupSuffix;
-    r.Number = quint16(spec.Number);
-    r.Register = quint16(spec.Register);
-    r.Title = spec.Title.left(kMaxTitle);
-    r.Unit = spec.Unit.left(kMaxUnit);
-    r.Values = spec.Defaults;
-    r.Staging = spec.Defaults[VF];
-    r.Default = spec.Defaults[VF];
+    r.GroupSuffix = row.GroupSuffix;
+    r.Number = quint16(row.Number);
+    r.Register = quint16(row.Register);
+    r.Title = row.Title.left(kMaxTitle);
+    r.Unit = row.Unit.left(kMaxUnit);
+    r.Values = row.Defaults;
+    r.Staging = row.Defaults[VF];
+    r.Default = row.Defaults[VF];
     r.Min = min;
-    r.Max = spec.Max;
-    r.Scale = spec.Scale;
+    r.Max = row.Max;
+    r.Scale = row.Scale;
     r.ModeEnabled = kAllModes;
-    r.EditType = quint8(spec.Kind);
+    r.EditType = quint8(row.Kind);
     r.Firmware.set();
     ++m_count;
 }

@@ -38,7 +38,7 @@ public:
 
     // The builder with its checks (a failure ends the program); build() drives it, tests feed it.
     void beginBuild();
-    void add(const TrendSignalSpec& spec);
+    void add(const TrendSignalSpec& row);
 
 private:
     std::vector<std::unique_ptr<ParameterRecord>> m_records;

@@ -411,7 +411,7 @@ void TestModel::snapshotAndRestore()
 
 void TestModel::recordChecks_data()
 {
-    QTest::addColumn<RecordSpec>("spec");
+    QTest::addColumn<RecordSpec>("row");
     QTest::addColumn<QString>("message");
     RecordSpec s = goodSpec();
     s.Min = 6000;
@@ -444,12 +444,12 @@ void TestModel::recordChecks_data()
 
 void TestModel::recordChecks()
 {
-    QFETCH(RecordSpec, spec);
+    QFETCH(RecordSpec, row);
     QFETCH(QString, message);
     FatalCatcher catcher;
     ParameterTable table;
     table.beginBuild(true, VF);
-    QCOMPARE(FatalCatcher::messageOf([&] { table.add(spec); }), message);
+    QCOMPARE(FatalCatcher::messageOf([&] { table.add(row); }), message);
 }
 
 void TestModel::tooManyRecords()
@@ -545,7 +545,7 @@ void TestModel::trendSignalList()
 
 void TestModel::trendSignalChecks_data()
 {
-    QTest::addColumn<TrendSignalSpec>("spec");
+    QTest::addColumn<TrendSignalSpec>("row");
     QTest::addColumn<QString>("message");
     const TrendSignalSpec good{1, '1', 5, 40, QStringLiteral("DC Bus Voltage"), QStringLiteral("VDC"), 0, 1, 800,
                                {1, 1, 1, 1}};
@@ -571,12 +571,12 @@ void TestModel::trendSignalChecks_data()
 
 void TestModel::trendSignalChecks()
 {
-    QFETCH(TrendSignalSpec, spec);
+    QFETCH(TrendSignalSpec, row);
     QFETCH(QString, message);
     FatalCatcher catcher;
     TrendSignalList list;
     list.beginBuild();
-    QCOMPARE(FatalCatcher::messageOf([&] { list.add(spec); }), message);
+    QCOMPARE(FatalCatcher::messageOf([&] { list.add(row); }), message);
 
     TrendSignalList full;
     full.build(true, 10);
