@@ -136,6 +136,16 @@ bool TransferEngine::closeWriteSequence()
     return ok;
 }
 
+void TransferEngine::openTransferWindow(int count, const QString& info)
+{
+    if (!m_progress)
+        return;
+    m_progress->SetTransferStep(0, QString(), QString());
+    m_progress->ShowTransferWindow();
+    m_progress->SetTransferMax(count);
+    m_progress->SetTransferInfo(info);
+}
+
 bool TransferEngine::WriteGroups(const QString& groups, const QString& suffixes, int controlMethod,
                                  bool skipClassSpecific, bool skipRatingSpecific)
 {
@@ -167,12 +177,7 @@ bool TransferEngine::WriteGroups(const QString& groups, const QString& suffixes,
         return true;
     }
 
-    if (m_progress) {
-        m_progress->SetTransferStep(0, QString(), QString());
-        m_progress->ShowTransferWindow();
-        m_progress->SetTransferMax(int(selected.size()));
-        m_progress->SetTransferInfo(QStringLiteral("Transmitting Parameters to the KX300"));
-    }
+    openTransferWindow(int(selected.size()), QStringLiteral("Transmitting Parameters to the KX300"));
     const int station = m_link.settings().stationAddress;
     int i = 0;
     for (ParameterRecord* r : selected) {
@@ -279,12 +284,7 @@ bool TransferEngine::ReadGroups(const QString& groups, const QString& suffixes, 
         }
         return true;
     }
-    if (m_progress) {
-        m_progress->SetTransferStep(0, QString(), QString());
-        m_progress->ShowTransferWindow();
-        m_progress->SetTransferMax(int(selected.size()));
-        m_progress->SetTransferInfo(QStringLiteral("Receiving Parameters from the KX300"));
-    }
+    openTransferWindow(int(selected.size()), QStringLiteral("Receiving Parameters from the KX300"));
     const int station = m_link.settings().stationAddress;
     int i = 0;
     for (ParameterRecord* r : selected) {

@@ -62,6 +62,8 @@ public:
     static QString codeOf(const ParameterRecord& record);
 
 private:
+    // Step 0, shown, maximum and info: how every transfer opens the Data Transfer window.
+    void openTransferWindow(int count, const QString& info);
     // Participation rules 1 to 3 (reads, and the recheck before each exchange).
     bool takesPart(const ParameterRecord& record, const QString& groups, const QString& suffixes,
                    int controlMethod) const;
