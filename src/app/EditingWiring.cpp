@@ -77,6 +77,7 @@ TPRMVIEW1& EditingWiring::overview()
         m_overview = std::make_unique<TPRMVIEW1>(std::move(c), &m_main);
         m_overview->setWindowFlag(Qt::Window);
     }
+    m_overview->setPreferences(m_ctx.prefs.L15, m_ctx.prefs.L20);
     return *m_overview;
 }
 
@@ -84,8 +85,6 @@ void EditingWiring::openProgramMemoryOverview()
 {
     if (m_ctx.state.TransferBusy)
         return;
-    // The preferences may have changed since the window was made.
-    m_overview.reset();
     overview().openProgramMemory();
     m_main.refreshStatus();
 }
@@ -94,6 +93,7 @@ void EditingWiring::openModifiedList()
 {
     if (m_ctx.state.TransferBusy)
         return;
+    // The modified list gets a window of its own making, as it always has.
     m_overview.reset();
     overview().openModified();
     m_main.refreshStatus();

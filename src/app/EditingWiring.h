@@ -23,7 +23,8 @@ public:
     std::function<bool()> chooseNetworkNode;
     // The drive side of the pages' transmit buttons, once the link and the engine exist.
     void setTransmitter(GroupTransmitter* transmitter) { m_transmitter = transmitter; }
-    // The overview window, created once and reused (the modified list makes a fresh one).
+    // The overview window, created once and reused (the modified list makes a fresh one); it
+    // reads the preferences as they are when it is asked for.
     TPRMVIEW1& overview();
     void openProgramMemoryOverview();
     void openModifiedList();

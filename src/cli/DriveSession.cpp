@@ -1,5 +1,7 @@
 #include "cli/DriveSession.h"
 
+#include "cli/CommandLine.h"
+
 #include "cli/LinkOptions.h"
 #include "files/ProjectFileReader.h"
 
@@ -73,17 +75,8 @@ bool parseDriveCommand(QCommandLineParser& parser, const QString& name, int posi
                        QTextStream& out, QTextStream& err, int& exitCode)
 {
     addLinkOptions(parser);
-    parser.addHelpOption();
-    if (!parser.parse(QStringList{QStringLiteral("kxlink-cli ") + name} + arguments)) {
-        err << "ERROR: " << parser.errorText() << '\n';
-        exitCode = 2;
+    if (!parseCommandLine(parser, name, arguments, out, err, exitCode))
         return false;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
-        exitCode = 0;
-        return false;
-    }
     if (parser.positionalArguments().size() != positionals) {
         err << "ERROR: " << name << (positionals ? " needs one FILE argument\n" : " takes no FILE argument\n");
         exitCode = 2;

@@ -1,5 +1,7 @@
 #include "cli/LinkOptions.h"
 
+#include "cli/CommandLine.h"
+
 #include "comm/PortDeviceMap.h"
 #include "comm/SerialSettings.h"
 #include "comm/SystemSerialPort.h"
@@ -105,17 +107,8 @@ bool parseRegisterCommand(QCommandLineParser& parser, const QString& name, bool 
     if (withValue)
         parser.addOption({QStringLiteral("value"), QStringLiteral("16-bit value (decimal or 0x hex)."),
                           QStringLiteral("V")});
-    parser.addHelpOption();
-    if (!parser.parse(QStringList{QStringLiteral("kxlink-cli ") + name} + arguments)) {
-        err << "ERROR: " << parser.errorText() << '\n';
-        exitCode = 2;
+    if (!parseCommandLine(parser, name, arguments, out, err, exitCode))
         return false;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
-        exitCode = 0;
-        return false;
-    }
     if (!parser.positionalArguments().isEmpty()) {
         err << "ERROR: unexpected argument " << parser.positionalArguments().first() << '\n';
         exitCode = 2;

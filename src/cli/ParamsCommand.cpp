@@ -1,5 +1,7 @@
 #include "cli/ParamsCommand.h"
 
+#include "cli/CommandLine.h"
+
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 
@@ -52,15 +54,9 @@ int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream
     parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
                       QStringLiteral("INDEX"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
-    parser.addHelpOption();
-    if (!parser.parse(QStringList{QStringLiteral("kxlink-cli params")} + arguments)) {
-        err << "ERROR: " << parser.errorText() << '\n';
-        return 2;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
-        return 0;
-    }
+    int exitCode = 0;
+    if (!parseCommandLine(parser, QStringLiteral("params"), arguments, out, err, exitCode))
+        return exitCode;
     if (!parser.positionalArguments().isEmpty()) {
         err << "ERROR: unexpected argument " << parser.positionalArguments().first() << '\n';
         return 2;

@@ -1,5 +1,7 @@
 #include "cli/ProjectCommand.h"
 
+#include "cli/CommandLine.h"
+
 #include "cli/PrintingPrompt.h"
 #include "files/DocumentState.h"
 #include "files/FileCommands.h"
@@ -23,17 +25,8 @@ const QString kUsage =
 bool parse(QCommandLineParser& parser, const QString& name, const QStringList& arguments, QTextStream& out,
            QTextStream& err, int& status)
 {
-    parser.addHelpOption();
-    if (!parser.parse(QStringList{QStringLiteral("kxlink-cli project ") + name} + arguments)) {
-        err << "ERROR: " << parser.errorText() << '\n';
-        status = 2;
+    if (!parseCommandLine(parser, QStringLiteral("project ") + name, arguments, out, err, status, kUsage))
         return false;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        out << kUsage;
-        status = 0;
-        return false;
-    }
     if (parser.positionalArguments().size() != 1) {
         err << kUsage;
         status = 2;

@@ -48,6 +48,12 @@ public:
     void showComparison(int driveTypeCode, int driveFlashNumber);
     // Caption and event log line: 1 program memory, 2 drive memory, 3 comparison, 4 modified, 9 search.
     void Panel2_Comments(int captionNumber);
+    // The preferences the pages and listings read may change between openings.
+    void setPreferences(bool advancedEditing, bool confirmProgramChanges)
+    {
+        m_context.pages.advancedEditing = advancedEditing;
+        m_context.pages.confirmProgramChanges = confirmProgramChanges;
+    }
     void setSearchMatcher(std::function<bool(const QString&)> matcher) { m_searchMatch = std::move(matcher); }
 
     // Opens the view modally unless it came out empty. The openers of the main window call these.

@@ -136,6 +136,18 @@ void TestWiring::overviewOpensFromTheMainWindow()
     });
     s.main->run(MainCommand::Overview);
     QVERIFY(s.log.lines().last().endsWith(QLatin1String(" > Overview activated: Active Parameters Program Memory")));
+
+    // The reused window follows "Edit/View advanced parameters" as it stands at each opening.
+    s.rec("Bn-39").AccessLevel = 1;
+    s.prefs.L15 = true;
+    bool listed = false;
+    onModal<TPRMVIEW1>([&listed](TPRMVIEW1* overview) {
+        for (const QString& line : overview->lines())
+            listed = listed || line.startsWith(QLatin1String("Bn-39"));
+        overview->ExitClick();
+    });
+    s.main->run(MainCommand::Overview);
+    QVERIFY(listed);
 }
 
 QTEST_MAIN(TestWiring)

@@ -1,3 +1,4 @@
+#include "comm/SimulatedDriveRig.h"
 #include "comm/DriveLink.h"
 #include "comm/DrivePreferences.h"
 #include "comm/DriveRecognition.h"
@@ -16,41 +17,7 @@
 
 using namespace kx;
 
-namespace {
-
-// Drives on an in-process bus, short timer periods, the program's default preferences.
-struct Rig
-{
-    SerialSettings settings;
-    ScriptedPrompt prompt;
-    EventLog log;
-    ProgramMemory memory;
-    DrivePreferences preferences;
-    DriveBus bus;
-    SimulatedPort port{bus, 1};
-    DriveLink link{settings, prompt, log};
-    DriveRecognition recognition{link, memory, prompt, preferences};
-    NodeTable nodes;
-    NetworkScan network{link, recognition, nodes, prompt, log, preferences};
-
-    Rig()
-    {
-        bus.setPacing(false);
-        bus.setLatencyMs(0);
-        bus.setLateMs(400);
-        settings.portIndex = 0;
-        settings.transmissionDelay = 0;
-        settings.echoBack = false;
-        link.setPort(&port);
-        link.setParameterTable(&memory.table);
-        link.clock().setTestPeriods(5, 1);
-        link.ApplySerialSettings();
-        preferences.ShowScanInformation = false;
-        prompt.clear();
-    }
-};
-
-} // namespace
+using Rig = SimulatedDriveRig;
 
 class TestRecognition : public QObject
 {

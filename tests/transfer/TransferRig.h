@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/SimulatedDriveRig.h"
 #include "comm/DriveLink.h"
 #include "comm/DrivePreferences.h"
 #include "comm/DriveRecognition.h"
@@ -48,39 +49,16 @@ public:
 
 // Program state, a simulated bus and the whole transfer layer, through the real transactions
 // with short timer periods.
-struct TransferRig
+struct TransferRig : SimulatedDriveRig
 {
-    SerialSettings settings;
-    ScriptedPrompt prompt;
-    EventLog log;
-    ProgramMemory memory;
-    DrivePreferences preferences;
-    DriveBus bus;
-    SimulatedPort port{bus, 1};
-    DriveLink link{settings, prompt, log};
-    DriveRecognition recognition{link, memory, prompt, preferences};
-    NodeTable nodes;
-    NetworkScan network{link, recognition, nodes, prompt, log, preferences};
     TransferEngine engine{link, memory, prompt, log, preferences, recognition};
     DriveCommands commands{link, memory, prompt, log, preferences, recognition, network, engine};
     RecordingProgress progress;
 
     TransferRig()
     {
-        bus.setPacing(false);
-        bus.setLatencyMs(0);
-        bus.setLateMs(400);
-        settings.portIndex = 0;
-        settings.transmissionDelay = 0;
-        settings.echoBack = false;
-        link.setPort(&port);
-        link.setParameterTable(&memory.table);
-        link.clock().setTestPeriods(5, 1);
-        link.ApplySerialSettings();
-        preferences.ShowScanInformation = false;
         progress.engine = &engine;
         engine.setProgress(&progress);
-        prompt.clear();
         log.Clear();
     }
 

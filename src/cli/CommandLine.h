@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCommandLineParser;
+class QTextStream;
+
+namespace kx {
+
+// Adds --help and parses the arguments of one subcommand ("kxlink-cli <command> ..."). False when
+// the command must end at once with exitCode: 2 after a parse error (printed to err), 0 after the
+// help (the parser's own, or usage when given, printed to out).
+bool parseCommandLine(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
+                      QTextStream& out, QTextStream& err, int& exitCode, const QString& usage = QString());
+
+} // namespace kx
