@@ -2,6 +2,7 @@
 
 #include "model/FatalError.h"
 
+#include <QDir>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -43,6 +44,15 @@ void KxApplication::installFatalHandler()
         // The program is in an unknown state: end at once, without running destructors.
         std::_Exit(EXIT_FAILURE);
     });
+}
+
+QString KxApplication::dataFolder(const QString& programFolder)
+{
+    const QDir beside(programFolder);
+    if (beside.exists(QStringLiteral("KXLINK")))
+        return programFolder;
+    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/kxlink"));
+    return QDir(installed).exists() ? installed : programFolder;
 }
 
 } // namespace kx

@@ -21,6 +21,10 @@ public:
 
     // Fatal messages become an error box, then the process ends.
     static void installFatalHandler();
+
+    // Where the help pages and PDF documents are: beside the program in a build, or the shared data
+    // folder (../share/kxlink) when the program is installed in a bin folder.
+    static QString dataFolder(const QString& programFolder);
 };
 
 } // namespace kx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ProgramVersion.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,7 @@ namespace kx {
 
 class SettingsStore;
 
-inline const QString kProgramVersion = QStringLiteral("2.10.00");
+inline const QString kProgramVersion = QString::fromLatin1(kProgramVersionText);
 
 // Every stored preference of the program setup and the shell, as it lives in memory for the
 // whole run. Loaded from and saved to the settings store's "SETUP" key.

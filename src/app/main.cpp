@@ -91,10 +91,41 @@ std::unique_ptr<kx::SimOptions> simulateOptions(const QStringList& args)
     return options;
 }
 
+// Answered before the application object exists, so they work without a display.
+bool answeredWithoutWindows(int argc, char* argv[], int& exitCode)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--version") {
+            QTextStream(stdout) << "kxlink " << kx::kProgramVersionText << "\n";
+            exitCode = 0;
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            QTextStream(stdout)
+                << "usage: kxlink [--settings FILE] [--selftest] [--simulate [simulator options]] [project file]\n\n"
+                   "  --settings FILE  keep the preferences in this INI file instead of the user's store\n"
+                   "  --selftest       start, show the main window and end with status 0\n"
+                   "  --simulate       attach a simulated drive bus to Com1 (options as kx300-sim:\n"
+                   "                   --stations, --type, --firmware, --baud, --parity, --echo, ...)\n"
+                   "  --version        print the version and end\n"
+                   "  project file     a .KX3 or .KXB file to open at start; a second start hands it\n"
+                   "                   to the running program\n\n"
+                   "Serial ports on Linux need membership of the dialout group.\n";
+            exitCode = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    int earlyExit = 0;
+    if (answeredWithoutWindows(argc, argv, earlyExit))
+        return earlyExit;
     kx::KxApplication app(argc, argv);
     kx::KxApplication::installFatalHandler();
     QCoreApplication::setOrganizationName(QStringLiteral("Norvik"));
@@ -153,7 +184,7 @@ int main(int argc, char* argv[])
                            prefs,
                            state,
                            history,
-                           QCoreApplication::applicationDirPath(),
+                           kx::KxApplication::dataFolder(QCoreApplication::applicationDirPath()),
                            [](QDialog& d) { return d.exec(); }};
 
     // Created once, in this order, for the whole run; the other subsystems' windows join here.

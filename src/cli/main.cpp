@@ -4,6 +4,7 @@
 #include "cli/TransferCommands.h"
 
 #include "model/FatalError.h"
+#include "services/ProgramVersion.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -37,7 +38,7 @@ const Command kCommands[] = {
 
 void printUsage(QTextStream& out)
 {
-    out << "usage: kxlink-cli COMMAND [options]\n\ncommands:\n";
+    out << "usage: kxlink-cli COMMAND [options] | kxlink-cli --version\n\ncommands:\n";
     for (const Command& c : kCommands)
         out << "  " << c.synopsis << '\n';
     out << "\nRun kxlink-cli COMMAND --help for the options of a command.\n";
@@ -57,6 +58,10 @@ int main(int argc, char* argv[])
     });
 
     QStringList args = QCoreApplication::arguments().mid(1);
+    if (!args.isEmpty() && args.first() == QLatin1String("--version")) {
+        out << "kxlink-cli " << kx::kProgramVersionText << '\n';
+        return 0;
+    }
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         printUsage(out);
         return args.isEmpty() ? 2 : 0;

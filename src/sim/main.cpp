@@ -1,5 +1,6 @@
 #include "sim/DriveBus.h"
 #include "sim/PtyServer.h"
+#include "services/ProgramVersion.h"
 #include "sim/SimConsole.h"
 #include "sim/SimOptions.h"
 
@@ -28,6 +29,10 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.contains(QLatin1String("--version"))) {
+        out << "kx300-sim " << kx::kProgramVersionText << '\n';
+        return 0;
+    }
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
         out << kx::SimOptions::usage();
         return 0;
