@@ -16,4 +16,7 @@ void writeValueListing(const ProgramMemory& memory, QTextStream& out);
 // kxlink-cli project write FILE [--type CODE] [--firmware INDEX] [--50hz]
 int runProjectCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
+// kxlink-cli diff A.KX3 B.KX3 [--answer ok|cancel]
+int runDiffCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
 } // namespace kx

@@ -27,6 +27,7 @@ const Command kCommands[] = {
      kx::runParamsCommand},
     {"project", "project check FILE [--answer ok|cancel] | project write FILE [--type CODE] [--firmware INDEX] [--50hz]",
      kx::runProjectCommand},
+    {"diff", "diff A.KX3 B.KX3 [--answer ok|cancel]   settings that differ between two files", kx::runDiffCommand},
     {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
     {"scan", "scan --port DEV|ComN [--station N | --network N] [line options]", kx::runScanCommand},

@@ -1,0 +1,73 @@
+#include "cli/ProjectCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/PrintingPrompt.h"
+#include "files/DocumentState.h"
+#include "files/FileCommands.h"
+#include "files/FilePreferences.h"
+#include "model/ProgramMemory.h"
+#include "model/ProgramMemoryDiff.h"
+#include "services/EventLog.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+namespace kx {
+
+namespace {
+
+const QString kDiffUsage = QStringLiteral(
+    "usage: kxlink-cli diff A.KX3 B.KX3 [--answer ok|cancel]\n"
+    "Lists the parameters whose settings differ between two project or backup files, one per line:\n"
+    "code, title, setting in A, setting in B (tab-separated; \"(absent)\" where a parameter exists in one\n"
+    "file's drive only), then \"differences<TAB>N\". Messages from opening the files go to stderr.\n"
+    "Exit status: 0 the files agree, 1 they differ, 2 bad options or a file that did not open.\n");
+
+// Opens a file exactly as the program's Open does, into its own program memory.
+bool openInto(ProgramMemory& memory, const QString& path, PromptAnswer answer, QTextStream& err)
+{
+    PrintingPrompt prompt(err, answer);
+    EventLog log;
+    FilePreferences preferences;
+    DocumentState document;
+    FileCommands commands(memory, prompt, log, preferences, document, nullptr);
+    return commands.OpenPath(path, path.endsWith(QLatin1String(".KXB"), Qt::CaseInsensitive) ? OpenKind::Backup
+                                                                                                : OpenKind::Project);
+}
+
+} // namespace
+
+int runDiffCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("answer"), QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
+                      QStringLiteral("ANSWER"), QStringLiteral("ok")});
+    int status = 0;
+    if (!parseCommandLine(parser, QStringLiteral("diff"), arguments, out, err, status, kDiffUsage))
+        return status;
+    const QString answer = parser.value(QStringLiteral("answer")).toLower();
+    if (parser.positionalArguments().size() != 2 ||
+        (answer != QLatin1String("ok") && answer != QLatin1String("cancel"))) {
+        err << kDiffUsage;
+        return 2;
+    }
+    const PromptAnswer okCancel = answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel;
+    ProgramMemory first;
+    ProgramMemory second;
+    for (int i = 0; i < 2; ++i) {
+        const QString path = parser.positionalArguments().at(i);
+        if (!openInto(i == 0 ? first : second, path, okCancel, err)) {
+            err << "ERROR: " << path << " did not open\n";
+            return 2;
+        }
+    }
+    const QList<ParameterDiff> rows = diffProgramMemories(first, second);
+    const QString absent = QStringLiteral("(absent)");
+    for (const ParameterDiff& d : rows)
+        out << d.code << '\t' << d.title << '\t' << (d.presence == ParameterDiff::Presence::OnlySecond ? absent : d.first)
+            << '\t' << (d.presence == ParameterDiff::Presence::OnlyFirst ? absent : d.second) << '\n';
+    out << "differences\t" << rows.size() << '\n';
+    return rows.isEmpty() ? 0 : 1;
+}
+
+} // namespace kx
