@@ -24,7 +24,12 @@ QString SimOptions::usage()
         "  --fault-rate R      probability 0..1 that a reply is spoiled (default 0)\n"
         "  --late-ms MS        delay of a late reply (default 300)\n"
         "  --seed N            seed of the fault injection (default 1)\n"
-        "  --link PATH         also make PATH a symbolic link to the pty (replaced if it is one)\n\n"
+        "  --link PATH         also make PATH a symbolic link to the pty (replaced if it is one)\n"
+        "  --tcp HOST:PORT     serve raw RTU frames on TCP instead of a pty, as a serial device\n"
+        "                      server does (port 0: any free port)\n"
+        "  --modbus-tcp HOST:PORT  serve Modbus TCP (MBAP) instead of a pty, as a gateway does\n"
+        "The first line printed is where to connect: the pty's path, or tcp://HOST:PORT or\n"
+        "modbus-tcp://HOST:PORT.\n\n"
         "Standard input takes commands while it runs (\"help\" lists them).\n");
 }
 
@@ -105,6 +110,19 @@ bool SimOptions::parse(const QStringList& arguments, QString& error)
         } else if (a == QLatin1String("--link")) {
             if (!value(linkPath))
                 return false;
+        } else if (a == QLatin1String("--tcp") || a == QLatin1String("--modbus-tcp")) {
+            if (!value(text))
+                return false;
+            const int colon = int(text.lastIndexOf(QLatin1Char(':')));
+            bool ok = false;
+            const uint port = text.mid(colon + 1).toUInt(&ok);
+            if (colon <= 0 || !ok || port > 65535) {
+                error = a + QStringLiteral(": HOST:PORT, e.g. 127.0.0.1:5020");
+                return false;
+            }
+            network = a == QLatin1String("--tcp") ? Network::RawTcp : Network::ModbusTcp;
+            listenHost = text.left(colon);
+            listenPort = quint16(port);
         } else if (a == QLatin1String("--any-line")) {
             checkLine = false;
         } else if (a == QLatin1String("--no-pacing")) {

@@ -25,6 +25,10 @@ struct SimOptions
     double faultRate = 0.0;
     quint32 seed = 1;
     QString linkPath; // a symbolic link to the pty, so a port setting can name it for good
+    // Serve on TCP instead of a pty: raw RTU (a serial device server) or Modbus TCP (a gateway).
+    enum class Network { None, RawTcp, ModbusTcp } network = Network::None;
+    QString listenHost; // an address of this machine, e.g. 127.0.0.1
+    quint16 listenPort = 0; // 0: any free port (the address is printed)
 
     // False with the reason in error.
     bool parse(const QStringList& arguments, QString& error);

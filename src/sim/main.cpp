@@ -3,12 +3,16 @@
 #include "services/ProgramVersion.h"
 #include "sim/SimConsole.h"
 #include "sim/SimOptions.h"
+#include "sim/TcpBusServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTextStream>
+
+#include <memory>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -60,12 +64,27 @@ int main(int argc, char* argv[])
                             << ", " << options.line.stopBits << " stop bits: they hear only noise"
                             << Qt::endl;
     });
-    if (!server.start()) {
+    // On TCP the pty stays closed: nobody would read the replies it carried.
+    std::unique_ptr<kx::TcpBusServer> network;
+    if (options.network != kx::SimOptions::Network::None) {
+        network = std::make_unique<kx::TcpBusServer>(bus, options.network == kx::SimOptions::Network::RawTcp
+                                                              ? kx::TcpBusServer::Mode::Raw
+                                                              : kx::TcpBusServer::Mode::Mbap);
+        const QHostAddress host(options.listenHost == QLatin1String("localhost") ? QStringLiteral("127.0.0.1")
+                                                                                : options.listenHost);
+        if (host.isNull() || !network->listen(host, options.listenPort)) {
+            err << "kx300-sim: " << (host.isNull() ? options.listenHost + QStringLiteral(" is not an address")
+                                                   : network->errorText())
+                << '\n';
+            return 1;
+        }
+    } else if (!server.start()) {
         err << "kx300-sim: " << server.errorText() << '\n';
         return 1;
     }
+    const QString where = network ? network->address() : server.devicePath();
 
-    if (!options.linkPath.isEmpty()) {
+    if (!network && !options.linkPath.isEmpty()) {
         // Only ever replace a symbolic link: a file of the user's under that name stays.
         const QFileInfo existing(options.linkPath);
         if (existing.isSymLink())
@@ -104,13 +123,13 @@ int main(int argc, char* argv[])
         }
     });
 
-    out << server.devicePath() << Qt::endl;
+    out << where << Qt::endl;
     QStringList stations;
     for (int s : options.stations)
         stations << QString::number(s);
     err << "kx300-sim: stations " << stations.join(QLatin1Char(',')) << ", drive type "
         << options.driveTypeCode << ", firmware " << options.firmwareIndex << ", " << options.line.baudRate
-        << " baud" << (options.echo ? ", echo" : "") << " on " << server.devicePath() << Qt::endl;
+        << " baud" << (options.echo ? ", echo" : "") << " on " << where << Qt::endl;
     const int status = app.exec();
     if (!options.linkPath.isEmpty() && QFileInfo(options.linkPath).symLinkTarget() == server.devicePath())
         QFile::remove(options.linkPath);
