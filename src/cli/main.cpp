@@ -2,6 +2,7 @@
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
 #include "cli/TransferCommands.h"
+#include "cli/TrendCommand.h"
 
 #include "model/FatalError.h"
 #include "services/ProgramVersion.h"
@@ -27,6 +28,8 @@ const Command kCommands[] = {
      kx::runParamsCommand},
     {"project", "project check FILE [--answer ok|cancel] | project write FILE [--type CODE] [--firmware INDEX] [--50hz]",
      kx::runProjectCommand},
+    {"trend", "trend check FILE.KXO [--answer ok|cancel] [--scaling yes|no] | trend csv FILE.KXO --out FILE.csv",
+     kx::runTrendCommand},
     {"diff", "diff A.KX3 B.KX3 [--answer ok|cancel]   settings that differ between two files", kx::runDiffCommand},
     {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},

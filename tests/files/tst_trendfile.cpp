@@ -1,0 +1,315 @@
+#include "files/TrendFileReader.h"
+#include "services/ScriptedPrompt.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace kx;
+
+// Trend recordings as the recorder writes them, and the ways a file can be wrong.
+class TestTrendFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scan_data();
+    void scan();
+    void scanAppliesHeader();
+    void refusesWhatIsNoRecording();
+    void loadGivesRowsWithTimes();
+    void loadWithoutMillisecondsSpreadsLines();
+    void loadAbortsOnRequest();
+
+private:
+    QString writeFile(const QByteArray& text);
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+namespace {
+
+QByteArray value8(double v)
+{
+    return QByteArray::number(v, 'f', 2).rightJustified(8, ' ');
+}
+
+// A data line as the recorder writes it; ms < 0 gives the older layout without milliseconds.
+QByteArray dataLine(const std::array<double, 6>& v, int h, int m, int s, int ms)
+{
+    QByteArray line;
+    for (int i = 0; i < 6; ++i)
+        line += "S" + QByteArray::number(i + 1) + "=" + value8(v[std::size_t(i)]) + ";";
+    line += "TM=" + QTime(h, m, s, qMax(0, ms)).toString(ms < 0 ? "hh:mm:ss" : "hh:mm:ss:zzz").toLatin1() + ";";
+    return line;
+}
+
+struct Recording
+{
+    QByteArray driveType = "4001";
+    QByteArray flash = "3";
+    QByteArray signalLine = "S1= 2;S2= 0;S3= 3;S4= 0;S5= 0;S6= 0;";
+    QByteArray minima = "M1=0.00;M2=0.00;M3=-5.00;M4=0.00;M5=0.00;M6=0.00;";
+    QByteArray maxima = "A1=60.00;A2=100.00;A3=50.00;A4=100.00;A5=100.00;A6=100.00;";
+    QByteArray units = "U1=Hz;U2=;U3=rpm;U4=;U5=;U6=;";
+    QByteArray active = "C1=1;C2=0;C3=0;C4=0;C5=0;C6=0;";
+    QList<QByteArray> data{dataLine({60, 0, 3.5, 0, 0, 0}, 12, 0, 0, 0), dataLine({59.5, 0, -3.5, 0, 0, 0}, 12, 0, 0, 250),
+                           dataLine({59, 0, 0, 0, 0, 0}, 12, 0, 0, 500)};
+    bool dataBeforeSignals = false;
+    bool withDriveType = true;
+    bool withFlash = true;
+    bool withSignals = true;
+
+    QByteArray text() const
+    {
+        QList<QByteArray> l{"[FILE INFO]", "", "FILE TYPE  : Norvik KX300 FILE 2.10.00", "DATE       : 12/13/2026", ""};
+        for (int i = 1; i <= 6; ++i)
+            l << "Signal " + QByteArray::number(i) + " : NOT USED";
+        if (withDriveType)
+            l << "" << "[DRIVE TYPE]" << "" << driveType << "";
+        if (withFlash)
+            l << "[FLASH NO.]" << "" << flash << "" << "";
+        QList<QByteArray> signalSection{"[TREND RECORDER SIGNALS KX300]", "", signalLine, ""};
+        QList<QByteArray> dataSection{"[TREND RECORDER DATA]"};
+        dataSection += data;
+        if (dataBeforeSignals)
+            l += dataSection;
+        if (withSignals)
+            l += signalSection;
+        l << "[TREND RECORDER MIN VALUES]" << "" << minima << "" << "[TREND RECORDER MAX VALUES]" << "" << maxima << ""
+          << "[TREND RECORDER UNITS]" << "" << units << "" << "[TREND RECORDER SCALE ACTIVE]" << "" << active << "";
+        if (!dataBeforeSignals)
+            l += dataSection;
+        return l.join("\r\n") + "\r\n";
+    }
+};
+
+QStringList shown(const ScriptedPrompt& prompt)
+{
+    QStringList lines;
+    for (const auto& s : prompt.shown())
+        lines << promptKindName(s.kind) + QStringLiteral(": ") + s.text;
+    return lines;
+}
+
+} // namespace
+
+QString TestTrendFile::writeFile(const QByteArray& text)
+{
+    const QString path = m_dir.filePath(QStringLiteral("rec%1.KXO").arg(++m_files));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestTrendFile::scan_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("lines");
+
+    Recording good;
+    QTest::newRow("as written") << good.text() << true << QStringList() << 3;
+    Recording old;
+    old.data = {dataLine({1, 0, 0, 0, 0, 0}, 8, 0, 0, -1), dataLine({2, 0, 0, 0, 0, 0}, 8, 0, 1, -1)};
+    QTest::newRow("older 84-character lines") << old.text() << true << QStringList() << 2;
+    Recording t2075;
+    t2075.driveType = "2075";
+    QTest::newRow("drive type 2075") << t2075.text() << true << QStringList() << 3;
+    Recording t2076;
+    t2076.driveType = "2076";
+    QTest::newRow("drive type 2076") << t2076.text() << false
+                                     << QStringList{"ERROR: DRIVE TYPE line Error, file transfer aborted!"} << 0;
+    Recording longFlash;
+    longFlash.flash = "1234567";
+    QTest::newRow("flash number of 7 digits")
+        << longFlash.text() << false << QStringList{"ERROR: FLASH NO. line Error, file transfer aborted!"} << 0;
+    Recording sixDigits;
+    sixDigits.flash = "123456";
+    QTest::newRow("flash number of 6 digits") << sixDigits.text() << true << QStringList() << 3;
+    Recording dataFirst;
+    dataFirst.dataBeforeSignals = true;
+    QTest::newRow("data before signals")
+        << dataFirst.text() << false << QStringList{"ERROR:  Signal Information must be before osc.data!"} << 0;
+    Recording noType;
+    noType.withDriveType = false;
+    QTest::newRow("signals before drive type")
+        << noType.text() << false
+        << QStringList{"ERROR: Drive Type Information must be set before parameter section!, file transfer aborted!"} << 0;
+    Recording noFlashNoType;
+    noFlashNoType.withDriveType = false;
+    noFlashNoType.withFlash = false;
+    QTest::newRow("signals before both")
+        << noFlashNoType.text() << false
+        << QStringList{"ERROR: Flash number Information must be set before parameter section!, file transfer aborted!",
+                       "ERROR: Drive Type Information must be set before parameter section!, file transfer aborted!"}
+        << 0;
+    Recording wide = good;
+    wide.data[1] = dataLine({123456.78, 0, 0, 0, 0, 0}, 12, 0, 1, 0);
+    const int wideLine = int(good.text().left(good.text().indexOf(good.data[1])).count('\n')) + 1;
+    QTest::newRow("value too wide") << wide.text() << false
+                                    << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder data , line : %1!")
+                                                       .arg(wideLine)}
+                                    << 0;
+    Recording badSignals;
+    badSignals.signalLine = "S1= 2;S2= 0;S3= 3;S4= 0;S5= 0;X6= 0;";
+    QTest::newRow("signal line") << badSignals.text() << false
+                                 << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder signal data , line : %1!")
+                                                    .arg(int(badSignals.text().left(badSignals.text().indexOf("S1= 2")).count('\n')) + 1)}
+                                 << 0;
+    Recording fiveMinima;
+    fiveMinima.minima = "M1=0.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;";
+    QTest::newRow("five minima") << fiveMinima.text() << false
+                                 << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder Minimum Scaling Value line : %1!")
+                                                    .arg(int(fiveMinima.text().left(fiveMinima.text().indexOf("M1=")).count('\n')) + 1)}
+                                 << 0;
+    Recording letterMax;
+    letterMax.maxima = "A1=60.00;A2=abc;A3=50.00;A4=100.00;A5=100.00;A6=100.00;";
+    QTest::newRow("maximum not a number") << letterMax.text() << false
+                                          << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder Maximum Scaling Value line : %1!")
+                                                             .arg(int(letterMax.text().left(letterMax.text().indexOf("A1=")).count('\n')) + 1)}
+                                          << 0;
+    QTest::newRow("no signals, no flash") << QByteArray("[DRIVE TYPE]\r\n4001\r\n") << false
+                                          << QStringList{"ERROR: Firmware Version missing!"} << 0;
+    QTest::newRow("flash, no drive type") << QByteArray("[FLASH NO.]\r\n3\r\n") << false
+                                          << QStringList{"ERROR: Drive Type Information Missing!"} << 0;
+    QTest::newRow("no signal line") << QByteArray("[DRIVE TYPE]\r\n4001\r\n[FLASH NO.]\r\n3\r\n") << false
+                                    << QStringList{"ERROR: Signal information missing!"} << 0;
+    QTest::newRow("LF line ends") << good.text().replace("\r\n", "\n") << true << QStringList() << 3;
+}
+
+void TestTrendFile::scan()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, messages);
+    QFETCH(int, lines);
+    ScriptedPrompt prompt;
+    TrendFileReader reader(prompt);
+    TrendFileHeader header;
+    QCOMPARE(reader.ScanTrendFile(writeFile(text), header), ok);
+    QCOMPARE(shown(prompt), messages);
+    if (ok)
+        QCOMPARE(header.lines, lines);
+}
+
+void TestTrendFile::scanAppliesHeader()
+{
+    ScriptedPrompt prompt;
+    TrendFileReader reader(prompt);
+    TrendFileHeader header;
+    Recording r;
+    r.units = "U1=Hertz;U2=;U3=rpm;U4=;U5=;U6=;";
+    QVERIFY(reader.ScanTrendFile(writeFile(r.text()), header));
+    QCOMPARE(header.flashNumber, 3);
+    QCOMPARE(header.driveTypeCode, 21);
+    QCOMPARE(header.signalIndexes, (std::array<int, 6>{2, 0, 3, 0, 0, 0}));
+    QVERIFY(header.scalingComplete);
+    QCOMPARE(header.minima[2], -5.0);
+    QCOMPARE(header.maxima[0], 60.0);
+    QCOMPARE(header.units[0], QStringLiteral("Her"));
+    QCOMPARE(header.units[2], QStringLiteral("rpm"));
+    QVERIFY(header.scaleActiveComplete);
+    QCOMPARE(header.scaleActive, (std::array<bool, 6>{true, false, false, false, false, false}));
+    QVERIFY(header.milliseconds);
+
+    // A minimum above its maximum: the file's scaling is not taken at all.
+    Recording crossed;
+    crossed.minima = "M1=10.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;";
+    crossed.maxima = "A1=5.00;A2=100.00;A3=50.00;A4=100.00;A5=100.00;A6=100.00;";
+    QVERIFY(reader.ScanTrendFile(writeFile(crossed.text()), header));
+    QVERIFY(!header.scalingComplete);
+}
+
+void TestTrendFile::refusesWhatIsNoRecording()
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.KXO"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo, m_dir.path(), m_dir.filePath("missing.KXO")}) {
+        ScriptedPrompt prompt;
+        TrendFileReader reader(prompt);
+        TrendFileHeader header;
+        QVERIFY2(!reader.ScanTrendFile(path, header), qPrintable(path));
+        QCOMPARE(shown(prompt), QStringList{"WARNING: TREND RECORDER DATA FILE ERROR!"});
+    }
+}
+
+void TestTrendFile::loadGivesRowsWithTimes()
+{
+    ScriptedPrompt prompt;
+    TrendFileReader reader(prompt);
+    TrendFileHeader header;
+    const QString path = writeFile(Recording().text());
+    QVERIFY(reader.ScanTrendFile(path, header));
+    QList<int> lines;
+    QList<QDateTime> times;
+    QList<double> firstChannel;
+    QList<int> percents;
+    QVERIFY(reader.LoadTrendFile(
+        path, header, 2, 3,
+        [&](int line, const QDateTime& at, const TrendRow& row) {
+            lines << line;
+            times << at;
+            firstChannel << row.values[0];
+            return true;
+        },
+        [&](int percent) {
+            percents << percent;
+            return true;
+        }));
+    QCOMPARE(lines, (QList<int>{2, 3}));
+    QCOMPARE(firstChannel, (QList<double>{59.5, 59.0}));
+    QCOMPARE(times.at(0).time(), QTime(12, 0, 0, 250));
+    QCOMPARE(times.at(0).date(), QFileInfo(path).lastModified().date());
+    QCOMPARE(percents.last(), 100);
+}
+
+void TestTrendFile::loadWithoutMillisecondsSpreadsLines()
+{
+    Recording old;
+    old.data = {dataLine({1, 0, 0, 0, 0, 0}, 8, 0, 0, -1), dataLine({2, 0, 0, 0, 0, 0}, 8, 0, 5, -1),
+                dataLine({3, 0, 0, 0, 0, 0}, 9, 30, 0, -1)};
+    ScriptedPrompt prompt;
+    TrendFileReader reader(prompt);
+    TrendFileHeader header;
+    const QString path = writeFile(old.text());
+    QVERIFY(reader.ScanTrendFile(path, header));
+    QVERIFY(!header.milliseconds);
+    QList<QTime> times;
+    QVERIFY(reader.LoadTrendFile(path, header, 1, 3, [&](int, const QDateTime& at, const TrendRow&) {
+        times << at.time();
+        return true;
+    }));
+    // Whatever the stamps say, lines are one millionth of a day apart from the first line's time.
+    QCOMPARE(times, (QList<QTime>{QTime(8, 0, 0, 0), QTime(8, 0, 0, 86), QTime(8, 0, 0, 173)}));
+}
+
+void TestTrendFile::loadAbortsOnRequest()
+{
+    Recording many;
+    many.data.clear();
+    for (int i = 0; i < 500; ++i)
+        many.data << dataLine({double(i % 60), 0, 0, 0, 0, 0}, 10, i / 60, i % 60, 0);
+    ScriptedPrompt prompt;
+    TrendFileReader reader(prompt);
+    TrendFileHeader header;
+    const QString path = writeFile(many.text());
+    QVERIFY(reader.ScanTrendFile(path, header));
+    QCOMPARE(header.lines, 500);
+    int rows = 0;
+    // The load window's Abort arrives while the bar moves.
+    QVERIFY(!reader.LoadTrendFile(
+        path, header, 1, 500, [&](int, const QDateTime&, const TrendRow&) { return ++rows > 0; },
+        [&](int percent) {
+            if (percent >= 20)
+                reader.requestAbort();
+            return true;
+        }));
+    QVERIFY(rows >= 99 && rows < 110);
+}
+
+QTEST_GUILESS_MAIN(TestTrendFile)
+#include "tst_trendfile.moc"
