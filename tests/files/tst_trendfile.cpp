@@ -1,9 +1,11 @@
 #include "files/TrendFileReader.h"
+#include "files/TrendRecordingSaver.h"
 #include "services/ScriptedPrompt.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace kx;
@@ -21,6 +23,9 @@ private Q_SLOTS:
     void loadGivesRowsWithTimes();
     void loadWithoutMillisecondsSpreadsLines();
     void loadAbortsOnRequest();
+    void save_data();
+    void save();
+    void saveOnFullDiskKeepsBothFiles();
 
 private:
     QString writeFile(const QByteArray& text);
@@ -309,6 +314,123 @@ void TestTrendFile::loadAbortsOnRequest()
             return true;
         }));
     QVERIFY(rows >= 99 && rows < 110);
+}
+
+void TestTrendFile::save_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<int>("answer"); // to the replace question
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("messages");
+    const QString extension = QStringLiteral(
+        "WARNING: The Extension specified does not match the trend recorder's file extension, the program will "
+        "automatically update the specified extension to the correct extension.");
+    QTest::newRow("new name") << "run1" << false << 0 << int(TrendRecordingSaver::Result::Saved) << "run1.KXO"
+                              << QStringList();
+    QTest::newRow("other extension") << "run1.txt" << false << 0 << int(TrendRecordingSaver::Result::Saved)
+                                     << "run1.KXO" << QStringList{extension};
+    QTest::newRow("lower-case extension") << "run1.kxo" << false << 0 << int(TrendRecordingSaver::Result::Saved)
+                                          << "run1.KXO" << QStringList{extension};
+    QTest::newRow("replace, yes") << "run1.KXO" << true << int(PromptAnswer::Yes)
+                                  << int(TrendRecordingSaver::Result::Saved) << "run1.KXO"
+                                  << QStringList{"WARNING: %1 already exists!\rDo you want to replace it?"};
+    QTest::newRow("replace, no") << "run1.KXO" << true << int(PromptAnswer::No)
+                                 << int(TrendRecordingSaver::Result::Declined) << ""
+                                 << QStringList{"WARNING: %1 already exists!\rDo you want to replace it?"};
+}
+
+void TestTrendFile::save()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, targetExists);
+    QFETCH(int, answer);
+    QFETCH(int, result);
+    QFETCH(QString, written);
+    QFETCH(QStringList, messages);
+    QTemporaryDir dir;
+    const QByteArray recording = Recording().text();
+    const QString temporary = dir.filePath(QStringLiteral("KX300OSC.TMP"));
+    QFile t(temporary);
+    QVERIFY(t.open(QIODevice::WriteOnly) && t.write(recording) == recording.size());
+    t.close();
+    const QDateTime stamp(QDate(2026, 3, 1), QTime(8, 30));
+    QVERIFY(t.open(QIODevice::ReadWrite) && t.setFileTime(stamp, QFileDevice::FileModificationTime));
+    t.close();
+    const QString target = dir.filePath(QStringLiteral("run1.KXO"));
+    if (targetExists) {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    }
+    ScriptedPrompt prompt;
+    if (answer)
+        prompt.queueAnswer(PromptAnswer(answer));
+    TrendRecordingSaver saver(prompt);
+    QCOMPARE(int(saver.saveAs(temporary, dir.filePath(chosen))), result);
+    QStringList expected;
+    for (const QString& m : messages)
+        expected << (m.contains(QLatin1String("%1")) ? m.arg(target) : m);
+    QCOMPARE(shown(prompt), expected);
+    QFile kept(temporary);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), recording); // the last recording is still there
+    QFile out(target);
+    if (written.isEmpty()) {
+        QCOMPARE(targetExists, out.exists());
+        if (out.exists()) {
+            QVERIFY(out.open(QIODevice::ReadOnly));
+            QCOMPARE(out.readAll(), QByteArray("old"));
+        }
+    } else {
+        QCOMPARE(dir.filePath(written), target);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), recording);
+        QCOMPARE(QFileInfo(target).lastModified(), stamp);
+    }
+}
+
+void TestTrendFile::saveOnFullDiskKeepsBothFiles()
+{
+    // A 16 KiB file system holding an earlier recording; the new one (about 40 KiB) cannot fit.
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("mounting a small tmpfs is not allowed here");
+    struct Unmount
+    {
+        QByteArray path;
+        ~Unmount() { ::umount(path.constData()); }
+    } unmount{QFile::encodeName(mountPoint)};
+
+    Recording big;
+    for (int i = 0; i < 450; ++i)
+        big.data << dataLine({double(i % 60), 0, 0, 0, 0, 0}, 9, i / 60, i % 60, 0);
+    const QByteArray recording = big.text();
+    QVERIFY(recording.size() > 32 * 1024);
+    const QString temporary = dir.filePath(QStringLiteral("KX300OSC.TMP"));
+    QFile t(temporary);
+    QVERIFY(t.open(QIODevice::WriteOnly) && t.write(recording) == recording.size());
+    t.close();
+    const QString target = mountPoint + QStringLiteral("/run1.KXO");
+    const QByteArray earlier = Recording().text();
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write(earlier) == earlier.size());
+    old.close();
+
+    ScriptedPrompt prompt;
+    prompt.queueAnswer(PromptAnswer::Yes);
+    TrendRecordingSaver saver(prompt);
+    QCOMPARE(saver.saveAs(temporary, target), TrendRecordingSaver::Result::Failed);
+    QCOMPARE(shown(prompt).last(), QStringLiteral("WARNING: Error saving Trend Recorder file!"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), earlier);
+    QFile kept(temporary);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), recording);
+    // Nothing half-written is left behind next to it.
+    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("run1.KXO")});
 }
 
 QTEST_GUILESS_MAIN(TestTrendFile)
