@@ -10,6 +10,8 @@
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 
+#include <QTimer>
+
 namespace kx {
 
 namespace {
@@ -25,6 +27,12 @@ ReplyKind kindOf(CheckMode mode)
 {
     return mode == CheckMode::Write || mode == CheckMode::WriteQuiet ? ReplyKind::Write : ReplyKind::Read;
 }
+QString hexOf(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ')).toUpper();
+}
+// RTU's silence between frames, in characters (times two, to stay in whole numbers).
+constexpr int kFrameGapHalfChars = 7;
 } // namespace
 
 DriveLink::DriveLink(SerialSettings& settings, PromptService& prompt, EventLog& log, QObject* parent)
@@ -33,6 +41,26 @@ DriveLink::DriveLink(SerialSettings& settings, PromptService& prompt, EventLog& 
       m_errorPrompt(m_defaultErrorPrompt.get())
 {
     m_clock.setReplyPeriod(settings.responseDelay);
+    m_time.start();
+}
+
+void DriveLink::resetStatistics()
+{
+    m_stats = LinkStatistics();
+    Q_EMIT statisticsChanged();
+}
+
+qint64 DriveLink::charTimeUs() const
+{
+    const LineSettings line = m_port ? m_port->lineSettings() : LineSettings{};
+    const int bits = 1 + line.dataBits + (line.parity != 0 ? 1 : 0) + line.stopBits;
+    return (qint64(bits) * 1000000 + line.baudRate - 1) / qMax(1, line.baudRate);
+}
+
+void DriveLink::trace(const QString& text)
+{
+    if (m_trace)
+        m_trace(QStringLiteral("%1 %2").arg(double(nowUs()) / 1000.0, 10, 'f', 1).arg(text));
 }
 
 DriveLink::~DriveLink() = default;
@@ -71,6 +99,9 @@ bool DriveLink::GoOnline()
                                "(sudo usermod -aG dialout $USER), then log in again.")
                     .arg(m_port->openErrorDetail());
 #endif
+    // A line setting the port refused: the port would only talk noise.
+    if (m_port->openError() == PortOpenError::Other && m_port->openErrorDetail().contains(QLatin1String("cannot set")))
+        text += QStringLiteral("\n\n") + m_port->openErrorDetail();
     m_prompt.message(PromptKind::Warning, text);
     ShowOffline();
     return false;
@@ -125,18 +156,31 @@ bool DriveLink::SendFrame(const QByteArray& frame)
             m_openSetup();
         return false;
     }
+    if (m_quietNeeded)
+        waitForQuietLine();
     if (m_settings.transmissionDelay > 0)
         m_clock.WaitMs(m_settings.transmissionDelay);
+    // The reply window belongs to this request alone: what the line held before it is not ours.
+    auto sendNow = [this, &frame] {
+        discardStrayBytes("before send");
+        m_port->write(frame);
+        m_sentUs = nowUs();
+        m_firstReplyUs = -1;
+        m_exchangeOpen = true;
+        m_lastRequest = frame;
+        ++m_stats.exchanges;
+        trace(QStringLiteral("TX ") + hexOf(frame));
+    };
     if (!m_settings.converter) {
         m_port->setRts(true);
-        m_port->write(frame);
+        sendNow();
     } else {
         m_port->setRts(true);
         m_clock.restartReplyTimer();
         m_clock.waitUntil([this] { return m_port->cts() || m_clock.replyExpired(); });
         // A frame that does not fit is dropped; the reply wait then fails.
         if (m_port->freeOutputSpace() >= frame.size())
-            m_port->write(frame);
+            sendNow();
         m_clock.restartReplyTimer();
         m_clock.waitUntil([this] { return m_port->queuedOutputBytes() == 0 || m_clock.replyExpired(); });
         m_port->setRts(false);
@@ -152,17 +196,110 @@ void DriveLink::OnDataAvailable()
     const QByteArray bytes = m_port->read(m_port->bytesAvailable());
     if (bytes.isEmpty())
         return;
+    m_lastByteUs = nowUs();
+    m_bytesIn += bytes.size();
+    m_stats.bytesReceived += bytes.size();
+    if (m_exchangeOpen && m_firstReplyUs < 0 && m_rx.count() + bytes.size() > replyStart(m_echoMode))
+        m_firstReplyUs = m_lastByteUs;
     m_rx.store(bytes);
+    trace(QStringLiteral("RX ") + hexOf(bytes));
     Q_EMIT bytesReceived(bytes);
     m_clock.poke();
+}
+
+void DriveLink::discardStrayBytes(const char* when)
+{
+    if (!m_port)
+        return;
+    m_port->pollInput(); // may store bytes through OnDataAvailable
+    const QByteArray pending = m_port->read(m_port->bytesAvailable());
+    const qint64 stray = pending.size() + qMax(0, m_rx.count() - m_rxJudged);
+    m_rx.clear();
+    m_rxJudged = 0;
+    m_strayBeforeSend = stray > 0;
+    if (stray > 0) {
+        m_stats.strayBytes += stray;
+        trace(QStringLiteral("discarded %1 stray bytes %2").arg(stray).arg(QLatin1String(when)));
+        Q_EMIT statisticsChanged();
+    }
+}
+
+bool DriveLink::waitQuiet(qint64 quietUs, qint64 notBeforeUs)
+{
+    const qint64 startBytes = m_bytesIn;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    connect(&wake, &QTimer::timeout, &m_clock, &LinkClock::poke);
+    m_clock.waitUntil([&] {
+        const qint64 now = nowUs();
+        const qint64 due = qMax(notBeforeUs, m_lastByteUs + quietUs);
+        if (now >= due)
+            return true;
+        wake.start(int((due - now + 999) / 1000));
+        return false;
+    });
+    return m_bytesIn == startBytes;
+}
+
+void DriveLink::waitForQuietLine()
+{
+    m_quietNeeded = false;
+    const qint64 quietUs = qMax<qint64>(1000, charTimeUs() * kFrameGapHalfChars / 2);
+    const qint64 windowUs = qint64(LinkClock::kReplyTicks) * m_clock.replyPeriod() * 1000;
+    const qint64 before = m_bytesIn;
+    waitQuiet(quietUs, m_lateReplyPossible ? nowUs() + windowUs : 0);
+    if (m_lateReplyPossible && m_bytesIn > before)
+        m_stats.lateBytes += int(m_bytesIn - before);
+    m_lateReplyPossible = false;
+    discardStrayBytes("after a failed attempt");
+}
+
+void DriveLink::attemptEnded()
+{
+    m_exchangeOpen = false;
+    m_rxJudged = m_rx.count();
+    Q_EMIT statisticsChanged();
+}
+
+void DriveLink::countFailure(ReplyFault fault)
+{
+    switch (fault) {
+    case ReplyFault::NoData:
+        ++m_stats.timeouts;
+        m_lateReplyPossible = true;
+        break;
+    case ReplyFault::TooShort:
+        ++m_stats.shortReplies;
+        break;
+    case ReplyFault::Crc:
+        ++m_stats.crcErrors;
+        break;
+    case ReplyFault::Stray:
+        ++m_stats.strayReplies;
+        break;
+    case ReplyFault::DriveError:
+        ++m_stats.refusals;
+        break;
+    default:
+        ++m_stats.badReplies;
+        break;
+    }
+    // With echo off, a line that echoes hands back our own request first.
+    if (!m_echoMode && !m_lastRequest.isEmpty() && m_rx.contents().startsWith(m_lastRequest) &&
+        fault != ReplyFault::None)
+        ++m_stats.echoedRequests;
+    m_quietNeeded = true;
 }
 
 ReplyOutcome DriveLink::fail(CheckMode mode, const QString& text, int windowMode)
 {
     m_lastFailure = text;
     ++m_retryCounter;
-    if (m_retryCounter < attemptLimit(mode))
+    if (m_retryCounter < attemptLimit(mode)) {
+        ++m_stats.retries;
         return ReplyOutcome::AutoRetry;
+    }
     if (isQuiet(mode))
         return ReplyOutcome::GaveUp;
     return ReportCommError(text, windowMode);
@@ -180,11 +317,37 @@ ReplyOutcome DriveLink::checkReply(CheckMode mode, quint8 station, quint16 third
         m_clock.waitUntil([this, expected] { return m_rx.count() >= expected || m_clock.replyExpired(); });
     }
 
-    const ReplyInspection seen = inspectReply(m_rx, kind, m_echoMode, station, third);
+    if (m_rx.count() == expected && m_port) {
+        const qint64 c = charTimeUs();
+        // A reply cannot start before the request has gone out; what did was already on its way
+        // (a late or doubled reply, an echo we do not expect). Such a frame counts only if
+        // nothing follows it for as long as a real reply would take to come.
+        const bool early = m_port->carriesLineTiming() && m_firstReplyUs >= 0 &&
+                           m_firstReplyUs - m_sentUs < kRequestLength * c;
+        // After trouble on the line, a reply counts only once the line has fallen quiet.
+        const bool suspect = m_strayBeforeSend || m_retryCounter > 0;
+        if (early)
+            waitQuiet(c * kFrameGapHalfChars / 2, m_sentUs + (kRequestLength + 8) * c);
+        else if (suspect)
+            waitQuiet(qMax<qint64>(1000, c * kFrameGapHalfChars / 2), 0);
+    }
+
+    const ReplyInspection seen =
+        inspectReply(m_rx, kind, m_echoMode, station, third,
+                     kind == ReplyKind::Write ? std::optional<quint16>(m_lastValue) : std::nullopt);
     const int failureMode = mode == CheckMode::ReadIgnorable ? kErrorModeIgnoreIgnores : kErrorModeNoIgnore;
-    switch (seen.fault) {
-    case ReplyFault::None:
+    if (seen.fault == ReplyFault::None) {
+        m_stats.addReplyTime(double(m_lastByteUs - m_sentUs) / 1000.0);
+        if (kind == ReplyKind::Read)
+            m_lastValue = seen.value;
+        trace(QStringLiteral("accepted"));
+        attemptEnded();
         return ReplyOutcome::Accepted;
+    }
+    countFailure(seen.fault);
+    attemptEnded();
+    trace(QStringLiteral("failed: ") + replyFaultText(seen.fault, kind));
+    switch (seen.fault) {
     case ReplyFault::DriveError:
         if (mode == CheckMode::Write) {
             // Not retried: the drive has said why it refused.
@@ -238,28 +401,38 @@ bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNum
         *ignored = false;
     m_retryCounter = 0;
     m_lastFailure.clear();
+    ++m_stats.transactions;
+    m_lastRegister = registerNumber;
+    auto failed = [this] {
+        ++m_stats.failures;
+        Q_EMIT statisticsChanged();
+        return false;
+    };
     for (;;) {
         const QByteArray frame = BuildReadRequest(quint8(station), registerNumber);
         m_rx.clear();
+        m_rxJudged = 0;
         if (!SendFrame(frame))
-            return false;
+            return failed();
         const ReplyOutcome outcome = checkReply(mode, quint8(station), 2);
         switch (outcome) {
         case ReplyOutcome::Accepted:
-            value = inspectReply(m_rx, ReplyKind::Read, m_echoMode, quint8(station), 2).value;
+            value = m_lastValue;
             return true;
         case ReplyOutcome::AutoRetry:
             continue;
         case ReplyOutcome::UserRetry: // also GaveUp
             if (isQuiet(mode))
-                return false;
+                return failed();
+            ++m_stats.retries;
             continue;
         case ReplyOutcome::Ignored:
             if (ignored)
                 *ignored = true;
+            ++m_stats.failures;
             return true;
         case ReplyOutcome::Aborted:
-            return false;
+            return failed();
         }
     }
 }
@@ -268,27 +441,86 @@ bool DriveLink::writeTransaction(CheckMode mode, int station, quint16 registerNu
 {
     m_retryCounter = 0;
     m_lastFailure.clear();
+    ++m_stats.transactions;
+    m_lastRegister = registerNumber;
     const quint16 wireRegister = quint16(registerNumber + kBaseAddress);
+    auto failed = [this] {
+        ++m_stats.failures;
+        Q_EMIT statisticsChanged();
+        return false;
+    };
     for (;;) {
         const QByteArray frame = BuildWriteRequest(quint8(station), registerNumber, value);
         m_rx.clear();
+        m_rxJudged = 0;
+        m_lastValue = value;
         if (!SendFrame(frame))
-            return false;
-        switch (checkReply(mode, quint8(station), wireRegister)) {
-        case ReplyOutcome::Accepted:
+            return failed();
+        ReplyOutcome outcome = checkReply(mode, quint8(station), wireRegister);
+        if (outcome == ReplyOutcome::Accepted) {
             m_clock.WaitTicks(1);
+            // The line must have fallen quiet behind the reply (a line without timing hands
+            // over at once, so a moment does there).
+            waitQuiet(m_port->carriesLineTiming() ? charTimeUs() * kFrameGapHalfChars / 2 : 2000, 0);
+            // Bytes after the reply (a refusal behind an echo we did not expect, a second
+            // answer) make the reply doubtful; writing the same value again is harmless.
+            if (m_rx.count() > m_rxJudged) {
+                trace(QStringLiteral("failed: bytes after the reply"));
+                countFailure(ReplyFault::Stray);
+                outcome = fail(mode, replyFaultText(ReplyFault::Stray, ReplyKind::Write), kErrorModeNoIgnore);
+            }
+        }
+        switch (outcome) {
+        case ReplyOutcome::Accepted:
             return true;
         case ReplyOutcome::AutoRetry:
             continue;
         case ReplyOutcome::UserRetry:
             if (isQuiet(mode))
-                return false;
+                return failed();
+            ++m_stats.retries;
             continue;
         case ReplyOutcome::Ignored:
         case ReplyOutcome::Aborted:
-            return false;
+            return failed();
         }
     }
+}
+
+QStringList DriveLink::likelyCauses() const
+{
+    const LinkStatistics& st = m_stats;
+    const int baud = m_port ? m_port->lineSettings().baudRate : m_settings.baudRate();
+    // A read's request, the drive's turn-around and the first reply byte: what the reply
+    // timer must at least allow.
+    const qint64 firstByteMs = (charTimeUs() * (kRequestLength * 2 + kFrameGapHalfChars + 2) / 2 + 999) / 1000;
+    const qint64 windowMs = qint64(LinkClock::kReplyTicks) * m_settings.responseDelay;
+    QStringList causes;
+    if (st.bytesReceived == 0)
+        causes << QStringLiteral("no reply at all: check the wiring, the station address (Sn-36) and the baud rate "
+                                 "(Sn-37)");
+    if (st.checkFailures() > 0 || st.echoedRequests > 0) {
+        QString text = QStringLiteral("replies that fail the checks: check parity and stop bits (Sn-38) and the echo "
+                                      "setting");
+        if (st.echoedRequests > 0 && !m_echoMode)
+            text += QStringLiteral(" (the line hands back our own requests: it echoes)");
+        causes << text;
+    }
+    if (st.lateBytes > 0 || windowMs < firstByteMs) {
+        QString text = QStringLiteral("slow replies: raise the response delay (now %1 ms, a reply may take %2 ms")
+                           .arg(m_settings.responseDelay)
+                           .arg(windowMs);
+        if (windowMs < firstByteMs)
+            text += QStringLiteral("; at %1 baud the first reply byte needs about %2 ms").arg(baud).arg(firstByteMs);
+        causes << text + QLatin1Char(')');
+    }
+    if (causes.isEmpty())
+        causes << QStringLiteral("no reply at all: check the wiring, the station address (Sn-36) and the baud rate "
+                                 "(Sn-37)")
+               << QStringLiteral("replies that fail the checks: check parity and stop bits (Sn-38) and the echo "
+                                 "setting")
+               << QStringLiteral("slow replies: raise the response delay (now %1 ms)").arg(m_settings.responseDelay);
+    return causes;
 }
 
 bool DriveLink::ReadRegister(int station, quint16 registerNumber, quint16& value)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "comm/LinkClock.h"
+#include "comm/LinkStatistics.h"
 #include "comm/ReceiveBuffer.h"
 #include "comm/ReplyCheck.h"
 #include "comm/ReplyOutcome.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -113,6 +116,18 @@ public:
     // Text of the last failed check, also for quiet checks (which show nothing).
     QString lastFailureText() const { return m_lastFailure; }
 
+    // Line statistics since the link was made or last reset.
+    const LinkStatistics& statistics() const { return m_stats; }
+    void resetStatistics();
+    // What a failed command tells the user about a station: the likely causes, most likely
+    // first (no reply at all, replies that fail the checks, slow replies), from what the line
+    // showed; one cause per line.
+    QStringList likelyCauses() const;
+    // Each frame sent and received, each discard and each outcome, with a millisecond stamp.
+    void setTrace(std::function<void(const QString&)> trace) { m_trace = std::move(trace); }
+    // Microseconds one character takes with the port's line settings.
+    qint64 charTimeUs() const;
+
 Q_SIGNALS:
     // ShowOnline / ShowOffline ran: the main window updates OLN and its panels.
     void onlineShown();
@@ -120,6 +135,8 @@ Q_SIGNALS:
     // For Tx/Rx lights.
     void frameSent(const QByteArray& frame);
     void bytesReceived(const QByteArray& bytes);
+    // The line statistics changed.
+    void statisticsChanged();
     // The program would beep here ("STOP DRIVE FIRST!").
     void beep();
 
@@ -127,6 +144,19 @@ private:
     bool readTransaction(CheckMode mode, int station, quint16 registerNumber, quint16& value, bool* ignored);
     bool writeTransaction(CheckMode mode, int station, quint16 registerNumber, quint16 value);
     ReplyOutcome fail(CheckMode mode, const QString& text, int windowMode);
+    void countFailure(ReplyFault fault);
+    qint64 nowUs() const { return m_time.nsecsElapsed() / 1000; }
+    void trace(const QString& text);
+    // Throws away what the port and the buffer hold beyond the replies already judged.
+    void discardStrayBytes(const char* when);
+    // After a failed attempt: waits until the line has been quiet for 3.5 characters and, after
+    // a reply that never came, for at least one reply window, so a late reply cannot land in
+    // the next exchange's window; what came meanwhile is discarded.
+    void waitForQuietLine();
+    // Waits until no byte has come for quietUs and the clock has reached notBeforeUs; true when
+    // nothing came at all.
+    bool waitQuiet(qint64 quietUs, qint64 notBeforeUs);
+    void attemptEnded();
 
     SerialSettings& m_settings;
     PromptService& m_prompt;
@@ -140,6 +170,20 @@ private:
     LinkClock m_clock;
     ReceiveBuffer m_rx;
     QString m_lastFailure;
+    std::function<void(const QString&)> m_trace;
+    LinkStatistics m_stats;
+    QElapsedTimer m_time;
+    QByteArray m_lastRequest;
+    qint64 m_sentUs = 0;        // when the last request was handed to the port
+    qint64 m_firstReplyUs = -1; // when its first reply byte (past any echo) came
+    qint64 m_lastByteUs = -1;
+    qint64 m_bytesIn = 0;
+    int m_rxJudged = 0;         // buffer bytes that belong to judged attempts
+    bool m_exchangeOpen = false;
+    bool m_quietNeeded = false; // the last attempt failed: wait for a quiet line before sending
+    bool m_lateReplyPossible = false;
+    bool m_strayBeforeSend = false;
+    quint16 m_lastValue = 0;
     quint16 m_lastRegister = 0;
     quint16 m_retryCounter = 0;
     bool m_online = false;

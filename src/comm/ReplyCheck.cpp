@@ -21,8 +21,19 @@ int replyStart(bool echo)
     return echo ? kEchoLength : 0;
 }
 
+namespace {
+bool crcHolds(const QByteArray& frame)
+{
+    const int n = int(frame.size());
+    if (n < 3)
+        return false;
+    const quint16 crc = crc16Modbus(frame.constData(), n - 2);
+    return quint8(frame[n - 2]) == (crc & 0xFF) && quint8(frame[n - 1]) == (crc >> 8);
+}
+} // namespace
+
 ReplyInspection inspectReply(const ReceiveBuffer& buffer, ReplyKind kind, bool echo, quint8 station,
-                             quint16 third)
+                             quint16 third, std::optional<quint16> writeValue)
 {
     ReplyInspection result;
     const int start = replyStart(echo);
@@ -31,8 +42,11 @@ ReplyInspection inspectReply(const ReceiveBuffer& buffer, ReplyKind kind, bool e
         result.fault = ReplyFault::NoData;
         return result;
     }
+    const quint8 function = kind == ReplyKind::Read ? kFunctionRead : kFunctionWrite;
     if (buffer.count() < start + length) {
-        if (kind == ReplyKind::Write && buffer.count() == errorReplyLength(echo)) {
+        const QByteArray tail = buffer.contents().mid(start);
+        if (kind == ReplyKind::Write && buffer.count() == errorReplyLength(echo) && quint8(tail[0]) == station &&
+            quint8(tail[1]) == (function | 0x80) && crcHolds(tail)) {
             result.fault = ReplyFault::DriveError;
             result.errorCode = buffer.at(start + 2);
         } else {
@@ -40,10 +54,12 @@ ReplyInspection inspectReply(const ReceiveBuffer& buffer, ReplyKind kind, bool e
         }
         return result;
     }
+    if (buffer.count() > start + length) {
+        result.fault = ReplyFault::Stray;
+        return result;
+    }
     auto byte = [&](int i) { return buffer.at(start + i); };
     const QByteArray reply = buffer.contents().mid(start, length);
-    const quint16 crc = crc16Modbus(reply.constData(), length - 2);
-    const quint8 function = kind == ReplyKind::Read ? kFunctionRead : kFunctionWrite;
 
     if (byte(0) != station)
         result.fault = ReplyFault::Station;
@@ -53,8 +69,10 @@ ReplyInspection inspectReply(const ReceiveBuffer& buffer, ReplyKind kind, bool e
         result.fault = ReplyFault::ByteCount;
     else if (kind == ReplyKind::Write && (byte(2) != (third >> 8) || byte(3) != (third & 0xFF)))
         result.fault = ReplyFault::Register;
-    else if (byte(length - 2) != (crc & 0xFF) || byte(length - 1) != (crc >> 8))
+    else if (!crcHolds(reply))
         result.fault = ReplyFault::Crc;
+    else if (kind == ReplyKind::Write && writeValue && (byte(4) << 8 | byte(5)) != *writeValue)
+        result.fault = ReplyFault::Value;
     else if (kind == ReplyKind::Read)
         result.value = quint16(byte(3) * 256 + byte(4));
     return result;
@@ -85,6 +103,11 @@ QString replyFaultText(ReplyFault fault, ReplyKind kind)
     case ReplyFault::Crc:
         return write ? QStringLiteral("Received CRC does not match !")
                      : QStringLiteral("Received CRC does not match!");
+    case ReplyFault::Value:
+        return QStringLiteral("Parameter Value Received does not match !");
+    case ReplyFault::Stray:
+        return write ? QStringLiteral("Unexpected data received from the KX300 !")
+                     : QStringLiteral("Unexpected data received from the KX300!");
     }
     return QString();
 }

@@ -47,6 +47,12 @@ public:
     virtual qint64 write(const QByteArray& bytes) = 0;
     virtual qint64 bytesAvailable() const = 0;
     virtual QByteArray read(qint64 maxBytes) = 0;
+    // Takes in what the system already holds for us (data-available may not have run yet), so
+    // a drain before a send sees it.
+    virtual void pollInput() {}
+    // True when characters take their time on the line (a real port, a paced simulator), so a
+    // reply byte cannot come sooner than the request's own characters take to go out.
+    virtual bool carriesLineTiming() const { return true; }
 
 Q_SIGNALS:
     void dataAvailable(qint64 count);

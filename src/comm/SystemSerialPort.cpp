@@ -51,7 +51,13 @@ bool SystemSerialPort::open(int portNumber)
         m_port->clearError();
         return false;
     }
-    applyLine();
+    if (!applyLine()) {
+        // A port that talks at another speed or format than the one asked for only makes noise.
+        m_openError = PortOpenError::Other;
+        m_openDetail = device + QStringLiteral(": ") + m_openDetail;
+        m_port->close();
+        return false;
+    }
     m_port->clear();
     return true;
 }
@@ -74,16 +80,28 @@ void SystemSerialPort::setLineSettings(const LineSettings& settings)
         applyLine();
 }
 
-void SystemSerialPort::applyLine()
+bool SystemSerialPort::applyLine()
 {
-    m_port->setBaudRate(m_line.baudRate);
-    m_port->setParity(m_line.parity == 1   ? QSerialPort::OddParity
-                      : m_line.parity == 2 ? QSerialPort::EvenParity
-                                           : QSerialPort::NoParity);
-    m_port->setDataBits(m_line.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
-    m_port->setStopBits(m_line.stopBits == 1 ? QSerialPort::OneStop : QSerialPort::TwoStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    static const char* const kParityNames[] = {"no", "odd", "even"};
+    auto refused = [this](const QString& what) {
+        m_openDetail = QStringLiteral("cannot set %1 (%2)").arg(what, m_port->errorString());
+        m_port->clearError();
+        return false;
+    };
+    if (!m_port->setBaudRate(m_line.baudRate))
+        return refused(QStringLiteral("%1 baud").arg(m_line.baudRate));
+    if (!m_port->setParity(m_line.parity == 1   ? QSerialPort::OddParity
+                           : m_line.parity == 2 ? QSerialPort::EvenParity
+                                                : QSerialPort::NoParity))
+        return refused(QStringLiteral("%1 parity").arg(QLatin1String(kParityNames[qBound(0, m_line.parity, 2)])));
+    if (!m_port->setDataBits(m_line.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8))
+        return refused(QStringLiteral("%1 data bits").arg(m_line.dataBits));
+    if (!m_port->setStopBits(m_line.stopBits == 1 ? QSerialPort::OneStop : QSerialPort::TwoStop))
+        return refused(QStringLiteral("%1 stop bits").arg(m_line.stopBits));
+    if (!m_port->setFlowControl(QSerialPort::NoFlowControl))
+        return refused(QStringLiteral("no flow control"));
     m_port->clearError();
+    return true;
 }
 
 // A pty or a converter without modem-control lines refuses these; the port stays usable.
@@ -142,6 +160,13 @@ qint64 SystemSerialPort::bytesAvailable() const
 QByteArray SystemSerialPort::read(qint64 maxBytes)
 {
     return m_port->read(maxBytes);
+}
+
+void SystemSerialPort::pollInput()
+{
+    if (m_port->isOpen())
+        m_port->waitForReadyRead(0);
+    m_port->clearError(); // a timeout here is no fault
 }
 
 void SystemSerialPort::onReadyRead()

@@ -40,9 +40,11 @@ public:
     qint64 write(const QByteArray& bytes) override;
     qint64 bytesAvailable() const override;
     QByteArray read(qint64 maxBytes) override;
+    void pollInput() override;
 
 private:
-    void applyLine();
+    // False with the reason in the open detail when the system refuses a line setting.
+    bool applyLine();
     void onReadyRead();
 
     QSerialPort* m_port;

@@ -42,6 +42,9 @@ namespace DriveCatalogue {
 
 // Codes 1..20 are the 200 V class; every other code, 0 included, is the 400 V class.
 bool is200VClass(int driveTypeCode);
+// Whether a transfer between two drive types crosses only the capacity, not the voltage
+// class: both codes below 12 (the 220 V models) or both in 21..34 (the 440 V models).
+bool sameVoltageClass(int driveTypeCode, int otherDriveTypeCode);
 
 // "2001" for code 1; "????" for a code outside the table.
 QString modelCode(int driveTypeCode);

@@ -99,7 +99,7 @@ BusFault DriveBus::nextFault()
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     if (chance(m_random) >= m_faultRate)
         return BusFault::None;
-    std::uniform_int_distribution<int> kind(int(BusFault::NoReply), int(BusFault::Noise));
+    std::uniform_int_distribution<int> kind(int(BusFault::NoReply), int(BusFault::CutToFive));
     return BusFault(kind(m_random));
 }
 
@@ -172,6 +172,18 @@ void DriveBus::endOfFrame()
         reply.prepend(noise);
         break;
     }
+    case BusFault::Duplicate:
+        reply += reply;
+        break;
+    case BusFault::Trailing: {
+        std::uniform_int_distribution<int> count(1, 4);
+        for (int i = count(m_random); i > 0; --i)
+            reply.append(char(anyByte(m_random)));
+        break;
+    }
+    case BusFault::CutToFive:
+        reply.truncate(5);
+        break;
     }
     ++m_stats.replies;
     schedule(reply, start);

@@ -16,8 +16,20 @@ namespace kx {
 
 class SimulatedDrive;
 
-// Faults the bus can put on a reply.
-enum class BusFault { None, NoReply, Late, Truncated, CorruptCrc, WrongStation, Noise };
+// Faults the bus can put on a reply. Every random choice they make (which fault, which bytes)
+// comes from the bus's seeded source, so a seed replays the same faults.
+enum class BusFault {
+    None,
+    NoReply,
+    Late,         // after the master's reply window (see setLateMs)
+    Truncated,    // cut short
+    CorruptCrc,   // CRC bytes swapped
+    WrongStation, // answered in another station's name
+    Noise,        // a noise burst of 1 to 3 bytes ahead of the reply
+    Duplicate,    // the reply twice, back to back
+    Trailing,     // 1 to 4 garbage bytes after the reply
+    CutToFive,    // cut to the five bytes of an exception reply
+};
 
 // A multi-drop line with simulated drives on it. Bytes from the master go in through
 // receive(); what the line carries back (echo, replies) comes out through transmit(), paced at

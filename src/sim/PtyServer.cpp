@@ -3,6 +3,7 @@
 #include "sim/DriveBus.h"
 
 #include <QSocketNotifier>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdlib>
@@ -82,7 +83,14 @@ QString PtyServer::clientLine() const
         .arg((t.c_cflag & CSTOPB) ? 2 : 1);
 }
 
-static QString lineText(const LineSettings& line)
+namespace {
+// What a pty carries of the line: the speed and the stop bits.
+QString visiblePart(const QString& line)
+{
+    const QStringList parts = line.split(QLatin1Char(' '));
+    return parts.size() == 2 && !parts[1].isEmpty() ? parts[0] + QLatin1Char(' ') + parts[1].right(1) : line;
+}
+QString lineText(const LineSettings& line)
 {
     const char parity = line.parity == 0 ? 'N' : line.parity == 1 ? 'O' : 'E';
     return QStringLiteral("%1 %2%3%4")
@@ -91,6 +99,7 @@ static QString lineText(const LineSettings& line)
         .arg(QLatin1Char(parity))
         .arg(line.stopBits);
 }
+} // namespace
 
 void PtyServer::onReadable()
 {
@@ -100,7 +109,7 @@ void PtyServer::onReadable()
         if (n > 0) {
             if (m_checkLine) {
                 const QString client = clientLine();
-                if (!client.isEmpty() && client != lineText(m_bus.line())) {
+                if (!client.isEmpty() && visiblePart(client) != visiblePart(lineText(m_bus.line()))) {
                     if (client != m_reportedLine) {
                         m_reportedLine = client;
                         Q_EMIT lineMismatch(client);
@@ -108,6 +117,7 @@ void PtyServer::onReadable()
                     continue; // framing errors at the drives: nothing they can answer
                 }
                 m_reportedLine.clear();
+                adoptClientFormat();
             }
             m_bus.receive(QByteArray(buffer, int(n)));
             continue;
@@ -116,6 +126,17 @@ void PtyServer::onReadable()
             continue;
         break;
     }
+}
+
+void PtyServer::adoptClientFormat()
+{
+    termios t{};
+    if (m_slave < 0 || tcgetattr(m_slave, &t) != 0)
+        return;
+    LineSettings line = m_bus.line();
+    line.dataBits = (t.c_cflag & CSIZE) == CS7 ? 7 : 8;
+    line.parity = !(t.c_cflag & PARENB) ? 0 : (t.c_cflag & PARODD) ? 1 : 2;
+    m_bus.setLine(line);
 }
 
 void PtyServer::onTransmit(const QByteArray& bytes)

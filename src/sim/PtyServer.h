@@ -22,9 +22,12 @@ public:
     bool start();
     QString devicePath() const { return m_path; }
     QString errorText() const { return m_error; }
-    // When on (the default), requests from a client whose line settings differ from the bus's
-    // are garbage to the drives, as on a real line.
+    // When on (the default), requests from a client whose speed or stop bits differ from the
+    // bus's are garbage to the drives, as on a real line. Parity and data bits do not travel on
+    // a pty (many kernels refuse them there), so the bus takes the client's word for them.
     void setCheckLine(bool on) { m_checkLine = on; }
+    // "9600 8N2" as the client set the pty, empty when it cannot be read.
+    QString clientLine() const;
 
 Q_SIGNALS:
     // The client's character format differs from the drives' (reported once per change).
@@ -32,9 +35,9 @@ Q_SIGNALS:
 
 private:
     void onReadable();
+    // The bus paces with the parity and data bits the client chose.
+    void adoptClientFormat();
     void onTransmit(const QByteArray& bytes);
-    // "9600 8N2" as the client set the pty, empty when it cannot be read.
-    QString clientLine() const;
 
     DriveBus& m_bus;
     int m_master = -1;

@@ -16,7 +16,9 @@ QString SimConsole::help()
                           "  alarm STATION WORD          set the alarm word (register 35)\n"
                           "  reset STATION               clear the faults, as command word 8 does\n"
                           "  inject KIND [COUNT]         spoil the next replies: noreply, late, truncated,\n"
-                          "                              crc, station, noise\n"
+                          "                              crc, station, noise, duplicate, trailing, cut5\n"
+                          "  program-mode STATION allow|refuse|ignore\n"
+                          "                              how the drive takes a request for program mode\n"
                           "  fault-rate R                probability 0..1 of a random spoiled reply\n"
                           "  help");
 }
@@ -97,7 +99,9 @@ QString SimConsole::execute(const QString& line)
             BusFault fault;
         } kKinds[] = {{"noreply", BusFault::NoReply},      {"late", BusFault::Late},
                       {"truncated", BusFault::Truncated},  {"crc", BusFault::CorruptCrc},
-                      {"station", BusFault::WrongStation}, {"noise", BusFault::Noise}};
+                      {"station", BusFault::WrongStation}, {"noise", BusFault::Noise},
+                      {"duplicate", BusFault::Duplicate},  {"trailing", BusFault::Trailing},
+                      {"cut5", BusFault::CutToFive}};
         const QString kind = words.value(1).toLower();
         const uint count = words.size() > 2 ? number(2, &ok) : 1;
         for (const auto& k : kKinds) {
@@ -106,7 +110,18 @@ QString SimConsole::execute(const QString& line)
                 return QStringLiteral("ok");
             }
         }
-        return QStringLiteral("usage: inject noreply|late|truncated|crc|station|noise [COUNT]");
+        return QStringLiteral("usage: inject noreply|late|truncated|crc|station|noise|duplicate|trailing|cut5 [COUNT]");
+    }
+    if (command == QLatin1String("program-mode")) {
+        SimulatedDrive* d = drive(&ok);
+        const QString how = words.value(2).toLower();
+        using Requests = SimulatedDrive::ProgramModeRequests;
+        if (!d || (how != QLatin1String("allow") && how != QLatin1String("refuse") && how != QLatin1String("ignore")))
+            return QStringLiteral("usage: program-mode STATION allow|refuse|ignore");
+        d->setProgramModeRequests(how == QLatin1String("allow")    ? Requests::Allow
+                                  : how == QLatin1String("refuse") ? Requests::Refuse
+                                                                   : Requests::Ignore);
+        return QStringLiteral("ok");
     }
     if (command == QLatin1String("fault-rate")) {
         const double rate = words.value(1).toDouble(&ok);

@@ -186,7 +186,9 @@ quint8 SimulatedDrive::writeRegister(quint16 reg, quint16 value)
     case DriveRegister::Command:
         advance();
         if (value == CommandWord::ProgramMode) {
-            m_programMode = true;
+            if (m_programModeRequests == ProgramModeRequests::Refuse)
+                return DriveException::WriteRefused;
+            m_programMode = m_programModeRequests == ProgramModeRequests::Allow;
         } else if (value == CommandWord::DriveMode) {
             m_programMode = false;
         } else if (value == CommandWord::FaultReset) {

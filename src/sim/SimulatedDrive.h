@@ -44,6 +44,10 @@ public:
     void raiseFault(quint16 word1, quint16 word2 = 0);
     void setAlarm(quint16 word) { m_alarm = word; }
     bool programMode() const { return m_programMode; }
+    // How the drive takes a request for program mode (command word 512): a drive whose keypad
+    // holds it in drive mode refuses it (exception 7) or takes the write and stays put.
+    enum class ProgramModeRequests { Allow, Refuse, Ignore };
+    void setProgramModeRequests(ProgramModeRequests how) { m_programModeRequests = how; }
     double outputFrequency();
     // Seconds from zero to the maximum frequency.
     void setRampSeconds(double seconds) { m_rampSeconds = seconds; }
@@ -66,6 +70,7 @@ private:
     quint16 m_alarm = 0;
     quint16 m_sequenceEnd = 0;
     bool m_programMode = false;
+    ProgramModeRequests m_programModeRequests = ProgramModeRequests::Allow;
     double m_outputHz = 0.0;
     double m_rampSeconds = 10.0;
     QElapsedTimer m_clock;

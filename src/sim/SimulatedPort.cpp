@@ -65,6 +65,11 @@ QByteArray SimulatedPort::read(qint64 maxBytes)
     return out;
 }
 
+bool SimulatedPort::carriesLineTiming() const
+{
+    return m_bus.pacing();
+}
+
 void SimulatedPort::onTransmit(const QByteArray& bytes)
 {
     if (!m_open)

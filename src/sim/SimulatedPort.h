@@ -34,6 +34,8 @@ public:
     qint64 write(const QByteArray& bytes) override;
     qint64 bytesAvailable() const override { return m_input.size(); }
     QByteArray read(qint64 maxBytes) override;
+    // An unpaced bus answers at once, which no real line can.
+    bool carriesLineTiming() const override;
 
 private:
     void onTransmit(const QByteArray& bytes);

@@ -56,13 +56,8 @@ int main(int argc, char* argv[])
     server.setCheckLine(options.checkLine);
     QObject::connect(&server, &kx::PtyServer::lineMismatch, &app, [&](const QString& client) {
         QTextStream(stderr) << "kx300-sim: the client set " << client << " but the drives use "
-                            << options.line.baudRate << " baud, " << options.line.dataBits
-                            << " data bits, parity "
-                            << (options.line.parity == 0   ? "none"
-                                : options.line.parity == 1 ? "odd"
-                                                           : "even")
-                            << ", " << options.line.stopBits << " stop bits: they hear only noise"
-                            << Qt::endl;
+                            << options.line.baudRate << " baud and " << options.line.stopBits
+                            << " stop bits: they hear only noise" << Qt::endl;
     });
     // On TCP the pty stays closed: nobody would read the replies it carried.
     std::unique_ptr<kx::TcpBusServer> network;

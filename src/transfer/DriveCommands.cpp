@@ -8,6 +8,7 @@
 #include "files/FileCommands.h"
 #include "files/ProjectFileReader.h"
 #include "files/ProjectFileWriter.h"
+#include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "services/EventLog.h"
@@ -26,11 +27,6 @@ const QString kProceedAnyway =
     QStringLiteral("Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
 const QString kCompareOffline = QStringLiteral("You are currently OFFLINE, please go ONLINE to compare drive parameters.");
 constexpr int kHighestFlash = 210;
-
-bool sameVoltageClass(int a, int b)
-{
-    return (a < 12 && b < 12) || (a >= 21 && a <= 34 && b >= 21 && b <= 34);
-}
 
 } // namespace
 
@@ -170,7 +166,7 @@ bool DriveCommands::WriteAllCommand()
         refresh();
         return false;
     }
-    const int mode = sameVoltageClass(scannedCode, programCode) ? kWriteSkipRatingSpecific : kWriteSkipClassSpecific;
+    const int mode = DriveCatalogue::sameVoltageClass(scannedCode, programCode) ? kWriteSkipRatingSpecific : kWriteSkipClassSpecific;
     if (!m_engine.WriteAll(cm, mode))
         return false;
     m_log.AddLogEntry(done);
@@ -225,8 +221,12 @@ bool DriveCommands::CompareWithFileCommand(const QString& chosenPath)
     if (!m_recognition.takeOverDrive(header.FlashNumber, header.DriveTypeCode))
         return false;
     ProjectFileReader reader(m_memory, m_prompt);
-    if (reader.ReadProjectFile(path, true))
-        m_memory.CommitStaging();
+    if (!reader.ReadProjectFile(path, true)) {
+        // A file that did not load is nothing to compare the drive with.
+        refresh();
+        return false;
+    }
+    m_memory.CommitStaging();
     m_memory.caption = FileCommands::captionFor(path);
     if (m_hooks.fileLoaded)
         m_hooks.fileLoaded(path);

@@ -5,6 +5,7 @@
 #include "comm/DriveRecognition.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
+#include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "services/EventLog.h"
@@ -30,11 +31,6 @@ bool isExtendedCn(const ParameterRecord& r)
     return r.Group == 'C' && r.GroupSuffix == 'n' && r.Number >= 2 && r.Number <= 8;
 }
 
-// Both codes in the 220 V list or both in the 440 V list: only the rating differs.
-bool sameVoltageClass(int a, int b)
-{
-    return (a < 12 && b < 12) || (a >= 21 && a <= 34 && b >= 21 && b <= 34);
-}
 
 // RAII for the wrappers: every ending restores the flags and hides the window.
 class WrapperScope
@@ -101,6 +97,43 @@ void TransferEngine::step(int i, const ParameterRecord& record, float value)
     m_progress->SetTransferStep(i, valueText + QLatin1Char(' ') + record.Unit, record.Title);
 }
 
+void TransferEngine::skipped(const ParameterRecord& r, const QString& why)
+{
+    m_skipped << codeOf(r) + QLatin1Char(' ') + r.Title + QStringLiteral(": ") + why;
+}
+
+bool TransferEngine::verifyWritten(const std::vector<std::pair<ParameterRecord*, quint16>>& written)
+{
+    if (m_progress)
+        m_progress->SetTransferInfo(QStringLiteral("Verifying Parameters in the KX300"));
+    const int station = m_link.settings().stationAddress;
+    int i = 0;
+    for (const auto& [r, sent] : written) {
+        ++i;
+        quint16 held = 0;
+        if (!m_link.ReadRegister(station, r->Register, held)) {
+            m_report.verifyDifferences << codeOf(*r) + QLatin1Char(' ') + r->Title +
+                                              QStringLiteral(": could not be read back");
+            break;
+        }
+        if (held != sent)
+            m_report.verifyDifferences << QStringLiteral("%1 %2: sent %3, the drive holds %4")
+                                              .arg(codeOf(*r), r->Title)
+                                              .arg(sent)
+                                              .arg(held);
+        if (m_progress)
+            m_progress->SetTransferStep(i, QString(), r->Title);
+    }
+    if (m_report.verifyDifferences.isEmpty())
+        return true;
+    m_log.AddLogEntry(QStringLiteral("Verified download found differences: ") +
+                      QString::number(m_report.verifyDifferences.size()));
+    beep();
+    m_prompt.warning(QStringLiteral("The drive does not hold what was written:\n") +
+                     m_report.verifyDifferences.join(QLatin1Char('\n')));
+    return false;
+}
+
 bool TransferEngine::activeForTransfer(const ParameterRecord& r, int controlMethod) const
 {
     if (!r.isActive(controlMethod, m_memory.selection.FirmwareIndex))
@@ -149,6 +182,10 @@ void TransferEngine::openTransferWindow(int count, const QString& info)
 bool TransferEngine::WriteGroups(const QString& groups, const QString& suffixes, int controlMethod,
                                  bool skipClassSpecific, bool skipRatingSpecific)
 {
+    if (!m_inWriteAll) {
+        m_report = WriteReport();
+        m_skipped.clear();
+    }
     bool running = false;
     if (!prepareWrite(QStringLiteral("Change drive parameter values?"), running))
         return false;
@@ -159,10 +196,22 @@ bool TransferEngine::WriteGroups(const QString& groups, const QString& suffixes,
         ParameterRecord& r = m_memory.table.at(i);
         if (!takesPart(r, groups, suffixes, controlMethod))
             continue;
-        if ((r.ClassSpecific && skipClassSpecific) || (r.RatingSpecific && skipRatingSpecific))
+        if (r.ClassSpecific && skipClassSpecific) {
+            skipped(r, QStringLiteral("not written, it belongs to the other voltage class"));
             continue;
-        if (running ? !r.RunChangeable : (isExtendedCn(r) && !extendedCn))
+        }
+        if (r.RatingSpecific && skipRatingSpecific) {
+            skipped(r, QStringLiteral("not written, it belongs to another capacity"));
             continue;
+        }
+        if (running && !r.RunChangeable) {
+            skipped(r, QStringLiteral("not written, it cannot be changed while the motor runs"));
+            continue;
+        }
+        if (!running && isExtendedCn(r) && !extendedCn) {
+            skipped(r, QStringLiteral("not written, the drive's register 258 is not 15"));
+            continue;
+        }
         if (int(selected.size()) >= kMaxSelection)
             break;
         selected.push_back(&r);
@@ -179,27 +228,35 @@ bool TransferEngine::WriteGroups(const QString& groups, const QString& suffixes,
 
     openTransferWindow(int(selected.size()), QStringLiteral("Transmitting Parameters to the KX300"));
     const int station = m_link.settings().stationAddress;
+    std::vector<std::pair<ParameterRecord*, quint16>> written;
+    auto stopAt = [this](const ParameterRecord& r) {
+        m_report.firstNotWritten = codeOf(r) + QLatin1Char(' ') + r.Title;
+        HideTransferWindow();
+        return false;
+    };
     int i = 0;
     for (ParameterRecord* r : selected) {
         ++i;
         if (!takesPart(*r, groups, suffixes, controlMethod))
             continue;
-        if (m_abort) {
-            HideTransferWindow();
-            return false;
-        }
+        if (m_abort)
+            return stopAt(*r);
         const float value = r->Values[std::size_t(controlMethod)];
-        if (!m_link.WriteRegister(station, r->Register, valueToRegister(*r, value))) {
+        const quint16 word = valueToRegister(*r, value);
+        if (!m_link.WriteRegister(station, r->Register, word)) {
             m_abort = true;
-            HideTransferWindow();
-            return false;
+            return stopAt(*r);
         }
+        ++m_report.written;
+        written.emplace_back(r, word);
         step(i, *r, value);
     }
-    const bool ok = closeWriteSequence();
+    bool ok = closeWriteSequence();
     if (ok)
         m_log.AddLogEntry(QStringLiteral("Transmitted Parameters to KX300"));
     m_link.clock().WaitTicks(kClosingTicks);
+    if (ok && m_verify)
+        ok = verifyWritten(written);
     HideTransferWindow();
     return ok;
 }
@@ -209,6 +266,8 @@ bool TransferEngine::WriteOneParameter(int listNo, int controlMethod)
     ParameterRecord* r = m_memory.table.byListNo(listNo);
     if (!r)
         return false;
+    m_report = WriteReport();
+    m_skipped.clear();
     bool running = false;
     if (!prepareWrite(QStringLiteral("Change drive parameter value?"), running))
         return false;
@@ -249,15 +308,20 @@ bool TransferEngine::WriteOneParameter(int listNo, int controlMethod)
     }
     m_link.clock().WaitTicks(kSingleWriteTicks);
     const float value = r->Values[std::size_t(controlMethod)];
-    if (!m_link.WriteRegister(m_link.settings().stationAddress, r->Register, valueToRegister(*r, value))) {
+    const quint16 word = valueToRegister(*r, value);
+    if (!m_link.WriteRegister(m_link.settings().stationAddress, r->Register, word)) {
         m_abort = true;
+        m_report.firstNotWritten = codeOf(*r) + QLatin1Char(' ') + r->Title;
         HideTransferWindow();
         return false;
     }
+    ++m_report.written;
     step(1, *r, value);
     m_log.AddLogEntry(QStringLiteral("Transmitted single parameter no: ") + codeOf(*r) + QLatin1Char(' ') + r->Title);
-    const bool ok = closeWriteSequence();
+    bool ok = closeWriteSequence();
     m_link.clock().WaitTicks(kClosingTicks);
+    if (ok && m_verify)
+        ok = verifyWritten({{r, word}});
     HideTransferWindow();
     return ok;
 }
@@ -303,6 +367,7 @@ bool TransferEngine::ReadGroups(const QString& groups, const QString& suffixes, 
             return false;
         }
         if (ignored) {
+            ++m_ignored;
             const QString line = QStringLiteral("Parameter receive error NO#: ") + codeOf(*r) + QLatin1Char(' ') +
                                  r->Title + QStringLiteral(" IGNORED!");
             m_log.AddLogEntry(line.left(kMaxLogLine));
@@ -343,6 +408,7 @@ void TransferEngine::registerToStaging(ParameterRecord& r, quint16 word, int con
             m_prompt.warning(QStringLiteral("PARAMETER SETTING DISABLED: ") + name);
         }
         r.Staging = current;
+        skipped(r, QStringLiteral("skipped on read, the drive holds %1, which no option carries").arg(word));
         beep();
         m_prompt.warning(QStringLiteral("Unknown Parameter Setting: ") + name + QStringLiteral("\nParameter skipped."));
         return;
@@ -356,6 +422,7 @@ void TransferEngine::registerToStaging(ParameterRecord& r, quint16 word, int con
         if (m_preferences.CheckLimitsOnRead &&
             (counts < scaledCounts(r.Min, r.Scale) || counts > scaledCounts(r.Max, r.Scale))) {
             r.Staging = current;
+            skipped(r, QStringLiteral("skipped on read, the drive's value is out of range"));
             beep();
             m_prompt.warning(QStringLiteral("Parameter Setting out of range: ") + name +
                              QStringLiteral("\nParameter skipped."));
@@ -370,6 +437,14 @@ void TransferEngine::registerToStaging(ParameterRecord& r, quint16 word, int con
 bool TransferEngine::WriteAll(int controlMethod, int mode)
 {
     WrapperScope scope(m_link, *this, true);
+    m_report = WriteReport();
+    m_skipped.clear();
+    m_inWriteAll = true;
+    struct EndOfWriteAll
+    {
+        bool& flag;
+        ~EndOfWriteAll() { flag = false; }
+    } endOfWriteAll{m_inWriteAll};
     bool running = false;
     if (!m_link.IsDriveRunning(running))
         return false;
@@ -402,7 +477,19 @@ bool TransferEngine::WriteAll(int controlMethod, int mode)
 bool TransferEngine::ReadAll(int controlMethod)
 {
     WrapperScope scope(m_link, *this, false);
-    return ReadGroups(QStringLiteral("ABCS"), QStringLiteral("n"), controlMethod);
+    m_skipped.clear();
+    m_ignored = 0;
+    if (!ReadGroups(QStringLiteral("ABCS"), QStringLiteral("n"), controlMethod))
+        return false;
+    // A value the link could not bring is not known: taking the rest over would mix the
+    // drive's settings with whatever the program held.
+    if (m_ignored > 0) {
+        beep();
+        m_prompt.warning(QStringLiteral("%1 parameter(s) could not be read from the drive; nothing was taken over.")
+                             .arg(m_ignored));
+        return false;
+    }
+    return true;
 }
 
 bool TransferEngine::CheckBeforeTransmit(bool compareControlMethod)
@@ -445,7 +532,7 @@ bool TransferEngine::CheckBeforeTransmit(bool compareControlMethod)
                                         "settings to disk."),
                          PromptButtons::YesAbort) == PromptAnswer::Yes;
     m_skipClass = true;
-    m_skipRating = sameVoltageClass(scan.DriveTypeCode, selection.DriveTypeCode);
+    m_skipRating = DriveCatalogue::sameVoltageClass(scan.DriveTypeCode, selection.DriveTypeCode);
     return proceed;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kx {
 
@@ -43,6 +46,26 @@ public:
     bool skipClassSpecific() const { return m_skipClass; }
     bool skipRatingSpecific() const { return m_skipRating; }
 
+    // Verified download: after a write sequence, every written register is read back and
+    // compared; a difference fails the write.
+    void setVerifyWrites(bool on) { m_verify = on; }
+    bool verifyWrites() const { return m_verify; }
+
+    // How the last write (Write all, a group or one parameter) went, for an honest account of
+    // a write that stopped part-way.
+    struct WriteReport
+    {
+        int written = 0;
+        QString firstNotWritten;        // "Bn-05 Title", when the write stopped at a parameter
+        QStringList verifyDifferences; // "Bn-05 Title: sent 100, the drive holds 90"
+    };
+    const WriteReport& writeReport() const { return m_report; }
+    // Parameters the last transfer left out as its rules allow (a value skipped on read, a
+    // parameter not written), one line each.
+    const QStringList& skippedByRules() const { return m_skipped; }
+    // Reads of the last read all that were ignored (counted as read by the error window).
+    int ignoredReads() const { return m_ignored; }
+
     bool WriteGroups(const QString& groups, const QString& suffixes, int controlMethod, bool skipClassSpecific,
                      bool skipRatingSpecific);
     bool WriteOneParameter(int listNo, int controlMethod);
@@ -73,6 +96,9 @@ private:
     bool closeWriteSequence();
     void beep();
     void step(int i, const ParameterRecord& record, float value);
+    // Reads back what the write sent; false after listing the differences.
+    bool verifyWritten(const std::vector<std::pair<ParameterRecord*, quint16>>& written);
+    void skipped(const ParameterRecord& record, const QString& why);
 
     DriveLink& m_link;
     ProgramMemory& m_memory;
@@ -86,6 +112,11 @@ private:
     bool m_showEmpty = true;
     bool m_skipClass = false;
     bool m_skipRating = false;
+    bool m_verify = false;
+    bool m_inWriteAll = false;
+    WriteReport m_report;
+    QStringList m_skipped;
+    int m_ignored = 0;
 };
 
 } // namespace kx

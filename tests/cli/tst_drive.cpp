@@ -24,7 +24,8 @@ using Runner = int (*)(const QStringList&, QTextStream&, QTextStream&);
 
 Result run(Runner command, QStringList arguments, const QString& port)
 {
-    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay") << QStringLiteral("5");
+    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay") << QStringLiteral("5")
+              << QStringLiteral("--baud") << QStringLiteral("9600");
     Result r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
@@ -55,7 +56,8 @@ private:
 
 void TestDriveCommands::initTestCase()
 {
-    m_bus.setPacing(false);
+    // Paced at 9600 baud: replies come when a real line could bring them.
+    m_bus.setLine({9600, 0, 8, 2});
     m_bus.setLatencyMs(0);
     QVERIFY(m_bus.addStation(1, 21, 4));
     QVERIFY(m_bus.addStation(3, 5, 3));

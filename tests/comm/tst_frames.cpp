@@ -113,8 +113,10 @@ void TestFrames::inspect_data()
     const QByteArray echo = BuildReadRequest(1, 32);
 
     QTest::newRow("read ok") << readOk << false << false << int(ReplyFault::None) << 1234;
+    // Bytes beyond the reply belong to no reply of ours: the whole attempt is doubtful.
     QTest::newRow("read longer than expected")
-        << readOk + "xy" << false << false << int(ReplyFault::None) << 1234;
+        << readOk + "xy" << false << false << int(ReplyFault::Stray) << 0;
+    QTest::newRow("read twice") << readOk + readOk << false << false << int(ReplyFault::Stray) << 0;
     QTest::newRow("nothing") << QByteArray() << false << false << int(ReplyFault::NoData) << 0;
     QTest::newRow("short read") << readOk.left(6) << false << false << int(ReplyFault::TooShort) << 0;
     QTest::newRow("station") << withCrc(hex("02030204D2")) << false << false << int(ReplyFault::Station) << 0;
@@ -138,6 +140,17 @@ void TestFrames::inspect_data()
     QTest::newRow("read 5 bytes is short")
         << withCrc(hex("018302")) << false << false << int(ReplyFault::TooShort) << 0;
     QTest::newRow("write 6 bytes") << writeOk.left(6) << true << false << int(ReplyFault::TooShort) << 0;
+    // Five bytes are a refusal only as a well-formed exception; a cut reply is retried.
+    QTest::newRow("write reply cut to 5") << writeOk.left(5) << true << false << int(ReplyFault::TooShort) << 0;
+    QTest::newRow("exception, bad crc") << hex("0186031234") << true << false << int(ReplyFault::TooShort) << 0;
+    QTest::newRow("exception, plain function")
+        << withCrc(hex("010603")) << true << false << int(ReplyFault::TooShort) << 0;
+    QTest::newRow("exception, other station")
+        << withCrc(hex("028603")) << true << false << int(ReplyFault::TooShort) << 0;
+    QTest::newRow("write reply, other value")
+        << withCrc(hex("010601000065")) << true << false << int(ReplyFault::Value) << 0;
+    QTest::newRow("write echoed, then refused")
+        << writeOk + withCrc(hex("018607")) << true << false << int(ReplyFault::Stray) << 0;
 }
 
 void TestFrames::inspect()
@@ -148,8 +161,8 @@ void TestFrames::inspect()
     QFETCH(int, fault);
     QFETCH(int, value);
     const ReceiveBuffer b = bufferOf(received);
-    const ReplyInspection r =
-        inspectReply(b, write ? ReplyKind::Write : ReplyKind::Read, echo, 1, write ? 0x0100 : 2);
+    const ReplyInspection r = inspectReply(b, write ? ReplyKind::Write : ReplyKind::Read, echo, 1,
+                                           write ? 0x0100 : 2, write ? std::optional<quint16>(0x64) : std::nullopt);
     QCOMPARE(int(r.fault), fault);
     if (r.fault == ReplyFault::DriveError)
         QCOMPARE(r.errorCode, value);

@@ -28,10 +28,12 @@ struct Rig
     SimulatedPort port{bus, 1};
     DriveLink link{settings, prompt, log};
 
-    explicit Rig(bool echo = false)
+    explicit Rig(bool echo = false, bool paced = false)
     {
         bus.addStation(1, 21, 4);
-        bus.setPacing(false);
+        bus.setPacing(paced);
+        if (paced)
+            settings.baudIndex = 3; // 9600 baud: a paced exchange well inside the short reply window
         bus.setLatencyMs(0);
         bus.setEcho(echo);
         bus.setLateMs(400); // later than all five attempts together
@@ -76,6 +78,32 @@ quint16 registerOf(ProgramMemory& memory, const char* code)
     return memory.table.findCode(QLatin1String(code))->Register;
 }
 
+// Parameter registers whose values differ from their neighbours', so a reply that lands in the
+// wrong exchange shows as a wrong value.
+QList<quint16> distinctRegisters(Rig& rig, int count)
+{
+    QList<quint16> registers;
+    quint16 previous = 0;
+    for (int i = 0; i < rig.memory.table.count() && registers.size() < count; ++i) {
+        const ParameterRecord& r = rig.memory.table.at(i);
+        quint16 word = 0;
+        if (rig.drive().readRegister(r.Register, word) != 0)
+            continue;
+        if (registers.isEmpty() || word != previous) {
+            registers << r.Register;
+            previous = word;
+        }
+    }
+    return registers;
+}
+
+quint16 driveWord(Rig& rig, quint16 reg)
+{
+    quint16 word = 0;
+    rig.drive().readRegister(reg, word);
+    return word;
+}
+
 } // namespace
 
 class TestLink : public QObject
@@ -102,6 +130,13 @@ private Q_SLOTS:
     void driveHelpers();
     void converterHandshake();
     void windowClosedRepeatsLastChoice();
+    void faultScriptsNeverStoreAWrongValue_data();
+    void faultScriptsNeverStoreAWrongValue();
+    void refusalBehindAnUnexpectedEchoFails_data();
+    void refusalBehindAnUnexpectedEchoFails();
+    void writeReplyCutToFiveIsRetried();
+    void slowDriveFailsAndSaysSo();
+    void traceAndStatistics();
 };
 
 void TestLink::readAndWriteRoundTrip()
@@ -445,6 +480,146 @@ void TestLink::windowClosedRepeatsLastChoice()
     QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Retry);
     QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Retry);
     QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Abort); // Ignore disabled
+}
+
+void TestLink::faultScriptsNeverStoreAWrongValue_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<bool>("mustRecover");
+    struct Script
+    {
+        const char* name;
+        BusFault fault;
+        int lateMs;
+        bool mustRecover;
+    };
+    // A late reply inside the quiet-line wait is thrown away; one later than every attempt
+    // may cost the read, but never a wrong value.
+    const Script scripts[] = {
+        {"late", BusFault::Late, 60, true},          {"very late", BusFault::Late, 400, false},
+        {"duplicate", BusFault::Duplicate, 0, true}, {"trailing bytes", BusFault::Trailing, 0, true},
+        {"noise", BusFault::Noise, 0, true},         {"truncated", BusFault::Truncated, 0, true},
+        {"wrong station", BusFault::WrongStation, 0, true}, {"swapped crc", BusFault::CorruptCrc, 0, true},
+        {"cut to five", BusFault::CutToFive, 0, true},       {"no reply", BusFault::NoReply, 0, true},
+    };
+    for (const Script& s : scripts) {
+        for (int at : {0, 3})
+            QTest::addRow("%s at exchange %d", s.name, at) << int(s.fault) << at << s.lateMs << s.mustRecover;
+    }
+}
+
+void TestLink::faultScriptsNeverStoreAWrongValue()
+{
+    QFETCH(int, fault);
+    QFETCH(int, at);
+    QFETCH(int, lateMs);
+    QFETCH(bool, mustRecover);
+    for (const bool paced : {false, true}) {
+        Rig rig(false, paced);
+        if (lateMs)
+            rig.bus.setLateMs(lateMs);
+        const QList<quint16> registers = distinctRegisters(rig, 8);
+        QCOMPARE(registers.size(), 8);
+        int wrong = 0;
+        int failed = 0;
+        for (int i = 0; i < registers.size(); ++i) {
+            if (i == at)
+                rig.bus.injectFault(BusFault(fault));
+            quint16 value = 0;
+            if (!rig.link.ReadRegisterQuiet(1, registers[i], value))
+                ++failed;
+            else if (value != driveWord(rig, registers[i]))
+                ++wrong;
+        }
+        QVERIFY2(wrong == 0, paced ? "paced line" : "unpaced line");
+        if (mustRecover)
+            QVERIFY2(failed == 0, paced ? "paced line" : "unpaced line");
+        // The fault was seen, not waved through.
+        const LinkStatistics& st = rig.link.statistics();
+        QVERIFY(st.exchanges > registers.size() || st.strayBytes > 0);
+    }
+}
+
+void TestLink::refusalBehindAnUnexpectedEchoFails_data()
+{
+    QTest::addColumn<bool>("paced");
+    QTest::newRow("unpaced") << false;
+    QTest::newRow("paced") << true;
+}
+
+void TestLink::refusalBehindAnUnexpectedEchoFails()
+{
+    // The line echoes, the link does not expect it: the echo of a write looks exactly like
+    // its success reply, and the refusal comes behind it.
+    QFETCH(bool, paced);
+    Rig rig(false, paced);
+    rig.bus.setEcho(true);
+    const quint16 an01 = registerOf(rig.memory, "An-01");
+    const quint16 before = driveWord(rig, an01);
+    QVERIFY(!rig.link.WriteRegisterQuiet(1, an01, 50000));
+    QCOMPARE(driveWord(rig, an01), before);
+    QVERIFY(rig.link.statistics().echoedRequests > 0);
+    QVERIFY(rig.link.likelyCauses().join(QLatin1Char('\n')).contains(QStringLiteral("it echoes")));
+    // Reads never mistake an echo for a reply either.
+    quint16 value = 0;
+    QVERIFY(!rig.link.ReadRegisterQuiet(1, an01, value));
+}
+
+void TestLink::writeReplyCutToFiveIsRetried()
+{
+    Rig rig;
+    const quint16 an01 = registerOf(rig.memory, "An-01");
+    rig.bus.injectFault(BusFault::CutToFive);
+    QVERIFY(rig.link.WriteRegister(1, an01, 1234));
+    QVERIFY(rig.prompt.shown().isEmpty());
+    QCOMPARE(rig.frames(), 2);
+    QCOMPARE(rig.link.statistics().refusals, 0);
+    QCOMPARE(driveWord(rig, an01), quint16(1234));
+}
+
+void TestLink::slowDriveFailsAndSaysSo()
+{
+    // Each reply comes after the reply window: it must never be taken for the next request's.
+    Rig rig;
+    rig.bus.setLatencyMs(70);
+    const QList<quint16> registers = distinctRegisters(rig, 3);
+    for (quint16 reg : registers) {
+        quint16 value = 0;
+        QVERIFY(!rig.link.ReadRegisterQuiet(1, reg, value));
+        QCOMPARE(rig.link.lastFailureText(), QStringLiteral("No message received!"));
+    }
+    QVERIFY(rig.link.statistics().lateBytes > 0);
+    const QStringList causes = rig.link.likelyCauses();
+    QCOMPARE(causes.size(), 1);
+    QVERIFY(causes.first().startsWith(QStringLiteral("slow replies: raise the response delay")));
+}
+
+void TestLink::traceAndStatistics()
+{
+    Rig rig;
+    QStringList lines;
+    rig.link.setTrace([&](const QString& line) { lines << line; });
+    quint16 value = 0;
+    rig.bus.injectFault(BusFault::CorruptCrc);
+    QVERIFY(rig.link.ReadRegisterQuiet(1, DriveRegister::DriveType, value));
+    const QString all = lines.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("TX 01 03 01 01 00 01 D4 36")), qPrintable(all));
+    QVERIFY(all.contains(QStringLiteral("failed: Received CRC does not match!")));
+    QVERIFY(all.contains(QStringLiteral("RX 01 03 02 00 15")));
+    QVERIFY(lines.last().endsWith(QStringLiteral(" accepted")));
+    QVERIFY(QRegularExpression(QStringLiteral("^ *\\d+\\.\\d TX ")).match(lines.first()).hasMatch());
+
+    const LinkStatistics& st = rig.link.statistics();
+    QCOMPARE(st.transactions, 1);
+    QCOMPARE(st.exchanges, 2);
+    QCOMPARE(st.retries, 1);
+    QCOMPARE(st.crcErrors, 1);
+    QCOMPARE(st.replyCount(), 1);
+    QVERIFY(st.minReplyMs() <= st.medianReplyMs() && st.medianReplyMs() <= st.maxReplyMs());
+    rig.link.resetStatistics();
+    QCOMPARE(rig.link.statistics().exchanges, 0);
 }
 
 QTEST_GUILESS_MAIN(TestLink)

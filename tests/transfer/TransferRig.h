@@ -20,6 +20,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace kx {
 
 // The Data Transfer window as a recorder; it can press Abort once a step is reached.
@@ -28,6 +30,7 @@ class RecordingProgress : public TransferProgress
 public:
     TransferEngine* engine = nullptr;
     int abortAtStep = 0;
+    std::function<void(const QString&)> onInfo; // e.g. act on "Verifying Parameters in the KX300"
     bool visible = false;
     int maximum = 0;
     QStringList infos;
@@ -36,7 +39,12 @@ public:
     void ShowTransferWindow() override { visible = true; }
     void HideTransferWindow() override { visible = false; }
     void SetTransferMax(int n) override { maximum = n; }
-    void SetTransferInfo(const QString& text) override { infos << text; }
+    void SetTransferInfo(const QString& text) override
+    {
+        infos << text;
+        if (onInfo)
+            onInfo(text);
+    }
     void SetTransferStep(int i, const QString&, const QString& parameter) override
     {
         if (i == 0)

@@ -39,6 +39,10 @@ private Q_SLOTS:
     void networkNodeIsRead();
     void afterGoingOnline();
     void driveSelectionCommand();
+    void writeAcrossCapacityAndClass_data();
+    void writeAcrossCapacityAndClass();
+    void abortDuringReadAllChangesNothing();
+    void compareWithFileStopsWhenTheFileFails();
 };
 
 void TestCommands::readAllSwitchesSelection_data()
@@ -393,6 +397,99 @@ void TestCommands::driveSelectionCommand()
     QCOMPARE(rig.prompt.texts(),
              QStringList({QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
                           QStringLiteral("Please select Drive Setup option again to change or view drive model.")}));
+}
+
+void TestCommands::writeAcrossCapacityAndClass_data()
+{
+    QTest::addColumn<int>("programCode");
+    QTest::addColumn<int>("driveCode");
+    QTest::addColumn<bool>("sameClass");
+    QTest::newRow("440 V to another 440 V capacity") << 21 << 23 << true;
+    QTest::newRow("220 V to another 220 V capacity") << 5 << 3 << true;
+    QTest::newRow("440 V to a 220 V drive") << 21 << 5 << false;
+    QTest::newRow("220 V to a 440 V drive") << 5 << 21 << false;
+}
+
+void TestCommands::writeAcrossCapacityAndClass()
+{
+    QFETCH(int, programCode);
+    QFETCH(int, driveCode);
+    QFETCH(bool, sameClass);
+    TransferRig rig;
+    rig.bus.addStation(1, driveCode, 4);
+    QVERIFY(rig.memory.changeSelection(4, programCode));
+    // The extended V/f pattern, so Cn-02..Cn-08 (class-specific only) take part.
+    QCOMPARE(rig.drive().writeRegister(DriveRegister::Command, CommandWord::ProgramMode), quint8(0));
+    QCOMPARE(rig.drive().writeRegister(DriveRegister::VfCurve, kVfCurveExtended), quint8(0));
+    for (int i = 0; i < rig.memory.table.count(); ++i) {
+        if (rig.memory.table.at(i).Register == DriveRegister::VfCurve)
+            rig.memory.setValue(rig.memory.table.at(i), kVfCurveExtended);
+    }
+    for (int i = 0; i < 4; ++i)
+        rig.prompt.queueAnswer(PromptAnswer::Yes); // overwrite, KVA, size-dependent
+    QVERIFY(rig.commands.WriteAllCommand());
+    // Within a class only the rating-specific parameters stay; across classes the
+    // class-specific ones, while the rating-only ones go.
+    int classOnly = 0;
+    int ratingOnly = 0;
+    for (int i = 0; i < rig.memory.table.count(); ++i) {
+        const ParameterRecord& r = rig.memory.table.at(i);
+        if (!rig.memory.isActive(r) || r.AccessLevel > 0 || r.ClassSpecific == r.RatingSpecific)
+            continue;
+        const bool sent = rig.progress.steps.contains(r.Title);
+        const bool skipped = sameClass ? r.RatingSpecific : r.ClassSpecific;
+        QVERIFY2(sent != skipped, qPrintable(TransferEngine::codeOf(r)));
+        classOnly += r.ClassSpecific;
+        ratingOnly += r.RatingSpecific;
+    }
+    QVERIFY(classOnly > 0 && ratingOnly > 0);
+    QVERIFY(!rig.engine.skippedByRules().isEmpty());
+}
+
+void TestCommands::abortDuringReadAllChangesNothing()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    ParameterRecord& r = rig.record("Bn-01");
+    rig.memory.setValue(r, TransferRig::otherValue(r, rig.memory.value(r)));
+    QList<float> before;
+    for (int i = 0; i < rig.memory.table.count(); ++i)
+        before << rig.memory.value(rig.memory.table.at(i));
+    rig.progress.abortAtStep = 3;
+    QVERIFY(!rig.commands.ReadAllCommand());
+    QCOMPARE(rig.progress.steps.size(), 3);
+    for (int i = 0; i < rig.memory.table.count(); ++i)
+        QCOMPARE(rig.memory.value(rig.memory.table.at(i)), before[i]);
+    QVERIFY(rig.logMessages().filter(QStringLiteral("Read settings")).isEmpty());
+    QVERIFY(!rig.link.TransferBusy());
+}
+
+void TestCommands::compareWithFileStopsWhenTheFileFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.KX3"));
+    {
+        ProgramMemory other;
+        QVERIFY(other.changeSelection(4, 21));
+        ScriptedPrompt prompt;
+        QVERIFY(ProjectFileWriter(other, prompt).WriteProjectFile(path, nullptr));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        const int at = int(text.indexOf("An-01="));
+        QVERIFY(at >= 0);
+        text.replace(at, text.indexOf(';', at) - at, QByteArray("An-01=9999.00"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    TransferRig rig;
+    rig.bus.addStation(1, 21, 4);
+    rig.prompt.queueAnswer(PromptAnswer::Cancel); // on "out of range!"
+    QVERIFY(!rig.commands.CompareWithFileCommand(path));
+    QVERIFY(rig.prompt.texts().first().contains(QStringLiteral("out of range!")));
+    QCOMPARE(rig.bus.stats().frames, 0);
+    QVERIFY(rig.logMessages().filter(QStringLiteral("Compare")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCommands)

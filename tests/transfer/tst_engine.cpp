@@ -1,6 +1,7 @@
 #include "TransferRig.h"
 
 #include "comm/RegisterMap.h"
+#include "transfer/EngineGroupTransmitter.h"
 
 #include <QtTest>
 
@@ -27,6 +28,11 @@ private Q_SLOTS:
     void checkBeforeTransmitFirmware();
     void writeOneParameter();
     void confirmationCancelWritesNothing();
+    void writesGoToTheSelectedStation();
+    void programModeRefusals_data();
+    void programModeRefusals();
+    void verifiedDownloadListsDifferences();
+    void partialWriteIsReported();
 };
 
 void TestEngine::readGroupsFillsStagingOnly()
@@ -112,7 +118,10 @@ void TestEngine::ignoredReadErrorsAreLoggedAndCounted()
     QVERIFY(first);
     first->Staging = 12345.0f;
     rig.bus.injectFault(BusFault::NoReply, 5);
-    QVERIFY(rig.engine.ReadAll(0));
+    // The read goes on (every ignored parameter is logged) but takes nothing over: a value it
+    // could not read is not known.
+    QVERIFY(!rig.engine.ReadAll(0));
+    QCOMPARE(rig.engine.ignoredReads(), 1);
     QCOMPARE(first->Staging, 12345.0f);
     const QStringList messages = rig.logMessages();
     QVERIFY(messages.contains(QStringLiteral("Communication Error: No message received!")));
@@ -121,7 +130,8 @@ void TestEngine::ignoredReadErrorsAreLoggedAndCounted()
          first->Title + QStringLiteral(" IGNORED!"))
             .left(98);
     QCOMPARE(messages.filter(QStringLiteral("IGNORED")), QStringList({ignored}));
-    QVERIFY(rig.prompt.texts().isEmpty());
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("1 parameter(s) could not be read from the drive; nothing was taken over.")});
 }
 
 // Program values changed for every active writable parameter the drive takes in any state.
@@ -390,6 +400,123 @@ void TestEngine::confirmationCancelWritesNothing()
     QVERIFY(!rig.engine.WriteGroups(QStringLiteral("B"), QStringLiteral("n"), 0, false, false));
     QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("Change drive parameter values?")}));
     QCOMPARE(rig.bus.stats().frames, 0);
+}
+
+
+void TestEngine::writesGoToTheSelectedStation()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    rig.bus.addStation(3, 1, 0);
+    rig.settings.stationAddress = 3;
+    const QList<ParameterRecord*> changed = changeProgram(rig, {"Bn-01", "Cn-09"});
+    QList<quint16> stationOne;
+    for (ParameterRecord* r : changed)
+        stationOne << rig.driveWord(TransferEngine::codeOf(*r).toLatin1().constData(), 1);
+    QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
+    for (int i = 0; i < changed.size(); ++i) {
+        const QByteArray code = TransferEngine::codeOf(*changed[i]).toLatin1();
+        QCOMPARE(rig.driveWord(code.constData(), 3), valueToRegister(*changed[i], rig.memory.value(*changed[i])));
+        QCOMPARE(rig.driveWord(code.constData(), 1), stationOne[i]);
+    }
+    // A group page's transmit goes the same way.
+    ParameterRecord& bn02 = rig.record("Bn-02");
+    const quint16 bn02AtOne = rig.driveWord("Bn-02", 1);
+    rig.memory.setValue(bn02, TransferRig::otherValue(bn02, rig.memory.value(bn02)));
+    EngineGroupTransmitter page(rig.link, rig.engine);
+    QVERIFY(page.WriteGroups(QStringLiteral("B"), QStringLiteral("n"), 0, false, false));
+    QCOMPARE(rig.driveWord("Bn-02", 3), valueToRegister(bn02, rig.memory.value(bn02)));
+    QCOMPARE(rig.driveWord("Bn-02", 1), bn02AtOne);
+    QVERIFY(!rig.drive(1).programMode());
+}
+
+void TestEngine::programModeRefusals_data()
+{
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("statusLost");
+    QTest::addColumn<QString>("message");
+    using Requests = SimulatedDrive::ProgramModeRequests;
+    QTest::newRow("request refused") << int(Requests::Refuse) << false
+                                     << QStringLiteral("Unable to change drive to program mode!");
+    QTest::newRow("request taken, drive stays in drive mode")
+        << int(Requests::Ignore) << false
+        << QStringLiteral("This function is only active when the drive is in PROGRAM MODE!\nPress the PRGM/DRIVE key "
+                          "on the KX300 keypad to go to PROGRAM MODE, then try again.");
+    QTest::newRow("status unreadable after the request")
+        << int(Requests::Allow) << true
+        << QStringLiteral("An error has occurred while scanning the drive, please try again!");
+}
+
+void TestEngine::programModeRefusals()
+{
+    QFETCH(int, requests);
+    QFETCH(bool, statusLost);
+    QFETCH(QString, message);
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    rig.drive().setProgramModeRequests(SimulatedDrive::ProgramModeRequests(requests));
+    if (statusLost) {
+        rig.bus.injectFault(BusFault::None, 2); // the status read and the program mode request
+        rig.bus.injectFault(BusFault::NoReply, 5);
+    }
+    changeProgram(rig, {"Bn-01"});
+    const quint16 before = rig.driveWord("Bn-01");
+    QVERIFY(!rig.engine.WriteAll(0, kWriteAllParameters));
+    QCOMPARE(rig.prompt.texts(), QStringList{message});
+    QCOMPARE(rig.driveWord("Bn-01"), before);
+    QVERIFY(rig.progress.steps.isEmpty());
+    QVERIFY(!rig.link.TransferBusy());
+}
+
+void TestEngine::verifiedDownloadListsDifferences()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    rig.engine.setVerifyWrites(true);
+    changeProgram(rig, {"Bn-01", "Bn-02"});
+    QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
+    QVERIFY(rig.engine.writeReport().verifyDifferences.isEmpty());
+    QVERIFY(rig.progress.infos.contains(QStringLiteral("Verifying Parameters in the KX300")));
+
+    // A drive that does not keep what it acknowledged: the read-back finds it.
+    ParameterRecord& bn02 = rig.record("Bn-02");
+    rig.memory.setValue(bn02, TransferRig::otherValue(bn02, rig.memory.value(bn02)));
+    const quint16 sent = valueToRegister(bn02, rig.memory.value(bn02));
+    const quint16 kept = rig.driveWord("Bn-02");
+    rig.progress.onInfo = [&](const QString& info) {
+        if (info.startsWith(QLatin1String("Verifying")))
+            rig.drive().writeRegister(bn02.Register, kept);
+    };
+    rig.prompt.clear();
+    QVERIFY(!rig.engine.WriteAll(0, kWriteAllParameters));
+    const QString line = QStringLiteral("Bn-02 %1: sent %2, the drive holds %3").arg(bn02.Title).arg(sent).arg(kept);
+    QCOMPARE(rig.engine.writeReport().verifyDifferences, QStringList{line});
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("The drive does not hold what was written:\n") + line});
+    QVERIFY(rig.logMessages().contains(QStringLiteral("Verified download found differences: 1")));
+
+    // Off (the windowed program's default), nothing is read back.
+    rig.engine.setVerifyWrites(false);
+    rig.progress.infos.clear();
+    rig.prompt.clear();
+    QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
+    QVERIFY(!rig.progress.infos.contains(QStringLiteral("Verifying Parameters in the KX300")));
+}
+
+void TestEngine::partialWriteIsReported()
+{
+    TransferRig rig;
+    rig.bus.addStation(1, 1, 0);
+    // The fifth parameter's write never gets through; Abort in the error window.
+    // Status, program mode and status again; the group's status, program mode and 258; four writes.
+    rig.bus.injectFault(BusFault::None, 3 + 3 + 4);
+    rig.bus.injectFault(BusFault::NoReply, 5);
+    rig.prompt.queueAnswer(PromptAnswer::Abort);
+    QVERIFY(!rig.engine.WriteAll(0, kWriteAllParameters));
+    const TransferEngine::WriteReport& report = rig.engine.writeReport();
+    QCOMPARE(report.written, 4);
+    QCOMPARE(rig.progress.steps.size(), 4);
+    QVERIFY(!report.firstNotWritten.isEmpty());
+    QVERIFY(!rig.progress.steps.contains(report.firstNotWritten.mid(6)));
 }
 
 QTEST_GUILESS_MAIN(TestEngine)
