@@ -125,6 +125,12 @@ QByteArray NetworkPort::read(qint64 maxBytes)
     return out;
 }
 
+void NetworkPort::pollInput()
+{
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->waitForReadyRead(0);
+}
+
 void NetworkPort::onReadyRead()
 {
     const QByteArray bytes = m_socket->readAll();

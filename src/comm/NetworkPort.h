@@ -61,6 +61,10 @@ public:
     qint64 write(const QByteArray& bytes) override;
     qint64 bytesAvailable() const override { return m_received.size(); }
     QByteArray read(qint64 maxBytes) override;
+    void pollInput() override;
+    // A serial device server relays the line's own timing; a gateway pairs replies by transaction
+    // id and may answer as fast as the network goes.
+    bool carriesLineTiming() const override { return m_address.protocol == Protocol::RawRtu; }
 
 private:
     bool connectNow();

@@ -1,5 +1,7 @@
 #include "comm/SystemSerialPort.h"
 
+#include "comm/NetworkPort.h"
+
 #include <QSerialPort>
 
 namespace kx {
@@ -25,11 +27,32 @@ bool SystemSerialPort::open(int portNumber)
     m_openDetail.clear();
     if (m_port->isOpen())
         m_port->close();
+    m_network.reset();
     const QString device = deviceFor(portNumber);
     if (device.isEmpty()) {
         m_openError = PortOpenError::NotFound;
         m_openDetail = QStringLiteral("Com%1 has no device").arg(portNumber);
         return false;
+    }
+    if (NetworkPort::isNetworkAddress(device)) {
+        QString error;
+        const std::optional<NetworkPort::Address> address = NetworkPort::parseAddress(device, &error);
+        if (!address) {
+            m_openError = PortOpenError::NotFound;
+            m_openDetail = error;
+            return false;
+        }
+        m_network = std::make_unique<NetworkPort>();
+        m_network->setAddress(*address);
+        m_network->setLineSettings(m_line);
+        connect(m_network.get(), &SerialPort::dataAvailable, this, &SerialPort::dataAvailable);
+        if (!m_network->open(portNumber)) {
+            m_openError = m_network->openError();
+            m_openDetail = m_network->openErrorDetail();
+            m_network.reset();
+            return false;
+        }
+        return true;
     }
     m_port->setPortName(device);
     if (!m_port->open(QIODevice::ReadWrite)) {
@@ -64,18 +87,27 @@ bool SystemSerialPort::open(int portNumber)
 
 void SystemSerialPort::close()
 {
+    if (m_network) {
+        m_network->close();
+        m_network.reset();
+        return;
+    }
     if (m_port->isOpen())
         m_port->close();
 }
 
 bool SystemSerialPort::isOpen() const
 {
+    if (m_network)
+        return m_network->isOpen();
     return m_port->isOpen();
 }
 
 void SystemSerialPort::setLineSettings(const LineSettings& settings)
 {
     m_line = settings;
+    if (m_network)
+        m_network->setLineSettings(settings);
     if (m_port->isOpen())
         applyLine();
 }
@@ -107,6 +139,8 @@ bool SystemSerialPort::applyLine()
 // A pty or a converter without modem-control lines refuses these; the port stays usable.
 bool SystemSerialPort::setRts(bool on)
 {
+    if (m_network)
+        return m_network->setRts(on);
     if (!m_port->isOpen())
         return false;
     const bool ok = m_port->setRequestToSend(on);
@@ -117,6 +151,8 @@ bool SystemSerialPort::setRts(bool on)
 
 bool SystemSerialPort::setDtr(bool on)
 {
+    if (m_network)
+        return m_network->setDtr(on);
     if (!m_port->isOpen())
         return false;
     const bool ok = m_port->setDataTerminalReady(on);
@@ -127,6 +163,8 @@ bool SystemSerialPort::setDtr(bool on)
 
 bool SystemSerialPort::cts() const
 {
+    if (m_network)
+        return m_network->cts();
     if (!m_port->isOpen())
         return false;
     const bool on = m_port->pinoutSignals().testFlag(QSerialPort::ClearToSendSignal);
@@ -136,16 +174,22 @@ bool SystemSerialPort::cts() const
 
 qint64 SystemSerialPort::freeOutputSpace() const
 {
+    if (m_network)
+        return m_network->freeOutputSpace();
     return kOutputCapacity - m_port->bytesToWrite();
 }
 
 qint64 SystemSerialPort::queuedOutputBytes() const
 {
+    if (m_network)
+        return m_network->queuedOutputBytes();
     return m_port->bytesToWrite();
 }
 
 qint64 SystemSerialPort::write(const QByteArray& bytes)
 {
+    if (m_network)
+        return m_network->write(bytes);
     const qint64 n = m_port->write(bytes);
     // Hand the frame to the driver now rather than on the next loop turn.
     m_port->flush();
@@ -154,19 +198,32 @@ qint64 SystemSerialPort::write(const QByteArray& bytes)
 
 qint64 SystemSerialPort::bytesAvailable() const
 {
+    if (m_network)
+        return m_network->bytesAvailable();
     return m_port->bytesAvailable();
 }
 
 QByteArray SystemSerialPort::read(qint64 maxBytes)
 {
+    if (m_network)
+        return m_network->read(maxBytes);
     return m_port->read(maxBytes);
 }
 
 void SystemSerialPort::pollInput()
 {
+    if (m_network)
+        return m_network->pollInput();
     if (m_port->isOpen())
         m_port->waitForReadyRead(0);
     m_port->clearError(); // a timeout here is no fault
+}
+
+bool SystemSerialPort::carriesLineTiming() const
+{
+    if (m_network)
+        return m_network->carriesLineTiming();
+    return true;
 }
 
 void SystemSerialPort::onReadyRead()

@@ -3,12 +3,19 @@
 #include "comm/PortDeviceMap.h"
 #include "comm/SerialPort.h"
 
+#include <memory>
+
 class QSerialPort;
+
+namespace kx {
+class NetworkPort;
+}
 
 namespace kx {
 
 // The serial port of the computer, through QSerialPort. Port numbers resolve through a
-// PortDeviceMap; a port can also be pointed straight at a device path.
+// PortDeviceMap; a port can also be pointed straight at a device path. A device given as
+// tcp://HOST:PORT or modbus-tcp://HOST:PORT is a line behind Ethernet, reached through NetworkPort.
 class SystemSerialPort : public SerialPort
 {
     Q_OBJECT
@@ -41,6 +48,7 @@ public:
     qint64 bytesAvailable() const override;
     QByteArray read(qint64 maxBytes) override;
     void pollInput() override;
+    bool carriesLineTiming() const override;
 
 private:
     // False with the reason in the open detail when the system refuses a line setting.
@@ -48,6 +56,7 @@ private:
     void onReadyRead();
 
     QSerialPort* m_port;
+    std::unique_ptr<NetworkPort> m_network; // while the open device is a network address
     PortDeviceMap m_map;
     QString m_override;
     LineSettings m_line;

@@ -2,6 +2,7 @@
 #include "comm/ModbusTcpFrames.h"
 #include "comm/NetworkPort.h"
 #include "comm/SerialSettings.h"
+#include "comm/SystemSerialPort.h"
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
 #include "sim/DriveBus.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void readAndWrite_data();
     void readAndWrite();
     void lateReplyOfEarlierRequestIsDiscarded();
+    void systemPortTakesNetworkAddresses();
     void droppedConnectionFailsThenReconnects();
     void againstPymodbusServer();
     void mbpollAgainstSimulatedGateway();
@@ -209,6 +211,34 @@ void TestNetwork::lateReplyOfEarlierRequestIsDiscarded()
     QVERIFY(rig.port.discardedReplies() > 0);
     QVERIFY(rig.link.ReadRegister(1, 1280, value));
     QCOMPARE(value, quint16(1111));
+}
+
+void TestNetwork::systemPortTakesNetworkAddresses()
+{
+    // What --port and a ComN device path hand over: the same port class as for a serial device.
+    for (auto mode : {TcpBusServer::Mode::Raw, TcpBusServer::Mode::Mbap}) {
+        SimulatedGateway gateway{mode};
+        SerialSettings settings;
+        settings.transmissionDelay = 0;
+        settings.echoBack = false;
+        ScriptedPrompt prompt;
+        EventLog log;
+        SystemSerialPort port;
+        port.setDeviceOverride(gateway.server.address());
+        DriveLink link(settings, prompt, log);
+        link.setPort(&port);
+        link.clock().setTestPeriods(20, 1);
+        QVERIFY(link.ApplySerialSettings());
+        quint16 value = 0;
+        QVERIFY(link.ReadRegister(3, 257, value));
+        QCOMPARE(value, quint16(21));
+        link.GoOffline();
+        QVERIFY(!port.isOpen());
+    }
+    SystemSerialPort nobody;
+    nobody.setDeviceOverride(QStringLiteral("tcp://127.0.0.1:%1").arg(freePort()));
+    QVERIFY(!nobody.open(1));
+    QVERIFY(nobody.openErrorDetail().contains(QLatin1String("cannot reach")));
 }
 
 void TestNetwork::droppedConnectionFailsThenReconnects()
