@@ -138,6 +138,7 @@ bool DriveLink::ApplySerialSettings()
     line.dataBits = m_settings.dataBits;
     line.stopBits = m_settings.stopBits;
     m_port->setLineSettings(line);
+    m_port->setNetworkAddress(m_settings.networkAddress());
     m_clock.setReplyPeriod(m_settings.responseDelay);
     if (m_port->isOpen()) {
         GoOffline();

@@ -53,6 +53,9 @@ public:
     // True when characters take their time on the line (a real port, a paced simulator), so a
     // reply byte cannot come sooner than the request's own characters take to go out.
     virtual bool carriesLineTiming() const { return true; }
+    // A line behind Ethernet ("tcp://HOST:PORT", "modbus-tcp://HOST:PORT") to open instead of the
+    // port number's device; empty for the device. Ports that cannot reach a network ignore it.
+    virtual void setNetworkAddress(const QString& address) { Q_UNUSED(address) }
 
 Q_SIGNALS:
     void dataAvailable(qint64 count);

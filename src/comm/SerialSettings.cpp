@@ -28,6 +28,18 @@ QString serialSettingsSection()
     return QStringLiteral("SETUP");
 }
 
+QString SerialSettings::networkAddress() const
+{
+    if (medium != 3 || networkHost.isEmpty())
+        return {};
+    // An IPv6 address needs brackets in an address of this form.
+    const QString host = networkHost.contains(QLatin1Char(':')) && !networkHost.startsWith(QLatin1Char('['))
+                             ? QLatin1Char('[') + networkHost + QLatin1Char(']')
+                             : networkHost;
+    return QStringLiteral("%1://%2:%3").arg(modbusTcp ? QStringLiteral("modbus-tcp") : QStringLiteral("tcp"), host)
+        .arg(networkPort);
+}
+
 // Range tests are unsigned: a negative stored number is out of range.
 static bool inRange(qint64 v, qint64 lo, qint64 hi)
 {
@@ -71,6 +83,9 @@ bool LoadSerialSettings(SerialSettings& s, SettingsStore& store)
     keepIfInRange("ADDRESS", 1, 1, 31, s.stationAddress);
     s.echoBack = store.readBool(key, section, QStringLiteral("ECHOBACK"), false);
     s.converter = store.readBool(key, section, QStringLiteral("USB"), false);
+    s.networkHost = store.readString(key, section, QStringLiteral("TCPHOST"), s.networkHost).trimmed();
+    keepIfInRange("TCPPORT", 502, 1, 65535, s.networkPort);
+    s.modbusTcp = store.readBool(key, section, QStringLiteral("TCPMODBUS"), true);
     return true;
 }
 
@@ -91,6 +106,9 @@ bool SaveSerialSettings(const SerialSettings& s, SettingsStore& store)
     store.writeBool(key, section, QStringLiteral("USB"), s.converter);
     writeInt("RESPONSE_DELAY", inRange(s.responseDelay, 5, 2000) ? s.responseDelay : 10);
     writeInt("TRANSMISSION_DELAY", inRange(s.transmissionDelay, 0, 100) ? s.transmissionDelay : 0);
+    store.writeString(key, section, QStringLiteral("TCPHOST"), s.networkHost);
+    writeInt("TCPPORT", s.networkPort);
+    store.writeBool(key, section, QStringLiteral("TCPMODBUS"), s.modbusTcp);
     store.sync();
     return store.isWritable();
 }

@@ -20,8 +20,16 @@ struct SerialSettings
     bool converter = false;       // "Additional Converter (USB)": RTS/CTS handshake around each send
     qint32 responseDelay = 10;    // ms, period of the reply timer
     qint32 transmissionDelay = 1; // ms, pause before each send
-    int medium = 0;               // 0 direct, 1 modem, 2 radio, 3 TCP/IP (stored only)
+    int medium = 0;               // 0 direct, 1 modem, 2 radio (stored only), 3 TCP/IP
     int connectionType = 0;       // 0 single drive, 1 RS422 network, 2 RS485 network
+    // The gateway of the TCP/IP medium: host name or address, port 1..65535, and whether it speaks
+    // Modbus TCP (a gateway) or passes RTU frames through (a serial device server).
+    QString networkHost;
+    int networkPort = 502;
+    bool modbusTcp = true;
+
+    // "modbus-tcp://HOST:PORT" or "tcp://HOST:PORT" for the TCP/IP medium, else empty.
+    QString networkAddress() const;
 
     bool isNetwork() const { return connectionType != 0; }
     qint32 baudRate() const { return baudRateOfIndex(baudIndex); }

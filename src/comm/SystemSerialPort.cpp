@@ -18,6 +18,8 @@ SystemSerialPort::~SystemSerialPort() = default;
 
 QString SystemSerialPort::deviceFor(int portNumber) const
 {
+    if (!m_networkAddress.isEmpty())
+        return m_networkAddress;
     return m_override.isEmpty() ? m_map.device(portNumber) : m_override;
 }
 

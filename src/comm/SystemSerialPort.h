@@ -27,6 +27,7 @@ public:
     PortDeviceMap& deviceMap() { return m_map; }
     // Used instead of the map for every port number when not empty (command-line --port DEV).
     void setDeviceOverride(const QString& device) { m_override = device; }
+    void setNetworkAddress(const QString& address) override { m_networkAddress = address; }
     QString deviceFor(int portNumber) const;
 
     bool open(int portNumber) override;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<NetworkPort> m_network; // while the open device is a network address
     PortDeviceMap m_map;
     QString m_override;
+    QString m_networkAddress;
     LineSettings m_line;
     PortOpenError m_openError = PortOpenError::None;
     QString m_openDetail;

@@ -323,6 +323,10 @@ void TestLinkWiring::setupWindowScreenshot()
     const QString dir = QStringLiteral(KX_SCREENSHOT_DIR);
     QDir().mkpath(dir);
     QVERIFY(window.grab().save(dir + QStringLiteral("/TSerialsetup.png")));
+    // The TCP/IP medium puts the gateway's address where the port was.
+    window.findChild<QRadioButton*>(QStringLiteral("SER4"))->setChecked(true);
+    QVERIFY(window.grab().save(dir + QStringLiteral("/TSerialsetup-tcp.png")));
+    window.findChild<QRadioButton*>(QStringLiteral("SER1"))->setChecked(true);
     window.hide();
 }
 

@@ -1,6 +1,7 @@
 #include "comm/DriveLink.h"
 #include "comm/PortDeviceMap.h"
 #include "comm/SerialSettings.h"
+#include "comm/SystemSerialPort.h"
 #include "comm/ui/CommErrorWindow.h"
 #include "comm/ui/SerialSetupWindow.h"
 #include "services/EventLog.h"
@@ -8,6 +9,7 @@
 #include "services/SettingsStore.h"
 #include "sim/DriveBus.h"
 #include "sim/SimulatedPort.h"
+#include "sim/TcpBusServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void scanFindsStations();
     void scanAbortedBeforeAnyAnswer();
     void devicePathFollowsPort();
+    void tcpMediumReachesAGateway();
     void errorWindowChoices();
 };
 
@@ -356,6 +359,77 @@ void TestCommUi::errorWindowChoices()
     QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Retry); // Ignore disabled
     press = QStringLiteral("esc");
     QCOMPARE(window.ask(QStringLiteral("x"), true), CommErrorChoice::Abort);
+}
+
+void TestCommUi::tcpMediumReachesAGateway()
+{
+    DriveBus bus;
+    bus.setPacing(false);
+    bus.setLatencyMs(0);
+    bus.addStation(1, 1, 4);
+    TcpBusServer gateway(bus, TcpBusServer::Mode::Mbap);
+    QVERIFY(gateway.listen(QHostAddress::LocalHost, 0));
+
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
+    store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("ECHOBACK"), QStringLiteral("0"));
+    store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("TRANSMISSION_DELAY"),
+                      QStringLiteral("0"));
+    SerialSettings settings;
+    ScriptedPrompt prompt;
+    EventLog log;
+    SystemSerialPort port;
+    DriveLink link(settings, prompt, log);
+    link.setPort(&port);
+    link.clock().setTestPeriods(20, 1);
+    PortDeviceMap devices;
+    SerialSetupWindow window(link, store, prompt, log, &devices);
+    window.beep = [] {};
+    window.prepareToShow();
+    window.show();
+    auto find = [&](const char* name) { return window.findChild<QWidget*>(QLatin1String(name)); };
+
+    QVERIFY(find("MediumGroup")->isVisible());
+    QVERIFY(!find("SER2")->isEnabled());
+    QVERIFY(find("Comport")->isVisible());
+    QVERIFY(!find("TCPHOST")->isVisible());
+    qobject_cast<QRadioButton*>(find("SER4"))->setChecked(true);
+    QVERIFY(!find("Comport")->isVisible());
+    QVERIFY(find("TCPHOST")->isVisible());
+
+    // An address that is not one keeps the window open.
+    window.acceptSettings();
+    QCOMPARE(prompt.texts(), QStringList{QStringLiteral(
+                                 "Enter the gateway's host name or address and a port from 1 to 65535.")});
+    QVERIFY(window.result() != int(QDialog::Accepted));
+    QVERIFY(!link.Online());
+
+    qobject_cast<QLineEdit*>(find("TCPHOST"))->setText(QStringLiteral("127.0.0.1"));
+    qobject_cast<QLineEdit*>(find("TCPPORT"))->setText(QString::number(gateway.port()));
+    window.testCommunication();
+    QCOMPARE(qobject_cast<QLabel*>(find("PERC"))->text(), QStringLiteral("100 %"));
+
+    prompt.clear();
+    window.acceptSettings();
+    QVERIFY(prompt.texts().isEmpty());
+    QVERIFY(link.Online());
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    auto stored = [&](const char* name) {
+        return store.readString(serialSettingsKey(), serialSettingsSection(), QLatin1String(name), QString());
+    };
+    QCOMPARE(stored("MEDIUM"), QStringLiteral("3"));
+    QCOMPARE(stored("TCPHOST"), QStringLiteral("127.0.0.1"));
+    QCOMPARE(stored("TCPPORT"), QString::number(gateway.port()));
+    QCOMPARE(stored("TCPMODBUS"), QStringLiteral("1"));
+    quint16 value = 0;
+    QVERIFY(link.ReadRegister(1, 257, value));
+    QCOMPARE(value, quint16(1));
+
+    // Loaded again, the medium and gateway come back as they were.
+    SerialSettings reloaded;
+    QVERIFY(LoadSerialSettings(reloaded, store));
+    QCOMPARE(reloaded.networkAddress(), QStringLiteral("modbus-tcp://127.0.0.1:%1").arg(gateway.port()));
+    link.GoOffline();
 }
 
 QTEST_MAIN(TestCommUi)

@@ -99,7 +99,8 @@ void SerialSetupWindow::build()
         typeLayout->addWidget(w);
     top->addWidget(typeBox);
 
-    // Only the direct link has behaviour; the medium is stored, so the group exists hidden.
+    // The direct link and TCP/IP (a gateway or serial device server on Ethernet) have behaviour;
+    // modem and radio are stored only and cannot be chosen.
     m_mediumGroup = named(new QGroupBox(QStringLiteral("Connection Medium"), this), "MediumGroup");
     auto* mediumLayout = new QVBoxLayout(m_mediumGroup);
     const char* const kMedia[] = {"Direct Serial Link", "Modem Link", "Radio Link", "TCP/IP Connection"};
@@ -108,7 +109,8 @@ void SerialSetupWindow::build()
         m_ser[i] = named(new QRadioButton(QLatin1String(kMedia[i]), m_mediumGroup), kMediaNames[i]);
         mediumLayout->addWidget(m_ser[i]);
     }
-    m_mediumGroup->setVisible(false);
+    m_ser[1]->setEnabled(false);
+    m_ser[2]->setEnabled(false);
     top->addWidget(m_mediumGroup);
 
     auto* portBox = new QGroupBox(QStringLiteral("Port Settings"), this);
@@ -128,10 +130,22 @@ void SerialSetupWindow::build()
     m_dataFormat->addItems({QStringLiteral("8 Bits"), QStringLiteral("7 Bits")});
     m_stopBits = named(new QComboBox(portBox), "STOPBITS");
     m_stopBits->addItems({QStringLiteral("1 Stop Bit"), QStringLiteral("2 Stop Bits")});
+    m_tcpHost = named(new QLineEdit(portBox), "TCPHOST");
+    m_tcpHost->setPlaceholderText(QStringLiteral("host name or address"));
+    m_tcpHost->setMaxLength(255);
+    m_tcpPort = digitField(portBox, "TCPPORT", 5);
+    m_tcpKind = named(new QComboBox(portBox), "TCPMODBUS");
+    m_tcpKind->addItems({QStringLiteral("Modbus TCP gateway"), QStringLiteral("Serial device server (RTU over TCP)")});
     int row = 0;
-    grid->addWidget(new QLabel(QStringLiteral("Port:"), portBox), row, 0);
+    m_portLabel = new QLabel(QStringLiteral("Port:"), portBox);
+    grid->addWidget(m_portLabel, row, 0);
     grid->addWidget(m_comport, row, 1);
     grid->addWidget(m_device, row++, 2, 1, 2);
+    m_hostLabel = new QLabel(QStringLiteral("Host:"), portBox);
+    grid->addWidget(m_hostLabel, row, 0);
+    grid->addWidget(m_tcpHost, row, 1, 1, 2);
+    grid->addWidget(m_tcpPort, row++, 3);
+    grid->addWidget(m_tcpKind, row++, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Baud rate:"), portBox), row, 0);
     grid->addWidget(m_baud, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Parity:"), portBox), row, 2);
@@ -212,6 +226,8 @@ void SerialSetupWindow::build()
     connect(m_stopBits, &QComboBox::activated, this, &SerialSetupWindow::onStopBitsChosen);
     connect(m_parity, &QComboBox::activated, this, &SerialSetupWindow::onParityChosen);
     connect(m_comport, &QComboBox::currentIndexChanged, this, &SerialSetupWindow::onPortChosen);
+    for (QRadioButton* medium : m_ser)
+        connect(medium, &QRadioButton::toggled, this, &SerialSetupWindow::showMediumFields);
     connect(m_device, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (m_devices && !m_coupling)
             m_devices->setDevice(m_comport->currentIndex() + 1, text.trimmed());
@@ -253,9 +269,48 @@ void SerialSetupWindow::fillControls()
     m_rs485->setChecked(s.connectionType == 2);
     if (s.medium >= 0 && s.medium < 4)
         m_ser[s.medium]->setChecked(true);
+    m_tcpHost->setText(s.networkHost);
+    m_tcpPort->setText(QString::number(s.networkPort));
+    m_tcpKind->setCurrentIndex(s.modbusTcp ? 0 : 1);
+    showMediumFields();
     if (m_devices)
         m_device->setCurrentText(m_devices->device(s.portIndex + 1));
     m_coupling = false;
+}
+
+void SerialSetupWindow::showMediumFields()
+{
+    // On Ethernet the gateway's address takes the place of the serial port.
+    const bool network = m_ser[3]->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(m_portLabel), static_cast<QWidget*>(m_comport)})
+        w->setVisible(!network);
+    m_device->setVisible(!network && m_devices);
+    for (QWidget* w : {static_cast<QWidget*>(m_hostLabel), static_cast<QWidget*>(m_tcpHost),
+                       static_cast<QWidget*>(m_tcpPort), static_cast<QWidget*>(m_tcpKind)})
+        w->setVisible(network);
+}
+
+bool SerialSetupWindow::storeMedium()
+{
+    SerialSettings& s = m_link.settings();
+    s.medium = 0;
+    for (int i = 0; i < 4; ++i)
+        if (m_ser[i]->isChecked())
+            s.medium = i;
+    if (s.medium != 3)
+        return true;
+    const int port = fieldValue(m_tcpPort);
+    const QString host = m_tcpHost->text().trimmed();
+    if (host.isEmpty() || host.contains(QLatin1Char('/')) || port < 1 || port > 65535) {
+        ring();
+        m_prompt.message(PromptKind::Warning,
+                         QStringLiteral("Enter the gateway's host name or address and a port from 1 to 65535."));
+        return false;
+    }
+    s.networkHost = host;
+    s.networkPort = port;
+    s.modbusTcp = m_tcpKind->currentIndex() == 0;
+    return true;
 }
 
 void SerialSetupWindow::onPortChosen(int index)
@@ -377,6 +432,9 @@ void SerialSetupWindow::storeCommonFields()
 bool SerialSetupWindow::applyAccepted()
 {
     SerialSettings& s = m_link.settings();
+    // The medium decides what opening the port means, so it is taken before the port is opened.
+    if (!storeMedium())
+        return false;
     const int address = fieldValue(m_address);
     if (address < 1 || address > 31) {
         m_checking = true;
@@ -400,10 +458,6 @@ bool SerialSetupWindow::applyAccepted()
             m_log.AddLogEntry(QStringLiteral("Communication OFFLINE, Invalid communication port selected"));
         }
     }
-    s.medium = 0;
-    for (int i = 0; i < 4; ++i)
-        if (m_ser[i]->isChecked())
-            s.medium = i;
     s.connectionType = m_rs422->isChecked() ? 1 : m_rs485->isChecked() ? 2 : 0;
     m_link.setEchoMode(s.echoBack);
     if (m_link.Online()) {
@@ -464,6 +518,13 @@ bool SerialSetupWindow::reopenPort(int portIndex, int baudIndex, int parityIndex
     line.dataBits = dataBits;
     line.stopBits = s.stopBits;
     port->setLineSettings(line);
+    // Like the port, the medium and gateway are tried as typed without becoming the setting.
+    SerialSettings typed = s;
+    typed.medium = m_ser[3]->isChecked() ? 3 : 0;
+    typed.networkHost = m_tcpHost->text().trimmed();
+    typed.networkPort = fieldValue(m_tcpPort);
+    typed.modbusTcp = m_tcpKind->currentIndex() == 0;
+    port->setNetworkAddress(typed.networkAddress());
     m_link.clock().setReplyPeriod(s.responseDelay);
     if (port->isOpen()) {
         m_link.GoOffline();

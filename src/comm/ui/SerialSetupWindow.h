@@ -70,6 +70,10 @@ private:
     void onStopBitsChosen(int index);
     void onParityChosen(int index);
     void onPortChosen(int index);
+    void showMediumFields();
+    // Takes the checked medium and, for TCP/IP, the gateway fields; false after a warning when
+    // they do not make an address.
+    bool storeMedium();
     void setButtonsEnabled(bool enabled);
     void setLights(bool on);
     void ring();
@@ -93,6 +97,11 @@ private:
     QCheckBox* m_echo = nullptr;
     QGroupBox* m_mediumGroup = nullptr;
     QRadioButton* m_ser[4] = {};
+    QLabel* m_portLabel = nullptr;
+    QLabel* m_hostLabel = nullptr;
+    QLineEdit* m_tcpHost = nullptr;
+    QLineEdit* m_tcpPort = nullptr;
+    QComboBox* m_tcpKind = nullptr;
     QComboBox* m_comport = nullptr;
     QComboBox* m_device = nullptr;
     QComboBox* m_baud = nullptr;
