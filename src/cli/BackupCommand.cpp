@@ -1,4 +1,5 @@
 #include "cli/DriveSession.h"
+#include "cli/LinkReport.h"
 #include "cli/TransferCommands.h"
 
 #include <QCommandLineParser>
@@ -22,19 +23,20 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
     DriveSession session(out, parser.isSet(QStringLiteral("yes")));
     if (const int status = session.open(parser, err))
         return status;
+    LinkReport report(parser, session.link, err);
     const QString path = DriveCommands::backupFileName(parser.value(QStringLiteral("out")));
     // A fresh program has no selection of its own: it takes the drive's, as going online does.
     if (!session.recognition.ScanDrive(ScanMode::Silent)) {
-        err << "ERROR: no drive answered at station " << session.settings.stationAddress << '\n';
-        return 1;
+        printLinkFailure(err, QStringLiteral("no drive answered"), session.link, session.settings.stationAddress);
+        return kExitFailed;
     }
     session.recognition.TakeScannedDrive();
     if (!session.commands.BackupDrive(path)) {
-        err << "ERROR: no backup was written\n";
-        return 1;
+        printLinkFailure(err, QStringLiteral("no backup was written"), session.link, session.settings.stationAddress);
+        return kExitFailed;
     }
     out << "wrote\t" << path << '\n';
-    return 0;
+    return session.finish(out);
 }
 
 } // namespace kx

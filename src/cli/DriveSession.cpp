@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/LinkOptions.h"
+#include "cli/LinkReport.h"
 #include "files/ProjectFileReader.h"
 
 #include <QCommandLineParser>
@@ -45,16 +46,16 @@ int DriveSession::open(const QCommandLineParser& parser, QTextStream& err)
 {
     bool echo = false;
     if (!applyLinkOptions(parser, settings, port, echo, err))
-        return 2;
+        return kExitBadOptions;
     link.setEchoMode(echo);
     if (!link.ApplySerialSettings()) {
         err << "ERROR: Unable to open the selected Communication port!";
         if (!port.openErrorDetail().isEmpty())
             err << " (" << port.openErrorDetail() << ')';
         err << '\n';
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitOk;
 }
 
 bool DriveSession::loadProject(const QString& path)
@@ -71,10 +72,18 @@ bool DriveSession::loadProject(const QString& path)
     return true;
 }
 
+int DriveSession::finish(QTextStream& out) const
+{
+    for (const QString& line : engine.skippedByRules())
+        out << "NOTE: " << line << '\n';
+    return engine.skippedByRules().isEmpty() ? kExitOk : kExitWarnings;
+}
+
 bool parseDriveCommand(QCommandLineParser& parser, const QString& name, int positionals, const QStringList& arguments,
                        QTextStream& out, QTextStream& err, int& exitCode)
 {
     addLinkOptions(parser);
+    parser.setApplicationDescription(parser.applicationDescription() + exitStatusText());
     if (!parseCommandLine(parser, name, arguments, out, err, exitCode))
         return false;
     if (parser.positionalArguments().size() != positionals) {

@@ -40,6 +40,9 @@ public:
 
     // Loads a project file as program memory (its drive selection first); false after a message.
     bool loadProject(const QString& path);
+    // After a command that did its work: each parameter its transfer left out as the rules
+    // allow as a NOTE line, and kExitWarnings when there was one, else kExitOk.
+    int finish(QTextStream& out) const;
 
     ProgramMemory memory;
     DrivePreferences preferences;

@@ -34,6 +34,19 @@ void addLinkOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("transmission-delay"),
                       QStringLiteral("Pause before each send, 0-100 ms."), QStringLiteral("MS"),
                       QStringLiteral("1")});
+    parser.addOption({QStringLiteral("trace"),
+                      QStringLiteral("Print every frame sent and received, with a millisecond time stamp and the "
+                                     "outcome, on stderr.")});
+    parser.addOption({QStringLiteral("stats"),
+                      QStringLiteral("Print the line statistics (exchanges, retries, time-outs, CRC errors, stray "
+                                     "bytes, refusals, reply times) on stderr at the end.")});
+}
+
+QString exitStatusText()
+{
+    return QStringLiteral("\n\nExit status: 0 done; 1 failed; 2 bad options; 3 done with warnings (a value "
+                          "skipped or not written as the rules allow, e.g. an unknown list setting on read or "
+                          "Cn-02..Cn-08 left out on write).");
 }
 
 bool parseWord(const QString& text, quint16& word)
@@ -102,6 +115,7 @@ bool parseRegisterCommand(QCommandLineParser& parser, const QString& name, bool 
                           const QStringList& arguments, QTextStream& out, QTextStream& err, int& exitCode)
 {
     addLinkOptions(parser);
+    parser.setApplicationDescription(parser.applicationDescription() + exitStatusText());
     parser.addOption({QStringLiteral("register"), QStringLiteral("Register number (decimal or 0x hex)."),
                       QStringLiteral("R")});
     if (withValue)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class QCommandLineParser;
@@ -12,7 +13,8 @@ struct SerialSettings;
 class SystemSerialPort;
 
 // The line options shared by the register commands: --port DEV|ComN, --station, --baud,
-// --parity, --data-bits, --stop-bits, --echo, --response-delay, --transmission-delay.
+// --parity, --data-bits, --stop-bits, --echo, --response-delay, --transmission-delay, --trace,
+// --stats.
 // Defaults are the program's own (what a fresh installation loads).
 void addLinkOptions(QCommandLineParser& parser);
 // Fills settings and points the port at the device; false with a message on err.
@@ -22,6 +24,8 @@ bool applyLinkOptions(const QCommandLineParser& parser, SerialSettings& settings
 // should end at once with exitCode (help shown, bad arguments).
 bool parseRegisterCommand(QCommandLineParser& parser, const QString& name, bool withValue,
                           const QStringList& arguments, QTextStream& out, QTextStream& err, int& exitCode);
+// The exit status paragraph every drive command's --help ends with.
+QString exitStatusText();
 // A register or value option: decimal or 0x hex, 0..65535.
 bool parseWord(const QString& text, quint16& word);
 

@@ -1,4 +1,5 @@
 #include "cli/DriveSession.h"
+#include "cli/LinkReport.h"
 #include "cli/TransferCommands.h"
 
 #include "files/FileCommands.h"
@@ -26,18 +27,19 @@ int runReadCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     DriveSession session(out, false);
     if (const int status = session.open(parser, err))
         return status;
+    LinkReport report(parser, session.link, err);
     if (!session.commands.ReadAllCommand()) {
-        err << "ERROR: reading the drive failed\n";
-        return 1;
+        printLinkFailure(err, QStringLiteral("reading the drive failed"), session.link, session.settings.stationAddress);
+        return kExitFailed;
     }
     ProjectFileWriter writer(session.memory, session.prompt);
     writer.setAdvancedAccess(session.preferences.AdvancedAccess);
     if (!writer.WriteProjectFile(path, nullptr)) {
         err << "ERROR: " << path << " was not written\n";
-        return 1;
+        return kExitFailed;
     }
     out << "wrote\t" << path << '\n';
-    return 0;
+    return session.finish(out);
 }
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #include "cli/RegisterCommands.h"
 
 #include "cli/LinkOptions.h"
+#include "cli/LinkReport.h"
 #include "cli/RegisterSession.h"
 
 #include <QCommandLineParser>
@@ -23,9 +24,10 @@ int runReadRegisterCommand(const QStringList& arguments, QTextStream& out, QText
     if (const int status = session.open(parser, err))
         return status;
     quint16 value = 0;
+    LinkReport report(parser, session.link(), err);
     if (!session.link().ReadRegisterQuiet(session.station(), reg, value)) {
-        err << "ERROR: " << session.failureText() << '\n';
-        return 1;
+        printLinkFailure(err, QStringLiteral("reading register %1").arg(reg), session.link(), session.station());
+        return kExitFailed;
     }
     out << value << '\n';
     return 0;

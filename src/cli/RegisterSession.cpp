@@ -32,10 +32,4 @@ int RegisterSession::open(const QCommandLineParser& parser, QTextStream& err)
     return 0;
 }
 
-QString RegisterSession::failureText() const
-{
-    QString text = m_link.lastFailureText();
-    return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
-
 } // namespace kx

@@ -23,8 +23,6 @@ public:
     int open(const QCommandLineParser& parser, QTextStream& err);
     DriveLink& link() { return m_link; }
     int station() const { return m_settings.stationAddress; }
-    // The failure of the last exchange as the program words it.
-    QString failureText() const;
 
 private:
     SerialSettings m_settings;

@@ -1,4 +1,5 @@
 #include "cli/DriveSession.h"
+#include "cli/LinkReport.h"
 #include "cli/TransferCommands.h"
 
 #include <QCommandLineParser>
@@ -26,6 +27,7 @@ int runScanCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
     if (const int status = session.open(parser, err))
         return status;
+    LinkReport report(parser, session.link, err);
 
     if (parser.isSet(QStringLiteral("network"))) {
         if (session.network.ScanNetwork() != NetworkScan::Outcome::Completed)
@@ -41,8 +43,8 @@ int runScanCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
     if (!session.recognition.ScanDrive(ScanMode::Silent)) {
         if (session.recognition.scanResult().DriveTypeCode < 0)
-            err << "ERROR: no drive answered at station " << session.settings.stationAddress << '\n';
-        return 1;
+            printLinkFailure(err, QStringLiteral("no drive answered"), session.link, session.settings.stationAddress);
+        return kExitFailed;
     }
     const ScanResult& scan = session.recognition.scanResult();
     out << "station\t" << session.settings.stationAddress << '\n';

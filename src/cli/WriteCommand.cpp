@@ -1,4 +1,5 @@
 #include "cli/DriveSession.h"
+#include "cli/LinkReport.h"
 #include "cli/TransferCommands.h"
 
 #include <QCommandLineParser>
@@ -11,6 +12,9 @@ int runWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     parser.setApplicationDescription(QStringLiteral("Writes a project file's parameters to the drive, with the "
                                                     "checks and questions of \"Write all parameters to drive\"."));
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Answer every question with Yes (else the cautious answer).")});
+    parser.addOption({QStringLiteral("no-verify"),
+                      QStringLiteral("Do not read the written parameters back (by default every written register "
+                                     "is read back and compared; a difference fails the write).")});
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("write"), 1, arguments, out, err, exitCode))
         return exitCode;
@@ -21,11 +25,31 @@ int runWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     }
     if (const int status = session.open(parser, err))
         return status;
+    LinkReport report(parser, session.link, err);
+    session.engine.setVerifyWrites(!parser.isSet(QStringLiteral("no-verify")));
     if (!session.commands.WriteAllCommand()) {
-        err << "ERROR: the parameters were not written\n";
-        return 1;
+        const TransferEngine::WriteReport& written = session.engine.writeReport();
+        const int station = session.settings.stationAddress;
+        if (!written.verifyDifferences.isEmpty()) {
+            err << "ERROR: the drive at station " << station << " does not hold what was written ("
+                << written.verifyDifferences.size() << " difference(s)):\n";
+            for (const QString& line : written.verifyDifferences)
+                err << "  " << line << '\n';
+        } else if (written.written == 0) {
+            printLinkFailure(err, QStringLiteral("no parameter was written, the drive's settings are as they were;"),
+                             session.link, station);
+        } else {
+            QString what = QStringLiteral("the write stopped part-way: %1 parameter(s) were written").arg(written.written);
+            if (!written.firstNotWritten.isEmpty())
+                what += QStringLiteral(", the first not written is ") + written.firstNotWritten;
+            else
+                what += QStringLiteral(", then the write sequence could not be closed");
+            what += QStringLiteral("; the drive now holds a mix of old and new settings;");
+            printLinkFailure(err, what, session.link, station);
+        }
+        return kExitFailed;
     }
-    return 0;
+    return session.finish(out);
 }
 
 } // namespace kx

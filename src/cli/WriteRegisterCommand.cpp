@@ -1,6 +1,7 @@
 #include "cli/RegisterCommands.h"
 
 #include "cli/LinkOptions.h"
+#include "cli/LinkReport.h"
 #include "cli/RegisterSession.h"
 
 #include <QCommandLineParser>
@@ -27,9 +28,10 @@ int runWriteRegisterCommand(const QStringList& arguments, QTextStream& out, QTex
     RegisterSession session;
     if (const int status = session.open(parser, err))
         return status;
+    LinkReport report(parser, session.link(), err);
     if (!session.link().WriteRegisterQuiet(session.station(), reg, value)) {
-        err << "ERROR: " << session.failureText() << '\n';
-        return 1;
+        printLinkFailure(err, QStringLiteral("writing register %1").arg(reg), session.link(), session.station());
+        return kExitFailed;
     }
     out << "OK\n";
     return 0;

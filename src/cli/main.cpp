@@ -35,7 +35,7 @@ const Command kCommands[] = {
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
     {"scan", "scan --port DEV|ComN [--station N | --network N] [line options]", kx::runScanCommand},
     {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [line options]", kx::runReadCommand},
-    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runWriteCommand},
+    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [--no-verify] [line options]", kx::runWriteCommand},
     {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runCompareCommand},
     {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]", kx::runBackupCommand},
 };
@@ -45,7 +45,12 @@ void printUsage(QTextStream& out)
     out << "usage: kxlink-cli COMMAND [options] | kxlink-cli --version\n\ncommands:\n";
     for (const Command& c : kCommands)
         out << "  " << c.synopsis << '\n';
-    out << "\nRun kxlink-cli COMMAND --help for the options of a command.\n";
+    out << "\nRun kxlink-cli COMMAND --help for the options of a command. Line options: --baud, --parity,\n"
+           "--data-bits, --stop-bits, --echo, --response-delay, --transmission-delay, --trace (every frame on\n"
+           "stderr) and --stats (line statistics on stderr at the end).\n\n"
+           "Exit status: 0 done; 1 failed; 2 bad options; 3 done with warnings (a value skipped or not\n"
+           "written as the rules allow, e.g. an unknown list setting on read or Cn-02..Cn-08 left out on\n"
+           "write).\n";
 }
 
 } // namespace

@@ -400,15 +400,8 @@ bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNum
     value = 0;
     if (ignored)
         *ignored = false;
-    m_retryCounter = 0;
-    m_lastFailure.clear();
-    ++m_stats.transactions;
-    m_lastRegister = registerNumber;
-    auto failed = [this] {
-        ++m_stats.failures;
-        Q_EMIT statisticsChanged();
-        return false;
-    };
+    beginTransaction(registerNumber);
+    auto failed = [this] { return transactionFailed(); };
     for (;;) {
         const QByteArray frame = BuildReadRequest(quint8(station), registerNumber);
         m_rx.clear();
@@ -430,7 +423,7 @@ bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNum
         case ReplyOutcome::Ignored:
             if (ignored)
                 *ignored = true;
-            ++m_stats.failures;
+            transactionFailed();
             return true;
         case ReplyOutcome::Aborted:
             return failed();
@@ -440,16 +433,9 @@ bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNum
 
 bool DriveLink::writeTransaction(CheckMode mode, int station, quint16 registerNumber, quint16 value)
 {
-    m_retryCounter = 0;
-    m_lastFailure.clear();
-    ++m_stats.transactions;
-    m_lastRegister = registerNumber;
+    beginTransaction(registerNumber);
     const quint16 wireRegister = quint16(registerNumber + kBaseAddress);
-    auto failed = [this] {
-        ++m_stats.failures;
-        Q_EMIT statisticsChanged();
-        return false;
-    };
+    auto failed = [this] { return transactionFailed(); };
     for (;;) {
         const QByteArray frame = BuildWriteRequest(quint8(station), registerNumber, value);
         m_rx.clear();
@@ -488,9 +474,39 @@ bool DriveLink::writeTransaction(CheckMode mode, int station, quint16 registerNu
     }
 }
 
+void DriveLink::beginTransaction(quint16 registerNumber)
+{
+    m_retryCounter = 0;
+    m_lastFailure.clear();
+    ++m_stats.transactions;
+    m_lastRegister = registerNumber;
+    m_atTransactionStart = m_stats;
+}
+
+bool DriveLink::transactionFailed()
+{
+    ++m_stats.failures;
+    const LinkStatistics& a = m_atTransactionStart;
+    LinkStatistics& d = m_lastFailedTransaction;
+    d = LinkStatistics();
+    d.bytesReceived = m_stats.bytesReceived - a.bytesReceived;
+    d.timeouts = m_stats.timeouts - a.timeouts;
+    d.shortReplies = m_stats.shortReplies - a.shortReplies;
+    d.crcErrors = m_stats.crcErrors - a.crcErrors;
+    d.badReplies = m_stats.badReplies - a.badReplies;
+    d.strayReplies = m_stats.strayReplies - a.strayReplies;
+    d.lateBytes = m_stats.lateBytes - a.lateBytes;
+    d.echoedRequests = m_stats.echoedRequests - a.echoedRequests;
+    d.refusals = m_stats.refusals - a.refusals;
+    Q_EMIT statisticsChanged();
+    return false;
+}
+
 QStringList DriveLink::likelyCauses() const
 {
-    const LinkStatistics& st = m_stats;
+    const LinkStatistics& st = m_lastFailedTransaction;
+    if (st.refusals > 0)
+        return {}; // the drive answered and said why: no fault of the line
     const int baud = m_port ? m_port->lineSettings().baudRate : m_settings.baudRate();
     // A read's request, the drive's turn-around and the first reply byte: what the reply
     // timer must at least allow.

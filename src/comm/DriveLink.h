@@ -121,7 +121,7 @@ public:
     void resetStatistics();
     // What a failed command tells the user about a station: the likely causes, most likely
     // first (no reply at all, replies that fail the checks, slow replies), from what the line
-    // showed; one cause per line.
+    // showed during the last failed transaction; one cause per entry.
     QStringList likelyCauses() const;
     // Each frame sent and received, each discard and each outcome, with a millisecond stamp.
     void setTrace(std::function<void(const QString&)> trace) { m_trace = std::move(trace); }
@@ -157,6 +157,8 @@ private:
     // nothing came at all.
     bool waitQuiet(qint64 quietUs, qint64 notBeforeUs);
     void attemptEnded();
+    void beginTransaction(quint16 registerNumber);
+    bool transactionFailed();
 
     SerialSettings& m_settings;
     PromptService& m_prompt;
@@ -172,6 +174,8 @@ private:
     QString m_lastFailure;
     std::function<void(const QString&)> m_trace;
     LinkStatistics m_stats;
+    LinkStatistics m_atTransactionStart;
+    LinkStatistics m_lastFailedTransaction; // what the line showed during it
     QElapsedTimer m_time;
     QByteArray m_lastRequest;
     qint64 m_sentUs = 0;        // when the last request was handed to the port

@@ -4,6 +4,10 @@
 
 #include <QSerialPort>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
+
 namespace kx {
 
 // QSerialPort has no free-space query; this is the queue we allow ahead of the line.
@@ -118,7 +122,9 @@ bool SystemSerialPort::applyLine()
 {
     static const char* const kParityNames[] = {"no", "odd", "even"};
     auto refused = [this](const QString& what) {
-        m_openDetail = QStringLiteral("cannot set %1 (%2)").arg(what, m_port->errorString());
+        const QString reason = m_port->error() == QSerialPort::NoError ? QStringLiteral("the device did not keep it")
+                                                                       : m_port->errorString();
+        m_openDetail = QStringLiteral("cannot set %1 (%2)").arg(what, reason);
         m_port->clearError();
         return false;
     };
@@ -135,6 +141,20 @@ bool SystemSerialPort::applyLine()
     if (!m_port->setFlowControl(QSerialPort::NoFlowControl))
         return refused(QStringLiteral("no flow control"));
     m_port->clearError();
+#ifdef Q_OS_UNIX
+    // Some devices (a pty on some kernels) take a setting without error and drop it.
+    termios t{};
+    if (tcgetattr(int(m_port->handle()), &t) == 0) {
+        const bool parityKept = m_line.parity == 0 ? !(t.c_cflag & PARENB)
+                                                   : (t.c_cflag & PARENB) && bool(t.c_cflag & PARODD) == (m_line.parity == 1);
+        if (!parityKept)
+            return refused(QStringLiteral("%1 parity").arg(QLatin1String(kParityNames[qBound(0, m_line.parity, 2)])));
+        if ((t.c_cflag & CSIZE) != (m_line.dataBits == 7 ? CS7 : CS8))
+            return refused(QStringLiteral("%1 data bits").arg(m_line.dataBits));
+        if (bool(t.c_cflag & CSTOPB) != (m_line.stopBits == 2))
+            return refused(QStringLiteral("%1 stop bits").arg(m_line.stopBits));
+    }
+#endif
     return true;
 }
 

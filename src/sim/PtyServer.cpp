@@ -107,8 +107,9 @@ void PtyServer::onReadable()
     for (;;) {
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n > 0) {
+            m_lastClientLine = clientLine();
             if (m_checkLine) {
-                const QString client = clientLine();
+                const QString& client = m_lastClientLine;
                 if (!client.isEmpty() && visiblePart(client) != visiblePart(lineText(m_bus.line()))) {
                     if (client != m_reportedLine) {
                         m_reportedLine = client;

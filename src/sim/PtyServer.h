@@ -28,6 +28,8 @@ public:
     void setCheckLine(bool on) { m_checkLine = on; }
     // "9600 8N2" as the client set the pty, empty when it cannot be read.
     QString clientLine() const;
+    // The client's settings when its last bytes came (a client may restore others on close).
+    QString lastClientLine() const { return m_lastClientLine; }
 
 Q_SIGNALS:
     // The client's character format differs from the drives' (reported once per change).
@@ -46,6 +48,7 @@ private:
     QString m_path;
     QString m_error;
     QString m_reportedLine;
+    QString m_lastClientLine;
     bool m_checkLine = true;
 };
 

@@ -1,3 +1,4 @@
+#include "cli/RegisterCommands.h"
 #include "cli/TransferCommands.h"
 
 #include "comm/RegisterMap.h"
@@ -24,8 +25,9 @@ using Runner = int (*)(const QStringList&, QTextStream&, QTextStream&);
 
 Result run(Runner command, QStringList arguments, const QString& port)
 {
-    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay") << QStringLiteral("5")
-              << QStringLiteral("--baud") << QStringLiteral("9600");
+    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay") << QStringLiteral("5");
+    if (!arguments.contains(QStringLiteral("--baud")))
+        arguments << QStringLiteral("--baud") << QStringLiteral("9600");
     Result r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
@@ -47,6 +49,9 @@ private Q_SLOTS:
     void initTestCase();
     void scanNetworkAndDrive();
     void readCompareWriteBackup();
+    void linkOptions_data();
+    void linkOptions();
+    void partialWriteSaysSo();
 
 private:
     DriveBus m_bus;
@@ -116,11 +121,23 @@ void TestDriveCommands::readCompareWriteBackup()
     quint16 word = 0;
     drive.readRegister(bn01.Register, word);
     QCOMPARE(word, quint16(original + 5));
-    r = run(runWriteCommand, {project, QStringLiteral("--yes")}, m_pty.devicePath());
-    QCOMPARE(r.status, 0);
+    r = run(runWriteCommand, {project, QStringLiteral("--yes"), QStringLiteral("--stats")}, m_pty.devicePath());
+    // Done, with warnings: Cn-02..Cn-08 are left out while register 258 is not 15.
+    QCOMPARE(r.status, 3);
     drive.readRegister(bn01.Register, word);
     QCOMPARE(word, original);
     QVERIFY(r.out.contains(QLatin1String("Write settings to drive, address: 1")));
+    QVERIFY2(r.out.contains(QLatin1String("NOTE: Cn-02 ")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QLatin1String("not written, the drive's register 258 is not 15")));
+    // Verified by default: every written register was read back.
+    const QString stats = r.err.split(QLatin1Char('\n')).filter(QStringLiteral("STATS ")).value(0);
+    QVERIFY2(stats.startsWith(QLatin1String("STATS exchanges ")), qPrintable(r.err));
+    const int exchanges = stats.section(QLatin1Char(' '), 2, 2).chopped(1).toInt();
+    r = run(runWriteCommand, {project, QStringLiteral("--yes"), QStringLiteral("--stats"), QStringLiteral("--no-verify")},
+            m_pty.devicePath());
+    QCOMPARE(r.status, 3);
+    const QString unverified = r.err.split(QLatin1Char('\n')).filter(QStringLiteral("STATS ")).value(0);
+    QVERIFY2(exchanges > unverified.section(QLatin1Char(' '), 2, 2).chopped(1).toInt() + 100, qPrintable(stats));
 
     const QString backup = m_dir.filePath(QStringLiteral("node3"));
     r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
@@ -131,6 +148,69 @@ void TestDriveCommands::readCompareWriteBackup()
             m_pty.devicePath());
     QCOMPARE(r.status, 1);
     QVERIFY(r.out.contains(QLatin1String("WARNING: File Already Exists!, Overwrite\n")));
+}
+
+void TestDriveCommands::linkOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("echoingLine");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said"); // in stdout + stderr
+    QTest::newRow("matching") << QStringList{} << false << 0 << QStringLiteral("21\n");
+    QTest::newRow("echo on both sides") << QStringList{QStringLiteral("--echo")} << true << 0 << QStringLiteral("21\n");
+    QTest::newRow("echoing line, echo off")
+        << QStringList{} << true << 1 << QStringLiteral("(the line hands back our own requests: it echoes)");
+    QTest::newRow("echo on, line does not echo")
+        << QStringList{QStringLiteral("--echo")} << false << 1 << QStringLiteral("Not enough data received");
+    QTest::newRow("other speed") << QStringList{QStringLiteral("--baud"), QStringLiteral("4800")} << false << 1
+                                 << QStringLiteral("likely cause: no reply at all");
+    QTest::newRow("other stop bits") << QStringList{QStringLiteral("--stop-bits"), QStringLiteral("1")} << false << 1
+                                     << QStringLiteral("likely cause: no reply at all");
+    QTest::newRow("odd parity") << QStringList{QStringLiteral("--parity"), QStringLiteral("odd")} << false << -1
+                                << QStringLiteral("odd parity");
+}
+
+void TestDriveCommands::linkOptions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, echoingLine);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    m_bus.setEcho(echoingLine);
+    const Result r = run(runReadRegisterCommand, QStringList{QStringLiteral("--register"), QStringLiteral("257")} + options,
+                         m_pty.devicePath());
+    m_bus.setEcho(false);
+    const QString all = r.out + r.err;
+    if (status >= 0) {
+        QCOMPARE(r.status, status);
+        QVERIFY2(all.contains(said), qPrintable(all));
+        return;
+    }
+    // Parity: a kernel that takes it on a pty shows it in the client's settings; one that
+    // refuses it makes the open fail and say so. Never a port with another parity.
+    if (r.status == 0)
+        QVERIFY2(m_pty.lastClientLine().contains(QLatin1String("8O")), qPrintable(m_pty.lastClientLine()));
+    else
+        QVERIFY2(r.status == 1 && all.contains(QStringLiteral("cannot set odd parity")), qPrintable(all));
+}
+
+void TestDriveCommands::partialWriteSaysSo()
+{
+    const QString project = m_dir.filePath(QStringLiteral("partial.KX3"));
+    Result r = run(runReadCommand, {QStringLiteral("--out"), project}, m_pty.devicePath());
+    QVERIFY(r.status == 0 || r.status == 3);
+    // The tenth write and every attempt after it go unanswered.
+    // Firmware and type probes (4), status, program mode, status, then the group's status,
+    // program mode and register 258 (6); nine writes.
+    m_bus.injectFault(BusFault::None, 4 + 6 + 9);
+    m_bus.injectFault(BusFault::NoReply, 5);
+    r = run(runWriteCommand, {project, QStringLiteral("--yes")}, m_pty.devicePath());
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(QLatin1String("ERROR: the write stopped part-way: 9 parameter(s) were written, the first "
+                                          "not written is ")),
+             qPrintable(r.err));
+    QVERIFY(r.err.contains(QLatin1String("the drive now holds a mix of old and new settings; at station 1: No message "
+                                         "received !")));
 }
 
 QTEST_GUILESS_MAIN(TestDriveCommands)

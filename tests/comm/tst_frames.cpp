@@ -235,6 +235,15 @@ void TestFrames::settingsLoadRepairs()
     QCOMPARE(s.portIndex, 0);   // absent: read default 0
     QVERIFY(s.echoBack);
     QVERIFY(!s.converter);
+
+    // The edges of the station range: 31 is a station, 32 is not.
+    for (const int stored : {31, 32, 0}) {
+        store.writeInt(key, sec, QStringLiteral("ADDRESS"), stored);
+        SerialSettings t;
+        t.stationAddress = 7;
+        QVERIFY(LoadSerialSettings(t, store));
+        QCOMPARE(t.stationAddress, stored == 31 ? 31 : 7);
+    }
 }
 
 void TestFrames::settingsSaveWritesAllTwelve()

@@ -58,6 +58,12 @@ private Q_SLOTS:
     void modesAndMotor();
     void faultsAndReset();
     void busPacesAtTheLineSpeed();
+    void characterTimeCountsEveryBit_data();
+    void characterTimeCountsEveryBit();
+    void fullScaleReferenceIsTaken();
+    void newFaultsShapeTheReply_data();
+    void newFaultsShapeTheReply();
+    void programModeSwitch();
     void busEchoesAndAddresses();
     void randomFaultsAreSeeded();
     void options();
@@ -221,6 +227,120 @@ void TestSim::busPacesAtTheLineSpeed()
     // Never sooner than the wire allows.
     QVERIFY(t.nsecsElapsed() / 1000 >= bus.wireTimeUs(8, 7) - 1000);
     QCOMPARE(received.left(5), hex("0103020015"));
+}
+
+void TestSim::characterTimeCountsEveryBit_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("parity");
+    QTest::addColumn<int>("dataBits");
+    QTest::addColumn<int>("stopBits");
+    QTest::addColumn<int>("bits");
+    QTest::newRow("8N1") << 9600 << 0 << 8 << 1 << 10;
+    QTest::newRow("8E1") << 9600 << 2 << 8 << 1 << 11;
+    QTest::newRow("8O2") << 9600 << 1 << 8 << 2 << 12;
+    QTest::newRow("7E1") << 9600 << 2 << 7 << 1 << 10;
+    QTest::newRow("8N2 at 1200") << 1200 << 0 << 8 << 2 << 11;
+}
+
+void TestSim::characterTimeCountsEveryBit()
+{
+    QFETCH(int, baud);
+    QFETCH(int, parity);
+    QFETCH(int, dataBits);
+    QFETCH(int, stopBits);
+    QFETCH(int, bits);
+    DriveBus bus;
+    bus.setLine({baud, parity, dataBits, stopBits});
+    QCOMPARE(bus.charTimeUs(), (qint64(bits) * 1000000 + baud - 1) / baud);
+}
+
+void TestSim::fullScaleReferenceIsTaken()
+{
+    SimulatedDrive drive(1, 1, 4);
+    QCOMPARE(int(drive.writeRegister(DriveRegister::Reference, kFrequencyFullScale)), 0);
+    QCOMPARE(read(drive, DriveRegister::Reference), kFrequencyFullScale);
+    QCOMPARE(int(drive.writeRegister(DriveRegister::Reference, kFrequencyFullScale + 1)), int(DriveException::Limit));
+    QCOMPARE(read(drive, DriveRegister::Reference), kFrequencyFullScale);
+}
+
+void TestSim::newFaultsShapeTheReply_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("duplicate") << int(BusFault::Duplicate);
+    QTest::newRow("trailing") << int(BusFault::Trailing);
+    QTest::newRow("noise") << int(BusFault::Noise);
+    QTest::newRow("cut to five") << int(BusFault::CutToFive);
+    QTest::newRow("wrong station") << int(BusFault::WrongStation);
+}
+
+void TestSim::newFaultsShapeTheReply()
+{
+    QFETCH(int, fault);
+    auto run = [fault](quint32 seed) {
+        DriveBus bus;
+        bus.addStation(1, 21, 4);
+        bus.setPacing(false);
+        bus.setLatencyMs(0);
+        bus.setSeed(seed);
+        bus.injectFault(BusFault(fault));
+        QByteArray received;
+        QObject::connect(&bus, &DriveBus::transmit, &bus, [&](const QByteArray& b) { received += b; });
+        bus.receive(BuildReadRequest(1, DriveRegister::DriveType));
+        pump(20);
+        return received;
+    };
+    const QByteArray good = hex("0103020015") + hex("0000");
+    const QByteArray reply = run(3);
+    QCOMPARE(run(3), reply); // the seed replays the same bytes
+    switch (BusFault(fault)) {
+    case BusFault::Duplicate:
+        QCOMPARE(reply.size(), 14);
+        QCOMPARE(reply.left(7), reply.mid(7));
+        break;
+    case BusFault::Trailing:
+        QVERIFY(reply.size() > 7 && reply.size() <= 11);
+        QCOMPARE(reply.left(5), good.left(5));
+        break;
+    case BusFault::Noise:
+        QVERIFY(reply.size() > 7 && reply.size() <= 10);
+        QCOMPARE(reply.right(7).left(5), good.left(5));
+        break;
+    case BusFault::CutToFive:
+        QCOMPARE(reply, good.left(5));
+        break;
+    default:
+        QCOMPARE(quint8(reply[0]), quint8(2));
+        QCOMPARE(reply.mid(1, 4), good.mid(1, 4));
+        break;
+    }
+}
+
+void TestSim::programModeSwitch()
+{
+    using Requests = SimulatedDrive::ProgramModeRequests;
+    SimulatedDrive drive(1, 1, 4);
+    drive.setProgramModeRequests(Requests::Refuse);
+    QCOMPARE(int(drive.writeRegister(DriveRegister::Command, CommandWord::ProgramMode)),
+             int(DriveException::WriteRefused));
+    QVERIFY(!drive.programMode());
+    drive.setProgramModeRequests(Requests::Ignore);
+    QCOMPARE(int(drive.writeRegister(DriveRegister::Command, CommandWord::ProgramMode)), 0);
+    QVERIFY(!drive.programMode());
+    QVERIFY(read(drive, DriveRegister::Status) & StatusBit::DriveMode);
+    drive.setProgramModeRequests(Requests::Allow);
+    QCOMPARE(int(drive.writeRegister(DriveRegister::Command, CommandWord::ProgramMode)), 0);
+    QVERIFY(drive.programMode());
+
+    DriveBus bus;
+    bus.addStation(2, 21, 4);
+    SimConsole console(bus);
+    QCOMPARE(console.execute(QStringLiteral("program-mode 2 refuse")), QStringLiteral("ok"));
+    QCOMPARE(int(bus.station(2)->writeRegister(DriveRegister::Command, CommandWord::ProgramMode)),
+             int(DriveException::WriteRefused));
+    QVERIFY(console.execute(QStringLiteral("program-mode 2 maybe")).startsWith(QStringLiteral("usage:")));
+    QCOMPARE(console.execute(QStringLiteral("inject duplicate 2")), QStringLiteral("ok"));
+    QCOMPARE(console.execute(QStringLiteral("inject cut5")), QStringLiteral("ok"));
 }
 
 void TestSim::busEchoesAndAddresses()
