@@ -49,7 +49,7 @@ private Q_SLOTS:
     void driveErrorTexts_data();
     void driveErrorTexts();
     void settingsLoadRepairs();
-    void settingsSaveWritesAllTwelve();
+    void settingsSaveWritesEveryValue();
     void portNames();
 };
 
@@ -246,7 +246,7 @@ void TestFrames::settingsLoadRepairs()
     }
 }
 
-void TestFrames::settingsSaveWritesAllTwelve()
+void TestFrames::settingsSaveWritesEveryValue()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kx.ini"));
@@ -263,8 +263,10 @@ void TestFrames::settingsSaveWritesAllTwelve()
     raw.beginGroup(QStringLiteral("SOFTWARE/Norvik/2006/KX300/COM/SETTINGS/SETUP"));
     QStringList keys = raw.childKeys();
     keys.sort();
+    // The twelve values of the serial link, and the three of the TCP/IP medium's gateway.
     QCOMPARE(keys, (QStringList{"ADDRESS", "BAUDRATE", "DATABITS", "ECHOBACK", "MEDIUM", "PARITY", "PORT",
-                                "RESPONSE_DELAY", "STOPBITS", "TRANSMISSION_DELAY", "TYPE", "USB"}));
+                                "RESPONSE_DELAY", "STOPBITS", "TCPHOST", "TCPMODBUS", "TCPPORT", "TRANSMISSION_DELAY",
+                                "TYPE", "USB"}));
     QCOMPARE(raw.value(QStringLiteral("RESPONSE_DELAY")).toString(), QStringLiteral("10"));
     QCOMPARE(raw.value(QStringLiteral("TRANSMISSION_DELAY")).toString(), QStringLiteral("0"));
     QCOMPARE(raw.value(QStringLiteral("USB")).toString(), QStringLiteral("1"));
