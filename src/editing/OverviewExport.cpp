@@ -122,7 +122,7 @@ bool OverviewExport::exportTo(const OverviewExportFormat& format, int view, cons
                                         "extension."));
     if (QFileInfo::exists(path) &&
         m_prompt.message(PromptKind::Warning,
-                         path + QStringLiteral(" already exists!") + QLatin1Char('\r') +
+                         path + QStringLiteral(" already exists!\n") +
                              QStringLiteral("Do you want to replace it?"),
                          PromptButtons::YesNo) != PromptAnswer::Yes)
         return finish(false);

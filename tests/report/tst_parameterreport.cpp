@@ -371,7 +371,7 @@ void ParameterReportTest::exportSteps()
     f.prompt.queueFileName(written);
     f.prompt.queueAnswer(PromptAnswer::No);
     QVERIFY(!exporter.run(text, ViewProgramMemory, QString(), QString(), build));
-    QCOMPARE(f.prompt.shown().last().text, written + QStringLiteral(" already exists!\rDo you want to replace it?"));
+    QCOMPARE(f.prompt.shown().last().text, written + QStringLiteral(" already exists!\nDo you want to replace it?"));
     QCOMPARE(f.prompt.shown().last().buttons, PromptButtons::YesNo);
     QCOMPARE(QFileInfo(written).size(), 3);
     f.prompt.queueFileName(written);
