@@ -81,6 +81,7 @@ private slots:
     void previewShowsTheReportAndBlocksEditing();
     void printerChecks();
     void fullPrintoutPrintsEveryRow();
+    void quickPrintPrintsTheListing();
     void searchWindowKeepsText();
 };
 
@@ -209,6 +210,28 @@ void OverviewReportTest::fullPrintoutPrintsEveryRow()
     QVERIFY(text.contains(QStringLiteral("Sn-05"))); // the report compares Sn, the screen does not
     QVERIFY(text.contains(QStringLiteral("Firmware Version: 10.24")));
     QVERIFY(f.log.lines().last().endsWith(QStringLiteral("Overview parameter settings comparison print preview")));
+}
+
+void OverviewReportTest::quickPrintPrintsTheListing()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    OverviewContext c = f.context();
+    const QString path = dir.filePath(QStringLiteral("quick.pdf"));
+    c.report.printerSetup = [&path](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+    ParameterOverviewWindow window(std::move(c));
+    window.VIEWPARAMETERTABLE(ViewProgramMemory);
+    window.setupPrinter();
+    window.quickPrint();
+    // The PDF reader collapses the blank padding; every listing line is there word for word.
+    const QString text = pdfText(path).simplified();
+    for (const QString& line : window.lines())
+        QVERIFY2(text.contains(line.simplified()), qPrintable(line));
+    QVERIFY(!text.contains(QStringLiteral("Parameter Settings Overview"))); // the listing only, no report
 }
 
 void OverviewReportTest::searchWindowKeepsText()

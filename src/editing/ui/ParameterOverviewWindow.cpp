@@ -399,8 +399,20 @@ void ParameterOverviewWindow::copyListing()
 
 void ParameterOverviewWindow::quickPrint()
 {
-    if (m_context.printLines)
+    if (m_context.printLines) {
         m_context.printLines(lines());
+        return;
+    }
+    ReportPrintout printout(m_context.pages.prompt, m_context.report, printer());
+    if (printout.printerReady())
+        printout.printLines(lines());
+}
+
+QPrinter& ParameterOverviewWindow::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void ParameterOverviewWindow::closeOverview()
@@ -440,9 +452,7 @@ void ParameterOverviewWindow::runReport(ReportAction action)
         m_context.pages.prompt.information(kClosePreviewFirst);
         return;
     }
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    ReportPrintout printout(m_context.pages.prompt, m_context.report, *m_printer);
+    ReportPrintout printout(m_context.pages.prompt, m_context.report, printer());
     if (!printout.printerReady())
         return;
     const QString entry = ParameterReport::printLogEntry(m_view);

@@ -102,6 +102,8 @@ private:
     // The report of the current view (views 0, 1 and 4 as program memory).
     ReportDocument buildReport();
     void addExportMenu(QMenu* menu, QToolBar* bar);
+    // One printer for the window, so a printer setup holds for the next printout.
+    QPrinter& printer();
 
     OverviewContext m_context;
     int m_view = ViewProgramMemory;

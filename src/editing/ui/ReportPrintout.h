@@ -39,6 +39,8 @@ public:
     void preview(const ReportDocument& document, QWidget* parent);
     bool print(const ReportDocument& document);
     bool setup();
+    // "Quick Print": text lines as they stand, in a fixed-pitch font, on the printer as set up.
+    bool printLines(const QStringList& lines);
 
 private:
     PromptService& m_prompt;
