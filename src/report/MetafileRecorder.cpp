@@ -59,7 +59,16 @@ public:
         }
     }
 
-    // A text report holds no pictures.
+    void drawRects(const QRectF* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            const QRectF& r = rects[i];
+            const QPointF corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
+            drawPolygon(corners, 5, QPaintEngine::PolylineMode);
+        }
+    }
+
+    // Pictures are not recorded: the metafiles carry the text and the lines of a report.
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
 
 private:

@@ -39,9 +39,8 @@ int gifWrite(GifFileType* gif, const GifByteType* bytes, int length)
 
 } // namespace
 
-bool paint(const ReportDocument& document, QPagedPaintDevice& device)
+bool paint(const ReportPages& layout, QPagedPaintDevice& device)
 {
-    const ReportLayout layout(document);
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                      QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
     QPainter painter;
@@ -56,7 +55,7 @@ bool paint(const ReportDocument& document, QPagedPaintDevice& device)
     return painter.end();
 }
 
-QByteArray pdf(const ReportDocument& document, QString* error)
+QByteArray pdf(const ReportPages& pages, QString* error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -64,9 +63,9 @@ QByteArray pdf(const ReportDocument& document, QString* error)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(600);
-        writer.setTitle(document.title);
-        writer.setCreator(document.footer);
-        if (!paint(document, writer)) {
+        writer.setTitle(pages.title());
+        writer.setCreator(QStringLiteral("KX Link"));
+        if (!paint(pages, writer)) {
             if (error)
                 *error = QStringLiteral("the PDF could not be drawn");
             return {};
@@ -75,10 +74,9 @@ QByteArray pdf(const ReportDocument& document, QString* error)
     return bytes;
 }
 
-QImage pageStrip(const ReportDocument& document)
+QImage pageStrip(const ReportPages& layout)
 {
-    const ReportLayout layout(document);
-    QImage image(ReportLayout::kPageWidth, ReportLayout::kPageHeight * layout.pageCount(), QImage::Format_RGB32);
+    QImage image(ReportPages::kPageWidth, ReportPages::kPageHeight * layout.pageCount(), QImage::Format_RGB32);
     if (image.isNull())
         return image;
     image.setDotsPerMeterX(3780); // 96 dots per inch
@@ -88,15 +86,15 @@ QImage pageStrip(const ReportDocument& document)
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (int page = 0; page < layout.pageCount(); ++page) {
         painter.resetTransform();
-        painter.translate(0, page * ReportLayout::kPageHeight);
+        painter.translate(0, page * ReportPages::kPageHeight);
         layout.paintPage(painter, page);
     }
     return image;
 }
 
-QByteArray image(const ReportDocument& document, const char* qtFormat, QString* error)
+QByteArray image(const ReportPages& pages, const char* qtFormat, QString* error)
 {
-    const QImage strip = pageStrip(document);
+    const QImage strip = pageStrip(pages);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -110,7 +108,7 @@ QByteArray image(const ReportDocument& document, const char* qtFormat, QString* 
     return bytes;
 }
 
-QByteArray gif(const ReportDocument& document, QString* error)
+QByteArray gif(const ReportPages& pages, QString* error)
 {
     auto fail = [error](const QString& reason) {
         if (error)
@@ -118,7 +116,7 @@ QByteArray gif(const ReportDocument& document, QString* error)
         return QByteArray();
     };
     // Qt writes no GIF; giflib does, from an 8-bit palette picture.
-    const QImage strip = pageStrip(document);
+    const QImage strip = pageStrip(pages);
     if (strip.isNull())
         return fail(QStringLiteral("no memory for the picture"));
     const QImage indexed = strip.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
@@ -148,15 +146,14 @@ QByteArray gif(const ReportDocument& document, QString* error)
 
 namespace {
 
-std::unique_ptr<MetafileRecorder> recorded(const ReportDocument& document)
+std::unique_ptr<MetafileRecorder> recorded(const ReportPages& layout)
 {
-    const ReportLayout layout(document);
     auto picture =
-        std::make_unique<MetafileRecorder>(QSize(ReportLayout::kPageWidth, ReportLayout::kPageHeight * layout.pageCount()));
+        std::make_unique<MetafileRecorder>(QSize(ReportPages::kPageWidth, ReportPages::kPageHeight * layout.pageCount()));
     QPainter painter(picture.get());
     for (int page = 0; page < layout.pageCount(); ++page) {
         painter.resetTransform();
-        painter.translate(0, page * ReportLayout::kPageHeight);
+        painter.translate(0, page * ReportPages::kPageHeight);
         layout.paintPage(painter, page);
     }
     painter.end();
@@ -165,14 +162,36 @@ std::unique_ptr<MetafileRecorder> recorded(const ReportDocument& document)
 
 } // namespace
 
-QByteArray wmf(const ReportDocument& document, QString* error)
+QByteArray wmf(const ReportPages& pages, QString* error)
 {
-    return MetafileWriters::wmf(*recorded(document), error);
+    return MetafileWriters::wmf(*recorded(pages), error);
 }
 
-QByteArray emf(const ReportDocument& document, QString* error)
+QByteArray emf(const ReportPages& pages, QString* error)
 {
-    return MetafileWriters::emf(*recorded(document), error);
+    return MetafileWriters::emf(*recorded(pages), error);
+}
+
+QByteArray renderPages(const ReportPages& pages, ReportFormat format, QString* error)
+{
+    switch (format) {
+    case ReportFormat::Pdf:
+        return pdf(pages, error);
+    case ReportFormat::Bmp:
+        return image(pages, "bmp", error);
+    case ReportFormat::Gif:
+        return gif(pages, error);
+    case ReportFormat::Jpeg:
+        return image(pages, "jpeg", error);
+    case ReportFormat::Wmf:
+        return wmf(pages, error);
+    case ReportFormat::Emf:
+        return emf(pages, error);
+    default:
+        if (error)
+            *error = QStringLiteral("a paged print-out has no %1 form").arg(reportFormatKey(format));
+        return {};
+    }
 }
 
 QByteArray render(const ReportDocument& document, ReportFormat format, QString* error)
@@ -188,34 +207,44 @@ QByteArray render(const ReportDocument& document, ReportFormat format, QString* 
         return xhtml(document);
     case ReportFormat::Xls:
         return xls(document);
-    case ReportFormat::Pdf:
-        return pdf(document, error);
-    case ReportFormat::Bmp:
-        return image(document, "bmp", error);
-    case ReportFormat::Gif:
-        return gif(document, error);
-    case ReportFormat::Jpeg:
-        return image(document, "jpeg", error);
-    case ReportFormat::Wmf:
-        return wmf(document, error);
-    case ReportFormat::Emf:
-        return emf(document, error);
+    default:
+        return renderPages(ReportLayout(document), format, error);
     }
-    return {};
+}
+
+bool paint(const ReportDocument& document, QPagedPaintDevice& device)
+{
+    return paint(static_cast<const ReportPages&>(ReportLayout(document)), device);
 }
 
 } // namespace ReportWriters
 
-bool exportReport(const ReportDocument& document, ReportFormat format, const QString& path, QString* error)
+namespace {
+
+bool saveRendered(const QByteArray& bytes, const QString& reason, const QString& path, QString* error)
 {
-    QString reason;
-    const QByteArray bytes = ReportWriters::render(document, format, &reason);
     if (bytes.isEmpty()) {
         if (error)
             *error = reason.isEmpty() ? QStringLiteral("the report could not be written") : reason;
         return false;
     }
     return SafeSave::write(path, bytes, error);
+}
+
+} // namespace
+
+bool exportReport(const ReportDocument& document, ReportFormat format, const QString& path, QString* error)
+{
+    QString reason;
+    const QByteArray bytes = ReportWriters::render(document, format, &reason);
+    return saveRendered(bytes, reason, path, error);
+}
+
+bool exportPages(const ReportPages& pages, ReportFormat format, const QString& path, QString* error)
+{
+    QString reason;
+    const QByteArray bytes = ReportWriters::renderPages(pages, format, &reason);
+    return saveRendered(bytes, reason, path, error);
 }
 
 QString reportFormatKey(ReportFormat format)

@@ -1,7 +1,5 @@
 #include "report/ReportLayout.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,49 +13,7 @@ constexpr int kHeadingHeight = 22;
 constexpr int kCommentHeight = 16;
 constexpr int kFooterHeight = 44;
 
-// Sizes are given in pixels of the 96-unit inch so a scaled painter draws them at their point size.
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(int(points * 96.0 / 72.0 + 0.5));
-    font.setBold(bold);
-    return font;
-}
-
-// Text cut with an ellipsis to `width` units.
-QString fitted(const QFont& font, const QString& text, double width)
-{
-    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
-}
-
-void drawLeft(QPainter& p, const QFont& font, double x, double top, double height, const QString& text,
-              double width)
-{
-    if (text.isEmpty())
-        return;
-    p.setFont(font);
-    const QFontMetricsF metrics(font);
-    const double baseline = top + (height + metrics.ascent() - metrics.descent()) / 2.0;
-    p.drawText(QPointF(x, baseline), fitted(font, text, width));
-}
-
-void drawAligned(QPainter& p, const QFont& font, double x, double top, double height, const QString& text,
-                 Qt::Alignment align)
-{
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    if (align & Qt::AlignHCenter)
-        x -= advance / 2.0;
-    else if (align & Qt::AlignRight)
-        x -= advance;
-    drawLeft(p, font, x, top, height, text, advance + 1.0);
-}
-
-void rule(QPainter& p, double y)
-{
-    p.setPen(QPen(Qt::black, 1.0));
-    p.drawLine(QPointF(0, y), QPointF(ReportLayout::kBandWidth, y));
-}
+using namespace ReportPainting;
 
 } // namespace
 
@@ -111,13 +67,13 @@ void ReportLayout::paintPage(QPainter& painter, int index) const
 
 void ReportLayout::paintTitle(QPainter& p, int& y) const
 {
-    drawLeft(p, arial(20), 0, y, kTitleHeight, m_document.title, kBandWidth);
+    text(p, arial(20), 0, y, kTitleHeight, m_document.title, kBandWidth);
     y += kTitleHeight;
-    drawLeft(p, arial(12, true), 0, y, kHeadingHeight, m_document.commentHeading, kBandWidth);
+    text(p, arial(12, true), 0, y, kHeadingHeight, m_document.commentHeading, kBandWidth);
     y += kHeadingHeight;
     const QFont comment = arial(10);
     for (const QString& line : m_document.commentLines) {
-        drawLeft(p, comment, 8, y, kCommentHeight, line, kBandWidth - 8);
+        text(p, comment, 8, y, kCommentHeight, line, kBandWidth - 8);
         y += kCommentHeight;
     }
     if (m_document.commentLines.isEmpty())
@@ -130,11 +86,11 @@ void ReportLayout::paintTitle(QPainter& p, int& y) const
 void ReportLayout::paintColumnHeader(QPainter& p, int& y) const
 {
     const QFont bold = arial(12, true);
-    drawLeft(p, bold, 0, y, kHeadingHeight, m_document.projectLine, kBandWidth);
+    text(p, bold, 0, y, kHeadingHeight, m_document.projectLine, kBandWidth);
     y += kHeadingHeight;
-    drawLeft(p, bold, 0, y, kHeadingHeight, m_document.descriptionCaption, kValueColumn - 4);
-    drawLeft(p, bold, kValueColumn, y, kHeadingHeight, m_document.valueCaption, kValue2Column - kValueColumn - 4);
-    drawLeft(p, bold, kValue2Column, y, kHeadingHeight, m_document.value2Caption, kBandWidth - kValue2Column);
+    text(p, bold, 0, y, kHeadingHeight, m_document.descriptionCaption, kValueColumn - 4);
+    text(p, bold, kValueColumn, y, kHeadingHeight, m_document.valueCaption, kValue2Column - kValueColumn - 4);
+    text(p, bold, kValue2Column, y, kHeadingHeight, m_document.value2Caption, kBandWidth - kValue2Column);
     y += kHeadingHeight + 4;
     rule(p, y);
     y += 6;
@@ -150,10 +106,10 @@ void ReportLayout::paintRow(QPainter& p, const ReportRow& row, int y) const
     QString shown = description;
     while (shown.endsWith(QLatin1Char(' ')))
         shown.chop(1);
-    drawLeft(p, font, 0, y, kRowHeight, shown, descriptionWidth);
+    text(p, font, 0, y, kRowHeight, shown, descriptionWidth);
     const double valueWidth = row.value2.text.isEmpty() ? kBandWidth - kValueColumn : kValue2Column - kValueColumn - 4;
-    drawLeft(p, font, kValueColumn, y, kRowHeight, row.value.text, valueWidth);
-    drawLeft(p, font, kValue2Column, y, kRowHeight, row.value2.text, kBandWidth - kValue2Column);
+    text(p, font, kValueColumn, y, kRowHeight, row.value.text, valueWidth);
+    text(p, font, kValue2Column, y, kRowHeight, row.value2.text, kBandWidth - kValue2Column);
 }
 
 void ReportLayout::paintFooter(QPainter& p, int pageNumber) const
@@ -161,11 +117,11 @@ void ReportLayout::paintFooter(QPainter& p, int pageNumber) const
     const double top = kBandHeight - kFooterHeight;
     rule(p, top + 2);
     const QFont font = arial(8);
-    drawAligned(p, font, kBandWidth / 2.0, top + 6, 18, m_document.footer, Qt::AlignHCenter);
+    alignedText(p, font, kBandWidth / 2.0, top + 6, 18, m_document.footer, Qt::AlignHCenter);
     const double line = top + 24;
-    drawLeft(p, font, 0, line, 18, QStringLiteral("Page: %1").arg(pageNumber), 200);
-    drawAligned(p, font, kBandWidth / 2.0, line, 18, QStringLiteral("Date: ") + m_document.date, Qt::AlignHCenter);
-    drawAligned(p, font, kBandWidth, line, 18, QStringLiteral("Time: ") + m_document.time, Qt::AlignRight);
+    text(p, font, 0, line, 18, QStringLiteral("Page: %1").arg(pageNumber), 200);
+    alignedText(p, font, kBandWidth / 2.0, line, 18, QStringLiteral("Date: ") + m_document.date, Qt::AlignHCenter);
+    alignedText(p, font, kBandWidth, line, 18, QStringLiteral("Time: ") + m_document.time, Qt::AlignRight);
 }
 
 } // namespace kx

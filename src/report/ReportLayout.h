@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportDocument.h"
+#include "report/ReportPages.h"
 
 #include <QList>
 
@@ -8,17 +9,12 @@ class QPainter;
 
 namespace kx {
 
-// Page geometry and paging of a report: US Letter portrait, 12.7 mm margins, measured in units of
-// 1/96 inch so that the band width is the 720 units the column starts refer to. Band heights are
-// fixed numbers, not font metrics, so every target pages the report identically.
-class ReportLayout
+// Paging of a banded report: title band on the first page, column header and page footer on every
+// page, detail rows between. The band width is the 720 units the column starts refer to. Band
+// heights are fixed numbers, not font metrics, so every target pages the report identically.
+class ReportLayout : public ReportPages
 {
 public:
-    static constexpr int kPageWidth = 816;  // 8.5 in
-    static constexpr int kPageHeight = 1056; // 11 in
-    static constexpr int kMargin = 48;       // 12.7 mm
-    static constexpr int kBandWidth = kPageWidth - 2 * kMargin;   // 720
-    static constexpr int kBandHeight = kPageHeight - 2 * kMargin; // 960
     static constexpr int kValueColumn = 336;
     static constexpr int kValue2Column = 496;
     static constexpr int kRowHeight = 15;
@@ -26,10 +22,9 @@ public:
     explicit ReportLayout(const ReportDocument& document);
 
     const ReportDocument& document() const { return m_document; }
-    int pageCount() const { return int(m_pages.size()); }
-    // Paints page `index` (from 0) with the painter's unit at 1/96 inch and its origin at the
-    // page's top-left corner (the margins are added here).
-    void paintPage(QPainter& painter, int index) const;
+    int pageCount() const override { return int(m_pages.size()); }
+    void paintPage(QPainter& painter, int index) const override;
+    QString title() const override { return m_document.title; }
 
     int titleBandHeight() const;
     static int columnHeaderHeight();

@@ -132,12 +132,12 @@ void CliReportTest::exportFailures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown format") << QStringList{kProject, "--format", "docx", "--out", "x"} << 2 << "usage:";
-    QTest::newRow("unknown view") << QStringList{kProject, "--format", "pdf", "--out", "x", "--view", "drive"} << 2
+    QTest::newRow("unknown format") << QStringList{kProject, "--format", "docx", "--out", "/nonexistent/x"} << 2 << "usage:";
+    QTest::newRow("unknown view") << QStringList{kProject, "--format", "pdf", "--out", "/nonexistent/x", "--view", "drive"} << 2
                                   << "--view takes";
     QTest::newRow("no such folder") << QStringList{kProject, "--format", "pdf", "--out", "/nonexistent/dir/x"} << 1
                                     << "ERROR: An error occurred exporting the overview!";
-    QTest::newRow("bad project") << QStringList{QStringLiteral(KX_FIXTURES "/missing.KX3"), "--format", "pdf", "--out", "x"}
+    QTest::newRow("bad project") << QStringList{QStringLiteral(KX_FIXTURES "/missing.KX3"), "--format", "pdf", "--out", "/nonexistent/x"}
                                  << 1 << "WARNING: FILE ERROR!";
 }
 

@@ -4,6 +4,7 @@
 #include "report/ReportWriters.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -63,6 +64,7 @@ private slots:
     void spreadsheetKeepsNumbersAsNumbers();
     void textIsAnsiWithAlignedColumns();
     void failedExportKeepsThePreviousFile();
+    void anyPagedPrintoutGetsThePagedFormats();
 
 private:
     QString exported(ReportFormat format, const ReportDocument& document)
@@ -242,6 +244,47 @@ void ReportTest::failedExportKeepsThePreviousFile()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readFile(path), QByteArray("previous report"));
     QVERIFY(!exportReport(test::sampleReport(3), ReportFormat::Pdf, m_dir.filePath(QStringLiteral("no/such/dir/r.pdf")), &error));
+}
+
+namespace {
+
+// A print-out with a layout of its own: two pages of framed memos.
+class MemoPages : public ReportPages
+{
+public:
+    int pageCount() const override { return 2; }
+    void paintPage(QPainter& painter, int index) const override
+    {
+        painter.save();
+        painter.translate(kMargin, kMargin);
+        ReportPainting::framedMemo(painter, QRectF(0, 40, 340, 200), QStringLiteral("Status %1").arg(index + 1),
+                                   {QStringLiteral("Fault: overcurrent"), QStringLiteral("Alarm: none")});
+        painter.restore();
+    }
+    QString title() const override { return QStringLiteral("Status and Fault Diagnostics Report"); }
+};
+
+} // namespace
+
+void ReportTest::anyPagedPrintoutGetsThePagedFormats()
+{
+    const MemoPages pages;
+    for (ReportFormat format : {ReportFormat::Pdf, ReportFormat::Emf}) {
+        const QString path = m_dir.filePath(QStringLiteral("memo.") + reportFormatKey(format));
+        QVERIFY(exportPages(pages, format, path));
+        bool ok = false;
+        const QString out = path + QStringLiteral(".svg");
+        QString text = format == ReportFormat::Pdf
+                           ? QString::fromUtf8(runReader(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &ok))
+                           : (runReader(QStringLiteral("emf2svg-conv"), {QStringLiteral("-i"), path, QStringLiteral("-o"), out}, &ok),
+                              QString::fromUtf8(readFile(out)));
+        QVERIFY(ok);
+        QVERIFY2(text.contains(QStringLiteral("Status 2")) && text.contains(QStringLiteral("Fault: overcurrent")),
+                 qPrintable(reportFormatKey(format)));
+    }
+    QString error;
+    QVERIFY(!exportPages(pages, ReportFormat::Xls, m_dir.filePath(QStringLiteral("memo.xls")), &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_MAIN(ReportTest)

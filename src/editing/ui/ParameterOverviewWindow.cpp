@@ -6,6 +6,7 @@
 #include "editing/ui/ExportProgressWindow.h"
 #include "editing/ui/ParameterGroupPage.h"
 #include "model/ProgramMemory.h"
+#include "report/ReportLayout.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 
@@ -462,12 +463,14 @@ void ParameterOverviewWindow::runReport(ReportAction action)
     switch (action) {
     case ReportAction::Preview: {
         const ReportDocument document = buildReport();
-        printout.preview(document, this);
+        printout.preview(ReportLayout(document), this);
         break;
     }
-    case ReportAction::Print:
-        printout.print(buildReport());
+    case ReportAction::Print: {
+        const ReportDocument document = buildReport();
+        printout.print(ReportLayout(document));
         break;
+    }
     case ReportAction::Setup:
         printout.setup();
         break;

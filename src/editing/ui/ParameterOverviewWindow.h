@@ -3,6 +3,7 @@
 #include "editing/GroupPageContext.h"
 #include "editing/OverviewListing.h"
 #include "editing/ui/ReportPrintout.h"
+#include "report/ReportDocument.h"
 #include "report/ReportFormat.h"
 
 #include <QMainWindow>

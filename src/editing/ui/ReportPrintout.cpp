@@ -1,6 +1,6 @@
 #include "editing/ui/ReportPrintout.h"
 
-#include "report/ReportDocument.h"
+#include "report/ReportPages.h"
 #include "report/ReportWriters.h"
 #include "services/PromptService.h"
 
@@ -35,13 +35,13 @@ bool ReportPrintout::printerReady()
     return true;
 }
 
-void ReportPrintout::preview(const ReportDocument& document, QWidget* parent)
+void ReportPrintout::preview(const ReportPages& pages, QWidget* parent)
 {
     QPrintPreviewDialog dialog(&m_printer, parent);
     dialog.setObjectName(QStringLiteral("TOVRV"));
     dialog.setWindowTitle(QStringLiteral("Overview"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter* printer) { ReportWriters::paint(document, *printer); });
+                     [&pages](QPrinter* printer) { ReportWriters::paint(pages, *printer); });
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
         view->setZoomMode(QPrintPreviewWidget::FitInView);
     dialog.resize(760, 900);
@@ -51,11 +51,11 @@ void ReportPrintout::preview(const ReportDocument& document, QWidget* parent)
         dialog.exec();
 }
 
-bool ReportPrintout::print(const ReportDocument& document)
+bool ReportPrintout::print(const ReportPages& pages)
 {
     if (m_hooks.printDialog && !m_hooks.printDialog(m_printer))
         return true; // cancelled is no failure
-    if (!ReportWriters::paint(document, m_printer)) {
+    if (!ReportWriters::paint(pages, m_printer)) {
         m_prompt.error(QStringLiteral("An error occurred during printing!"));
         return false;
     }

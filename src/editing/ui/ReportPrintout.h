@@ -12,7 +12,7 @@ class QWidget;
 namespace kx {
 
 class PromptService;
-struct ReportDocument;
+class ReportPages;
 
 // What printing a report needs from the program: the printer dialogs (kept with the prompt
 // service so tests can answer them), a way to run the preview modally, and the comment lines.
@@ -26,8 +26,8 @@ struct ReportPrinterHooks
     std::function<QStringList()> commentLines;
 };
 
-// Preview, print and printer setup of a banded report on one printer that keeps its settings
-// between commands.
+// Preview, print and printer setup of a paged print-out (the parameter report, or any other
+// ReportPages) on one printer that keeps its settings between commands.
 class ReportPrintout
 {
 public:
@@ -36,8 +36,8 @@ public:
     // The overview's printer checks; false when the command stops here.
     bool printerReady();
     // The preview window (`TOVRV`), opening zoomed to fit the page.
-    void preview(const ReportDocument& document, QWidget* parent);
-    bool print(const ReportDocument& document);
+    void preview(const ReportPages& pages, QWidget* parent);
+    bool print(const ReportPages& pages);
     bool setup();
     // "Quick Print": text lines as they stand, in a fixed-pitch font, on the printer as set up.
     bool printLines(const QStringList& lines);
