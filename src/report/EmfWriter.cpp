@@ -49,8 +49,12 @@ QByteArray emf(const MetafileRecorder& picture, QString* error)
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetWindowExtEx(dc, size.width(), size.height(), nullptr);
+    // Our units are 1/96 inch; the reference device has a resolution of its own.
+    const double perMmX = double(GetDeviceCaps(dc, HORZRES)) / GetDeviceCaps(dc, HORZSIZE);
+    const double perMmY = double(GetDeviceCaps(dc, VERTRES)) / GetDeviceCaps(dc, VERTSIZE);
     SetViewportOrgEx(dc, 0, 0, nullptr);
-    SetViewportExtEx(dc, size.width(), size.height(), nullptr);
+    SetViewportExtEx(dc, int(size.width() * 25.4 / 96.0 * perMmX + 0.5), int(size.height() * 25.4 / 96.0 * perMmY + 0.5),
+                     nullptr);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_BASELINE | TA_LEFT);
 
