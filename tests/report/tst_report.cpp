@@ -65,6 +65,8 @@ private slots:
     void textIsAnsiWithAlignedColumns();
     void failedExportKeepsThePreviousFile();
     void anyPagedPrintoutGetsThePagedFormats();
+    void metafileTextStaysInsideThePicture_data();
+    void metafileTextStaysInsideThePicture();
 
 private:
     QString exported(ReportFormat format, const ReportDocument& document)
@@ -285,6 +287,48 @@ void ReportTest::anyPagedPrintoutGetsThePagedFormats()
     QString error;
     QVERIFY(!exportPages(pages, ReportFormat::Xls, m_dir.filePath(QStringLiteral("memo.xls")), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void ReportTest::metafileTextStaysInsideThePicture_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("wmf") << int(ReportFormat::Wmf) << "wmf2svg" << QStringList{"-o", "%2", "%1"};
+    QTest::newRow("emf") << int(ReportFormat::Emf) << "emf2svg-conv" << QStringList{"-i", "%1", "-o", "%2"};
+}
+
+void ReportTest::metafileTextStaysInsideThePicture()
+{
+    QFETCH(int, format);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    const QString path = exported(ReportFormat(format), test::sampleReport(60));
+    const QString out = path + QStringLiteral(".fit.svg");
+    for (QString& a : arguments)
+        a = a.replace(QLatin1String("%1"), path).replace(QLatin1String("%2"), out);
+    bool ok = false;
+    runReader(program, arguments, &ok);
+    QVERIFY(ok);
+    const QString svg = QString::fromUtf8(readFile(out));
+    const auto width = QRegularExpression(QStringLiteral("<svg[^>]*width=\"([0-9.]+)")).match(svg);
+    QVERIFY(width.hasMatch());
+    // Text positions: x="..." attributes, or the translation of a text's transform matrix.
+    double widest = 0;
+    auto it = QRegularExpression(QStringLiteral("<text[^>]*?(?:x=\"([0-9.]+)\"[^>]*?matrix\\([^ ]+ [^ ]+ [^ ]+ [^ ]+ ([0-9.]+)"
+                                                "|x=\"([0-9.]+)\")"))
+                  .globalMatch(svg);
+    int texts = 0;
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const double x = !m.captured(2).isEmpty() ? m.captured(2).toDouble() : m.captured(3).toDouble();
+        widest = std::max(widest, x);
+        ++texts;
+    }
+    QVERIFY(texts > 60);
+    // The footer's time ends at the right margin: inside the picture, well right of its middle.
+    QVERIFY2(widest < width.captured(1).toDouble() && widest > width.captured(1).toDouble() * 0.6,
+             qPrintable(QStringLiteral("%1 of %2").arg(widest).arg(width.captured(1))));
 }
 
 QTEST_MAIN(ReportTest)
