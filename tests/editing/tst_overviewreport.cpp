@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewWidget>
@@ -103,6 +104,10 @@ void OverviewReportTest::exportMenuOffersElevenFormats()
     const auto* button = window.findChild<QToolButton*>(QStringLiteral("Export"));
     QVERIFY(button);
     QCOMPARE(button->menu(), menu);
+    window.VIEWPARAMETERTABLE(ViewProgramMemory);
+    window.show();
+    QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+    window.grab().save(QStringLiteral(KX_SCREENSHOT_DIR "/overview-report-commands.png"));
 }
 
 void OverviewReportTest::exportWritesTheCurrentView()
@@ -145,13 +150,13 @@ void OverviewReportTest::previewShowsTheReportAndBlocksEditing()
             QVERIFY(view);
             QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitInView);
             pages = view->pageCount();
-            const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
-            if (!shots.isEmpty()) {
-                dialog.grab().save(shots + QStringLiteral("/report-preview-page1.png"));
-                view->setCurrentPage(pages);
-                QApplication::processEvents();
-                dialog.grab().save(shots + QStringLiteral("/report-preview-last.png"));
-            }
+            // Pictures to look at: the first and the last page as the preview shows them.
+            const QString shots = QStringLiteral(KX_SCREENSHOT_DIR);
+            QDir().mkpath(shots);
+            dialog.grab().save(shots + QStringLiteral("/report-preview-page1.png"));
+            view->setCurrentPage(pages);
+            QApplication::processEvents();
+            dialog.grab().save(shots + QStringLiteral("/report-preview-last.png"));
             // Editing and closing wait for the preview.
             window.editParameter();
             window.printPreview();
