@@ -33,8 +33,15 @@ ReportLayout::ReportLayout(const ReportDocument& document) : m_document(document
 
 int ReportLayout::titleBandHeight() const
 {
-    const int comments = std::max<int>(1, int(m_document.commentLines.size()));
+    const int comments = std::max(1, shownCommentLines());
     return kTitleHeight + kHeadingHeight + comments * kCommentHeight + 12;
+}
+
+int ReportLayout::shownCommentLines() const
+{
+    // The title band leaves room for the column header, one row and the footer on the first page.
+    const int room = kBandHeight - kTitleHeight - kHeadingHeight - 12 - columnHeaderHeight() - kRowHeight - kFooterHeight;
+    return std::min(int(m_document.commentLines.size()), room / kCommentHeight);
 }
 
 int ReportLayout::columnHeaderHeight()
@@ -72,7 +79,7 @@ void ReportLayout::paintTitle(QPainter& p, int& y) const
     text(p, arial(12, true), 0, y, kHeadingHeight, m_document.commentHeading, kBandWidth);
     y += kHeadingHeight;
     const QFont comment = arial(10);
-    for (const QString& line : m_document.commentLines) {
+    for (const QString& line : m_document.commentLines.mid(0, shownCommentLines())) {
         text(p, comment, 8, y, kCommentHeight, line, kBandWidth - 8);
         y += kCommentHeight;
     }

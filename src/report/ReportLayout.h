@@ -27,6 +27,8 @@ public:
     QString title() const override { return m_document.title; }
 
     int titleBandHeight() const;
+    // Comment lines the title band shows: as many as leave the first page room for a row.
+    int shownCommentLines() const;
     static int columnHeaderHeight();
     static int footerHeight();
 

@@ -65,6 +65,7 @@ private slots:
     void textIsAnsiWithAlignedColumns();
     void failedExportKeepsThePreviousFile();
     void anyPagedPrintoutGetsThePagedFormats();
+    void longCommentsLeaveRoomOnTheFirstPage();
     void metafileTextStaysInsideThePicture_data();
     void metafileTextStaysInsideThePicture();
 
@@ -287,6 +288,27 @@ void ReportTest::anyPagedPrintoutGetsThePagedFormats()
     QString error;
     QVERIFY(!exportPages(pages, ReportFormat::Xls, m_dir.filePath(QStringLiteral("memo.xls")), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void ReportTest::longCommentsLeaveRoomOnTheFirstPage()
+{
+    // The report information may hold up to 1600 characters: as many short lines as that.
+    ReportDocument document = test::sampleReport(100);
+    for (int i = 0; i < 800; ++i)
+        document.commentLines << QStringLiteral("c%1").arg(i);
+    const ReportLayout layout(document);
+    QVERIFY(layout.shownCommentLines() > 20);
+    QVERIFY(layout.shownCommentLines() < 800);
+    const QString path = exported(ReportFormat::Pdf, document);
+    bool ok = false;
+    const QString first = QString::fromUtf8(runReader(
+        QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-layout"), path, QStringLiteral("-")}, &ok));
+    QVERIFY(ok);
+    // The band stops above the column header, which stays clear of the footer with a row below it.
+    QVERIFY(first.contains(QStringLiteral("Parameter Description")));
+    QVERIFY(first.contains(QStringLiteral("Drive Type: KX300-2015")));
+    QVERIFY(first.indexOf(QStringLiteral("Drive Type: KX300-2015")) < first.indexOf(QStringLiteral("Page: 1")));
+    QCOMPARE(layout.pageCount(), ReportLayout(test::sampleReport(100)).pageCount() + 1);
 }
 
 void ReportTest::metafileTextStaysInsideThePicture_data()
