@@ -63,6 +63,7 @@ private slots:
     void pdfRepeatsHeaderAndFooterOnEveryPage();
     void spreadsheetKeepsNumbersAsNumbers();
     void textIsAnsiWithAlignedColumns();
+    void xhtmlIsValidStrict();
     void failedExportKeepsThePreviousFile();
     void anyPagedPrintoutGetsThePagedFormats();
     void longCommentsLeaveRoomOnTheFirstPage();
@@ -230,6 +231,25 @@ void ReportTest::textIsAnsiWithAlignedColumns()
         QCOMPARE(at, column);
     }
     QVERIFY(column > 0);
+}
+
+void ReportTest::xhtmlIsValidStrict()
+{
+    // Against the XHTML 1.0 Strict DTD from the local catalog, not merely well-formed.
+    ReportDocument document = test::sampleReport(5);
+    document.commentLines << QStringLiteral("<b>not markup</b> & \"quoted\"");
+    bool ok = false;
+    runReader(QStringLiteral("xmllint"),
+              {QStringLiteral("--valid"), QStringLiteral("--noout"), QStringLiteral("--nonet"),
+               exported(ReportFormat::Xhtml, document)},
+              &ok);
+    QVERIFY(ok);
+    document.rows.clear(); // an empty table body must stay valid too
+    runReader(QStringLiteral("xmllint"),
+              {QStringLiteral("--valid"), QStringLiteral("--noout"), QStringLiteral("--nonet"),
+               exported(ReportFormat::Xhtml, document)},
+              &ok);
+    QVERIFY(ok);
 }
 
 void ReportTest::failedExportKeepsThePreviousFile()
