@@ -22,7 +22,8 @@ using namespace kx;
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir temporary;
@@ -62,8 +63,8 @@ int main(int argc, char* argv[])
         }
         total += best;
         out << qSetFieldWidth(6) << Qt::left << reportFormatKey(format) << qSetFieldWidth(0) << Qt::right
-            << QString::number(best, 'f', 1).rightJustified(8) << " ms " << QString::number(QFileInfo(path).size() / 1024.0, 'f', 0).rightJustified(7)
-            << " KiB\n";
+            << QString::number(best, 'f', 1).rightJustified(8) << " ms "
+            << QString::number(QFileInfo(path).size() / 1024.0, 'f', 0).rightJustified(7) << " KiB\n";
     }
     out << "\ntotal  " << QString::number(total, 'f', 1).rightJustified(8) << " ms (goal: under 1000 ms)\n";
     return total < 1000 ? 0 : 1;

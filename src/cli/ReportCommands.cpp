@@ -56,7 +56,8 @@ bool openProject(const QString& path, ProgramMemory& memory, PromptService& prom
 
 void addAdvanced(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("advanced"), QStringLiteral("List advanced parameters too (Edit/View advanced parameters).")});
+    parser.addOption({QStringLiteral("advanced"),
+                      QStringLiteral("List advanced parameters too (Edit/View advanced parameters).")});
 }
 
 } // namespace
@@ -65,13 +66,15 @@ int runExportCommand(const QStringList& arguments, QTextStream& out, QTextStream
 {
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("format"), QStringLiteral("Export format."), QStringLiteral("F")});
-    parser.addOption({QStringLiteral("out"), QStringLiteral("File to write; its extension is set by the format."),
+    parser.addOption({QStringLiteral("out"),
+                      QStringLiteral("File to write; its extension is set by the format."),
                       QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("view"), QStringLiteral("memory, modified or search."), QStringLiteral("VIEW"),
-                      QStringLiteral("memory")});
-    parser.addOption({QStringLiteral("search"), QStringLiteral("Search text of the search view."), QStringLiteral("TEXT")});
-    parser.addOption({QStringLiteral("title-info"), QStringLiteral("Text file whose lines fill the title band."),
-                      QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("view"), QStringLiteral("memory, modified or search."),
+                      QStringLiteral("VIEW"), QStringLiteral("memory")});
+    parser.addOption({QStringLiteral("search"), QStringLiteral("Search text of the search view."),
+                      QStringLiteral("TEXT")});
+    parser.addOption({QStringLiteral("title-info"),
+                      QStringLiteral("Text file whose lines fill the title band."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Replace an existing file.")});
     addAdvanced(parser);
     int status = 0;
@@ -99,7 +102,8 @@ int runExportCommand(const QStringList& arguments, QTextStream& out, QTextStream
             err << "ERROR: cannot read " << file.fileName() << ": " << file.errorString() << '\n';
             return 1;
         }
-        comments = Windows1252Codec::decode(file.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        comments =
+            Windows1252Codec::decode(file.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
         while (!comments.isEmpty() && comments.last().isEmpty())
             comments.removeLast();
     }
@@ -121,7 +125,8 @@ int runExportCommand(const QStringList& arguments, QTextStream& out, QTextStream
                 report.VIEWPARAMETERTABLE_DEFAULT();
             else
                 report.VIEWPARAMETERTABLE(view, searchText);
-            return report.document(view, document.Information.ProjectName, comments, QDateTime::currentDateTime());
+            return report.document(view, document.Information.ProjectName, comments,
+                                   QDateTime::currentDateTime());
         },
         &written);
     if (!ok) {

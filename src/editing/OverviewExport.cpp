@@ -12,7 +12,8 @@ namespace kx {
 namespace {
 
 OverviewExportFormat entry(ReportFormat format, const char* name, const char* caption, const char* filterName,
-                           const char* pattern, const char* title, const char* defaultName, const char* progress)
+                           const char* pattern, const char* title, const char* defaultName,
+                           const char* progress)
 {
     const QString extension = QString::fromLatin1(pattern).mid(1); // "*.TXT" gives ".TXT"
     // Qt matches patterns case-sensitively on Linux: offer both spellings.
@@ -53,9 +54,10 @@ const QList<OverviewExportFormat>& overviewExportFormats()
         entry(ReportFormat::Jpeg, "ExportJpeg", "&JPEG Image File (*.jpg)", "JPEG Files", "*.JPG",
               "Export overview to a JPEG File", "KXPROJECT.jpg", "Export to JPEG File in progress..."),
         entry(ReportFormat::Wmf, "ExportWmf", "&Windows Metafile (*.wmf)", "Windows Meta Files", "*.WMF",
-              "Export overview to a Windows Meta File", "KXPROJECT.wmf", "Export to Windows Meta File in progress..."),
-        entry(ReportFormat::Emf, "ExportEmf", "Windows &Enhanced Metafile (*.emf)", "Enhanced Meta Files", "*.EMF",
-              "Export overview to an Enhanced Meta File", "KXPROJECT.emf",
+              "Export overview to a Windows Meta File", "KXPROJECT.wmf",
+              "Export to Windows Meta File in progress..."),
+        entry(ReportFormat::Emf, "ExportEmf", "Windows &Enhanced Metafile (*.emf)", "Enhanced Meta Files",
+              "*.EMF", "Export overview to an Enhanced Meta File", "KXPROJECT.emf",
               "Export to an Enhanced Meta File in progress..."),
     };
     return list;
@@ -95,15 +97,17 @@ bool OverviewExport::run(const OverviewExportFormat& format, int view, const QSt
     FileDialogRequest request;
     request.title = format.dialogTitle;
     request.filter = format.filter;
-    request.suggestedName = !projectFile.isEmpty() ? projectFile : !projectName.isEmpty() ? projectName : format.defaultName;
+    request.suggestedName = !projectFile.isEmpty()   ? projectFile
+                            : !projectName.isEmpty() ? projectName
+                                                     : format.defaultName;
     const QString chosen = m_prompt.saveFileName(request);
     if (chosen.isEmpty())
         return false;
     return exportTo(format, view, chosen, build);
 }
 
-bool OverviewExport::exportTo(const OverviewExportFormat& format, int view, const QString& chosen, const Builder& build,
-                              QString* written)
+bool OverviewExport::exportTo(const OverviewExportFormat& format, int view, const QString& chosen,
+                              const Builder& build, QString* written)
 {
     if (m_hooks.showProgress)
         m_hooks.showProgress(format.progressText);
@@ -117,14 +121,14 @@ bool OverviewExport::exportTo(const OverviewExportFormat& format, int view, cons
     bool mismatch = false;
     const QString path = forcedName(chosen, format.extension, &mismatch);
     if (mismatch)
-        m_prompt.warning(QStringLiteral("The Extension specified does not match the export file extension, the program "
-                                        "will automatically update the specified extension to the correct export "
-                                        "extension."));
-    if (QFileInfo::exists(path) &&
-        m_prompt.message(PromptKind::Warning,
-                         path + QStringLiteral(" already exists!\n") +
-                             QStringLiteral("Do you want to replace it?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
+        m_prompt.warning(
+            QStringLiteral("The Extension specified does not match the export file extension, the program "
+                           "will automatically update the specified extension to the correct export "
+                           "extension."));
+    if (QFileInfo::exists(path) && m_prompt.message(PromptKind::Warning,
+                                                    path + QStringLiteral(" already exists!\n") +
+                                                        QStringLiteral("Do you want to replace it?"),
+                                                    PromptButtons::YesNo) != PromptAnswer::Yes)
         return finish(false);
     if (written)
         *written = path;

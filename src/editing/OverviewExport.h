@@ -48,8 +48,8 @@ public:
 
     // Steps 1 to 6 from the save dialog. The proposed name is the project file, else the project
     // name, else the format's default name. True when the file was written.
-    bool run(const OverviewExportFormat& format, int view, const QString& projectFile, const QString& projectName,
-             const Builder& build);
+    bool run(const OverviewExportFormat& format, int view, const QString& projectFile,
+             const QString& projectName, const Builder& build);
     // Steps 3 to 6 for a name already chosen (the command line); `written` gets the final name.
     bool exportTo(const OverviewExportFormat& format, int view, const QString& chosen, const Builder& build,
                   QString* written = nullptr);

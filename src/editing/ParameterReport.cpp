@@ -72,7 +72,9 @@ void ParameterReport::groupRow(char group)
     if (group == m_lastGroup)
         return;
     m_lastGroup = group;
-    m_rows.append({QLatin1Char('[') + OverviewBuilder::groupHeader(group) + QLatin1Char(']'), {}, {},
+    m_rows.append({QLatin1Char('[') + OverviewBuilder::groupHeader(group) + QLatin1Char(']'),
+                   {},
+                   {},
                    ReportRow::GroupHeader});
 }
 
@@ -123,7 +125,9 @@ void ParameterReport::VIEWPARAMETERTABLE(int view, const QString& searchText)
     if (view == ViewSearch)
         keep = [&searchText](const QString& line) { return ParameterSearch::matches(searchText, line); };
     parameterRows([](const ParameterRecord&) { return true; },
-                  [this, view](const ParameterRecord& r) { return view == ViewDriveMemory ? r.Staging : m_memory.value(r); },
+                  [this, view](const ParameterRecord& r) {
+                      return view == ViewDriveMemory ? r.Staging : m_memory.value(r);
+                  },
                   keep);
 }
 
@@ -175,8 +179,8 @@ bool ParameterReport::REP1NeedData(ReportRow& row, int& percent)
     return true;
 }
 
-ReportDocument ParameterReport::document(int view, const QString& projectName, const QStringList& commentLines,
-                                         const QDateTime& now)
+ReportDocument ParameterReport::document(int view, const QString& projectName,
+                                         const QStringList& commentLines, const QDateTime& now)
 {
     ReportDocument d;
     d.title = title(view);
@@ -212,14 +216,14 @@ struct ViewTexts
 const ViewTexts kViewTexts[] = {
     {ViewProgramMemory, "Parameter Settings Overview", "Parameter Setting", "",
      "Overview parameter settings print preview", "Parameter overview exported to "},
-    {ViewDriveMemory, "Drive Settings Overview", "Parameter Setting", "", "Overview drive settings print preview",
-     "Drive parameter overview exported to "},
+    {ViewDriveMemory, "Drive Settings Overview", "Parameter Setting", "",
+     "Overview drive settings print preview", "Drive parameter overview exported to "},
     {ViewComparison, "Parameter Settings Comparison", "Program Setting", "Drive Setting",
      "Overview parameter settings comparison print preview", "Parameter comparison overview exported to "},
-    {ViewModified, "Modified Parameters", "Program Setting", "", "Overview modified parameter settings print preview",
-     "Overview modified parameter settings export to "},
-    {ViewSearch, "Parameter Search Overview", "Parameter Setting", "", "Overview parameter search print preview",
-     "Overview parameter search export to "},
+    {ViewModified, "Modified Parameters", "Program Setting", "",
+     "Overview modified parameter settings print preview", "Overview modified parameter settings export to "},
+    {ViewSearch, "Parameter Search Overview", "Parameter Setting", "",
+     "Overview parameter search print preview", "Overview parameter search export to "},
     // View 4 reports as view 0 but logs nothing of its own.
     {ViewRebuilt, "Parameter Settings Overview", "Parameter Setting", "", "", ""},
 };

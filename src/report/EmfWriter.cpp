@@ -53,8 +53,8 @@ QByteArray emf(const MetafileRecorder& picture, QString* error)
     const double perMmX = double(GetDeviceCaps(dc, HORZRES)) / GetDeviceCaps(dc, HORZSIZE);
     const double perMmY = double(GetDeviceCaps(dc, VERTRES)) / GetDeviceCaps(dc, VERTSIZE);
     SetViewportOrgEx(dc, 0, 0, nullptr);
-    SetViewportExtEx(dc, int(size.width() * 25.4 / 96.0 * perMmX + 0.5), int(size.height() * 25.4 / 96.0 * perMmY + 0.5),
-                     nullptr);
+    SetViewportExtEx(dc, int(size.width() * 25.4 / 96.0 * perMmX + 0.5),
+                     int(size.height() * 25.4 / 96.0 * perMmY + 0.5), nullptr);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_BASELINE | TA_LEFT);
 
@@ -79,12 +79,13 @@ QByteArray emf(const MetafileRecorder& picture, QString* error)
             LineTo(dc, op.to.x(), op.to.y());
             continue;
         }
-        const QString key = op.family + QString::number(op.pixelSize) + (op.bold ? QLatin1Char('b') : QLatin1Char('n'));
+        const QString key =
+            op.family + QString::number(op.pixelSize) + (op.bold ? QLatin1Char('b') : QLatin1Char('n'));
         if (!font || key != fontKey) {
             fontKey = key;
             const std::basic_string<WCHAR> face = wide(op.family.left(31));
-            replace(font, CreateFontW(-op.pixelSize, 0, 0, 0, op.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
-                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+            replace(font, CreateFontW(-op.pixelSize, 0, 0, 0, op.bold ? FW_BOLD : FW_NORMAL, 0, 0, 0,
+                                      ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                       VARIABLE_PITCH | FF_SWISS, face.c_str()));
         }
         if (textColour != op.colour) {

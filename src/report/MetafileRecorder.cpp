@@ -10,7 +10,10 @@ namespace {
 class RecordingEngine : public QPaintEngine
 {
 public:
-    explicit RecordingEngine(MetafileRecorder& device) : QPaintEngine(QPaintEngine::AllFeatures), m_device(device) {}
+    explicit RecordingEngine(MetafileRecorder& device)
+        : QPaintEngine(QPaintEngine::AllFeatures), m_device(device)
+    {
+    }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -63,7 +66,8 @@ public:
     {
         for (int i = 0; i < count; ++i) {
             const QRectF& r = rects[i];
-            const QPointF corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
+            const QPointF corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
+                                       r.topLeft()};
             drawPolygon(corners, 5, QPaintEngine::PolylineMode);
         }
     }
@@ -79,7 +83,10 @@ private:
 
 } // namespace
 
-MetafileRecorder::MetafileRecorder(QSize size) : m_size(size), m_engine(std::make_unique<RecordingEngine>(*this)) {}
+MetafileRecorder::MetafileRecorder(QSize size)
+    : m_size(size), m_engine(std::make_unique<RecordingEngine>(*this))
+{
+}
 
 MetafileRecorder::~MetafileRecorder() = default;
 

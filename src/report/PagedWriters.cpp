@@ -76,7 +76,8 @@ QByteArray pdf(const ReportPages& pages, QString* error)
 
 QImage pageStrip(const ReportPages& layout)
 {
-    QImage image(ReportPages::kPageWidth, ReportPages::kPageHeight * layout.pageCount(), QImage::Format_RGB32);
+    QImage image(ReportPages::kPageWidth, ReportPages::kPageHeight * layout.pageCount(),
+                 QImage::Format_RGB32);
     if (image.isNull())
         return image;
     image.setDotsPerMeterX(3780); // 96 dots per inch
@@ -119,7 +120,8 @@ QByteArray gif(const ReportPages& pages, QString* error)
     const QImage strip = pageStrip(pages);
     if (strip.isNull())
         return fail(QStringLiteral("no memory for the picture"));
-    const QImage indexed = strip.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    const QImage indexed =
+        strip.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
     QList<QRgb> palette = indexed.colorTable();
     int bits = 1;
     while ((1 << bits) < palette.size())
@@ -133,7 +135,8 @@ QByteArray gif(const ReportPages& pages, QString* error)
         return fail(QString::fromLatin1(GifErrorString(status)));
     ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
     for (int i = 0; i < palette.size(); ++i)
-        map->Colors[i] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])), GifByteType(qBlue(palette[i]))};
+        map->Colors[i] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])),
+                          GifByteType(qBlue(palette[i]))};
     bool ok = EGifPutScreenDesc(file, indexed.width(), indexed.height(), bits, 0, map) == GIF_OK &&
               EGifPutImageDesc(file, 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < indexed.height(); ++y)
@@ -148,8 +151,8 @@ namespace {
 
 std::unique_ptr<MetafileRecorder> recorded(const ReportPages& layout)
 {
-    auto picture =
-        std::make_unique<MetafileRecorder>(QSize(ReportPages::kPageWidth, ReportPages::kPageHeight * layout.pageCount()));
+    auto picture = std::make_unique<MetafileRecorder>(
+        QSize(ReportPages::kPageWidth, ReportPages::kPageHeight * layout.pageCount()));
     QPainter painter(picture.get());
     for (int page = 0; page < layout.pageCount(); ++page) {
         painter.resetTransform();
@@ -249,7 +252,8 @@ bool exportPages(const ReportPages& pages, ReportFormat format, const QString& p
 
 QString reportFormatKey(ReportFormat format)
 {
-    static const char* const keys[] = {"txt", "rtf", "htm", "xhtml", "xls", "pdf", "bmp", "gif", "jpg", "wmf", "emf"};
+    static const char* const keys[] = {"txt", "rtf", "htm", "xhtml", "xls", "pdf",
+                                       "bmp", "gif", "jpg", "wmf",   "emf"};
     return QString::fromLatin1(keys[int(format)]);
 }
 

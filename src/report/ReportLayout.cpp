@@ -21,7 +21,8 @@ ReportLayout::ReportLayout(const ReportDocument& document) : m_document(document
 {
     const int rows = int(document.rows.size());
     const int perPage = (kBandHeight - columnHeaderHeight() - footerHeight()) / kRowHeight;
-    const int firstPage = std::max(1, (kBandHeight - titleBandHeight() - columnHeaderHeight() - footerHeight()) / kRowHeight);
+    const int firstPage =
+        std::max(1, (kBandHeight - titleBandHeight() - columnHeaderHeight() - footerHeight()) / kRowHeight);
     Page page{0, std::min(rows, firstPage)};
     m_pages.append(page);
     while (page.firstRow + page.rowCount < rows) {
@@ -40,7 +41,8 @@ int ReportLayout::titleBandHeight() const
 int ReportLayout::shownCommentLines() const
 {
     // The title band leaves room for the column header, one row and the footer on the first page.
-    const int room = kBandHeight - kTitleHeight - kHeadingHeight - 12 - columnHeaderHeight() - kRowHeight - kFooterHeight;
+    const int room =
+        kBandHeight - kTitleHeight - kHeadingHeight - 12 - columnHeaderHeight() - kRowHeight - kFooterHeight;
     return std::min(int(m_document.commentLines.size()), room / kCommentHeight);
 }
 
@@ -109,12 +111,14 @@ void ReportLayout::paintRow(QPainter& p, const ReportRow& row, int y) const
     // Trailing blanks of the padded description carry no ink; a value cell runs on to the right
     // edge when the cell after it is empty.
     const QString description = row.description.trimmed().isEmpty() ? QString() : row.description;
-    const double descriptionWidth = row.value.text.isEmpty() && row.value2.text.isEmpty() ? kBandWidth : kValueColumn - 4;
+    const double descriptionWidth =
+        row.value.text.isEmpty() && row.value2.text.isEmpty() ? kBandWidth : kValueColumn - 4;
     QString shown = description;
     while (shown.endsWith(QLatin1Char(' ')))
         shown.chop(1);
     text(p, font, 0, y, kRowHeight, shown, descriptionWidth);
-    const double valueWidth = row.value2.text.isEmpty() ? kBandWidth - kValueColumn : kValue2Column - kValueColumn - 4;
+    const double valueWidth =
+        row.value2.text.isEmpty() ? kBandWidth - kValueColumn : kValue2Column - kValueColumn - 4;
     text(p, font, kValueColumn, y, kRowHeight, row.value.text, valueWidth);
     text(p, font, kValue2Column, y, kRowHeight, row.value2.text, kBandWidth - kValue2Column);
 }
@@ -127,7 +131,8 @@ void ReportLayout::paintFooter(QPainter& p, int pageNumber) const
     alignedText(p, font, kBandWidth / 2.0, top + 6, 18, m_document.footer, Qt::AlignHCenter);
     const double line = top + 24;
     text(p, font, 0, line, 18, QStringLiteral("Page: %1").arg(pageNumber), 200);
-    alignedText(p, font, kBandWidth / 2.0, line, 18, QStringLiteral("Date: ") + m_document.date, Qt::AlignHCenter);
+    alignedText(p, font, kBandWidth / 2.0, line, 18, QStringLiteral("Date: ") + m_document.date,
+                Qt::AlignHCenter);
     alignedText(p, font, kBandWidth, line, 18, QStringLiteral("Time: ") + m_document.time, Qt::AlignRight);
 }
 

@@ -15,9 +15,9 @@ namespace kx {
 class ReportPages
 {
 public:
-    static constexpr int kPageWidth = 816;  // 8.5 in
-    static constexpr int kPageHeight = 1056; // 11 in
-    static constexpr int kMargin = 48;       // 12.7 mm
+    static constexpr int kPageWidth = 816;                        // 8.5 in
+    static constexpr int kPageHeight = 1056;                      // 11 in
+    static constexpr int kMargin = 48;                            // 12.7 mm
     static constexpr int kBandWidth = kPageWidth - 2 * kMargin;   // 720
     static constexpr int kBandHeight = kPageHeight - 2 * kMargin; // 960
 
@@ -39,8 +39,8 @@ QFont arial(double points, bool bold = false);
 void text(QPainter& painter, const QFont& font, double x, double top, double height, const QString& text,
           double width);
 // Text centred on or ending at `x`.
-void alignedText(QPainter& painter, const QFont& font, double x, double top, double height, const QString& text,
-                 Qt::Alignment align);
+void alignedText(QPainter& painter, const QFont& font, double x, double top, double height,
+                 const QString& text, Qt::Alignment align);
 // A full-width horizontal rule.
 void rule(QPainter& painter, double y, double width = ReportPages::kBandWidth);
 // A framed box with a bold title over it and lines of text inside (the templates' memos).

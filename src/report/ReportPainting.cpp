@@ -15,7 +15,8 @@ QFont arial(double points, bool bold)
     return font;
 }
 
-void text(QPainter& p, const QFont& font, double x, double top, double height, const QString& text, double width)
+void text(QPainter& p, const QFont& font, double x, double top, double height, const QString& text,
+          double width)
 {
     if (text.isEmpty())
         return;
@@ -49,7 +50,8 @@ void framedMemo(QPainter& p, const QRectF& box, const QString& title, const QStr
     text(p, heading, box.left(), box.top() - 18, 18, title, box.width());
     p.setPen(QPen(Qt::black, 1.0));
     // Four lines rather than a rectangle: the metafile writers record lines and text only.
-    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft(), box.topLeft()};
+    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft(),
+                               box.topLeft()};
     for (int i = 0; i < 4; ++i)
         p.drawLine(corners[i], corners[i + 1]);
     double y = box.top() + 4;

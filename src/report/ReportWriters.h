@@ -44,7 +44,9 @@ bool paint(const ReportDocument& document, QPagedPaintDevice& device);
 } // namespace ReportWriters
 
 // Writes the report to `path` through the safe save: a failure leaves any previous file as it was.
-bool exportReport(const ReportDocument& document, ReportFormat format, const QString& path, QString* error = nullptr);
-bool exportPages(const ReportPages& pages, ReportFormat format, const QString& path, QString* error = nullptr);
+bool exportReport(const ReportDocument& document, ReportFormat format, const QString& path,
+                  QString* error = nullptr);
+bool exportPages(const ReportPages& pages, ReportFormat format, const QString& path,
+                 QString* error = nullptr);
 
 } // namespace kx

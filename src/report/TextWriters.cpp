@@ -136,28 +136,26 @@ QByteArray markup(const ReportDocument& d, bool xhtml)
     const QString close = xhtml ? QStringLiteral(" />") : QStringLiteral(">");
     QString out;
     if (xhtml) {
-        out += QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\n");
+        out += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                              "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+                              "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">\n");
     } else {
         out += QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
                               "\"http://www.w3.org/TR/html4/strict.dtd\">\n<html lang=\"en\">\n");
     }
     out += QStringLiteral("<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"") +
            close + QStringLiteral("\n<title>") + htmlEscaped(d.title) + QStringLiteral("</title>\n");
-    out += QStringLiteral(
-        "<style type=\"text/css\">\n"
-        "body { font-family: Arial, sans-serif; font-size: 10pt; }\n"
-        "h1 { font-size: 20pt; font-weight: normal; margin-bottom: 4pt; }\n"
-        "h2 { font-size: 12pt; margin: 4pt 0; }\n"
-        "table { border-collapse: collapse; width: 100%; }\n"
-        "th { font-size: 12pt; text-align: left; border-bottom: 1px solid black; }\n"
-        "td { font-size: 9pt; white-space: pre; }\n"
-        "td.group { font-weight: bold; }\n"
-        "p.footer { text-align: center; font-size: 8pt; border-top: 1px solid black; }\n"
-        "</style>\n</head>\n<body>\n");
+    out += QStringLiteral("<style type=\"text/css\">\n"
+                          "body { font-family: Arial, sans-serif; font-size: 10pt; }\n"
+                          "h1 { font-size: 20pt; font-weight: normal; margin-bottom: 4pt; }\n"
+                          "h2 { font-size: 12pt; margin: 4pt 0; }\n"
+                          "table { border-collapse: collapse; width: 100%; }\n"
+                          "th { font-size: 12pt; text-align: left; border-bottom: 1px solid black; }\n"
+                          "td { font-size: 9pt; white-space: pre; }\n"
+                          "td.group { font-weight: bold; }\n"
+                          "p.footer { text-align: center; font-size: 8pt; border-top: 1px solid black; }\n"
+                          "</style>\n</head>\n<body>\n");
     out += QStringLiteral("<h1>") + htmlEscaped(d.title) + QStringLiteral("</h1>\n<h2>") +
            htmlEscaped(d.commentHeading) + QStringLiteral("</h2>\n<p>");
     for (int i = 0; i < d.commentLines.size(); ++i) {
@@ -171,7 +169,7 @@ QByteArray markup(const ReportDocument& d, bool xhtml)
            htmlEscaped(d.value2Caption) + QStringLiteral("</th></tr></thead>\n<tbody>\n");
     for (const ReportRow& row : d.rows) {
         const QString cell = row.kind == ReportRow::GroupHeader ? QStringLiteral("<td class=\"group\">")
-                                                                 : QStringLiteral("<td>");
+                                                                : QStringLiteral("<td>");
         out += QStringLiteral("<tr>") + cell + htmlEscaped(rightTrimmed(row.description)) +
                QStringLiteral("</td><td>") + htmlEscaped(row.value.text) + QStringLiteral("</td><td>") +
                htmlEscaped(row.value2.text) + QStringLiteral("</td></tr>\n");
@@ -181,7 +179,8 @@ QByteArray markup(const ReportDocument& d, bool xhtml)
         out += QStringLiteral("<tr><td></td><td></td><td></td></tr>\n");
     out += QStringLiteral("</tbody>\n</table>\n<p class=\"footer\">") + htmlEscaped(d.footer) +
            QStringLiteral("<br") + close + QStringLiteral("Date: ") + htmlEscaped(d.date) +
-           QStringLiteral(" &nbsp; Time: ") + htmlEscaped(d.time) + QStringLiteral("</p>\n</body>\n</html>\n");
+           QStringLiteral(" &nbsp; Time: ") + htmlEscaped(d.time) +
+           QStringLiteral("</p>\n</body>\n</html>\n");
     if (xhtml)
         out.replace(QStringLiteral("&nbsp;"), QStringLiteral("&#160;"));
     return out.toUtf8();

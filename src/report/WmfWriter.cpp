@@ -87,8 +87,8 @@ QByteArray wmf(const MetafileRecorder& picture, QString* error)
     WmfBuilder b;
     b.record(kSetWindowOrg, {0, 0});
     b.record(kSetWindowExt, {qint16(size.height()), qint16(size.width())});
-    b.record(kSetBkMode, {1});       // transparent
-    b.record(kSetTextAlign, {24});   // left, baseline
+    b.record(kSetBkMode, {1});     // transparent
+    b.record(kSetTextAlign, {24}); // left, baseline
     QColor pen;
     QColor text;
     QString fontKey;
@@ -102,15 +102,23 @@ QByteArray wmf(const MetafileRecorder& picture, QString* error)
             b.record(kLineTo, {qint16(op.to.y()), qint16(op.to.x())});
             continue;
         }
-        const QString key = op.family + QString::number(op.pixelSize) + (op.bold ? QLatin1Char('b') : QLatin1Char('n'));
+        const QString key =
+            op.family + QString::number(op.pixelSize) + (op.bold ? QLatin1Char('b') : QLatin1Char('n'));
         if (b.m_font < 0 || key != fontKey) {
             fontKey = key;
             QByteArray face = Windows1252Codec::encode(op.family).left(31);
             face.append(QByteArray(32 - face.size(), '\0'));
             // A negative height asks for the character height, as point sizes are meant.
-            const QList<qint16> logfont = {qint16(-op.pixelSize), 0, 0, 0, qint16(op.bold ? 700 : 400),
-                                           0 /* italic, underline */, 0 /* strike-out, ANSI */,
-                                           0 /* precisions */, qint16(0x22 << 8 | 0x04) /* swiss, variable pitch; anti-aliased */};
+            const QList<qint16> logfont = {
+                qint16(-op.pixelSize),
+                0,
+                0,
+                0,
+                qint16(op.bold ? 700 : 400),
+                0 /* italic, underline */,
+                0 /* strike-out, ANSI */,
+                0 /* precisions */,
+                qint16(0x22 << 8 | 0x04) /* swiss, variable pitch; anti-aliased */};
             b.create(kCreateFont, logfont, face, b.m_font);
         }
         if (text != op.colour) {
@@ -132,7 +140,8 @@ QByteArray wmf(const MetafileRecorder& picture, QString* error)
     // Placeable header: bounding box in units of 1/96 inch.
     QByteArray placeable;
     WmfBuilder::put32(placeable, 0x9AC6CDD7);
-    for (quint16 v : {quint16(0), quint16(0), quint16(0), quint16(size.width()), quint16(size.height()), quint16(96)})
+    for (quint16 v :
+         {quint16(0), quint16(0), quint16(0), quint16(size.width()), quint16(size.height()), quint16(96)})
         WmfBuilder::put16(placeable, v);
     WmfBuilder::put32(placeable, 0);
     quint16 checksum = 0;
@@ -141,8 +150,8 @@ QByteArray wmf(const MetafileRecorder& picture, QString* error)
     WmfBuilder::put16(placeable, checksum);
     out += placeable;
 
-    WmfBuilder::put16(out, 1);      // in memory
-    WmfBuilder::put16(out, 9);      // header words
+    WmfBuilder::put16(out, 1); // in memory
+    WmfBuilder::put16(out, 9); // header words
     WmfBuilder::put16(out, 0x0300);
     WmfBuilder::put32(out, quint32(9 + b.records.size() / 2));
     WmfBuilder::put16(out, quint16(b.slotsUsed));

@@ -47,7 +47,8 @@ void onOverview(std::function<void(ParameterOverviewWindow*)> f)
 {
     QTimer::singleShot(0, [f] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* overview = qobject_cast<ParameterOverviewWindow*>(w); overview && overview->isVisible()) {
+            if (auto* overview = qobject_cast<ParameterOverviewWindow*>(w);
+                overview && overview->isVisible()) {
                 f(overview);
                 return;
             }
@@ -101,7 +102,8 @@ void TestSearch::noHitsShowNoWindow()
     SearchShell s;
     s.answerSearchWindow(QStringLiteral("motor+xyz"));
     s.main->run(MainCommand::Search);
-    QCOMPARE(s.prompt.texts(), QStringList{QStringLiteral("No parameters were found that match your search criteria!")});
+    QCOMPARE(s.prompt.texts(),
+             QStringList{QStringLiteral("No parameters were found that match your search criteria!")});
     QVERIFY(!s.editing->overview().isVisible());
     // The direct search of the visual programming screen runs without the window.
     s.prompt.clear();

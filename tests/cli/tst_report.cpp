@@ -76,10 +76,11 @@ void CliReportTest::exportWritesTheOverviewReport()
     QVERIFY(info.open(QIODevice::WriteOnly));
     info.write("Commissioned 03/2026\r\nSite B\r\n");
     info.close();
-    const Run r = run(runExportCommand, {kProject, QStringLiteral("--format"), QStringLiteral("xls"), QStringLiteral("--out"),
-                                         dir.filePath(QStringLiteral("pump")), QStringLiteral("--view"),
-                                         QStringLiteral("search"), QStringLiteral("--search"), QStringLiteral("frequency+hz"),
-                                         QStringLiteral("--title-info"), info.fileName()});
+    const Run r = run(runExportCommand,
+                      {kProject, QStringLiteral("--format"), QStringLiteral("xls"), QStringLiteral("--out"),
+                       dir.filePath(QStringLiteral("pump")), QStringLiteral("--view"),
+                       QStringLiteral("search"), QStringLiteral("--search"), QStringLiteral("frequency+hz"),
+                       QStringLiteral("--title-info"), info.fileName()});
     QCOMPARE(r.status, 0);
     const QString path = dir.filePath(QStringLiteral("pump.XLS"));
     QCOMPARE(r.out.trimmed(), path);
@@ -114,7 +115,8 @@ void CliReportTest::exportRefusesToReplaceWithoutYes()
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.write("keep");
     existing.close();
-    const QStringList args = {kProject, QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--out"), path};
+    const QStringList args = {kProject, QStringLiteral("--format"), QStringLiteral("txt"),
+                              QStringLiteral("--out"), path};
     Run r = run(runExportCommand, args);
     QCOMPARE(r.status, 1);
     QVERIFY(r.out.contains(path + QStringLiteral(" already exists!\\rDo you want to replace it?")));
@@ -132,12 +134,15 @@ void CliReportTest::exportFailures_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown format") << QStringList{kProject, "--format", "docx", "--out", "/nonexistent/x"} << 2 << "usage:";
-    QTest::newRow("unknown view") << QStringList{kProject, "--format", "pdf", "--out", "/nonexistent/x", "--view", "drive"} << 2
-                                  << "--view takes";
-    QTest::newRow("no such folder") << QStringList{kProject, "--format", "pdf", "--out", "/nonexistent/dir/x"} << 1
-                                    << "ERROR: An error occurred exporting the overview!";
-    QTest::newRow("bad project") << QStringList{QStringLiteral(KX_FIXTURES "/missing.KX3"), "--format", "pdf", "--out", "/nonexistent/x"}
+    QTest::newRow("unknown format") << QStringList{kProject, "--format", "docx", "--out", "/nonexistent/x"}
+                                    << 2 << "usage:";
+    QTest::newRow("unknown view") << QStringList{kProject,         "--format", "pdf",  "--out",
+                                                 "/nonexistent/x", "--view",   "drive"}
+                                  << 2 << "--view takes";
+    QTest::newRow("no such folder") << QStringList{kProject, "--format", "pdf", "--out", "/nonexistent/dir/x"}
+                                    << 1 << "ERROR: An error occurred exporting the overview!";
+    QTest::newRow("bad project") << QStringList{QStringLiteral(KX_FIXTURES "/missing.KX3"), "--format", "pdf",
+                                                "--out", "/nonexistent/x"}
                                  << 1 << "WARNING: FILE ERROR!";
 }
 
@@ -162,7 +167,8 @@ void CliReportTest::searchPrintsMatchingLines()
     QVERIFY(lines.at(2).startsWith(QLatin1String("Cn-10 No Load Current of Motor")));
     r = run(runSearchCommand, {kProject, QStringLiteral("motor+xyz")});
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.out.trimmed(), QStringLiteral("INFORMATION: No parameters were found that match your search criteria!"));
+    QCOMPARE(r.out.trimmed(),
+             QStringLiteral("INFORMATION: No parameters were found that match your search criteria!"));
 }
 
 QTEST_MAIN(CliReportTest)

@@ -99,8 +99,9 @@ void OverviewReportTest::exportMenuOffersElevenFormats()
     QCOMPARE(captions,
              (QStringList{"&Text Document (*.txt)", "&Microsoft Word  (*.rtf)", "&HTML Document (*.htm)",
                           "&XHTML Document (*.htm)", "&Microsoft Excel Worksheet (*.xls)",
-                          "&Adobe Acrobat Document (*.pdf)", "&Bitmap File (*.bmp)", "&GIF Image File (*.gif)",
-                          "&JPEG Image File (*.jpg)", "&Windows Metafile (*.wmf)", "Windows &Enhanced Metafile (*.emf)"}));
+                          "&Adobe Acrobat Document (*.pdf)", "&Bitmap File (*.bmp)",
+                          "&GIF Image File (*.gif)", "&JPEG Image File (*.jpg)", "&Windows Metafile (*.wmf)",
+                          "Windows &Enhanced Metafile (*.emf)"}));
     const auto* button = window.findChild<QToolButton*>(QStringLiteral("Export"));
     QVERIFY(button);
     QCOMPARE(button->menu(), menu);
@@ -167,8 +168,8 @@ void OverviewReportTest::previewShowsTheReportAndBlocksEditing()
     window.printPreview();
     QVERIFY(pages >= 3);
     QVERIFY(!window.previewOpen());
-    const QString closeFirst = QStringLiteral(
-        "Close print preview window first!\n\nIf the preview window is not visible try moving the overview window.");
+    const QString closeFirst = QStringLiteral("Close print preview window first!\n\nIf the preview window is "
+                                              "not visible try moving the overview window.");
     QCOMPARE(f.prompt.texts(), (QStringList{closeFirst, closeFirst, closeFirst}));
     QVERIFY(f.log.lines().last().endsWith(QStringLiteral(" > Overview parameter settings print preview")));
 }
@@ -180,15 +181,17 @@ void OverviewReportTest::printerChecks()
     window.VIEWPARAMETERTABLE(ViewProgramMemory);
     f.available = false;
     window.printPreview();
-    QCOMPARE(f.prompt.texts(), QStringList{QStringLiteral("The printer you are trying to use is currently not available.\n"
-                                                          "Select available printer in next the window and press "
-                                                          "\"Print\" button again.")});
+    QCOMPARE(f.prompt.texts(),
+             QStringList{QStringLiteral("The printer you are trying to use is currently not available.\n"
+                                        "Select available printer in next the window and press "
+                                        "\"Print\" button again.")});
     QCOMPARE(f.printDialogs, 1);
     f.available = true;
     f.hasDefault = false;
     f.prompt.clear();
     window.setupPrinter();
-    QCOMPARE(f.prompt.texts(), QStringList{QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW.")});
+    QCOMPARE(f.prompt.texts(),
+             QStringList{QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW.")});
     QCOMPARE(f.setups, 0);
     f.hasDefault = true;
     window.setupPrinter();
@@ -214,7 +217,8 @@ void OverviewReportTest::fullPrintoutPrintsEveryRow()
     QVERIFY(text.contains(QStringLiteral("Bn-01 Acceleration Time 1")));
     QVERIFY(text.contains(QStringLiteral("Sn-05"))); // the report compares Sn, the screen does not
     QVERIFY(text.contains(QStringLiteral("Firmware Version: 10.24")));
-    QVERIFY(f.log.lines().last().endsWith(QStringLiteral("Overview parameter settings comparison print preview")));
+    QVERIFY(f.log.lines().last().endsWith(
+        QStringLiteral("Overview parameter settings comparison print preview")));
 }
 
 void OverviewReportTest::quickPrintPrintsTheListing()
@@ -263,7 +267,8 @@ void OverviewReportTest::searchWindowKeepsText()
     ParameterSearchWindow again(search);
     again.show();
     QVERIFY(!search.requested);
-    QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("SearchBox"))->currentText(), QStringLiteral("motor+current"));
+    QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("SearchBox"))->currentText(),
+             QStringLiteral("motor+current"));
     again.findChild<QPushButton*>(QStringLiteral("F3OK"))->click();
     QVERIFY(!search.requested);
     QCOMPARE(search.text, QStringLiteral("motor+current"));

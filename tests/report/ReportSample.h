@@ -22,10 +22,16 @@ inline ReportDocument sampleReport(int parameters)
     d.rows.append({QString(), {}, {}, ReportRow::Header});
     for (int i = 0; i < parameters; ++i) {
         if (i % 50 == 0)
-            d.rows.append({QStringLiteral("[GROUP: Bn Basic Parameters %1]").arg(i / 50), {}, {}, ReportRow::GroupHeader});
+            d.rows.append({QStringLiteral("[GROUP: Bn Basic Parameters %1]").arg(i / 50),
+                           {},
+                           {},
+                           ReportRow::GroupHeader});
         ReportRow row;
         row.kind = ReportRow::Parameter;
-        row.description = QStringLiteral("    Bn-%1 Sample Parameter %2").arg(i % 100, 2, 10, QLatin1Char('0')).arg(i).leftJustified(65);
+        row.description = QStringLiteral("    Bn-%1 Sample Parameter %2")
+                              .arg(i % 100, 2, 10, QLatin1Char('0'))
+                              .arg(i)
+                              .leftJustified(65);
         if (i % 3 == 0) {
             row.value = ReportValue::plain(QStringLiteral("01-Choice %1").arg(i));
             row.value2 = ReportValue::plain(QStringLiteral("02-Other %1").arg(i));

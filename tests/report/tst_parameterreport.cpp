@@ -73,20 +73,23 @@ void ParameterReportTest::programMemoryReportRows()
     ParameterReport report = f.report();
     report.VIEWPARAMETERTABLE(ViewProgramMemory);
     const QStringList d = descriptions(report);
-    QCOMPARE(d.mid(0, 5), (QStringList{QStringLiteral("Drive Type: ") + DriveCatalogue::modelText(1),
-                                       QStringLiteral("Firmware Version: Universal 00.00"), QString(), QString(),
-                                       QStringLiteral("[GROUP: An Frequency Command Parameters]")}));
+    QCOMPARE(d.mid(0, 5),
+             (QStringList{QStringLiteral("Drive Type: ") + DriveCatalogue::modelText(1),
+                          QStringLiteral("Firmware Version: Universal 00.00"), QString(), QString(),
+                          QStringLiteral("[GROUP: An Frequency Command Parameters]")}));
     QCOMPARE(report.rows().at(4).kind, ReportRow::GroupHeader);
     const ReportRow* an1 = rowFor(report, QStringLiteral("An-01"));
     QVERIFY(an1);
-    QCOMPARE(an1->description, QStringLiteral("    An-01 ") + QStringLiteral("Frequency Command 1").leftJustified(55));
+    QCOMPARE(an1->description,
+             QStringLiteral("    An-01 ") + QStringLiteral("Frequency Command 1").leftJustified(55));
     QCOMPARE(an1->value.text, QStringLiteral("0.00 Hz"));
     QCOMPARE(*an1->value.number, 0.0);
     QCOMPARE(an1->value.decimals, 2);
     QVERIFY(an1->value2.text.isEmpty());
     // Every group has one header, before its first row.
     QCOMPARE(d.filter(QStringLiteral("[GROUP: ")).size(), 4);
-    QVERIFY(d.indexOf(QStringLiteral("[GROUP: Bn Basic Parameters]")) < d.indexOf(QRegularExpression(QStringLiteral("^    Bn-01 .*"))));
+    QVERIFY(d.indexOf(QStringLiteral("[GROUP: Bn Basic Parameters]")) <
+            d.indexOf(QRegularExpression(QStringLiteral("^    Bn-01 .*"))));
     // A list value shows its option text, cut to 45 characters.
     const ParameterRecord& sn4 = f.rec("Sn-04");
     const ReportRow* list = rowFor(report, QStringLiteral("Sn-04"));
@@ -160,7 +163,8 @@ void ParameterReportTest::listValueWarnings()
     QVERIFY(report.rowCount() == 6);
     f.rec("Cn-34").Staging = 0;
     report.COMPARE_TABLE(1, 0);
-    QCOMPARE(f.prompt.texts(), QStringList{QStringLiteral("PARAMETER SETTING NOT FOUND IN LIST : C34 NO. 34")});
+    QCOMPARE(f.prompt.texts(),
+             QStringList{QStringLiteral("PARAMETER SETTING NOT FOUND IN LIST : C34 NO. 34")});
 
     // An option the control method does not offer warns and is still used.
     Fixture g;
@@ -234,18 +238,31 @@ void ParameterReportTest::documentBandsFollowTheView_data()
     QTest::addColumn<QString>("value2");
     QTest::addColumn<QString>("printEntry");
     QTest::addColumn<QString>("exportEntry");
-    QTest::newRow("0") << 0 << "Parameter Settings Overview" << "Parameter Setting" << ""
-                       << "Overview parameter settings print preview" << "Parameter overview exported to ";
-    QTest::newRow("1") << 1 << "Drive Settings Overview" << "Parameter Setting" << ""
-                       << "Overview drive settings print preview" << "Drive parameter overview exported to ";
-    QTest::newRow("2") << 2 << "Parameter Settings Comparison" << "Program Setting" << "Drive Setting"
+    QTest::newRow("0") << 0 << "Parameter Settings Overview"
+                       << "Parameter Setting"
+                       << ""
+                       << "Overview parameter settings print preview"
+                       << "Parameter overview exported to ";
+    QTest::newRow("1") << 1 << "Drive Settings Overview"
+                       << "Parameter Setting"
+                       << ""
+                       << "Overview drive settings print preview"
+                       << "Drive parameter overview exported to ";
+    QTest::newRow("2") << 2 << "Parameter Settings Comparison"
+                       << "Program Setting"
+                       << "Drive Setting"
                        << "Overview parameter settings comparison print preview"
                        << "Parameter comparison overview exported to ";
-    QTest::newRow("5") << 5 << "Modified Parameters" << "Program Setting" << ""
+    QTest::newRow("5") << 5 << "Modified Parameters"
+                       << "Program Setting"
+                       << ""
                        << "Overview modified parameter settings print preview"
                        << "Overview modified parameter settings export to ";
-    QTest::newRow("9") << 9 << "Parameter Search Overview" << "Parameter Setting" << ""
-                       << "Overview parameter search print preview" << "Overview parameter search export to ";
+    QTest::newRow("9") << 9 << "Parameter Search Overview"
+                       << "Parameter Setting"
+                       << ""
+                       << "Overview parameter search print preview"
+                       << "Overview parameter search export to ";
 }
 
 void ParameterReportTest::documentBandsFollowTheView()
@@ -259,8 +276,8 @@ void ParameterReportTest::documentBandsFollowTheView()
     Fixture f;
     ParameterReport report = f.report();
     report.VIEWPARAMETERTABLE(ViewProgramMemory);
-    const ReportDocument d =
-        report.document(view, QStringLiteral("Pump 4"), {QStringLiteral("line")}, QDateTime(QDate(2026, 3, 4), QTime(7, 5, 9)));
+    const ReportDocument d = report.document(view, QStringLiteral("Pump 4"), {QStringLiteral("line")},
+                                             QDateTime(QDate(2026, 3, 4), QTime(7, 5, 9)));
     QCOMPARE(d.title, title);
     QCOMPARE(d.valueCaption, value);
     QCOMPARE(d.value2Caption, value2);
@@ -270,7 +287,8 @@ void ParameterReportTest::documentBandsFollowTheView()
     QCOMPARE(d.date, QStringLiteral("03/04/2026"));
     QCOMPARE(d.time, QStringLiteral("07:05:09"));
     QCOMPARE(d.rows.size(), report.rowCount());
-    QCOMPARE(report.document(view, QString(), {}, QDateTime::currentDateTime()).projectLine, QStringLiteral("Project:"));
+    QCOMPARE(report.document(view, QString(), {}, QDateTime::currentDateTime()).projectLine,
+             QStringLiteral("Project:"));
 }
 
 void ParameterReportTest::matchingRule_data()
@@ -305,11 +323,16 @@ void ParameterReportTest::forcedExtension_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("other extension") << "/tmp/a/report.doc" << "/tmp/a/report.TXT" << true;
-    QTest::newRow("no extension") << "/tmp/a/report" << "/tmp/a/report.TXT" << false;
-    QTest::newRow("lower case") << "/tmp/a/report.txt" << "/tmp/a/report.TXT" << false;
-    QTest::newRow("mixed case") << "/tmp/a/report.Txt" << "/tmp/a/report.TXT" << true;
-    QTest::newRow("dot in folder") << "/tmp/a.b/report" << "/tmp/a.b/report.TXT" << false;
+    QTest::newRow("other extension") << "/tmp/a/report.doc"
+                                     << "/tmp/a/report.TXT" << true;
+    QTest::newRow("no extension") << "/tmp/a/report"
+                                  << "/tmp/a/report.TXT" << false;
+    QTest::newRow("lower case") << "/tmp/a/report.txt"
+                                << "/tmp/a/report.TXT" << false;
+    QTest::newRow("mixed case") << "/tmp/a/report.Txt"
+                                << "/tmp/a/report.TXT" << true;
+    QTest::newRow("dot in folder") << "/tmp/a.b/report"
+                                   << "/tmp/a.b/report.TXT" << false;
 }
 
 void ParameterReportTest::forcedExtension()
@@ -345,7 +368,8 @@ void ParameterReportTest::exportSteps()
     f.prompt.queueFileName(QString());
     QVERIFY(!exporter.run(text, ViewProgramMemory, QString(), QStringLiteral("Pump 4"), build));
     f.prompt.queueFileName(QString());
-    QVERIFY(!exporter.run(text, ViewProgramMemory, QStringLiteral("/p/PUMP.KX3"), QStringLiteral("Pump 4"), build));
+    QVERIFY(!exporter.run(text, ViewProgramMemory, QStringLiteral("/p/PUMP.KX3"), QStringLiteral("Pump 4"),
+                          build));
     const QList<FileDialogRequest> requests = f.prompt.fileRequests();
     QCOMPARE(requests.at(0).suggestedName, QStringLiteral("KXPROJECT.txt"));
     QCOMPARE(requests.at(1).suggestedName, QStringLiteral("Pump 4"));
@@ -371,7 +395,8 @@ void ParameterReportTest::exportSteps()
     f.prompt.queueFileName(written);
     f.prompt.queueAnswer(PromptAnswer::No);
     QVERIFY(!exporter.run(text, ViewProgramMemory, QString(), QString(), build));
-    QCOMPARE(f.prompt.shown().last().text, written + QStringLiteral(" already exists!\nDo you want to replace it?"));
+    QCOMPARE(f.prompt.shown().last().text,
+             written + QStringLiteral(" already exists!\nDo you want to replace it?"));
     QCOMPARE(f.prompt.shown().last().buttons, PromptButtons::YesNo);
     QCOMPARE(QFileInfo(written).size(), 3);
     f.prompt.queueFileName(written);
@@ -387,7 +412,8 @@ void ParameterReportTest::exportFailureShowsMessageAndKeepsFile()
     OverviewExport exporter(f.prompt, &f.log);
     const QString path = dir.filePath(QStringLiteral("missing/report"));
     ReportDocument document;
-    QVERIFY(!exporter.exportTo(overviewExportFormat(ReportFormat::Pdf), ViewSearch, path, [&] { return document; }));
+    QVERIFY(!exporter.exportTo(overviewExportFormat(ReportFormat::Pdf), ViewSearch, path,
+                               [&] { return document; }));
     QCOMPARE(f.prompt.shown().last().kind, PromptKind::Error);
     QCOMPARE(f.prompt.shown().last().text, QStringLiteral("An error occurred exporting the overview!"));
     QVERIFY(!exporter.lastError().isEmpty());

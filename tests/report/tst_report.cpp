@@ -19,14 +19,16 @@ namespace {
 QByteArray runReader(const QString& program, const QStringList& arguments, bool* ok)
 {
     *ok = false;
-    const QString path = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    const QString path =
+        QStandardPaths::findExecutable(program, {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
     if (path.isEmpty()) {
         qWarning() << "reader missing:" << program;
         return {};
     }
     QProcess process;
     process.start(path, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         qWarning() << program << arguments << process.readAllStandardError();
         return {};
     }
@@ -90,22 +92,27 @@ void ReportTest::everyFormatReadsBackWithAllRows_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("toFile");
-    QTest::newRow("pdf") << int(ReportFormat::Pdf) << "pdftotext" << QStringList{"-layout", "%1", "-"} << false;
+    QTest::newRow("pdf") << int(ReportFormat::Pdf) << "pdftotext" << QStringList{"-layout", "%1", "-"}
+                         << false;
     QTest::newRow("rtf") << int(ReportFormat::Rtf) << "unrtf" << QStringList{"--text", "%1"} << false;
     QTest::newRow("xhtml") << int(ReportFormat::Xhtml) << "xmllint" << QStringList{"--nonet", "%1"} << false;
-    QTest::newRow("html") << int(ReportFormat::Html) << "xmllint" << QStringList{"--html", "--nonet", "%1"} << false;
+    QTest::newRow("html") << int(ReportFormat::Html) << "xmllint" << QStringList{"--html", "--nonet", "%1"}
+                          << false;
     QTest::newRow("wmf") << int(ReportFormat::Wmf) << "wmf2svg" << QStringList{"-o", "%2", "%1"} << true;
-    QTest::newRow("emf") << int(ReportFormat::Emf) << "emf2svg-conv" << QStringList{"-i", "%1", "-o", "%2"} << true;
-    QTest::newRow("xls") << int(ReportFormat::Xls) << "/usr/bin/python3"
-                         << QStringList{"-c",
-                                        "import sys, xlrd\n"
-                                        "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                        "for r in range(s.nrows):\n"
-                                        "    print('|'.join(('%.2f Hz' % c.value) if c.ctype == xlrd.XL_CELL_NUMBER"
-                                        " else c.value for c in s.row(r)))\n",
-                                        "%1"}
-                         << false;
-    QTest::newRow("txt") << int(ReportFormat::Text) << "iconv" << QStringList{"-f", "CP1252", "-t", "UTF-8", "%1"} << false;
+    QTest::newRow("emf") << int(ReportFormat::Emf) << "emf2svg-conv" << QStringList{"-i", "%1", "-o", "%2"}
+                         << true;
+    QTest::newRow("xls")
+        << int(ReportFormat::Xls) << "/usr/bin/python3"
+        << QStringList{"-c",
+                       "import sys, xlrd\n"
+                       "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                       "for r in range(s.nrows):\n"
+                       "    print('|'.join(('%.2f Hz' % c.value) if c.ctype == xlrd.XL_CELL_NUMBER"
+                       " else c.value for c in s.row(r)))\n",
+                       "%1"}
+        << false;
+    QTest::newRow("txt") << int(ReportFormat::Text) << "iconv"
+                         << QStringList{"-f", "CP1252", "-t", "UTF-8", "%1"} << false;
 }
 
 void ReportTest::everyFormatReadsBackWithAllRows()
@@ -126,7 +133,8 @@ void ReportTest::everyFormatReadsBackWithAllRows()
         text = readFile(out);
     const QString read = QString::fromUtf8(text);
     for (const ReportRow& row : document.rows) {
-        for (const QString& cell : {trimmedRight(row.description).trimmed(), row.value.text, row.value2.text}) {
+        for (const QString& cell :
+             {trimmedRight(row.description).trimmed(), row.value.text, row.value2.text}) {
             if (!cell.isEmpty())
                 QVERIFY2(read.contains(cell), qPrintable(cell));
         }
@@ -152,10 +160,10 @@ void ReportTest::imagesStackThePages()
     const ReportLayout layout(document);
     QVERIFY(layout.pageCount() > 2);
     bool ok = false;
-    const QByteArray info =
-        runReader(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h\n"),
-                                               exported(ReportFormat(format), document)},
-                  &ok);
+    const QByteArray info = runReader(
+        QStringLiteral("identify"),
+        {QStringLiteral("-format"), QStringLiteral("%m %w %h\n"), exported(ReportFormat(format), document)},
+        &ok);
     QVERIFY(ok);
     QCOMPARE(QString::fromLatin1(info).trimmed(),
              QStringLiteral("%1 816 %2").arg(magick).arg(1056 * layout.pageCount()));
@@ -170,14 +178,15 @@ void ReportTest::pdfRepeatsHeaderAndFooterOnEveryPage()
     const QByteArray info = runReader(QStringLiteral("pdfinfo"), {path}, &ok);
     QVERIFY(ok);
     QVERIFY(info.contains("letter"));
-    QVERIFY(QString::fromLatin1(info).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(layout.pageCount()))));
+    QVERIFY(QString::fromLatin1(info).contains(
+        QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(layout.pageCount()))));
     int rowsSeen = 0;
     for (int page = 1; page <= layout.pageCount(); ++page) {
-        const QString text = QString::fromUtf8(runReader(
-            QStringLiteral("pdftotext"),
-            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-             QStringLiteral("-layout"), path, QStringLiteral("-")},
-            &ok));
+        const QString text = QString::fromUtf8(
+            runReader(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                       QString::number(page), QStringLiteral("-layout"), path, QStringLiteral("-")},
+                      &ok));
         QVERIFY(ok);
         QVERIFY(text.contains(QStringLiteral("Parameter Description")));
         QVERIFY(text.contains(QStringLiteral("Project: Pump 4")));
@@ -194,19 +203,19 @@ void ReportTest::spreadsheetKeepsNumbersAsNumbers()
 {
     const ReportDocument document = test::sampleReport(10);
     bool ok = false;
-    const QByteArray out = runReader(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, xlrd\n"
-                        "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
-                        "s = b.sheet_by_index(0)\n"
-                        "for r in range(s.nrows):\n"
-                        "    c = s.cell(r, 1)\n"
-                        "    if c.ctype == xlrd.XL_CELL_NUMBER:\n"
-                        "        f = b.format_map[b.xf_list[c.xf_index].format_key].format_str\n"
-                        "        print(s.cell_value(r, 0).strip(), repr(c.value), f)\n"),
-         exported(ReportFormat::Xls, document)},
-        &ok);
+    const QByteArray out =
+        runReader(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import sys, xlrd\n"
+                                  "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+                                  "s = b.sheet_by_index(0)\n"
+                                  "for r in range(s.nrows):\n"
+                                  "    c = s.cell(r, 1)\n"
+                                  "    if c.ctype == xlrd.XL_CELL_NUMBER:\n"
+                                  "        f = b.format_map[b.xf_list[c.xf_index].format_key].format_str\n"
+                                  "        print(s.cell_value(r, 0).strip(), repr(c.value), f)\n"),
+                   exported(ReportFormat::Xls, document)},
+                  &ok);
     QVERIFY(ok);
     const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // Rows 1, 2, 4, 5, 7, 8 hold numbers: 10.01 Hz and so on, shown with their unit.
@@ -266,7 +275,8 @@ void ReportTest::failedExportKeepsThePreviousFile()
     QVERIFY(!exportReport(huge, ReportFormat::Wmf, path, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(readFile(path), QByteArray("previous report"));
-    QVERIFY(!exportReport(test::sampleReport(3), ReportFormat::Pdf, m_dir.filePath(QStringLiteral("no/such/dir/r.pdf")), &error));
+    QVERIFY(!exportReport(test::sampleReport(3), ReportFormat::Pdf,
+                          m_dir.filePath(QStringLiteral("no/such/dir/r.pdf")), &error));
 }
 
 namespace {
@@ -280,7 +290,8 @@ public:
     {
         painter.save();
         painter.translate(kMargin, kMargin);
-        ReportPainting::framedMemo(painter, QRectF(0, 40, 340, 200), QStringLiteral("Status %1").arg(index + 1),
+        ReportPainting::framedMemo(painter, QRectF(0, 40, 340, 200),
+                                   QStringLiteral("Status %1").arg(index + 1),
                                    {QStringLiteral("Fault: overcurrent"), QStringLiteral("Alarm: none")});
         painter.restore();
     }
@@ -297,12 +308,15 @@ void ReportTest::anyPagedPrintoutGetsThePagedFormats()
         QVERIFY(exportPages(pages, format, path));
         bool ok = false;
         const QString out = path + QStringLiteral(".svg");
-        QString text = format == ReportFormat::Pdf
-                           ? QString::fromUtf8(runReader(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &ok))
-                           : (runReader(QStringLiteral("emf2svg-conv"), {QStringLiteral("-i"), path, QStringLiteral("-o"), out}, &ok),
-                              QString::fromUtf8(readFile(out)));
+        QString text =
+            format == ReportFormat::Pdf
+                ? QString::fromUtf8(runReader(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &ok))
+                : (runReader(QStringLiteral("emf2svg-conv"),
+                             {QStringLiteral("-i"), path, QStringLiteral("-o"), out}, &ok),
+                   QString::fromUtf8(readFile(out)));
         QVERIFY(ok);
-        QVERIFY2(text.contains(QStringLiteral("Status 2")) && text.contains(QStringLiteral("Fault: overcurrent")),
+        QVERIFY2(text.contains(QStringLiteral("Status 2")) &&
+                     text.contains(QStringLiteral("Fault: overcurrent")),
                  qPrintable(reportFormatKey(format)));
     }
     QString error;
@@ -322,12 +336,15 @@ void ReportTest::longCommentsLeaveRoomOnTheFirstPage()
     const QString path = exported(ReportFormat::Pdf, document);
     bool ok = false;
     const QString first = QString::fromUtf8(runReader(
-        QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-layout"), path, QStringLiteral("-")}, &ok));
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-layout"), path, QStringLiteral("-")},
+        &ok));
     QVERIFY(ok);
     // The band stops above the column header, which stays clear of the footer with a row below it.
     QVERIFY(first.contains(QStringLiteral("Parameter Description")));
     QVERIFY(first.contains(QStringLiteral("Drive Type: KX300-2015")));
-    QVERIFY(first.indexOf(QStringLiteral("Drive Type: KX300-2015")) < first.indexOf(QStringLiteral("Page: 1")));
+    QVERIFY(first.indexOf(QStringLiteral("Drive Type: KX300-2015")) <
+            first.indexOf(QStringLiteral("Page: 1")));
     QCOMPARE(layout.pageCount(), ReportLayout(test::sampleReport(100)).pageCount() + 1);
 }
 
@@ -357,9 +374,11 @@ void ReportTest::metafileTextStaysInsideThePicture()
     QVERIFY(width.hasMatch());
     // Text positions: x="..." attributes, or the translation of a text's transform matrix.
     double widest = 0;
-    auto it = QRegularExpression(QStringLiteral("<text[^>]*?(?:x=\"([0-9.]+)\"[^>]*?matrix\\([^ ]+ [^ ]+ [^ ]+ [^ ]+ ([0-9.]+)"
-                                                "|x=\"([0-9.]+)\")"))
-                  .globalMatch(svg);
+    auto it =
+        QRegularExpression(
+            QStringLiteral("<text[^>]*?(?:x=\"([0-9.]+)\"[^>]*?matrix\\([^ ]+ [^ ]+ [^ ]+ [^ ]+ ([0-9.]+)"
+                           "|x=\"([0-9.]+)\")"))
+            .globalMatch(svg);
     int texts = 0;
     while (it.hasNext()) {
         const auto m = it.next();

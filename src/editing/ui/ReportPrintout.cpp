@@ -21,9 +21,10 @@ ReportPrintout::ReportPrintout(PromptService& prompt, const ReportPrinterHooks& 
 bool ReportPrintout::printerReady()
 {
     if (m_hooks.printerAvailable && !m_hooks.printerAvailable(m_printer)) {
-        m_prompt.message(PromptKind::Warning,
-                         QStringLiteral("The printer you are trying to use is currently not available.\nSelect "
-                                        "available printer in next the window and press \"Print\" button again."));
+        m_prompt.message(
+            PromptKind::Warning,
+            QStringLiteral("The printer you are trying to use is currently not available.\nSelect "
+                           "available printer in next the window and press \"Print\" button again."));
         if (m_hooks.printDialog)
             m_hooks.printDialog(m_printer);
         return false;
@@ -75,7 +76,8 @@ bool ReportPrintout::printLines(const QStringList& lines)
         for (const QString& line : lines)
             longest = std::max(longest, line.size());
         const int width = painter.viewport().width();
-        const double wide = QFontMetricsF(font, &m_printer).horizontalAdvance(QString(longest, QLatin1Char('M')));
+        const double wide =
+            QFontMetricsF(font, &m_printer).horizontalAdvance(QString(longest, QLatin1Char('M')));
         if (wide > width)
             font.setPointSizeF(std::max(5.0, 10.0 * width / wide));
         painter.setFont(font);
