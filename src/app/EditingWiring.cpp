@@ -7,7 +7,9 @@
 #include "app/ui/MainWindow.h"
 #include "editing/ui/ParameterGroupPage.h"
 #include "editing/ui/ParameterOverviewWindow.h"
+#include "editing/ui/ParameterSearchWindow.h"
 #include "model/ProgramMemory.h"
+#include "services/EventLog.h"
 #include "services/PromptService.h"
 
 #include <QPainter>
@@ -52,6 +54,7 @@ EditingWiring::EditingWiring(AppContext& context, MainWindow& main) : m_ctx(cont
     }
     m_main.wire(MainCommand::Overview, [this] { openProgramMemoryOverview(); });
     m_main.wire(MainCommand::ModifiedParameters, [this] { openModifiedList(); });
+    m_main.wire(MainCommand::Search, [this] { searchParameters(); });
 }
 
 EditingWiring::~EditingWiring() = default;
@@ -74,6 +77,19 @@ ParameterOverviewWindow& EditingWiring::overview()
         OverviewContext c{pageContext()};
         c.log = &m_ctx.log;
         c.projectName = [this] { return m_ctx.state.Information.ProjectName; };
+        c.projectFile = [this] { return m_ctx.state.CurrentProjectFile; };
+        PrinterDialogs& printers = m_ctx.printers;
+        c.report.printerAvailable = [&printers](const QPrinter& p) { return printers.printerAvailable(p); };
+        c.report.hasDefaultPrinter = [&printers] { return printers.hasDefaultPrinter(); };
+        c.report.printDialog = [&printers](QPrinter& p) { return printers.printDialog(p); };
+        c.report.printerSetup = [&printers](QPrinter& p) { return printers.printerSetup(p); };
+        c.report.runModal = m_ctx.runModal;
+        // The report information text fills the title band unless the user chose not to print it.
+        c.report.commentLines = [this] {
+            if (!m_ctx.state.printReportInformation || m_ctx.state.reportInformation.isEmpty())
+                return QStringList();
+            return m_ctx.state.reportInformation.split(QLatin1Char('\n'));
+        };
         m_overview = std::make_unique<ParameterOverviewWindow>(std::move(c), &m_main);
         m_overview->setWindowFlag(Qt::Window);
     }
@@ -86,6 +102,28 @@ void EditingWiring::openProgramMemoryOverview()
     if (m_ctx.state.TransferBusy)
         return;
     overview().openProgramMemory();
+    m_main.refreshStatus();
+}
+
+void EditingWiring::searchParameters()
+{
+    if (m_ctx.state.TransferBusy)
+        return;
+    ParameterSearchWindow window(m_search, &m_main);
+    m_ctx.runModal(window);
+    if (!m_search.requested)
+        return;
+    m_ctx.log.AddLogEntry(QStringLiteral("Parameter Search for \"") + m_search.text + QLatin1Char('"'));
+    directSearch(m_search.text);
+}
+
+void EditingWiring::directSearch(const QString& text)
+{
+    ParameterOverviewWindow& window = overview();
+    window.setSearchText(text);
+    if (m_ctx.state.TransferBusy)
+        return;
+    window.openSearch();
     m_main.refreshStatus();
 }
 

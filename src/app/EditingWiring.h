@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/ParameterSearch.h"
+
 #include <functional>
 #include <memory>
 
@@ -12,7 +14,7 @@ class MainWindow;
 class ParameterOverviewWindow;
 
 // Gives the main window its parameter-editing commands: the four group pages, the overview of
-// program memory and the modified parameter list.
+// program memory, the modified parameter list and the parameter search.
 class EditingWiring
 {
 public:
@@ -28,6 +30,10 @@ public:
     ParameterOverviewWindow& overview();
     void openProgramMemoryOverview();
     void openModifiedList();
+    // "Search for parameters": the search window, then the overview of the hits.
+    void searchParameters();
+    // A search with a given text, without the window (the visual programming screen's buttons).
+    void directSearch(const QString& text);
     // What a group page needs, with the preferences as they stand now.
     GroupPageContext pageContext();
 
@@ -36,6 +42,7 @@ private:
     MainWindow& m_main;
     GroupTransmitter* m_transmitter = nullptr;
     std::unique_ptr<ParameterOverviewWindow> m_overview;
+    ParameterSearch m_search;
 };
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
+#include "cli/ReportCommands.h"
 #include "cli/TransferCommands.h"
 #include "cli/TrendCommand.h"
 
@@ -8,9 +9,11 @@
 #include "services/ProgramVersion.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -38,6 +41,12 @@ const Command kCommands[] = {
     {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [--no-verify] [line options]", kx::runWriteCommand},
     {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runCompareCommand},
     {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]", kx::runBackupCommand},
+    {"export", "export FILE.KX3 --format txt|rtf|htm|xhtml|xls|pdf|bmp|gif|jpg|wmf|emf --out FILE\n"
+               "      [--view memory|modified|search] [--search TEXT] [--title-info FILE] [--advanced] [--yes]\n"
+               "      write the parameter report of a project file as the overview's Export does",
+     kx::runExportCommand},
+    {"search", "search FILE.KX3 TEXT [--advanced]   the overview lines that match TEXT (terms joined by +)",
+     kx::runSearchCommand},
 };
 
 void printUsage(QTextStream& out)
@@ -57,7 +66,11 @@ void printUsage(QTextStream& out)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Reports are painted with fonts, which needs the GUI application; no display is required.
+    const bool painting = argc > 1 && qstrcmp(argv[1], "export") == 0;
+    if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("kxlink-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,7 +1,12 @@
 #include "editing/ui/ParameterOverviewWindow.h"
 
+#include "editing/OverviewExport.h"
+#include "editing/ParameterReport.h"
+#include "editing/ParameterSearch.h"
+#include "editing/ui/ExportProgressWindow.h"
 #include "editing/ui/ParameterGroupPage.h"
 #include "model/ProgramMemory.h"
+#include "report/ReportLayout.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 
@@ -9,21 +14,27 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kx {
 
 namespace {
+
+const QString kClosePreviewFirst =
+    QStringLiteral("Close print preview window first!\n\nIf the preview window is not visible try moving the overview window.");
 
 QTextCharFormat formatFor(OverviewLine::Style style, bool marked)
 {
@@ -104,7 +115,6 @@ void ParameterOverviewWindow::buildUi()
     setCentralWidget(central);
     resize(860, 600);
 
-    // Report printing, preview and export come with the parameter report; present but not yet active.
     struct Item
     {
         const char* menu;
@@ -114,15 +124,16 @@ void ParameterOverviewWindow::buildUi()
         void (ParameterOverviewWindow::*slot)();
     };
     const Item items[] = {
-        {"&File", "FullPrintout", "Full Printout Parameter, Project..", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr},
+        {"&File", "FullPrintout", "Full Printout Parameter, Project..", QKeySequence(Qt::CTRL | Qt::Key_P),
+         &ParameterOverviewWindow::fullPrintout},
         {"&File", "QuickPrint", "Quick Print (Parameters only)", QKeySequence(Qt::CTRL | Qt::Key_Q),
          &ParameterOverviewWindow::quickPrint},
-        {"&File", "PrintPreview", "Print Preview", QKeySequence(), nullptr},
-        {"&File", "SetupPrinter", "&Setup Printer", QKeySequence(Qt::CTRL | Qt::Key_S), nullptr},
+        {"&File", "PrintPreview", "Print Preview", QKeySequence(), &ParameterOverviewWindow::printPreview},
+        {"&File", "SetupPrinter", "&Setup Printer", QKeySequence(Qt::CTRL | Qt::Key_S),
+         &ParameterOverviewWindow::setupPrinter},
         {"&File", "Exit", "Exit", QKeySequence(Qt::ALT | Qt::Key_X), &ParameterOverviewWindow::closeOverview},
         {"&Edit", "EditParameter", "Edit Parameter", QKeySequence(Qt::CTRL | Qt::Key_E), &ParameterOverviewWindow::editParameter},
         {"&Edit", "Copy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &ParameterOverviewWindow::copyListing},
-        {"E&xport", "Export", "Export", QKeySequence(), nullptr},
         {"&Help", "HelpContents", "Help Contents", QKeySequence(Qt::Key_F1), nullptr},
     };
     QToolBar* bar = addToolBar(QStringLiteral("Overview"));
@@ -146,7 +157,27 @@ void ParameterOverviewWindow::buildUi()
             action->setEnabled(false);
         menus[menuTitle]->addAction(action);
         bar->addAction(action);
+        if (QLatin1String(item.name) == QLatin1String("Copy"))
+            addExportMenu(menuBar()->addMenu(QStringLiteral("E&xport")), bar);
     }
+}
+
+void ParameterOverviewWindow::addExportMenu(QMenu* menu, QToolBar* bar)
+{
+    menu->setObjectName(QStringLiteral("ExportMenu"));
+    for (const OverviewExportFormat& format : overviewExportFormats()) {
+        auto* action = menu->addAction(format.menuCaption);
+        action->setObjectName(QLatin1String(format.objectName));
+        const ReportFormat f = format.format;
+        connect(action, &QAction::triggered, this, [this, f] { exportReport(f); });
+    }
+    // The toolbar's "Export" is a drop-down of the same eleven formats.
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QStringLiteral("Export"));
+    button->setText(QStringLiteral("Export"));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(button);
 }
 
 QStringList ParameterOverviewWindow::lines() const
@@ -216,6 +247,8 @@ void ParameterOverviewWindow::VIEWPARAMETERTABLE_DEFAULT()
 void ParameterOverviewWindow::showComparison(int driveTypeCode, int driveFlashNumber)
 {
     m_view = ViewComparison;
+    m_compareType = driveTypeCode;
+    m_compareFlash = driveFlashNumber;
     fillHeader(true, driveTypeCode, driveFlashNumber);
     OverviewBuilder builder(m_context.pages.memory, m_context.pages.prompt, m_context.pages.advancedEditing);
     render(builder.comparison(driveTypeCode, driveFlashNumber));
@@ -332,6 +365,10 @@ void ParameterOverviewWindow::editParameter()
     if (m_view == ViewComparison)
         return;
     PromptService& prompt = m_context.pages.prompt;
+    if (m_previewOpen) {
+        prompt.information(kClosePreviewFirst);
+        return;
+    }
     if (m_selected < 0) {
         prompt.information(QStringLiteral("Select parameter from list first!"));
         return;
@@ -363,8 +400,20 @@ void ParameterOverviewWindow::copyListing()
 
 void ParameterOverviewWindow::quickPrint()
 {
-    if (m_context.printLines)
+    if (m_context.printLines) {
         m_context.printLines(lines());
+        return;
+    }
+    ReportPrintout printout(m_context.pages.prompt, m_context.report, printer());
+    if (printout.printerReady())
+        printout.printLines(lines());
+}
+
+QPrinter& ParameterOverviewWindow::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 void ParameterOverviewWindow::closeOverview()
@@ -372,8 +421,100 @@ void ParameterOverviewWindow::closeOverview()
     close();
 }
 
+void ParameterOverviewWindow::setSearchText(const QString& text)
+{
+    m_searchText = text;
+    m_searchMatch = [text](const QString& line) { return ParameterSearch::matches(text, line); };
+}
+
+ReportDocument ParameterOverviewWindow::buildReport()
+{
+    ParameterReport report(m_context.pages.memory, m_context.pages.prompt, m_context.pages.advancedEditing);
+    report.beep = [] { QApplication::beep(); };
+    switch (m_view) {
+    case ViewComparison:
+        report.COMPARE_TABLE(m_compareType, m_compareFlash);
+        break;
+    case ViewModified:
+        report.VIEWPARAMETERTABLE_DEFAULT();
+        break;
+    default:
+        report.VIEWPARAMETERTABLE(m_view, m_searchText);
+        break;
+    }
+    const QString project = m_context.projectName ? m_context.projectName() : QString();
+    const QStringList comments = m_context.report.commentLines ? m_context.report.commentLines() : QStringList();
+    return report.document(m_view, project, comments, QDateTime::currentDateTime());
+}
+
+void ParameterOverviewWindow::runReport(ReportAction action)
+{
+    if (m_previewOpen) {
+        m_context.pages.prompt.information(kClosePreviewFirst);
+        return;
+    }
+    ReportPrintout printout(m_context.pages.prompt, m_context.report, printer());
+    if (!printout.printerReady())
+        return;
+    const QString entry = ParameterReport::printLogEntry(m_view);
+    if (m_context.log && !entry.isEmpty())
+        m_context.log->AddLogEntry(entry);
+    m_previewOpen = true;
+    switch (action) {
+    case ReportAction::Preview: {
+        const ReportDocument document = buildReport();
+        printout.preview(ReportLayout(document), this);
+        break;
+    }
+    case ReportAction::Print: {
+        const ReportDocument document = buildReport();
+        printout.print(ReportLayout(document));
+        break;
+    }
+    case ReportAction::Setup:
+        printout.setup();
+        break;
+    }
+    m_previewOpen = false;
+}
+
+void ParameterOverviewWindow::fullPrintout()
+{
+    runReport(ReportAction::Print);
+}
+
+void ParameterOverviewWindow::printPreview()
+{
+    runReport(ReportAction::Preview);
+}
+
+void ParameterOverviewWindow::setupPrinter()
+{
+    runReport(ReportAction::Setup);
+}
+
+void ParameterOverviewWindow::exportReport(ReportFormat format)
+{
+    ExportProgressWindow progress(this);
+    OverviewExport::Hooks hooks;
+    hooks.showProgress = [&progress](const QString& text) { progress.showAction(text); };
+    hooks.closeProgress = [&progress] { progress.close(); };
+    hooks.showOverview = [this] {
+        show();
+        raise();
+    };
+    OverviewExport exporter(m_context.pages.prompt, m_context.log, hooks);
+    exporter.run(overviewExportFormat(format), m_view, m_context.projectFile ? m_context.projectFile() : QString(),
+                 m_context.projectName ? m_context.projectName() : QString(), [this] { return buildReport(); });
+}
+
 void ParameterOverviewWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_previewOpen) {
+        m_context.pages.prompt.information(kClosePreviewFirst);
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (m_modalLoop)
         m_modalLoop->quit();

@@ -2,13 +2,21 @@
 
 #include "editing/GroupPageContext.h"
 #include "editing/OverviewListing.h"
+#include "editing/ui/ReportPrintout.h"
+#include "report/ReportDocument.h"
+#include "report/ReportFormat.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class QLabel;
 class QTextEdit;
 class QAction;
+class QMenu;
+class QToolBar;
 class QEventLoop;
+class QPrinter;
 
 namespace kx {
 
@@ -22,6 +30,8 @@ struct OverviewContext
     GroupPageContext pages; // memory, prompt and what the group pages need
     EventLog* log = nullptr;
     std::function<QString()> projectName;
+    std::function<QString()> projectFile; // proposed name of an export
+    ReportPrinterHooks report;
     // Prints text lines as they stand; false when printing failed.
     std::function<bool(const QStringList& lines)> printLines;
 };
@@ -55,6 +65,9 @@ public:
         m_context.pages.confirmProgramChanges = confirmProgramChanges;
     }
     void setSearchMatcher(std::function<bool(const QString&)> matcher) { m_searchMatch = std::move(matcher); }
+    // The search expression of view 9, for the listing and the search report alike.
+    void setSearchText(const QString& text);
+    bool previewOpen() const { return m_previewOpen; }
 
     // Opens the view modally unless it came out empty. The openers of the main window call these.
     void openProgramMemory();
@@ -68,6 +81,12 @@ public:
     void copyListing();
     void quickPrint();
     void closeOverview();
+    // The parameter report of the current view: "Full Printout Parameter, Project..", "Print Preview",
+    // "&Setup Printer" and the eleven entries of "E&xport".
+    void fullPrintout();
+    void printPreview();
+    void setupPrinter();
+    void exportReport(ReportFormat format);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +98,13 @@ private:
     void render(const OverviewListing& listing);
     void paintLine(int index, bool marked);
     void runModal();
+    enum class ReportAction { Preview, Print, Setup };
+    void runReport(ReportAction action);
+    // The report of the current view (views 0, 1 and 4 as program memory).
+    ReportDocument buildReport();
+    void addExportMenu(QMenu* menu, QToolBar* bar);
+    // One printer for the window, so a printer setup holds for the next printout.
+    QPrinter& printer();
 
     OverviewContext m_context;
     int m_view = ViewProgramMemory;
@@ -94,6 +120,11 @@ private:
     QLabel* m_driveType2 = nullptr;
     QLabel* m_firmware2 = nullptr;
     QEventLoop* m_modalLoop = nullptr;
+    QString m_searchText;
+    int m_compareType = 0;
+    int m_compareFlash = 0;
+    bool m_previewOpen = false;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace kx

@@ -1,0 +1,68 @@
+#include "editing/ui/ParameterSearchWindow.h"
+
+#include "editing/ParameterSearch.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+ParameterSearchWindow::ParameterSearchWindow(ParameterSearch& search, QWidget* parent)
+    : QDialog(parent), m_search(search)
+{
+    setObjectName(QStringLiteral("TSearchIt"));
+    setWindowTitle(QStringLiteral("Search for parameter(s)"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Enter text to search for:"), this));
+    m_box = new QComboBox(this);
+    m_box->setObjectName(QStringLiteral("SearchBox"));
+    m_box->setEditable(true);
+    m_box->setInsertPolicy(QComboBox::NoInsert);
+    m_box->setToolTip(QStringLiteral("Enter text then press enter or search button"));
+    m_box->addItems(ParameterSearch::suggestions());
+    m_box->setMinimumWidth(280);
+    layout->addWidget(m_box);
+    auto* buttons = new QHBoxLayout;
+    auto* searchButton = new QPushButton(QStringLiteral("&Search"), this);
+    searchButton->setObjectName(QStringLiteral("PRGBUTTON"));
+    searchButton->setToolTip(QStringLiteral("Start search"));
+    searchButton->setDefault(true);
+    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("F3OK"));
+    closeButton->setToolTip(QStringLiteral("Close window"));
+    buttons->addStretch();
+    buttons->addWidget(searchButton);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
+    connect(searchButton, &QPushButton::clicked, this, &ParameterSearchWindow::startSearch);
+    connect(closeButton, &QPushButton::clicked, this, &ParameterSearchWindow::closeWithoutSearch);
+    // Enter in the box's line edit presses the default button, "&Search".
+}
+
+void ParameterSearchWindow::showEvent(QShowEvent* event)
+{
+    m_search.requested = false;
+    m_box->setEditText(m_search.text);
+    m_box->lineEdit()->selectAll();
+    m_box->setFocus();
+    QDialog::showEvent(event);
+}
+
+void ParameterSearchWindow::startSearch()
+{
+    m_search.text = m_box->currentText();
+    m_search.requested = true;
+    accept();
+}
+
+void ParameterSearchWindow::closeWithoutSearch()
+{
+    m_search.requested = false;
+    reject();
+}
+
+} // namespace kx

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace kx {
+
+class PromptService;
+class ReportPages;
+
+// What printing a report needs from the program: the printer dialogs (kept with the prompt
+// service so tests can answer them), a way to run the preview modally, and the comment lines.
+struct ReportPrinterHooks
+{
+    std::function<bool(const QPrinter&)> printerAvailable;
+    std::function<bool()> hasDefaultPrinter;
+    std::function<bool(QPrinter&)> printDialog;
+    std::function<bool(QPrinter&)> printerSetup;
+    std::function<int(QDialog&)> runModal; // the preview; exec() when not set
+    std::function<QStringList()> commentLines;
+};
+
+// Preview, print and printer setup of a paged print-out (the parameter report, or any other
+// ReportPages) on one printer that keeps its settings between commands.
+class ReportPrintout
+{
+public:
+    ReportPrintout(PromptService& prompt, const ReportPrinterHooks& hooks, QPrinter& printer);
+
+    // The overview's printer checks; false when the command stops here.
+    bool printerReady();
+    // The preview window (`TOVRV`), opening zoomed to fit the page.
+    void preview(const ReportPages& pages, QWidget* parent);
+    bool print(const ReportPages& pages);
+    bool setup();
+    // "Quick Print": text lines as they stand, in a fixed-pitch font, on the printer as set up.
+    bool printLines(const QStringList& lines);
+
+private:
+    PromptService& m_prompt;
+    const ReportPrinterHooks& m_hooks;
+    QPrinter& m_printer;
+};
+
+} // namespace kx
