@@ -1,11 +1,12 @@
 #include "app/EventLogFile.h"
 
+#include "files/Windows1252Codec.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "services/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kx {
 
@@ -32,14 +33,10 @@ QString EventLogFile::suggestedName(const QString& projectFileName, const QStrin
 
 bool EventLogFile::writeLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines) {
-        if (file.write(line.toLatin1() + "\r\n") < 0)
-            return false;
-    }
-    return file.commit();
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += Windows1252Codec::encode(line) + "\r\n";
+    return SafeSave::write(path, bytes);
 }
 
 bool EventLogFile::readLines(const QString& path, QStringList& lines)
@@ -50,7 +47,7 @@ bool EventLogFile::readLines(const QString& path, QStringList& lines)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    QStringList result = QString::fromLatin1(data).split(QLatin1Char('\n'));
+    QStringList result = Windows1252Codec::decode(data).split(QLatin1Char('\n'));
     for (QString& line : result) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

@@ -19,7 +19,8 @@ bool save(const EventLog& log, PromptService& prompt, const QString& suggested);
 // Asks for a file and replaces the log's lines with it. False when cancelled or failed.
 bool open(EventLog& log, PromptService& prompt);
 
-// Writes the lines with CR LF; the previous file stays intact on failure.
+// Lines in the Windows-1252 code page with CR LF, as project files; written through SafeSave, so
+// the previous file stays intact on failure.
 bool writeLines(const QString& path, const QStringList& lines);
 bool readLines(const QString& path, QStringList& lines);
 

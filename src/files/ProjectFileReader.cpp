@@ -7,6 +7,7 @@
 #include "services/PromptService.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kx {
 
@@ -57,20 +58,32 @@ QStringList ProjectFileReader::splitLines(const QString& text)
     return lines;
 }
 
+bool ProjectFileReader::loadFile(const QString& path, QStringList& lines)
+{
+    // Devices, pipes and folders are no project files; reading one could block or never end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxFileSize)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The file may have grown since it was looked at: never take in more than the limit.
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
+        return false;
+    lines = splitLines(Windows1252Codec::decode(bytes));
+    return true;
+}
+
 bool ProjectFileReader::ReadProjectFile(const QString& path, bool apply)
 {
     m_header = ProjectFileHeader();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QStringList lines;
+    if (!loadFile(path, lines)) {
         m_prompt.warning(QStringLiteral("FILE ERROR!"));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_prompt.warning(QStringLiteral("FILE ERROR!"));
-        return false;
-    }
-    return readLines(splitLines(Windows1252Codec::decode(bytes)), apply);
+    return readLines(lines, apply);
 }
 
 bool ProjectFileReader::readLines(const QStringList& lines, bool apply)

@@ -6,9 +6,10 @@
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "services/PromptService.h"
+#include "services/SafeSave.h"
 
 #include <QLocale>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <cmath>
 
@@ -112,25 +113,23 @@ std::optional<QStringList> ProjectFileWriter::composeLines(const ProjectInformat
 
 bool ProjectFileWriter::WriteProjectFile(const QString& path, const ProjectInformation* information)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The lines are composed once the file is open, so a file that cannot be created is told
+    // before any list value warning; a list value without an option stops with nothing written.
+    bool composed = true;
+    const bool saved = SafeSave::write(path, [&](QIODevice& out) {
+        const std::optional<QStringList> lines = composeLines(information);
+        if (!lines) {
+            composed = false;
+            return false;
+        }
+        QByteArray bytes;
+        for (const QString& line : *lines)
+            bytes += Windows1252Codec::encode(line) + "\r\n";
+        return out.write(bytes) == bytes.size();
+    });
+    if (!saved && composed)
         m_prompt.warning(QStringLiteral("FILE ERROR!"));
-        return false;
-    }
-    const std::optional<QStringList> lines = composeLines(information);
-    if (!lines) {
-        // Nothing half-written: the previous file stays as it was.
-        file.cancelWriting();
-        return false;
-    }
-    QByteArray bytes;
-    for (const QString& line : *lines)
-        bytes += Windows1252Codec::encode(line) + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_prompt.warning(QStringLiteral("FILE ERROR!"));
-        return false;
-    }
-    return true;
+    return saved;
 }
 
 } // namespace kx

@@ -1,3 +1,4 @@
+#include "DiskFaults.h"
 #include "FatalCatcher.h"
 
 #include "app/EventLogFile.h"
@@ -58,6 +59,9 @@ private Q_SLOTS:
     void eventLogSaveExtension();
     void eventLogSaveReplaceQuestion();
     void eventLogSaveFailureKeepsNothingHalfWritten();
+    void eventLogSaveOnFullDisk();
+    void eventLogSaveDeviceFault();
+    void eventLogInWindows1252();
     void eventLogOpenReplaces();
     void eventLogOpenFailure();
     void versionCompare_data();
@@ -297,6 +301,73 @@ void TestShell::eventLogSaveFailureKeepsNothingHalfWritten()
     QVERIFY(!EventLogFile::save(log, prompt, QString()));
     QCOMPARE(prompt.shown().last().kind, PromptKind::Error);
     QCOMPARE(prompt.shown().last().text, QStringLiteral("Error while saving event log!"));
+}
+
+namespace {
+
+// Saves a log of a hundred lines (less than a write buffer) over an existing file; true when it was saved.
+bool saveLogOver(const QString& path, ScriptedPrompt& prompt)
+{
+    EventLog log;
+    log.Clear();
+    for (int i = 0; i < 100; ++i)
+        log.AddLogEntry(QStringLiteral("Read settings from drive, address: %1").arg(i));
+    prompt.queueFileName(path);
+    prompt.queueAnswer(PromptAnswer::Yes); // replace the existing file
+    return EventLogFile::save(log, prompt, QString());
+}
+
+} // namespace
+
+void TestShell::eventLogSaveOnFullDisk()
+{
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(disk.reason().constData());
+    const QString path = disk.path(QStringLiteral("old.INF"));
+    const QByteArray old = QByteArray(9000, 'o') + "\r\n";
+    touch(path, old);
+    ScriptedPrompt prompt;
+    QVERIFY(!saveLogOver(path, prompt));
+    QCOMPARE(prompt.shown().last().kind, PromptKind::Error);
+    QCOMPARE(prompt.shown().last().text, QStringLiteral("Error while saving event log!"));
+    QCOMPARE(readAll(path).toLatin1(), old);
+    QCOMPARE(test::strayFiles(disk.folder(), {QStringLiteral("old.INF")}), QStringList());
+}
+
+void TestShell::eventLogSaveDeviceFault()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.INF"));
+    touch(path, "previous\r\n");
+    ScriptedPrompt prompt;
+    bool saved = true;
+    {
+        const test::FileSizeLimit limit(4096);
+        saved = saveLogOver(path, prompt);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(prompt.shown().last().text, QStringLiteral("Error while saving event log!"));
+    QCOMPARE(readAll(path), QStringLiteral("previous\r\n"));
+    QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("old.INF")}), QStringList());
+}
+
+void TestShell::eventLogInWindows1252()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("euro.INF"));
+    EventLog log;
+    log.setLines({QStringLiteral("Project: 5 \u20ac \u00e9tage \u2013 \u201cA\u201d")});
+    ScriptedPrompt prompt;
+    prompt.queueFileName(path);
+    QVERIFY(EventLogFile::save(log, prompt, QString()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Project: 5 \x80 \xe9tage \x96 \x93" "A\x94\r\n"));
+    EventLog back;
+    prompt.queueFileName(path);
+    QVERIFY(EventLogFile::open(back, prompt));
+    QCOMPARE(back.lines(), log.lines());
 }
 
 void TestShell::eventLogOpenReplaces()
