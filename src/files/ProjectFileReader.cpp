@@ -90,7 +90,6 @@ bool ProjectFileReader::readLines(const QStringList& lines, bool apply)
 {
     m_header = ProjectFileHeader();
     m_header.Information.clear();
-    m_infoLinesSeen = 0;
     Section section = Section::None;
 
     int lineNumber = 0;
@@ -105,8 +104,6 @@ bool ProjectFileReader::readLines(const QStringList& lines, bool apply)
             if (next == Section::None)
                 return false; // parameter section refused; the user has been told
             section = next;
-            if (section == Section::Info)
-                m_infoLinesSeen = 0;
             continue;
         }
         if (!sectionLine(section, raw, upper, lineNumber, apply))
@@ -165,11 +162,10 @@ bool ProjectFileReader::sectionLine(Section section, const QString& raw, const Q
                                     bool apply)
 {
     if (section == Section::Info) {
-        // Empty lines count here: they are part of the text as typed.
-        if (m_infoLinesSeen < ProjectInformation::kMaxLines) {
+        // Empty lines count here: they are part of the text as typed. The limit is for the whole
+        // file, however many "[INFO]" sections it has.
+        if (m_header.Information.InfoLines.size() < ProjectInformation::kMaxLines)
             m_header.Information.InfoLines.append(raw.left(ProjectInformation::kMaxLineLength));
-            ++m_infoLinesSeen;
-        }
         return true;
     }
     if (upper.isEmpty())

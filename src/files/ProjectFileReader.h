@@ -64,7 +64,6 @@ private:
     ProgramMemory& m_memory;
     PromptService& m_prompt;
     ProjectFileHeader m_header;
-    int m_infoLinesSeen = 0;
 };
 
 } // namespace kx

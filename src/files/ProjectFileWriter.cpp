@@ -22,11 +22,6 @@ constexpr int kUnitWidth = 7;
 constexpr int kListTitleWidth = 30;
 constexpr int kOptionTextWidth = 40;
 
-bool isPowerOfTen(float scale)
-{
-    return scale == 1.0f || scale == 10.0f || scale == 100.0f || scale == 1000.0f || scale == 10000.0f;
-}
-
 } // namespace
 
 ProjectFileWriter::ProjectFileWriter(const ProgramMemory& memory, PromptService& prompt)
@@ -39,10 +34,8 @@ QString ProjectFileWriter::valueField(const ParameterRecord& record, float value
     QString text;
     if (record.isList())
         text = QString::number(qint64(std::nearbyint(double(value))));
-    else if (isPowerOfTen(record.Scale))
-        text = numberText(value, record.Scale);
     else
-        text = QString::number(double(value), 'f', 2); // any other scale: two decimals
+        text = numberText(value, record.Scale);
     return (text + QLatin1Char(';')).leftJustified(kValueFieldWidth);
 }
 

@@ -92,6 +92,11 @@ bool is200VClass(int driveTypeCode)
     return driveTypeCode >= 1 && driveTypeCode <= 20;
 }
 
+bool sameVoltageClass(int a, int b)
+{
+    return (a < 12 && b < 12) || (a >= 21 && a <= 34 && b >= 21 && b <= 34);
+}
+
 QString modelCode(int driveTypeCode)
 {
     const Model* m = findModel(driveTypeCode);

@@ -43,6 +43,10 @@ namespace DriveCatalogue {
 // Codes 1..20 are the 200 V class; every other code, 0 included, is the 400 V class.
 bool is200VClass(int driveTypeCode);
 
+// Both codes in the drive model list's 220 V codes (below 12) or both in its 440 V codes (21..34):
+// the drives differ at most in capacity. Decides which parameters a write to another drive skips.
+bool sameVoltageClass(int driveTypeCodeA, int driveTypeCodeB);
+
 // "2001" for code 1; "????" for a code outside the table.
 QString modelCode(int driveTypeCode);
 // "220V: 1 HP/ 0.75 kW" for code 1; "UNKNOWN" for a code outside the table.

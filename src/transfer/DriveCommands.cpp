@@ -27,11 +27,6 @@ const QString kProceedAnyway =
 const QString kCompareOffline = QStringLiteral("You are currently OFFLINE, please go ONLINE to compare drive parameters.");
 constexpr int kHighestFlash = 210;
 
-bool sameVoltageClass(int a, int b)
-{
-    return (a < 12 && b < 12) || (a >= 21 && a <= 34 && b >= 21 && b <= 34);
-}
-
 } // namespace
 
 DriveCommands::DriveCommands(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
@@ -170,7 +165,7 @@ bool DriveCommands::WriteAllCommand()
         refresh();
         return false;
     }
-    const int mode = sameVoltageClass(scannedCode, programCode) ? kWriteSkipRatingSpecific : kWriteSkipClassSpecific;
+    const int mode = DriveCatalogue::sameVoltageClass(scannedCode, programCode) ? kWriteSkipRatingSpecific : kWriteSkipClassSpecific;
     if (!m_engine.WriteAll(cm, mode))
         return false;
     m_log.AddLogEntry(done);

@@ -30,12 +30,6 @@ bool isExtendedCn(const ParameterRecord& r)
     return r.Group == 'C' && r.GroupSuffix == 'n' && r.Number >= 2 && r.Number <= 8;
 }
 
-// Both codes in the 220 V list or both in the 440 V list: only the rating differs.
-bool sameVoltageClass(int a, int b)
-{
-    return (a < 12 && b < 12) || (a >= 21 && a <= 34 && b >= 21 && b <= 34);
-}
-
 // RAII for the wrappers: every ending restores the flags and hides the window.
 class WrapperScope
 {
@@ -445,7 +439,7 @@ bool TransferEngine::CheckBeforeTransmit(bool compareControlMethod)
                                         "settings to disk."),
                          PromptButtons::YesAbort) == PromptAnswer::Yes;
     m_skipClass = true;
-    m_skipRating = sameVoltageClass(scan.DriveTypeCode, selection.DriveTypeCode);
+    m_skipRating = DriveCatalogue::sameVoltageClass(scan.DriveTypeCode, selection.DriveTypeCode);
     return proceed;
 }
 

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void startupFileJoined();
     void unhandledExceptionEndsProgram();
     void secondStartHandsOver();
+    void handOverWaitsUntilReady();
+    void handOverReceiverMayRunModalLoops();
 };
 
 void TestShell::preferencesRoundTrip()
@@ -571,6 +574,56 @@ void TestShell::secondStartHandsOver()
 
     SingleInstance alone(name + QStringLiteral("-nobody"));
     QVERIFY(!alone.handOver(QStringLiteral("x")));
+}
+
+void TestShell::handOverWaitsUntilReady()
+{
+    const QString name = QStringLiteral("kxlink-test-wait-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    bool ready = false;
+    first.setReadyCheck([&ready] { return ready; });
+    QSignalSpy received(&first, &SingleInstance::commandLineReceived);
+
+    // A relative name means nothing to the running program, whose folder differs.
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("pump.KX3")));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    SingleInstance second(name);
+    QVERIFY(second.handOver(QStringLiteral("pump.KX3")));
+    QDir::setCurrent(before);
+    QVERIFY(SingleInstance::handOverNotice(QStringLiteral("pump.KX3")).contains(QLatin1String("pump.KX3")));
+
+    QTest::qWait(600); // a modal window is open: the line waits
+    QCOMPARE(received.count(), 0);
+    ready = true;
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().toString(), QFileInfo(dir.filePath(QStringLiteral("pump.KX3"))).absoluteFilePath());
+    QTest::qWait(300);
+    QCOMPARE(received.count(), 1); // delivered once
+}
+
+void TestShell::handOverReceiverMayRunModalLoops()
+{
+    // The receiver opens a file with questions: a nested event loop in which the second start's
+    // socket disconnects and is deleted. Nothing of the socket may be touched afterwards.
+    const QString name = QStringLiteral("kxlink-test-modal-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    QStringList lines;
+    connect(&first, &SingleInstance::commandLineReceived, this, [&lines](const QString& line) {
+        QEventLoop modal;
+        QTimer::singleShot(300, &modal, &QEventLoop::quit);
+        modal.exec();
+        lines << line;
+    });
+    for (const char* file : {"a.KX3", "b.KX3"}) {
+        SingleInstance later(name);
+        QVERIFY(later.handOver(QLatin1String(file)));
+        QTRY_VERIFY(lines.contains(QLatin1String(file)));
+    }
+    QCOMPARE(lines, (QStringList{"a.KX3", "b.KX3"}));
 }
 
 QTEST_MAIN(TestShell)

@@ -2,6 +2,7 @@
 
 #include "editing/GroupPageRules.h"
 #include "editing/GroupTransmitter.h"
+#include "editing/OverviewListing.h"
 #include "editing/ui/ParameterGroupPage.h"
 #include "model/ProgramMemory.h"
 #include "services/ScriptedPrompt.h"
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void loadingShowsInactiveAndListValues();
     void keyFilterAndRangeCheck_data();
     void keyFilterAndRangeCheck();
+    void sameDecimalsEverywhere_data();
+    void sameDecimalsEverywhere();
     void vfPatternRule_data();
     void vfPatternRule();
     void okStoresWithConfirmation();
@@ -183,6 +186,9 @@ void TestGroupPages::keyFilterAndRangeCheck_data()
     QTest::newRow("clamped to min") << "Bn_06" << "-150" << "-100.0";
     QTest::newRow("letters refused") << "Bn_01" << "ab1c" << "1.0";
     QTest::newRow("not a number keeps the previous") << "Bn_01" << "1.2.3" << "10.0";
+    QTest::newRow("a lone minus is not a number") << "Bn_01" << "-" << "10.0";
+    QTest::newRow("three decimals at scale 1000") << "Cn_57" << "1.2341" << "1.234";
+    QTest::newRow("three decimals clamped") << "Cn_12" << "70" << "65.535";
 }
 
 void TestGroupPages::keyFilterAndRangeCheck()
@@ -201,6 +207,47 @@ void TestGroupPages::keyFilterAndRangeCheck()
     QTest::keyClicks(edit, typed);
     other->setFocus(); // leaving the field runs the range check
     QCOMPARE(edit->text(), shown);
+}
+
+void TestGroupPages::sameDecimalsEverywhere_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QString>("text"); // of 1.23456
+    QTest::newRow("1") << 1.0f << "1";
+    QTest::newRow("10") << 10.0f << "1.2";
+    QTest::newRow("100") << 100.0f << "1.23";
+    QTest::newRow("1000") << 1000.0f << "1.235";
+    QTest::newRow("10000") << 10000.0f << "1.2346";
+    QTest::newRow("other: 5") << 5.0f << "1.23";
+    QTest::newRow("other: 500") << 500.0f << "1.23";
+}
+
+void TestGroupPages::sameDecimalsEverywhere()
+{
+    // The page's field, its range check and the overview listing all write a value alike.
+    QFETCH(float, scale);
+    QFETCH(QString, text);
+    Fixture f;
+    ParameterRecord& r = *f.memory.table.findCode(QStringLiteral("Cn-57"));
+    r.Scale = scale;
+    r.Min = 0.0f;
+    r.Max = 60.0f;
+    f.memory.setValue(r, 1.23456f);
+    QCOMPARE(GroupPageRules::fieldText(1.23456f, scale), text);
+    QCOMPARE(GroupPageRules::rangeCheckedText(QStringLiteral("1.23456"), r, QStringLiteral("0")), text);
+    QCOMPARE(OverviewBuilder::numberValueText(1.23456f, scale), text);
+    auto page = f.open('C');
+    QCOMPARE(control<QLineEdit>(*page, "Cn_57")->text(), text);
+    OverviewBuilder builder(f.memory, f.prompt, false);
+    const OverviewListing listing = builder.VIEWPARAMETERTABLE(ViewProgramMemory);
+    bool found = false;
+    for (const OverviewLine& line : listing.lines) {
+        if (line.text.startsWith(QLatin1String("Cn-57 "))) {
+            QVERIFY2(line.text.endsWith(QLatin1Char(' ') + text + QStringLiteral(" Ohm")), qPrintable(line.text));
+            found = true;
+        }
+    }
+    QVERIFY(found);
 }
 
 void TestGroupPages::vfPatternRule_data()

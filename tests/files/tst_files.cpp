@@ -355,6 +355,8 @@ void TestFiles::readerCases_data()
                "ERROR: Firmware Version Information must be set before parameter section!, file transfer "
                "aborted!",
                "ERROR: Drive Type Information must be set before parameter section!, file transfer aborted!"};
+    QTest::newRow("flash number of six characters, blanks removed")
+        << "flash-six-digits.KX3" << true << none << true << QStringList{};
     QTest::newRow("flash number of seven characters")
         << "flash-seven-digits.KX3" << false << none << false
         << QStringList{"ERROR: Firmware Version NO. line Error, file transfer aborted!"};
@@ -452,6 +454,17 @@ void TestFiles::readerLimitsInformation()
         {"[DRIVE TYPE]", "2001", "[FLASH NO.]", "12x", "[PROJECT NAME]", QString(70, 'p')}, false));
     QCOMPARE(reader.header().FlashNumber, 0); // not a number reads as 0
     QCOMPARE(reader.header().Information.ProjectName, QString(60, 'p'));
+
+    // 20 information lines in all, over every "[INFO]" section.
+    QStringList twice{"[DRIVE TYPE]", "2001", "[FLASH NO.]", "1"};
+    for (int section = 0; section < 2; ++section) {
+        twice << "[INFO]";
+        for (int i = 1; i <= 15; ++i)
+            twice << QStringLiteral("s%1 line %2").arg(section).arg(i);
+    }
+    QVERIFY(reader.readLines(twice, false));
+    QCOMPARE(reader.header().Information.InfoLines.size(), 20);
+    QCOMPARE(reader.header().Information.InfoLines.last(), QStringLiteral("s1 line 5"));
 }
 
 void TestFiles::applyPutsValuesInStagingOnly()

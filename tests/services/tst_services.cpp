@@ -61,8 +61,11 @@ void TestServices::settingsTextConventions_data()
     QTest::addColumn<int>("asInt");
     QTest::newRow("one") << "1" << true << 1;
     QTest::newRow("zero") << "0" << false << 0;
-    QTest::newRow("garbage keeps defaults") << "yes" << true << 42;
-    QTest::newRow("blank-padded number") << " 7 " << true << 7;
+    QTest::newRow("text that is no number") << "yes" << false << 42;
+    QTest::newRow("blank-padded number") << " 7 " << false << 7;
+    QTest::newRow("begins with 1 is yes") << "10" << true << 10;
+    QTest::newRow("1 and more text is yes") << "1x" << true << 42;
+    QTest::newRow("empty text is no") << "" << false << 42;
 }
 
 void TestServices::settingsTextConventions()

@@ -31,6 +31,7 @@ namespace kx {
 namespace {
 
 const char* const kTag = "tag";
+const char* const kInactive = "inactive"; // the field stands for a parameter that does not exist
 constexpr int kScrollAbove = 10; // rows; longer tabs scroll instead of growing the window
 
 int tagOf(const QObject* o)
@@ -259,7 +260,11 @@ void ParameterGroupPage::initEditField(QLineEdit* field, int mode)
     ProgramMemory& memory = m_context.memory;
     const bool editable = GroupPageRules::editable(*r, m_context.advancedEditing);
     if (mode == LoadFields) {
-        if (!memory.isActive(*r) || r->MonitorOnly) {
+        // Marked apart from the text: a "-" typed into an active field is no number, not a
+        // parameter that does not exist.
+        const bool inactive = !memory.isActive(*r) || r->MonitorOnly;
+        field->setProperty(kInactive, inactive);
+        if (inactive) {
             field->setEnabled(false);
             field->setText(QStringLiteral("-"));
             return;
@@ -342,7 +347,7 @@ void ParameterGroupPage::noteStored()
 void ParameterGroupPage::CheckRange(QLineEdit* field)
 {
     ParameterRecord* r = recordOf(field);
-    if (!r || !field->isEnabled() || field->text() == QLatin1String("-"))
+    if (!r || !field->isEnabled() || field->property(kInactive).toBool())
         return;
     const QString corrected = GroupPageRules::rangeCheckedText(field->text(), *r, field->property("previous").toString());
     field->setText(corrected);
@@ -389,7 +394,7 @@ void ParameterGroupPage::applyVfPatternRule()
         return;
     for (int number = 2; number <= 8; ++number) {
         if (auto* field = findChild<QLineEdit*>(controlStem('C', number)))
-            field->setEnabled(!*locked && field->text() != QLatin1String("-"));
+            field->setEnabled(!*locked && !field->property(kInactive).toBool());
     }
     if (m_note01)
         m_note01->setVisible(*locked);

@@ -9,6 +9,7 @@ class QLabel;
 class QTextEdit;
 class QAction;
 class QEventLoop;
+class QKeyEvent;
 
 namespace kx {
 
@@ -70,6 +71,8 @@ public:
     void closeOverview();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -79,6 +82,10 @@ private:
     void render(const OverviewListing& listing);
     void paintLine(int index, bool marked);
     void runModal();
+    // Views whose lines are marked by a click and open their page: all but the drive's and the
+    // comparison.
+    bool linesSelectable() const;
+    static bool isExitKey(const QKeyEvent* event);
 
     OverviewContext m_context;
     int m_view = ViewProgramMemory;
