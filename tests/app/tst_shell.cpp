@@ -526,6 +526,17 @@ void TestShell::helpAndPdf()
              QStringLiteral("This option requires a PDF viewer to be installed on your PC."));
     QCOMPARE(prompt.shown().last().kind, PromptKind::Information);
     QCOMPARE(opened.size(), before);
+
+    // Nothing here opens documents: the user is told, not only stderr.
+    help.opener = [](const QUrl&) { return false; };
+    QVERIFY(!help.showHelp(QStringLiteral("QuickSetup")));
+    QCOMPARE(prompt.shown().last().kind, PromptKind::Warning);
+    QCOMPARE(prompt.shown().last().text,
+             QStringLiteral("No program to show this document was found on this computer.\nOpen it yourself: ") +
+                 QDir::toNativeSeparators(dir.filePath(QStringLiteral("KXLINK/QuickSetup.html"))));
+    viewer = true;
+    QVERIFY(!help.openPdf(QStringLiteral("KX300M.PDF")));
+    QVERIFY(prompt.shown().last().text.endsWith(QStringLiteral("KX300M.PDF")));
 }
 
 void TestShell::documentsBuiltBesideProgram()

@@ -10,7 +10,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -41,12 +44,12 @@ public:
             if (groups.contains(QLatin1Char(r.Group)) && memory.isActive(r))
                 drive[memory.table.ParameterCode(r.ListNo)] = r.Values[std::size_t(cm)];
         }
-        return true;
+        return writeSucceeds;
     }
     bool WriteOneParameter(int listNo, int cm) override
     {
         drive[memory.table.ParameterCode(listNo)] = memory.table.byListNo(listNo)->Values[std::size_t(cm)];
-        return true;
+        return writeSucceeds;
     }
     void HideTransferWindow() override {}
     std::optional<bool> IsCnExtendedSet() override { return true; }
@@ -54,6 +57,7 @@ public:
     ProgramMemory& memory;
     bool online = true;
     bool checkPasses = true;
+    bool writeSucceeds = true;
     bool busy = false;
     int setupShown = 0;
     QMap<QString, float> drive;
@@ -109,6 +113,8 @@ private Q_SLOTS:
     void keyFilterAndRangeCheck();
     void sameDecimalsEverywhere_data();
     void sameDecimalsEverywhere();
+    void everySectionAndOptionInSight_data();
+    void everySectionAndOptionInSight();
     void vfPatternRule_data();
     void vfPatternRule();
     void okStoresWithConfirmation();
@@ -250,6 +256,77 @@ void TestGroupPages::sameDecimalsEverywhere()
     QVERIFY(found);
 }
 
+void TestGroupPages::everySectionAndOptionInSight_data()
+{
+    QTest::addColumn<char>("group");
+    QTest::addColumn<QString>("firstTab");
+    QTest::addColumn<QString>("lastTab");
+    QTest::newRow("Cn, 20 sections") << 'C' << "V/F Pattern" << "Torque Detection 2";
+    QTest::newRow("Sn, 17 sections") << 'S' << "Inverter Capacity" << "Engineering Units";
+    QTest::newRow("Bn, 13 sections") << 'B' << "Acc/Decel Times" << "PID Feedback Display";
+}
+
+void TestGroupPages::everySectionAndOptionInSight()
+{
+    QFETCH(char, group);
+    QFETCH(QString, firstTab);
+    QFETCH(QString, lastTab);
+    Fixture f;
+    auto page = f.open(group);
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto* tabs = control<QTabWidget>(*page, "ParameterTabs");
+    QCOMPARE(tabs->tabText(0), firstTab);
+    QCOMPARE(tabs->tabText(tabs->count() - 1), lastTab);
+    // Every caption whole and inside the bar: no scrolling to reach a section.
+    QTabBar* bar = tabs->tabBar();
+    const QRect visible = bar->rect();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QRect r = bar->tabRect(i);
+        QVERIFY2(visible.contains(r), qPrintable(tabs->tabText(i)));
+        QVERIFY2(r.width() > bar->fontMetrics().horizontalAdvance(tabs->tabText(i)), qPrintable(tabs->tabText(i)));
+        if (i > 0)
+            QVERIFY(!r.intersects(bar->tabRect(i - 1)));
+    }
+    // Lists as wide as their longest option, dropping down at most 8 rows.
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        for (QComboBox* list : tabs->widget(tab)->findChildren<QComboBox*>()) {
+            if (!list->isEnabled())
+                continue;
+            QTRY_VERIFY(list->isVisible());
+            int widest = 0;
+            for (int i = 0; i < list->count(); ++i)
+                widest = qMax(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+            QTRY_VERIFY2(list->width() > widest, qPrintable(list->objectName()));
+        }
+        // Labels whole beside them.
+        for (QLabel* label : tabs->widget(tab)->findChildren<QLabel*>())
+            if (label->objectName().endsWith(QLatin1String("Label")))
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
+    // Each row's transmit button says which parameter it sends.
+    const QString stem = QStringLiteral("%1n_05TR").arg(QChar::fromLatin1(group));
+    QCOMPARE(page->findChild<QToolButton*>(stem)->accessibleName(),
+             QStringLiteral("Transmit %1n-05").arg(QChar::fromLatin1(group)));
+
+    if (group == 'S') {
+        auto* sn30 = control<QComboBox>(*page, "Sn_30");
+        QVERIFY(sn30->count() > 8);
+        tabs->setCurrentIndex(7);
+        sn30->showPopup();
+        QAbstractItemView* view = sn30->view();
+        QTRY_VERIFY(view->isVisible());
+        const int rows = view->viewport()->height() / view->sizeHintForRow(0);
+        sn30->hidePopup();
+        QVERIFY2(rows <= 8, qPrintable(QString::number(rows)));
+        QVERIFY(rows >= 7);
+    }
+
+    const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        page->grab().save(shots + QStringLiteral("/Group%1n.png").arg(QChar::fromLatin1(group)));
+}
+
 void TestGroupPages::vfPatternRule_data()
 {
     QTest::addColumn<float>("sn02");
@@ -267,7 +344,11 @@ void TestGroupPages::vfPatternRule()
     auto page = f.open('C');
     for (const char* name : {"Cn_02", "Cn_05", "Cn_08"})
         QCOMPARE(control<QLineEdit>(*page, name)->isEnabled(), !locked);
+    // A locked row's transmit button goes with its field.
+    for (const char* name : {"Cn_02TR", "Cn_05TR", "Cn_08TR"})
+        QCOMPARE(control<QToolButton>(*page, name)->isEnabled(), !locked);
     QVERIFY(control<QLineEdit>(*page, "Cn_01")->isEnabled());
+    QVERIFY(control<QToolButton>(*page, "Cn_01TR")->isEnabled());
     QCOMPARE(control<QLabel>(*page, "Note01")->isVisible(), locked);
     QCOMPARE(control<QLabel>(*page, "Note02")->isVisible(), locked);
 }
@@ -316,6 +397,11 @@ void TestGroupPages::transmitGroupLeavesProgramMemory()
     QCOMPARE(f.transmitter.drive.value(QStringLiteral("Bn-13")), 5.0f);
     QVERIFY(!f.transmitter.drive.contains(QStringLiteral("An-01")));
     QVERIFY(!f.transmitter.busy);
+    auto* status = control<QStatusBar>(*page, "TransmitStatus");
+    QCOMPARE(status->currentMessage(), QStringLiteral("Parameter group Bn transmitted to the drive"));
+    f.transmitter.writeSucceeds = false;
+    page->transmitGroup();
+    QVERIFY(status->currentMessage().isEmpty());
     page->discardChanges();
     QCOMPARE(f.value("Bn-02"), 10.0f);
     QCOMPARE(f.value("Bn-13"), 2.0f);
@@ -343,6 +429,9 @@ void TestGroupPages::singleTransmitRules()
     QCOMPARE(f.transmitter.drive.size(), 1);
     QCOMPARE(f.value("Cn-10"), 30.0f);
     QVERIFY(control<QPushButton>(*page, "Transmit")->isEnabled());
+    QCOMPARE(control<QStatusBar>(*page, "TransmitStatus")->currentMessage(),
+             QStringLiteral("Cn-10 ") + f.memory.table.findCode(QStringLiteral("Cn-10"))->Title +
+                 QStringLiteral(" transmitted to the drive"));
 
     ParameterRecord* watched = f.memory.table.findCode(QStringLiteral("Cn-11"));
     watched->MonitorOnly = true;
