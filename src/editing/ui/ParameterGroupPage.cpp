@@ -499,7 +499,9 @@ void ParameterGroupPage::transmit(QToolButton* pressed, const std::function<bool
         pressed->setEnabled(false);
     bool skipClass = false;
     bool skipRating = false;
-    const bool sent = t->CheckBeforeTransmit(true, skipClass, skipRating) && write(skipClass, skipRating);
+    const bool checked = pressed ? t->CheckBeforeSingleTransmit(skipClass, skipRating)
+                                 : t->CheckBeforeTransmit(true, skipClass, skipRating);
+    const bool sent = checked && write(skipClass, skipRating);
     t->HideTransferWindow();
     // Failures have told the user already; a success is told here, where the user looks.
     if (sent)
