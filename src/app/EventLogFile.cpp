@@ -41,11 +41,15 @@ bool EventLogFile::writeLines(const QString& path, const QStringList& lines)
 
 bool EventLogFile::readLines(const QString& path, QStringList& lines)
 {
+    // Devices and pipes are no logs: reading one could block or never end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxFileSize)
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray data = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize)
         return false;
     QStringList result = Windows1252Codec::decode(data).split(QLatin1Char('\n'));
     for (QString& line : result) {

@@ -27,11 +27,17 @@ QString SingleInstance::defaultName()
     return QStringLiteral("KXLink-") + user;
 }
 
+QString SingleInstance::handedLine(const QString& commandLine)
+{
+    const QFileInfo file(commandLine);
+    return !commandLine.isEmpty() && file.isFile() ? file.absoluteFilePath() : commandLine;
+}
+
 QString SingleInstance::handOverNotice(const QString& commandLine)
 {
     if (commandLine.isEmpty())
         return QStringLiteral("kxlink: KX Link is already running; brought its window to the front.");
-    return QStringLiteral("kxlink: KX Link is already running; handed \"%1\" to it.").arg(commandLine);
+    return QStringLiteral("kxlink: KX Link is already running; handed \"%1\" to it.").arg(handedLine(commandLine));
 }
 
 bool SingleInstance::shellIdle()
@@ -48,9 +54,7 @@ bool SingleInstance::handOver(const QString& commandLine)
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(kWaitMs))
         return false;
-    const QFileInfo file(commandLine);
-    const QString line = !commandLine.isEmpty() && file.isFile() ? file.absoluteFilePath() : commandLine;
-    socket.write(line.toUtf8() + '\n');
+    socket.write(handedLine(commandLine).toUtf8() + '\n');
     socket.waitForBytesWritten(kWaitMs);
     socket.disconnectFromServer();
     return true;

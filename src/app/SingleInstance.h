@@ -38,6 +38,8 @@ public:
 
     // What a second start tells on stderr before it ends.
     static QString handOverNotice(const QString& commandLine);
+    // The command line as handed over: an existing file's absolute path.
+    static QString handedLine(const QString& commandLine);
     static QString defaultName();
 
 Q_SIGNALS:

@@ -23,6 +23,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 using namespace kx;
 
 namespace {
@@ -403,6 +405,15 @@ void TestShell::eventLogOpenFailure()
     QVERIFY(!EventLogFile::open(log, prompt));
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("Error while opening event log!")});
     QCOMPARE(log.lines(), before);
+    // A device that never ends and a pipe without a writer are refused at once.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.INF"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo}) {
+        prompt.queueFileName(path);
+        QVERIFY(!EventLogFile::open(log, prompt));
+        QCOMPARE(prompt.texts().last(), QStringLiteral("Error while opening event log!"));
+    }
+    QCOMPARE(log.lines(), before);
 }
 
 void TestShell::versionCompare_data()
@@ -603,8 +614,10 @@ void TestShell::handOverWaitsUntilReady()
     QDir::setCurrent(dir.path());
     SingleInstance second(name);
     QVERIFY(second.handOver(QStringLiteral("pump.KX3")));
+    const QString notice = SingleInstance::handOverNotice(QStringLiteral("pump.KX3"));
     QDir::setCurrent(before);
-    QVERIFY(SingleInstance::handOverNotice(QStringLiteral("pump.KX3")).contains(QLatin1String("pump.KX3")));
+    QCOMPARE(notice, QStringLiteral("kxlink: KX Link is already running; handed \"%1\" to it.")
+                         .arg(QFileInfo(dir.filePath(QStringLiteral("pump.KX3"))).absoluteFilePath()));
 
     QTest::qWait(600); // a modal window is open: the line waits
     QCOMPARE(received.count(), 0);

@@ -102,6 +102,7 @@ private Q_SLOTS:
 
     void parameterLines_data();
     void parameterLines();
+    void valueFieldAtEveryScale();
     void fileLayout();
     void advancedParametersNeedAdvancedAccess();
     void unknownListValueKeepsPreviousFile();
@@ -179,11 +180,26 @@ void TestFiles::parameterLines_data()
     QTest::newRow("negative, scale 10")
         << "Bn-06" << -100.0f << 0 << "Bn-06=-100.0;        %      Voltage Analog Input Bias (VIN)";
     QTest::newRow("scale 1") << "Bn-41" << 1440.0f << 3 << "Bn-41=1440;          Hz     Pulse Input Scale";
+    QTest::newRow("scale 1000") << "Cn-12" << 5.7324f << 0
+                                << "Cn-12=5.732;         Ohm    Line-to-Line Resistance of Motor";
     QTest::newRow("list, title padded")
         << "Cn-34" << 2.0f << 0 << "Cn-34=2;                    Carrier Frequency Setting      - 02-5.0 KHz";
     QTest::newRow("list, option cut to 40") << "Sn-40" << 2.0f << 4
                                             << "Sn-40=2;                    PG-Speed Control Function      - "
                                                "02-With speed control (no int. during ac";
+}
+
+void TestFiles::valueFieldAtEveryScale()
+{
+    // The file writes a value as pages and listings show it.
+    ProgramMemory memory;
+    ParameterRecord r = record(memory, "Cn-57");
+    for (const float scale : {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f, 5.0f, 500.0f}) {
+        r.Scale = scale;
+        QCOMPARE(ProjectFileWriter::valueField(r, 1.23456f), (numberText(1.23456f, scale) + QLatin1Char(';')).leftJustified(15));
+    }
+    r.Scale = 1000.0f;
+    QCOMPARE(ProjectFileWriter::valueField(r, 1.23456f).trimmed(), QStringLiteral("1.235;"));
 }
 
 void TestFiles::parameterLines()
