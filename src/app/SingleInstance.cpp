@@ -37,7 +37,8 @@ QString SingleInstance::handOverNotice(const QString& commandLine)
 {
     if (commandLine.isEmpty())
         return QStringLiteral("kxlink: KX Link is already running; brought its window to the front.");
-    return QStringLiteral("kxlink: KX Link is already running; handed \"%1\" to it.").arg(handedLine(commandLine));
+    return QStringLiteral("kxlink: KX Link is already running; handed \"%1\" to it.")
+        .arg(handedLine(commandLine));
 }
 
 bool SingleInstance::shellIdle()

@@ -8,8 +8,8 @@
 #include "services/PromptService.h"
 #include "services/SafeSave.h"
 
-#include <QLocale>
 #include <QIODevice>
+#include <QLocale>
 
 #include <cmath>
 

@@ -24,9 +24,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLCDNumber>
-#include <QTreeWidget>
 #include <QDir>
+#include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -34,6 +33,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace kx;

@@ -542,9 +542,10 @@ void TestShell::helpAndPdf()
     help.opener = [](const QUrl&) { return false; };
     QVERIFY(!help.showHelp(QStringLiteral("QuickSetup")));
     QCOMPARE(prompt.shown().last().kind, PromptKind::Warning);
-    QCOMPARE(prompt.shown().last().text,
-             QStringLiteral("No program to show this document was found on this computer.\nOpen it yourself: ") +
-                 QDir::toNativeSeparators(dir.filePath(QStringLiteral("KXLINK/QuickSetup.html"))));
+    QCOMPARE(
+        prompt.shown().last().text,
+        QStringLiteral("No program to show this document was found on this computer.\nOpen it yourself: ") +
+            QDir::toNativeSeparators(dir.filePath(QStringLiteral("KXLINK/QuickSetup.html"))));
     viewer = true;
     QVERIFY(!help.openPdf(QStringLiteral("KX300M.PDF")));
     QVERIFY(prompt.shown().last().text.endsWith(QStringLiteral("KX300M.PDF")));
@@ -623,7 +624,8 @@ void TestShell::handOverWaitsUntilReady()
     QCOMPARE(received.count(), 0);
     ready = true;
     QTRY_COMPARE(received.count(), 1);
-    QCOMPARE(received.first().first().toString(), QFileInfo(dir.filePath(QStringLiteral("pump.KX3"))).absoluteFilePath());
+    QCOMPARE(received.first().first().toString(),
+             QFileInfo(dir.filePath(QStringLiteral("pump.KX3"))).absoluteFilePath());
     QTest::qWait(300);
     QCOMPARE(received.count(), 1); // delivered once
 }

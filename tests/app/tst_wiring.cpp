@@ -9,10 +9,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -213,15 +213,17 @@ void TestWiring::overviewQuickPrintAndExitKey()
         QVERIFY(quickPrint);
         s.printers.available = false;
         quickPrint->trigger();
-        QCOMPARE(s.prompt.texts().last(),
-                 QStringLiteral("The printer you are trying to use is currently not available.\nSelect available "
-                                "printer in next the window and press \"Print\" button again."));
+        QCOMPARE(
+            s.prompt.texts().last(),
+            QStringLiteral("The printer you are trying to use is currently not available.\nSelect available "
+                           "printer in next the window and press \"Print\" button again."));
         QCOMPARE(s.printers.printDialogs, 1);
         s.printers.available = true;
         s.printers.hasDefault = false;
         quickPrint->trigger();
         QCOMPARE(s.prompt.shown().last().kind, PromptKind::Warning);
-        QCOMPARE(s.prompt.texts().last(), QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW."));
+        QCOMPARE(s.prompt.texts().last(),
+                 QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW."));
         QVERIFY(!QFileInfo::exists(s.printers.outputFile));
         s.printers.hasDefault = true;
         quickPrint->trigger();
@@ -242,7 +244,8 @@ void TestWiring::overviewQuickPrintAndExitKey()
     if (!text.waitForFinished(10000) || text.exitCode() != 0)
         QSKIP("pdftotext (poppler-utils) is not installed");
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY2(printed.contains(QLatin1String("GROUP: An Frequency Command Parameters")), qPrintable(printed.left(300)));
+    QVERIFY2(printed.contains(QLatin1String("GROUP: An Frequency Command Parameters")),
+             qPrintable(printed.left(300)));
     QVERIFY(printed.contains(QLatin1String("An-01 Frequency Command 1")));
 }
 

@@ -79,11 +79,12 @@ void TestParams::wholeListing_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("expected");
     QTest::newRow("200 V type 1, firmware 0, 60 Hz") << QStringList{} << "params-type1-fw0.txt";
-    QTest::newRow("400 V type 21 at 50 Hz") << QStringList{"--type", "21", "--50hz"} << "params-type21-50hz.txt";
-    QTest::newRow("400 V type 34, firmware 4") << QStringList{"--type", "34", "--firmware", "4"}
-                                               << "params-type34-fw4.txt";
-    QTest::newRow("200 V type 5, firmware 2") << QStringList{"--type", "5", "--firmware", "2"}
-                                              << "params-type5-fw2.txt";
+    QTest::newRow("400 V type 21 at 50 Hz")
+        << QStringList{"--type", "21", "--50hz"} << "params-type21-50hz.txt";
+    QTest::newRow("400 V type 34, firmware 4")
+        << QStringList{"--type", "34", "--firmware", "4"} << "params-type34-fw4.txt";
+    QTest::newRow("200 V type 5, firmware 2")
+        << QStringList{"--type", "5", "--firmware", "2"} << "params-type5-fw2.txt";
 }
 
 void TestParams::wholeListing()

@@ -7,10 +7,10 @@
 #include "model/ProgramMemory.h"
 #include "services/ScriptedPrompt.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -192,9 +192,15 @@ void TestGroupPages::keyFilterAndRangeCheck_data()
     QTest::newRow("clamped to min") << "Bn_06" << "-150" << "-100.0";
     QTest::newRow("letters refused") << "Bn_01" << "ab1c" << "1.0";
     QTest::newRow("not a number keeps the previous") << "Bn_01" << "1.2.3" << "10.0";
-    QTest::newRow("a lone minus is not a number") << "Bn_01" << "-" << "10.0";
-    QTest::newRow("three decimals at scale 1000") << "Cn_57" << "1.2341" << "1.234";
-    QTest::newRow("three decimals clamped") << "Cn_12" << "70" << "65.535";
+    QTest::newRow("a lone minus is not a number") << "Bn_01"
+                                                  << "-"
+                                                  << "10.0";
+    QTest::newRow("three decimals at scale 1000") << "Cn_57"
+                                                  << "1.2341"
+                                                  << "1.234";
+    QTest::newRow("three decimals clamped") << "Cn_12"
+                                            << "70"
+                                            << "65.535";
 }
 
 void TestGroupPages::keyFilterAndRangeCheck()
@@ -249,7 +255,8 @@ void TestGroupPages::sameDecimalsEverywhere()
     bool found = false;
     for (const OverviewLine& line : listing.lines) {
         if (line.text.startsWith(QLatin1String("Cn-57 "))) {
-            QVERIFY2(line.text.endsWith(QLatin1Char(' ') + text + QStringLiteral(" Ohm")), qPrintable(line.text));
+            QVERIFY2(line.text.endsWith(QLatin1Char(' ') + text + QStringLiteral(" Ohm")),
+                     qPrintable(line.text));
             found = true;
         }
     }
@@ -261,9 +268,12 @@ void TestGroupPages::everySectionAndOptionInSight_data()
     QTest::addColumn<char>("group");
     QTest::addColumn<QString>("firstTab");
     QTest::addColumn<QString>("lastTab");
-    QTest::newRow("Cn, 20 sections") << 'C' << "V/F Pattern" << "Torque Detection 2";
-    QTest::newRow("Sn, 17 sections") << 'S' << "Inverter Capacity" << "Engineering Units";
-    QTest::newRow("Bn, 13 sections") << 'B' << "Acc/Decel Times" << "PID Feedback Display";
+    QTest::newRow("Cn, 20 sections") << 'C' << "V/F Pattern"
+                                     << "Torque Detection 2";
+    QTest::newRow("Sn, 17 sections") << 'S' << "Inverter Capacity"
+                                     << "Engineering Units";
+    QTest::newRow("Bn, 13 sections") << 'B' << "Acc/Decel Times"
+                                     << "PID Feedback Display";
 }
 
 void TestGroupPages::everySectionAndOptionInSight()
@@ -283,7 +293,8 @@ void TestGroupPages::everySectionAndOptionInSight()
     for (int i = 0; i < tabs->count(); ++i) {
         const QRect r = bar->tabRect(i);
         QVERIFY2(visible.contains(r), qPrintable(tabs->tabText(i)));
-        QVERIFY2(r.width() > bar->fontMetrics().horizontalAdvance(tabs->tabText(i)), qPrintable(tabs->tabText(i)));
+        QVERIFY2(r.width() > bar->fontMetrics().horizontalAdvance(tabs->tabText(i)),
+                 qPrintable(tabs->tabText(i)));
         if (i > 0)
             QVERIFY(!r.intersects(bar->tabRect(i - 1)));
     }

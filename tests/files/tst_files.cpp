@@ -196,7 +196,8 @@ void TestFiles::valueFieldAtEveryScale()
     ParameterRecord r = record(memory, "Cn-57");
     for (const float scale : {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f, 5.0f, 500.0f}) {
         r.Scale = scale;
-        QCOMPARE(ProjectFileWriter::valueField(r, 1.23456f), (numberText(1.23456f, scale) + QLatin1Char(';')).leftJustified(15));
+        QCOMPARE(ProjectFileWriter::valueField(r, 1.23456f),
+                 (numberText(1.23456f, scale) + QLatin1Char(';')).leftJustified(15));
     }
     r.Scale = 1000.0f;
     QCOMPARE(ProjectFileWriter::valueField(r, 1.23456f).trimmed(), QStringLiteral("1.235;"));
@@ -926,8 +927,7 @@ void TestFiles::failedSaveKeepsFileAndFlags()
     QCOMPARE(shownLines(rig.prompt).last(), QStringLiteral("WARNING: FILE ERROR!"));
     QCOMPARE(readBytes(path), old);
     QVERIFY(rig.document.MemoryModified);
-    QCOMPARE(rig.document.CurrentProjectFile,
-             saveAs ? QStringLiteral("/elsewhere/current.KX3") : path);
+    QCOMPARE(rig.document.CurrentProjectFile, saveAs ? QStringLiteral("/elsewhere/current.KX3") : path);
     QCOMPARE(rig.log.lines(), logBefore); // neither "Save File:" nor "File Saved:"
     const QString folder = QFileInfo(path).path();
     QCOMPARE(test::strayFiles(folder, {QStringLiteral("p.KX3"), QStringLiteral("kx.ini")}), QStringList());

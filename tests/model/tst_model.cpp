@@ -147,15 +147,24 @@ void TestModel::decimalsAtEveryScale_data()
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("positive"); // 1.23456
     QTest::addColumn<QString>("negative"); // -0.00004: a zero has no sign
-    QTest::newRow("1") << 1.0f << 0 << "1" << "0";
-    QTest::newRow("10") << 10.0f << 1 << "1.2" << "0.0";
-    QTest::newRow("100") << 100.0f << 2 << "1.23" << "0.00";
-    QTest::newRow("1000") << 1000.0f << 3 << "1.235" << "0.000";
-    QTest::newRow("10000") << 10000.0f << 4 << "1.2346" << "0.0000";
-    QTest::newRow("other: 5") << 5.0f << 2 << "1.23" << "0.00";
-    QTest::newRow("other: 500") << 500.0f << 2 << "1.23" << "0.00";
-    QTest::newRow("other: 20000") << 20000.0f << 2 << "1.23" << "0.00";
-    QTest::newRow("other: 0.5") << 0.5f << 2 << "1.23" << "0.00";
+    QTest::newRow("1") << 1.0f << 0 << "1"
+                       << "0";
+    QTest::newRow("10") << 10.0f << 1 << "1.2"
+                        << "0.0";
+    QTest::newRow("100") << 100.0f << 2 << "1.23"
+                         << "0.00";
+    QTest::newRow("1000") << 1000.0f << 3 << "1.235"
+                          << "0.000";
+    QTest::newRow("10000") << 10000.0f << 4 << "1.2346"
+                           << "0.0000";
+    QTest::newRow("other: 5") << 5.0f << 2 << "1.23"
+                              << "0.00";
+    QTest::newRow("other: 500") << 500.0f << 2 << "1.23"
+                                << "0.00";
+    QTest::newRow("other: 20000") << 20000.0f << 2 << "1.23"
+                                  << "0.00";
+    QTest::newRow("other: 0.5") << 0.5f << 2 << "1.23"
+                                << "0.00";
 }
 
 void TestModel::decimalsAtEveryScale()

@@ -124,8 +124,9 @@ void TestEngine::limitsCheckedOnReadWithL27()
         return;
     }
     QCOMPARE(r.Staging, rig.memory.value(r));
-    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("Parameter Setting out of range: ") + code +
-                                              QLatin1Char(' ') + r.Title + QStringLiteral("\nParameter skipped.")}));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral("Parameter Setting out of range: ") + code + QLatin1Char(' ') +
+                          r.Title + QStringLiteral("\nParameter skipped.")}));
 }
 
 void TestEngine::ignoredReadErrorsAreLoggedAndCounted()

@@ -4,8 +4,8 @@
 #include "app/Artwork.h"
 #include "app/EventLogFile.h"
 #include "app/PrinterDialogs.h"
-#include "app/ui/TextPrinting.h"
 #include "app/ShellState.h"
+#include "app/ui/TextPrinting.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 

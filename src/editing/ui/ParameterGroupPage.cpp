@@ -36,7 +36,7 @@ namespace {
 const char* const kTag = "tag";
 const char* const kInactive = "inactive"; // the field stands for a parameter that does not exist
 constexpr int kScrollAbove = 10; // rows; longer tabs scroll instead of growing the window
-constexpr int kLabelWidth = 330;  // px, room for the longest parameter label
+constexpr int kLabelWidth = 330; // px, room for the longest parameter label
 
 int tagOf(const QObject* o)
 {
@@ -561,7 +561,8 @@ void ParameterGroupPage::transmitRow(QToolButton* button)
         return t->WriteOneParameter(r->ListNo, m_context.memory.selection.ControlMethod);
     };
     transmit(button, writeOne,
-             QStringLiteral("%1 %2 transmitted to the drive").arg(m_context.memory.table.ParameterCode(r->ListNo), r->Title));
+             QStringLiteral("%1 %2 transmitted to the drive")
+                 .arg(m_context.memory.table.ParameterCode(r->ListNo), r->Title));
     applyVfPatternRule();
 }
 

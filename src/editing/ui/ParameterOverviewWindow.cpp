@@ -366,7 +366,8 @@ void ParameterOverviewWindow::editParameter()
 
 bool ParameterOverviewWindow::linesSelectable() const
 {
-    return m_view == ViewProgramMemory || m_view == ViewRebuilt || m_view == ViewSearch || m_view == ViewModified;
+    return m_view == ViewProgramMemory || m_view == ViewRebuilt || m_view == ViewSearch ||
+           m_view == ViewModified;
 }
 
 bool ParameterOverviewWindow::event(QEvent* event)
