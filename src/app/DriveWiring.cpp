@@ -66,6 +66,11 @@ void DriveWiring::wire()
 {
     DriveRecognition::Hooks recognition;
     recognition.showRecognitionWindow = [this](const QString& type, const QString& firmware) {
+        const QString drive =
+            QStringLiteral("%1|%2|%3").arg(m_link.link().settings().stationAddress).arg(type, firmware);
+        if (m_knownDriveQuiet && drive == m_lastShownDrive)
+            return;
+        m_lastShownDrive = drive;
         m_winV->showResult(type, firmware);
         m_ctx.runModal(*m_winV);
     };

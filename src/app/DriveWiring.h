@@ -50,6 +50,9 @@ public:
     std::function<void(NodeTable::EntryKind kind, int station)> openNetworkTool;
     // Copies the program settings the recognition reads.
     void syncPreferences();
+    // While on, the recognition window is not shown again for the drive it showed last at the
+    // same station (single-parameter transmits check the drive every time).
+    void setKnownDriveQuiet(bool quiet) { m_knownDriveQuiet = quiet; }
 
 private:
     void wire();
@@ -65,6 +68,8 @@ private:
     std::unique_ptr<DriveRecognitionWindow> m_winV;
     std::unique_ptr<DriveSelectionWindow> m_selection;
     std::unique_ptr<NetworkTreeWindow> m_tree;
+    bool m_knownDriveQuiet = false;
+    QString m_lastShownDrive; // station, type and firmware of the last recognition window
 };
 
 } // namespace kx

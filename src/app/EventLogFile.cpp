@@ -1,11 +1,12 @@
 #include "app/EventLogFile.h"
 
+#include "files/Windows1252Codec.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "services/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kx {
 
@@ -32,25 +33,25 @@ QString EventLogFile::suggestedName(const QString& projectFileName, const QStrin
 
 bool EventLogFile::writeLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines) {
-        if (file.write(line.toLatin1() + "\r\n") < 0)
-            return false;
-    }
-    return file.commit();
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += Windows1252Codec::encode(line) + "\r\n";
+    return SafeSave::write(path, bytes);
 }
 
 bool EventLogFile::readLines(const QString& path, QStringList& lines)
 {
+    // Devices and pipes are no logs: reading one could block or never end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxFileSize)
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray data = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize)
         return false;
-    QStringList result = QString::fromLatin1(data).split(QLatin1Char('\n'));
+    QStringList result = Windows1252Codec::decode(data).split(QLatin1Char('\n'));
     for (QString& line : result) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

@@ -57,7 +57,19 @@ bool HelpRouter::showHelp(const QString& topic)
         m_prompt.error(QStringLiteral("Help file not found!"));
         return false;
     }
-    return opener(QUrl::fromLocalFile(path));
+    return open(QUrl::fromLocalFile(path));
+}
+
+bool HelpRouter::open(const QUrl& url)
+{
+    if (opener(url))
+        return true;
+    // No program here opens documents (no desktop, no URL launcher): say so and where it is.
+    const QString where = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    m_prompt.warning(QStringLiteral("No program to show this document was found on this computer.\n"
+                                    "Open it yourself: ") +
+                     where);
+    return false;
 }
 
 bool HelpRouter::openPdf(const QString& fileName)
@@ -72,7 +84,7 @@ bool HelpRouter::openPdf(const QString& fileName)
         m_prompt.error(QStringLiteral("PDF File not found!"));
         return false;
     }
-    if (!opener(QUrl::fromLocalFile(path)))
+    if (!open(QUrl::fromLocalFile(path)))
         return false;
     m_log.AddLogEntry(QStringLiteral("PDF File opened: ") + QDir::toNativeSeparators(path));
     return true;
@@ -83,7 +95,7 @@ bool HelpRouter::openWebPage(const QString& address)
     const QUrl url(address, QUrl::StrictMode);
     if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
         return false;
-    return opener(url);
+    return open(url);
 }
 
 } // namespace kx

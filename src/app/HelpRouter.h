@@ -30,6 +30,9 @@ public:
     std::function<bool()> pdfViewerAvailable;
 
 private:
+    // The opener, with a message naming the document when it cannot be opened.
+    bool open(const QUrl& url);
+
     PromptService& m_prompt;
     EventLog& m_log;
     QString m_folder;

@@ -10,6 +10,9 @@ class PrinterDialogs
 {
 public:
     virtual ~PrinterDialogs() = default;
+    // Points a printer at the default printer, for printing without a dialog; QPrinter starts
+    // there already, tests point it at a file.
+    virtual void useDefaultPrinter(QPrinter&) {}
     // Whether the printer can be used at all.
     virtual bool printerAvailable(const QPrinter& printer) = 0;
     virtual bool hasDefaultPrinter() = 0;

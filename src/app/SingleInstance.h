@@ -2,8 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace kx {
 
@@ -16,22 +21,43 @@ class SingleInstance : public QObject
 public:
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
 
-    // True when a running instance took the command line: this process should end.
+    // True when a running instance took the command line: this process should end. A path that
+    // names an existing file is handed over absolute, as the running program has its own folder.
     bool handOver(const QString& commandLine);
     // Becomes the instance that later starts talk to; false when that fails (the program
     // runs on without the guard).
     bool listen();
 
+    // A received command line waits while this answers false (a modal window is open, a command
+    // or a transfer runs), so it never lands in the middle of another one. Without a check it is
+    // delivered as soon as the event loop is back from the socket.
+    void setReadyCheck(std::function<bool()> ready) { m_ready = std::move(ready); }
+    // The shell's ready check without the busy flag: no modal window or popup and no command
+    // running its own event loop.
+    static bool shellIdle();
+
+    // What a second start tells on stderr before it ends.
+    static QString handOverNotice(const QString& commandLine);
+    // The command line as handed over: an existing file's absolute path.
+    static QString handedLine(const QString& commandLine);
     static QString defaultName();
 
 Q_SIGNALS:
+    // Never emitted from inside the socket's handlers: a receiver may run modal windows.
     void commandLineReceived(const QString& commandLine);
 
 private:
     void onNewConnection();
+    void readFrom(QLocalSocket* socket);
+    void deliverPending();
 
     QString m_name;
     QLocalServer* m_server = nullptr;
+    std::function<bool()> m_ready;
+    // Only the newest command line waits: an older one would only be replaced by it.
+    std::optional<QString> m_pending;
+    QTimer m_retry;
+    bool m_delivering = false;
 };
 
 } // namespace kx

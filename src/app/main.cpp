@@ -161,8 +161,10 @@ int main(int argc, char* argv[])
 
     kx::SingleInstance instance(kx::SingleInstance::defaultName());
     if (!selftest) {
-        if (instance.handOver(loading->startupFile()))
+        if (instance.handOver(loading->startupFile())) {
+            QTextStream(stderr) << kx::SingleInstance::handOverNotice(loading->startupFile()) << "\n";
             return 0;
+        }
         instance.listen();
     }
 
@@ -209,13 +211,15 @@ int main(int argc, char* argv[])
     editing.setTransmitter(&transmitter);
     editing.chooseNetworkNode = [&drives] { return drives.networkScan().ChooseNetworkNode(); };
 
+    // A later start's file waits until no window, command or transfer is in the way, then opens as
+    // the command line's would.
+    instance.setReadyCheck([&state] { return kx::SingleInstance::shellIdle() && !state.TransferBusy; });
     QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainWindow,
                      [&](const QString& line) {
                          mainWindow.showNormal();
                          mainWindow.raise();
                          mainWindow.activateWindow();
-                         if (!line.isEmpty() && QFileInfo(line).isFile() && mainWindow.hooks.openProjectFile &&
-                             !state.TransferBusy)
+                         if (!line.isEmpty() && QFileInfo(line).isFile() && mainWindow.hooks.openProjectFile)
                              mainWindow.hooks.openProjectFile(line);
                      });
 

@@ -1,6 +1,7 @@
 #include "editing/GroupPageRules.h"
 
 #include "model/ProgramMemory.h"
+#include "model/ValueConventions.h"
 
 #include <QLocale>
 
@@ -8,46 +9,13 @@
 
 namespace kx::GroupPageRules {
 
-int fieldDecimals(float s)
-{
-    if (s <= 1.0f)
-        return 0;
-    if (s <= 10.0f)
-        return 1;
-    if (s < 1000.0f)
-        return 2;
-    if (s == 1000.0f)
-        return 3;
-    return 4;
-}
-
-int rangeCheckDecimals(float s)
-{
-    if (s == 10000.0f)
-        return 4;
-    if (s == 1000.0f)
-        return 3;
-    if (s == 100.0f)
-        return 2;
-    if (s == 10.0f)
-        return 1;
-    if (s > 100.0f && s < 1000.0f)
-        return 2;
-    return 0;
-}
-
-static QString fixed(float value, int decimals)
-{
-    QString text = QString::number(double(value), 'f', decimals);
-    // A negative value that rounds to zero shows as plain zero.
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1).toDouble() == 0.0)
-        text.remove(0, 1);
-    return text.left(10);
-}
+namespace {
+constexpr int kFieldWidth = 10; // a field shows at most 10 characters
+} // namespace
 
 QString fieldText(float value, float scale)
 {
-    return fixed(value, fieldDecimals(scale));
+    return numberText(value, scale).left(kFieldWidth);
 }
 
 std::optional<float> parseField(const QString& text)
@@ -71,7 +39,7 @@ QString rangeCheckedText(const QString& text, const ParameterRecord& r, const QS
         v = r.Max;
     else if (v < r.Min)
         v = r.Min;
-    return fixed(v, rangeCheckDecimals(r.Scale));
+    return fieldText(v, r.Scale);
 }
 
 bool editKeyAccepted(QChar c)

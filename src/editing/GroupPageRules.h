@@ -13,11 +13,7 @@ class ProgramMemory;
 // the V/F pattern rule.
 namespace GroupPageRules {
 
-// Decimals of a shown value: 0 for scale <= 1, 1 up to 10, 2 below 1000, 3 at 1000, 4 above.
-int fieldDecimals(float scale);
-// Decimals the range check writes: by exact scale (10000, 1000, 100, 10), 2 between 100 and 1000, else 0.
-int rangeCheckDecimals(float scale);
-// Fixed point with the field decimals, cut to 10 characters.
+// The value as the model writes it (decimalsForScale), cut to 10 characters.
 QString fieldText(float value, float scale);
 // The number in a field's text ('.' as decimal point) in single precision; nothing when the text
 // is not a number ("1.2.3", "5-", "").

@@ -28,21 +28,7 @@ QString OverviewBuilder::codeText(const ParameterRecord& r)
 
 QString OverviewBuilder::numberValueText(float value, float scale)
 {
-    int decimals = 2;
-    if (scale == 10000.0f)
-        decimals = 4;
-    else if (scale == 1000.0f)
-        decimals = 3;
-    else if (scale == 100.0f)
-        decimals = 2;
-    else if (scale == 10.0f)
-        decimals = 1;
-    else if (scale == 1.0f)
-        decimals = 0;
-    QString text = QString::number(double(value), 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1).toDouble() == 0.0)
-        text.remove(0, 1); // a zero is written without sign
-    return text.left(10);
+    return numberText(value, scale).left(10);
 }
 
 QString OverviewBuilder::groupHeader(char group)

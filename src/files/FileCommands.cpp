@@ -135,8 +135,14 @@ bool FileCommands::OpenPath(const QString& givenPath, OpenKind kind)
     }
     const QString path = givenPath.isEmpty() ? givenPath : QFileInfo(givenPath).absoluteFilePath();
 
+    // Read once: the checking pass and the apply pass see the same text.
+    QStringList lines;
+    if (!ProjectFileReader::loadFile(path, lines)) {
+        m_prompt.warning(QStringLiteral("FILE ERROR!"));
+        return false;
+    }
     ProjectFileReader check(m_memory, m_prompt);
-    if (!check.ReadProjectFile(path, false))
+    if (!check.readLines(lines, false))
         return false;
     const ProjectFileHeader header = check.header();
 
@@ -169,7 +175,7 @@ bool FileCommands::OpenPath(const QString& givenPath, OpenKind kind)
         return false;
     }
     ProjectFileReader reader(m_memory, m_prompt);
-    if (!reader.ReadProjectFile(path, true)) {
+    if (!reader.readLines(lines, true)) {
         restoreMemory(m_memory, saved, m_hooks);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "services/PromptService.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kx {
 
@@ -57,27 +58,38 @@ QStringList ProjectFileReader::splitLines(const QString& text)
     return lines;
 }
 
+bool ProjectFileReader::loadFile(const QString& path, QStringList& lines)
+{
+    // Devices, pipes and folders are no project files; reading one could block or never end.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxFileSize)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The file may have grown since it was looked at: never take in more than the limit.
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
+        return false;
+    lines = splitLines(Windows1252Codec::decode(bytes));
+    return true;
+}
+
 bool ProjectFileReader::ReadProjectFile(const QString& path, bool apply)
 {
     m_header = ProjectFileHeader();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QStringList lines;
+    if (!loadFile(path, lines)) {
         m_prompt.warning(QStringLiteral("FILE ERROR!"));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_prompt.warning(QStringLiteral("FILE ERROR!"));
-        return false;
-    }
-    return readLines(splitLines(Windows1252Codec::decode(bytes)), apply);
+    return readLines(lines, apply);
 }
 
 bool ProjectFileReader::readLines(const QStringList& lines, bool apply)
 {
     m_header = ProjectFileHeader();
     m_header.Information.clear();
-    m_infoLinesSeen = 0;
     Section section = Section::None;
 
     int lineNumber = 0;
@@ -92,8 +104,6 @@ bool ProjectFileReader::readLines(const QStringList& lines, bool apply)
             if (next == Section::None)
                 return false; // parameter section refused; the user has been told
             section = next;
-            if (section == Section::Info)
-                m_infoLinesSeen = 0;
             continue;
         }
         if (!sectionLine(section, raw, upper, lineNumber, apply))
@@ -152,11 +162,10 @@ bool ProjectFileReader::sectionLine(Section section, const QString& raw, const Q
                                     bool apply)
 {
     if (section == Section::Info) {
-        // Empty lines count here: they are part of the text as typed.
-        if (m_infoLinesSeen < ProjectInformation::kMaxLines) {
+        // Empty lines count here: they are part of the text as typed. The limit is for the whole
+        // file, however many "[INFO]" sections it has.
+        if (m_header.Information.InfoLines.size() < ProjectInformation::kMaxLines)
             m_header.Information.InfoLines.append(raw.left(ProjectInformation::kMaxLineLength));
-            ++m_infoLinesSeen;
-        }
         return true;
     }
     if (upper.isEmpty())

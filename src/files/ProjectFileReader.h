@@ -28,7 +28,13 @@ class ProjectFileReader
 public:
     ProjectFileReader(ProgramMemory& memory, PromptService& prompt);
 
+    // Far larger than any project file can be (196 parameter lines and 20 information lines).
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+    // FILE ERROR! for anything that is not a regular file of at most kMaxFileSize bytes.
     bool ReadProjectFile(const QString& path, bool apply);
+    // The file's lines; false, with nothing said, for what ReadProjectFile refuses.
+    static bool loadFile(const QString& path, QStringList& lines);
     // The same on text already split into lines (line ends removed).
     bool readLines(const QStringList& lines, bool apply);
 
@@ -58,7 +64,6 @@ private:
     ProgramMemory& m_memory;
     PromptService& m_prompt;
     ProjectFileHeader m_header;
-    int m_infoLinesSeen = 0;
 };
 
 } // namespace kx

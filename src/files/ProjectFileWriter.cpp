@@ -6,9 +6,10 @@
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "services/PromptService.h"
+#include "services/SafeSave.h"
 
+#include <QIODevice>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -20,11 +21,6 @@ constexpr int kValueFieldWidth = 15;
 constexpr int kUnitWidth = 7;
 constexpr int kListTitleWidth = 30;
 constexpr int kOptionTextWidth = 40;
-
-bool isPowerOfTen(float scale)
-{
-    return scale == 1.0f || scale == 10.0f || scale == 100.0f || scale == 1000.0f || scale == 10000.0f;
-}
 
 } // namespace
 
@@ -38,10 +34,8 @@ QString ProjectFileWriter::valueField(const ParameterRecord& record, float value
     QString text;
     if (record.isList())
         text = QString::number(qint64(std::nearbyint(double(value))));
-    else if (isPowerOfTen(record.Scale))
-        text = numberText(value, record.Scale);
     else
-        text = QString::number(double(value), 'f', 2); // any other scale: two decimals
+        text = numberText(value, record.Scale);
     return (text + QLatin1Char(';')).leftJustified(kValueFieldWidth);
 }
 
@@ -112,25 +106,23 @@ std::optional<QStringList> ProjectFileWriter::composeLines(const ProjectInformat
 
 bool ProjectFileWriter::WriteProjectFile(const QString& path, const ProjectInformation* information)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The lines are composed once the file is open, so a file that cannot be created is told
+    // before any list value warning; a list value without an option stops with nothing written.
+    bool composed = true;
+    const bool saved = SafeSave::write(path, [&](QIODevice& out) {
+        const std::optional<QStringList> lines = composeLines(information);
+        if (!lines) {
+            composed = false;
+            return false;
+        }
+        QByteArray bytes;
+        for (const QString& line : *lines)
+            bytes += Windows1252Codec::encode(line) + "\r\n";
+        return out.write(bytes) == bytes.size();
+    });
+    if (!saved && composed)
         m_prompt.warning(QStringLiteral("FILE ERROR!"));
-        return false;
-    }
-    const std::optional<QStringList> lines = composeLines(information);
-    if (!lines) {
-        // Nothing half-written: the previous file stays as it was.
-        file.cancelWriting();
-        return false;
-    }
-    QByteArray bytes;
-    for (const QString& line : *lines)
-        bytes += Windows1252Codec::encode(line) + "\r\n";
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        m_prompt.warning(QStringLiteral("FILE ERROR!"));
-        return false;
-    }
-    return true;
+    return saved;
 }
 
 } // namespace kx

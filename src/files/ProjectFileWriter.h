@@ -13,8 +13,8 @@ class PromptService;
 struct ParameterRecord;
 struct ProjectInformation;
 
-// Writes program memory as a project or backup file. The file is written through a temporary
-// file that replaces the target only once complete, so any failure leaves the previous file.
+// Writes program memory as a project or backup file, through SafeSave: any failure leaves the
+// previous file as it was.
 class ProjectFileWriter
 {
 public:

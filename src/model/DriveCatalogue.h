@@ -46,6 +46,10 @@ bool is200VClass(int driveTypeCode);
 // class: both codes below 12 (the 220 V models) or both in 21..34 (the 440 V models).
 bool sameVoltageClass(int driveTypeCode, int otherDriveTypeCode);
 
+// Both codes in the drive model list's 220 V codes (below 12) or both in its 440 V codes (21..34):
+// the drives differ at most in capacity. Decides which parameters a write to another drive skips.
+bool sameVoltageClass(int driveTypeCodeA, int driveTypeCodeB);
+
 // "2001" for code 1; "????" for a code outside the table.
 QString modelCode(int driveTypeCode);
 // "220V: 1 HP/ 0.75 kW" for code 1; "UNKNOWN" for a code outside the table.

@@ -46,6 +46,8 @@ void ProgramMemory::RefillOptionLists()
 
 void ProgramMemory::ResetProgramMemory(bool refillOptions)
 {
+    if (fiftyHzSetting)
+        selection.Hz50 = fiftyHzSetting();
     ApplyDriveCatalogue();
     BuildParameterTable(false);
     trendSignals.build(false, quantities.RatedOutputCurrent);

@@ -7,6 +7,8 @@
 #include "model/ParameterTable.h"
 #include "model/TrendSignalList.h"
 
+#include <functional>
+
 namespace kx {
 
 // Which drive the parameter set is meant for.
@@ -38,6 +40,9 @@ public:
     QString caption;
     // Where option lists come from; a definition file may install its own.
     OptionSource optionSource = builtInOptions;
+    // The program setup's 50 Hz choice: every reset takes the selection from it, so a changed
+    // choice counts from the next reset on. Without it the selection's Hz50 stays as set.
+    std::function<bool()> fiftyHzSetting;
 
     void ApplyDriveCatalogue();
     void BuildParameterTable(bool first);

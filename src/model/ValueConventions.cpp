@@ -6,17 +6,24 @@
 
 namespace kx {
 
+static bool isPowerOfTen(float scale)
+{
+    return scale == 1.0f || scale == 10.0f || scale == 100.0f || scale == 1000.0f || scale == 10000.0f;
+}
+
 int decimalsForScale(float scale)
 {
-    if (scale <= 1.0f)
+    if (scale == 1.0f)
         return 0;
-    if (scale <= 10.0f)
+    if (scale == 10.0f)
         return 1;
-    if (scale <= 100.0f)
+    if (scale == 100.0f)
         return 2;
-    if (scale <= 1000.0f)
+    if (scale == 1000.0f)
         return 3;
-    return 4;
+    if (scale == 10000.0f)
+        return 4;
+    return 2;
 }
 
 qint64 scaledCounts(float value, float scale)
@@ -25,16 +32,15 @@ qint64 scaledCounts(float value, float scale)
     return qint64(std::nearbyint(double(value) * double(scale)));
 }
 
-static bool isPowerOfTen(float scale)
-{
-    return scale == 1.0f || scale == 10.0f || scale == 100.0f || scale == 1000.0f || scale == 10000.0f;
-}
-
 QString numberText(float value, float scale)
 {
     const int decimals = decimalsForScale(scale);
-    if (!isPowerOfTen(scale))
-        return QString::number(double(value), 'f', decimals);
+    if (!isPowerOfTen(scale)) {
+        QString text = QString::number(double(value), 'f', decimals);
+        if (text.startsWith(QLatin1Char('-')) && text.mid(1).toDouble() == 0.0)
+            text.remove(0, 1); // a zero is written without sign
+        return text;
+    }
     // Integer formatting of the counts avoids "-0.0" and binary fractions such as 12.549999.
     const qint64 counts = scaledCounts(value, scale);
     const qint64 whole = qAbs(counts) / qint64(scale);

@@ -7,13 +7,14 @@ namespace kx {
 
 struct ParameterRecord;
 
-// Decimals shown for a scale: 1 -> 0, 10 -> 1, 100 -> 2, 1000 -> 3, 10000 -> 4.
+// Decimals of a value wherever it is shown or written (pages, listings, files, reports):
+// scale 1 -> 0, 10 -> 1, 100 -> 2, 1000 -> 3, 10000 -> 4, any other scale -> 2.
 int decimalsForScale(float scale);
 
 // round(value x scale), ties to even, as the drive counts it.
 qint64 scaledCounts(float value, float scale);
 
-// Fixed-point text of a number at the record's scale ("60.00", "-100.0").
+// Fixed-point text of a number with decimalsForScale ("60.00", "-100.0"); a zero has no sign.
 QString numberText(float value, float scale);
 
 // What a user sees for a value: the option text of a list value, else the number.

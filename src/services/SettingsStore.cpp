@@ -47,12 +47,11 @@ int SettingsStore::readInt(const QString& keyPath, const QString& section, const
 bool SettingsStore::readBool(const QString& keyPath, const QString& section, const QString& name,
                              bool defaultValue) const
 {
-    const QString text = readString(keyPath, section, name, QString()).trimmed();
-    if (text == QLatin1String("1"))
-        return true;
-    if (text == QLatin1String("0"))
-        return false;
-    return defaultValue;
+    const QVariant v = m_settings->value(keyFor(keyPath, section, name));
+    if (!v.isValid())
+        return defaultValue;
+    // Yes is any text that begins with "1" ("1", "10", "1 "); every other text is no.
+    return v.toString().startsWith(QLatin1Char('1'));
 }
 
 bool SettingsStore::contains(const QString& keyPath, const QString& section, const QString& name) const

@@ -30,7 +30,7 @@ public:
                        const QString& defaultValue) const;
     // Decimal text; a value that is not a number reads as the default.
     int readInt(const QString& keyPath, const QString& section, const QString& name, int defaultValue) const;
-    // "1" is yes, "0" is no; anything else reads as the default.
+    // Yes when the stored text begins with "1", else no; an absent value reads as the default.
     bool readBool(const QString& keyPath, const QString& section, const QString& name, bool defaultValue) const;
     bool contains(const QString& keyPath, const QString& section, const QString& name) const;
 

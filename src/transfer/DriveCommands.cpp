@@ -166,7 +166,8 @@ bool DriveCommands::WriteAllCommand()
         refresh();
         return false;
     }
-    const int mode = DriveCatalogue::sameVoltageClass(scannedCode, programCode) ? kWriteSkipRatingSpecific : kWriteSkipClassSpecific;
+    const int mode = DriveCatalogue::sameVoltageClass(scannedCode, programCode) ? kWriteSkipRatingSpecific
+                                                                                : kWriteSkipClassSpecific;
     if (!m_engine.WriteAll(cm, mode))
         return false;
     m_log.AddLogEntry(done);

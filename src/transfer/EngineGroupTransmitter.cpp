@@ -41,6 +41,16 @@ bool EngineGroupTransmitter::CheckBeforeTransmit(bool compareControlMethod, bool
     return ok;
 }
 
+bool EngineGroupTransmitter::CheckBeforeSingleTransmit(bool& skipClassSpecific, bool& skipRatingSpecific)
+{
+    if (m_knownDriveQuiet)
+        m_knownDriveQuiet(true);
+    const bool ok = CheckBeforeTransmit(true, skipClassSpecific, skipRatingSpecific);
+    if (m_knownDriveQuiet)
+        m_knownDriveQuiet(false);
+    return ok;
+}
+
 bool EngineGroupTransmitter::WriteGroups(const QString& groups, const QString& suffixes, int controlMethod,
                                          bool skipClassSpecific, bool skipRatingSpecific)
 {

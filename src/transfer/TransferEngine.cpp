@@ -31,7 +31,6 @@ bool isExtendedCn(const ParameterRecord& r)
     return r.Group == 'C' && r.GroupSuffix == 'n' && r.Number >= 2 && r.Number <= 8;
 }
 
-
 // RAII for the wrappers: every ending restores the flags and hides the window.
 class WrapperScope
 {

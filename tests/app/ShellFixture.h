@@ -35,6 +35,11 @@ struct FakePrinters : PrinterDialogs
     int printDialogs = 0;
     int setups = 0;
 
+    void useDefaultPrinter(QPrinter& printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(outputFile);
+    }
     bool printerAvailable(const QPrinter&) override { return available; }
     bool hasDefaultPrinter() override { return hasDefault; }
     bool printDialog(QPrinter&) override

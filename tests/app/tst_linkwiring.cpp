@@ -24,15 +24,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLCDNumber>
-#include <QTreeWidget>
 #include <QDir>
+#include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace kx;
@@ -124,6 +125,7 @@ class TestLinkWiring : public QObject
 
 private Q_SLOTS:
     void transmitGroupReachesTheSimulatedDrive();
+    void singleTransmitsRecogniseAKnownDriveQuietly();
     void onlineButtonGoesOnlineAndOffline();
     void testReachesHundredAndRegistersRoundTrip();
     void onlineButtonDoesNothingWhileBusy();
@@ -658,6 +660,39 @@ void TestLinkWiring::transmitGroupReachesTheSimulatedDrive()
     QCOMPARE(int(word), 333); // the drive holds the page's value
     QCOMPARE(rig.memory.value(*rig.memory.table.findCode(QStringLiteral("Bn-02"))), 10.0f); // memory does not
     QVERIFY(!rig.state.MemoryModified);
+}
+
+void TestLinkWiring::singleTransmitsRecogniseAKnownDriveQuietly()
+{
+    LinkRig rig({1}, 1, true);
+    rig.prefs.L12 = false;
+    rig.goOnline();
+    QVERIFY(rig.memory.changeSelection(4, 1)); // the simulated drive's generation
+    rig.prefs.L12 = true;
+    rig.drives->syncPreferences();
+    rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
+    EngineGroupTransmitter transmitter(rig.wiring->link(), rig.transfers->engine());
+    transmitter.setKnownDriveQuiet([&rig](bool quiet) { rig.drives->setKnownDriveQuiet(quiet); });
+    GroupPageContext pages{rig.memory, rig.prompt};
+    pages.transmitter = &transmitter;
+    ParameterGroupPage page('B', pages);
+    BindGroupPage('B', page, rig.memory, {});
+    page.show();
+    const auto recognitionWindows = [&rig] { return rig.modals.count(QStringLiteral("WinV")); };
+    const int before = recognitionWindows();
+    for (const char* value : {"33.3", "44.4", "55.5"}) {
+        page.findChild<QLineEdit*>(QStringLiteral("Bn_02"))->setText(QLatin1String(value));
+        page.transmitRow(page.findChild<QToolButton*>(QStringLiteral("Bn_02TR")));
+    }
+    // Shown for the first transmit only: the drive has not changed since.
+    QCOMPARE(recognitionWindows(), before + 1);
+    quint16 word = 0;
+    QVERIFY(rig.wiring->link().ReadRegister(1, 1281, word));
+    QCOMPARE(int(word), 555);
+    // A group transmit still shows what it found.
+    page.transmitGroup();
+    QCOMPARE(recognitionWindows(), before + 2);
+    page.discardChanges();
 }
 
 QTEST_MAIN(TestLinkWiring)

@@ -1,3 +1,4 @@
+#include "DiskFaults.h"
 #include "FatalCatcher.h"
 
 #include "app/EventLogFile.h"
@@ -17,9 +18,12 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 using namespace kx;
 
@@ -58,6 +62,9 @@ private Q_SLOTS:
     void eventLogSaveExtension();
     void eventLogSaveReplaceQuestion();
     void eventLogSaveFailureKeepsNothingHalfWritten();
+    void eventLogSaveOnFullDisk();
+    void eventLogSaveDeviceFault();
+    void eventLogInWindows1252();
     void eventLogOpenReplaces();
     void eventLogOpenFailure();
     void versionCompare_data();
@@ -72,6 +79,8 @@ private Q_SLOTS:
     void startupFileJoined();
     void unhandledExceptionEndsProgram();
     void secondStartHandsOver();
+    void handOverWaitsUntilReady();
+    void handOverReceiverMayRunModalLoops();
 };
 
 void TestShell::preferencesRoundTrip()
@@ -299,6 +308,73 @@ void TestShell::eventLogSaveFailureKeepsNothingHalfWritten()
     QCOMPARE(prompt.shown().last().text, QStringLiteral("Error while saving event log!"));
 }
 
+namespace {
+
+// Saves a log of a hundred lines (less than a write buffer) over an existing file; true when it was saved.
+bool saveLogOver(const QString& path, ScriptedPrompt& prompt)
+{
+    EventLog log;
+    log.Clear();
+    for (int i = 0; i < 100; ++i)
+        log.AddLogEntry(QStringLiteral("Read settings from drive, address: %1").arg(i));
+    prompt.queueFileName(path);
+    prompt.queueAnswer(PromptAnswer::Yes); // replace the existing file
+    return EventLogFile::save(log, prompt, QString());
+}
+
+} // namespace
+
+void TestShell::eventLogSaveOnFullDisk()
+{
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(disk.reason().constData());
+    const QString path = disk.path(QStringLiteral("old.INF"));
+    const QByteArray old = QByteArray(9000, 'o') + "\r\n";
+    touch(path, old);
+    ScriptedPrompt prompt;
+    QVERIFY(!saveLogOver(path, prompt));
+    QCOMPARE(prompt.shown().last().kind, PromptKind::Error);
+    QCOMPARE(prompt.shown().last().text, QStringLiteral("Error while saving event log!"));
+    QCOMPARE(readAll(path).toLatin1(), old);
+    QCOMPARE(test::strayFiles(disk.folder(), {QStringLiteral("old.INF")}), QStringList());
+}
+
+void TestShell::eventLogSaveDeviceFault()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.INF"));
+    touch(path, "previous\r\n");
+    ScriptedPrompt prompt;
+    bool saved = true;
+    {
+        const test::FileSizeLimit limit(4096);
+        saved = saveLogOver(path, prompt);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(prompt.shown().last().text, QStringLiteral("Error while saving event log!"));
+    QCOMPARE(readAll(path), QStringLiteral("previous\r\n"));
+    QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("old.INF")}), QStringList());
+}
+
+void TestShell::eventLogInWindows1252()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("euro.INF"));
+    EventLog log;
+    log.setLines({QStringLiteral("Project: 5 \u20ac \u00e9tage \u2013 \u201cA\u201d")});
+    ScriptedPrompt prompt;
+    prompt.queueFileName(path);
+    QVERIFY(EventLogFile::save(log, prompt, QString()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Project: 5 \x80 \xe9tage \x96 \x93" "A\x94\r\n"));
+    EventLog back;
+    prompt.queueFileName(path);
+    QVERIFY(EventLogFile::open(back, prompt));
+    QCOMPARE(back.lines(), log.lines());
+}
+
 void TestShell::eventLogOpenReplaces()
 {
     QTemporaryDir dir;
@@ -328,6 +404,15 @@ void TestShell::eventLogOpenFailure()
     prompt.queueFileName(dir.filePath(QStringLiteral("gone.INF")));
     QVERIFY(!EventLogFile::open(log, prompt));
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("Error while opening event log!")});
+    QCOMPARE(log.lines(), before);
+    // A device that never ends and a pipe without a writer are refused at once.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.INF"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo}) {
+        prompt.queueFileName(path);
+        QVERIFY(!EventLogFile::open(log, prompt));
+        QCOMPARE(prompt.texts().last(), QStringLiteral("Error while opening event log!"));
+    }
     QCOMPARE(log.lines(), before);
 }
 
@@ -452,6 +537,18 @@ void TestShell::helpAndPdf()
              QStringLiteral("This option requires a PDF viewer to be installed on your PC."));
     QCOMPARE(prompt.shown().last().kind, PromptKind::Information);
     QCOMPARE(opened.size(), before);
+
+    // Nothing here opens documents: the user is told, not only stderr.
+    help.opener = [](const QUrl&) { return false; };
+    QVERIFY(!help.showHelp(QStringLiteral("QuickSetup")));
+    QCOMPARE(prompt.shown().last().kind, PromptKind::Warning);
+    QCOMPARE(
+        prompt.shown().last().text,
+        QStringLiteral("No program to show this document was found on this computer.\nOpen it yourself: ") +
+            QDir::toNativeSeparators(dir.filePath(QStringLiteral("KXLINK/QuickSetup.html"))));
+    viewer = true;
+    QVERIFY(!help.openPdf(QStringLiteral("KX300M.PDF")));
+    QVERIFY(prompt.shown().last().text.endsWith(QStringLiteral("KX300M.PDF")));
 }
 
 void TestShell::documentsBuiltBesideProgram()
@@ -500,6 +597,59 @@ void TestShell::secondStartHandsOver()
 
     SingleInstance alone(name + QStringLiteral("-nobody"));
     QVERIFY(!alone.handOver(QStringLiteral("x")));
+}
+
+void TestShell::handOverWaitsUntilReady()
+{
+    const QString name = QStringLiteral("kxlink-test-wait-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    bool ready = false;
+    first.setReadyCheck([&ready] { return ready; });
+    QSignalSpy received(&first, &SingleInstance::commandLineReceived);
+
+    // A relative name means nothing to the running program, whose folder differs.
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("pump.KX3")));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    SingleInstance second(name);
+    QVERIFY(second.handOver(QStringLiteral("pump.KX3")));
+    const QString notice = SingleInstance::handOverNotice(QStringLiteral("pump.KX3"));
+    QDir::setCurrent(before);
+    QCOMPARE(notice, QStringLiteral("kxlink: KX Link is already running; handed \"%1\" to it.")
+                         .arg(QFileInfo(dir.filePath(QStringLiteral("pump.KX3"))).absoluteFilePath()));
+
+    QTest::qWait(600); // a modal window is open: the line waits
+    QCOMPARE(received.count(), 0);
+    ready = true;
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.first().first().toString(),
+             QFileInfo(dir.filePath(QStringLiteral("pump.KX3"))).absoluteFilePath());
+    QTest::qWait(300);
+    QCOMPARE(received.count(), 1); // delivered once
+}
+
+void TestShell::handOverReceiverMayRunModalLoops()
+{
+    // The receiver opens a file with questions: a nested event loop in which the second start's
+    // socket disconnects and is deleted. Nothing of the socket may be touched afterwards.
+    const QString name = QStringLiteral("kxlink-test-modal-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    QStringList lines;
+    connect(&first, &SingleInstance::commandLineReceived, this, [&lines](const QString& line) {
+        QEventLoop modal;
+        QTimer::singleShot(300, &modal, &QEventLoop::quit);
+        modal.exec();
+        lines << line;
+    });
+    for (const char* file : {"a.KX3", "b.KX3"}) {
+        SingleInstance later(name);
+        QVERIFY(later.handOver(QLatin1String(file)));
+        QTRY_VERIFY(lines.contains(QLatin1String(file)));
+    }
+    QCOMPARE(lines, (QStringList{"a.KX3", "b.KX3"}));
 }
 
 QTEST_MAIN(TestShell)

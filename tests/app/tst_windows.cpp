@@ -821,6 +821,18 @@ void TestWindows::warningAndProjectInformation()
     QVERIFY(f.userInformation->cancelled());
     QCOMPARE(f.state.Information.ProjectName.size(), 60);
 
+    // Esc and the close box are no Accept either.
+    f.scripts[QStringLiteral("TUserInformation")] = [](QDialog& d) {
+        named<QLineEdit>(&d, "ProjectName")->setText(QStringLiteral("changed"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    };
+    f.main->item(QStringLiteral("dxBarButton23"))->trigger();
+    QVERIFY(f.userInformation->cancelled());
+    f.scripts[QStringLiteral("TUserInformation")] = [](QDialog& d) { d.close(); };
+    f.main->item(QStringLiteral("dxBarButton23"))->trigger();
+    QVERIFY(f.userInformation->cancelled());
+    QCOMPARE(f.state.Information.ProjectName.size(), 60);
+
     f.scripts[QStringLiteral("TUserInformation2")] = [](QDialog& d) { click(&d, "CancelButton"); };
     f.context.runModal(*f.reportInformation);
     QVERIFY(!f.state.printReportInformation);

@@ -8,6 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -68,6 +73,10 @@ private Q_SLOTS:
     void historyReopensThroughFileCommands();
     void groupPageEditsMarkMemoryModified();
     void overviewOpensFromTheMainWindow();
+    void openFollowsFiftyHzSetting();
+    void projectSectionsOnlyAfterAccept();
+    void overviewQuickPrintAndExitKey();
+    void modifiedListLinesOpenTheirPage();
 };
 
 void TestWiring::saveAsThenOpenRoundTrip()
@@ -148,6 +157,129 @@ void TestWiring::overviewOpensFromTheMainWindow()
     });
     s.main->run(MainCommand::Overview);
     QVERIFY(listed);
+}
+
+void TestWiring::openFollowsFiftyHzSetting()
+{
+    // 50 Hz chosen in the program setup after start: a file without V/F lines brings the 50 Hz
+    // defaults, not those of the start.
+    WiredShell s;
+    s.prefs.L24 = true;
+    s.prefs.L7 = false;
+    const QString path = s.dir.filePath(QStringLiteral("no-vf.KX3"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[DRIVE TYPE]\r\n4001\r\n[FLASH NO.]\r\n3\r\n[PARAMETERS KX300]\r\nAn-01=12.50;\r\n");
+    file.close();
+    QVERIFY(s.main->hooks.openProjectFile(path));
+    QVERIFY(s.memory.selection.Hz50);
+    QCOMPARE(s.memory.value(s.rec("Cn-01")), 440.0f);
+    QCOMPARE(s.memory.value(s.rec("Cn-02")), 50.0f);
+
+    s.prefs.L24 = false;
+    s.main->newProject();
+    QCOMPARE(s.memory.value(s.rec("Cn-01")), 460.0f);
+}
+
+void TestWiring::projectSectionsOnlyAfterAccept()
+{
+    WiredShell s;
+    s.state.Information.ProjectName = QStringLiteral("Pumps");
+    const QString path = s.dir.filePath(QStringLiteral("p.KX3"));
+    const auto written = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const std::map<QString, std::function<void(QDialog&)>> leaving{
+        {QStringLiteral("Esc"), [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {QStringLiteral("close box"), [](QDialog& d) { d.close(); }},
+        {QStringLiteral("Accept"),
+         [](QDialog& d) { d.findChild<QPushButton*>(QStringLiteral("AcceptButton"))->click(); }},
+    };
+    for (const auto& [how, leave] : leaving) {
+        s.scripts[QStringLiteral("TUserInformation")] = leave;
+        s.prompt.queueAnswer(PromptAnswer::Yes); // change or view the project information
+        QVERIFY(s.files->commands().WriteProjectFile(path));
+        QCOMPARE(written().contains("[PROJECT NAME]\r\nPumps"), how == QLatin1String("Accept"));
+    }
+}
+
+void TestWiring::overviewQuickPrintAndExitKey()
+{
+    WiredShell s;
+    bool closedByKey = false;
+    onModal<ParameterOverviewWindow>([&](ParameterOverviewWindow* overview) {
+        QAction* quickPrint = overview->findChild<QAction*>(QStringLiteral("QuickPrint"));
+        QVERIFY(quickPrint);
+        s.printers.available = false;
+        quickPrint->trigger();
+        QCOMPARE(
+            s.prompt.texts().last(),
+            QStringLiteral("The printer you are trying to use is currently not available.\nSelect available "
+                           "printer in next the window and press \"Print\" button again."));
+        QCOMPARE(s.printers.printDialogs, 1);
+        s.printers.available = true;
+        s.printers.hasDefault = false;
+        quickPrint->trigger();
+        QCOMPARE(s.prompt.shown().last().kind, PromptKind::Warning);
+        QCOMPARE(s.prompt.texts().last(),
+                 QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW."));
+        QVERIFY(!QFileInfo::exists(s.printers.outputFile));
+        s.printers.hasDefault = true;
+        quickPrint->trigger();
+        QVERIFY(QFileInfo(s.printers.outputFile).size() > 0);
+        QCOMPARE(s.prompt.texts().size(), 2);
+
+        QTest::keyClick(overview, Qt::Key_X, Qt::AltModifier);
+        closedByKey = !overview->isVisible();
+        if (!closedByKey)
+            overview->closeOverview();
+    });
+    s.main->run(MainCommand::Overview);
+    QVERIFY(closedByKey);
+
+    // What went to the printer is the listing as it stands.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {s.printers.outputFile, QStringLiteral("-")});
+    if (!text.waitForFinished(10000) || text.exitCode() != 0)
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(QLatin1String("GROUP: An Frequency Command Parameters")),
+             qPrintable(printed.left(300)));
+    QVERIFY(printed.contains(QLatin1String("An-01 Frequency Command 1")));
+}
+
+void TestWiring::modifiedListLinesOpenTheirPage()
+{
+    WiredShell s;
+    s.memory.setValue(s.rec("Bn-01"), 12.5f);
+    s.memory.setValue(s.rec("Cn-10"), 45.0f);
+    QStringList after;
+    int marked = -1;
+    onModal<ParameterOverviewWindow>([&](ParameterOverviewWindow* overview) {
+        auto* listing = overview->findChild<QTextEdit*>(QStringLiteral("PARAMLIST"));
+        const int line = int(overview->lines().indexOf(QRegularExpression(QStringLiteral("Bn-01 .*"))));
+        if (line <= 0)
+            overview->closeOverview();
+        QVERIFY(line > 0);
+        const QRect at = listing->cursorRect(QTextCursor(listing->document()->findBlockByNumber(line)));
+        const QPoint point = at.center() + QPoint(30, 0);
+        QTest::mouseClick(listing->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(overview->selectedLine(), line);
+        onModal<ParameterGroupPage>([](ParameterGroupPage* page) {
+            page->findChild<QLineEdit*>(QStringLiteral("Bn_01"))->setText(QStringLiteral("20"));
+            page->acceptChanges();
+        });
+        QTest::mouseDClick(listing->viewport(), Qt::LeftButton, {}, point);
+        after = overview->lines();
+        marked = overview->selectedLine();
+        overview->closeOverview();
+    });
+    s.main->run(MainCommand::ModifiedParameters);
+    QCOMPARE(s.memory.value(s.rec("Bn-01")), 20.0f);
+    QVERIFY(marked >= 0);
+    QVERIFY2(after.at(marked).startsWith(QLatin1String("Bn-01 ")), qPrintable(after.join('\n')));
+    QVERIFY(after.at(marked).contains(QLatin1String("20.0 sec.")));
 }
 
 QTEST_MAIN(TestWiring)

@@ -11,6 +11,8 @@ class TestParams : public QObject
 private Q_SLOTS:
     void listing_data();
     void listing();
+    void wholeListing_data();
+    void wholeListing();
     void refusesUnknownSelection_data();
     void refusesUnknownSelection();
 };
@@ -69,6 +71,35 @@ void TestParams::listing()
         QVERIFY2(lines.at(line).startsWith(expected), qPrintable(lines.at(line)));
     else
         QCOMPARE(lines.at(line), expected);
+}
+
+void TestParams::wholeListing_data()
+{
+    // Every field of every line, flags and option texts included, for a few drive selections.
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("200 V type 1, firmware 0, 60 Hz") << QStringList{} << "params-type1-fw0.txt";
+    QTest::newRow("400 V type 21 at 50 Hz")
+        << QStringList{"--type", "21", "--50hz"} << "params-type21-50hz.txt";
+    QTest::newRow("400 V type 34, firmware 4")
+        << QStringList{"--type", "34", "--firmware", "4"} << "params-type34-fw4.txt";
+    QTest::newRow("200 V type 5, firmware 2")
+        << QStringList{"--type", "5", "--firmware", "2"} << "params-type5-fw2.txt";
+}
+
+void TestParams::wholeListing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    QFile file(QStringLiteral(KX_FIXTURES "/") + expected);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList want = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int status = -1;
+    const QStringList lines = run(args, &status);
+    QCOMPARE(status, 0);
+    QCOMPARE(lines.size(), want.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(lines.at(i), want.at(i));
 }
 
 void TestParams::refusesUnknownSelection_data()

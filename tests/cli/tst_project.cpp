@@ -1,8 +1,11 @@
+#include "DiskFaults.h"
 #include "cli/PrintingPrompt.h"
 #include "cli/ProjectCommand.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kx;
 
@@ -17,6 +20,8 @@ private Q_SLOTS:
     void writeThenCheck_data();
     void writeThenCheck();
     void lineBreaksShownAsBackslashR();
+    void writeOnFullDiskKeepsOldFile();
+    void checkRefusesDevicesAtOnce();
 };
 
 static QStringList run(const QStringList& args, int* status)
@@ -113,6 +118,40 @@ void TestProjectCommand::lineBreaksShownAsBackslashR()
     QCOMPARE(PrintingPrompt::lineFor(PromptKind::Warning,
                                      QStringLiteral("a.KX3 already exists!\nDo you want to replace it?")),
              QStringLiteral("WARNING: a.KX3 already exists!\\rDo you want to replace it?"));
+}
+
+void TestProjectCommand::writeOnFullDiskKeepsOldFile()
+{
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(disk.reason().constData());
+    const QString path = disk.path(QStringLiteral("d.KX3"));
+    const QByteArray old = QByteArray(9000, 'o') + "\r\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    int status = -1;
+    QCOMPARE(run({"write", path}, &status), QStringList{"WARNING: FILE ERROR!"});
+    QCOMPARE(status, 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(test::strayFiles(disk.folder(), {QStringLiteral("d.KX3")}), QStringList());
+}
+
+void TestProjectCommand::checkRefusesDevicesAtOnce()
+{
+    // Neither may be read: /dev/zero never ends, and opening a pipe waits for a writer.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.KX3"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {QStringLiteral("/dev/zero"), fifo}) {
+        int status = -1;
+        QCOMPARE(run({"check", path}, &status), QStringList{"WARNING: FILE ERROR!"});
+        QCOMPARE(status, 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProjectCommand)

@@ -2,14 +2,18 @@
 
 #include "editing/GroupPageRules.h"
 #include "editing/GroupTransmitter.h"
+#include "editing/OverviewListing.h"
 #include "editing/ui/ParameterGroupPage.h"
 #include "model/ProgramMemory.h"
 #include "services/ScriptedPrompt.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -40,12 +44,12 @@ public:
             if (groups.contains(QLatin1Char(r.Group)) && memory.isActive(r))
                 drive[memory.table.ParameterCode(r.ListNo)] = r.Values[std::size_t(cm)];
         }
-        return true;
+        return writeSucceeds;
     }
     bool WriteOneParameter(int listNo, int cm) override
     {
         drive[memory.table.ParameterCode(listNo)] = memory.table.byListNo(listNo)->Values[std::size_t(cm)];
-        return true;
+        return writeSucceeds;
     }
     void HideTransferWindow() override {}
     std::optional<bool> IsCnExtendedSet() override { return true; }
@@ -53,6 +57,7 @@ public:
     ProgramMemory& memory;
     bool online = true;
     bool checkPasses = true;
+    bool writeSucceeds = true;
     bool busy = false;
     int setupShown = 0;
     QMap<QString, float> drive;
@@ -106,6 +111,10 @@ private Q_SLOTS:
     void loadingShowsInactiveAndListValues();
     void keyFilterAndRangeCheck_data();
     void keyFilterAndRangeCheck();
+    void sameDecimalsEverywhere_data();
+    void sameDecimalsEverywhere();
+    void everySectionAndOptionInSight_data();
+    void everySectionAndOptionInSight();
     void vfPatternRule_data();
     void vfPatternRule();
     void okStoresWithConfirmation();
@@ -183,6 +192,15 @@ void TestGroupPages::keyFilterAndRangeCheck_data()
     QTest::newRow("clamped to min") << "Bn_06" << "-150" << "-100.0";
     QTest::newRow("letters refused") << "Bn_01" << "ab1c" << "1.0";
     QTest::newRow("not a number keeps the previous") << "Bn_01" << "1.2.3" << "10.0";
+    QTest::newRow("a lone minus is not a number") << "Bn_01"
+                                                  << "-"
+                                                  << "10.0";
+    QTest::newRow("three decimals at scale 1000") << "Cn_57"
+                                                  << "1.2341"
+                                                  << "1.234";
+    QTest::newRow("three decimals clamped") << "Cn_12"
+                                            << "70"
+                                            << "65.535";
 }
 
 void TestGroupPages::keyFilterAndRangeCheck()
@@ -203,6 +221,123 @@ void TestGroupPages::keyFilterAndRangeCheck()
     QCOMPARE(edit->text(), shown);
 }
 
+void TestGroupPages::sameDecimalsEverywhere_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QString>("text"); // of 1.23456
+    QTest::newRow("1") << 1.0f << "1";
+    QTest::newRow("10") << 10.0f << "1.2";
+    QTest::newRow("100") << 100.0f << "1.23";
+    QTest::newRow("1000") << 1000.0f << "1.235";
+    QTest::newRow("10000") << 10000.0f << "1.2346";
+    QTest::newRow("other: 5") << 5.0f << "1.23";
+    QTest::newRow("other: 500") << 500.0f << "1.23";
+}
+
+void TestGroupPages::sameDecimalsEverywhere()
+{
+    // The page's field, its range check and the overview listing all write a value alike.
+    QFETCH(float, scale);
+    QFETCH(QString, text);
+    Fixture f;
+    ParameterRecord& r = *f.memory.table.findCode(QStringLiteral("Cn-57"));
+    r.Scale = scale;
+    r.Min = 0.0f;
+    r.Max = 60.0f;
+    f.memory.setValue(r, 1.23456f);
+    QCOMPARE(GroupPageRules::fieldText(1.23456f, scale), text);
+    QCOMPARE(GroupPageRules::rangeCheckedText(QStringLiteral("1.23456"), r, QStringLiteral("0")), text);
+    QCOMPARE(OverviewBuilder::numberValueText(1.23456f, scale), text);
+    auto page = f.open('C');
+    QCOMPARE(control<QLineEdit>(*page, "Cn_57")->text(), text);
+    OverviewBuilder builder(f.memory, f.prompt, false);
+    const OverviewListing listing = builder.VIEWPARAMETERTABLE(ViewProgramMemory);
+    bool found = false;
+    for (const OverviewLine& line : listing.lines) {
+        if (line.text.startsWith(QLatin1String("Cn-57 "))) {
+            QVERIFY2(line.text.endsWith(QLatin1Char(' ') + text + QStringLiteral(" Ohm")),
+                     qPrintable(line.text));
+            found = true;
+        }
+    }
+    QVERIFY(found);
+}
+
+void TestGroupPages::everySectionAndOptionInSight_data()
+{
+    QTest::addColumn<char>("group");
+    QTest::addColumn<QString>("firstTab");
+    QTest::addColumn<QString>("lastTab");
+    QTest::newRow("Cn, 20 sections") << 'C' << "V/F Pattern"
+                                     << "Torque Detection 2";
+    QTest::newRow("Sn, 17 sections") << 'S' << "Inverter Capacity"
+                                     << "Engineering Units";
+    QTest::newRow("Bn, 13 sections") << 'B' << "Acc/Decel Times"
+                                     << "PID Feedback Display";
+}
+
+void TestGroupPages::everySectionAndOptionInSight()
+{
+    QFETCH(char, group);
+    QFETCH(QString, firstTab);
+    QFETCH(QString, lastTab);
+    Fixture f;
+    auto page = f.open(group);
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto* tabs = control<QTabWidget>(*page, "ParameterTabs");
+    QCOMPARE(tabs->tabText(0), firstTab);
+    QCOMPARE(tabs->tabText(tabs->count() - 1), lastTab);
+    // Every caption whole and inside the bar: no scrolling to reach a section.
+    QTabBar* bar = tabs->tabBar();
+    const QRect visible = bar->rect();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QRect r = bar->tabRect(i);
+        QVERIFY2(visible.contains(r), qPrintable(tabs->tabText(i)));
+        QVERIFY2(r.width() > bar->fontMetrics().horizontalAdvance(tabs->tabText(i)),
+                 qPrintable(tabs->tabText(i)));
+        if (i > 0)
+            QVERIFY(!r.intersects(bar->tabRect(i - 1)));
+    }
+    // Lists as wide as their longest option, dropping down at most 8 rows.
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        for (QComboBox* list : tabs->widget(tab)->findChildren<QComboBox*>()) {
+            if (!list->isEnabled())
+                continue;
+            QTRY_VERIFY(list->isVisible());
+            int widest = 0;
+            for (int i = 0; i < list->count(); ++i)
+                widest = qMax(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+            QTRY_VERIFY2(list->width() > widest, qPrintable(list->objectName()));
+        }
+        // Labels whole beside them.
+        for (QLabel* label : tabs->widget(tab)->findChildren<QLabel*>())
+            if (label->objectName().endsWith(QLatin1String("Label")))
+                QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
+    // Each row's transmit button says which parameter it sends.
+    const QString stem = QStringLiteral("%1n_05TR").arg(QChar::fromLatin1(group));
+    QCOMPARE(page->findChild<QToolButton*>(stem)->accessibleName(),
+             QStringLiteral("Transmit %1n-05").arg(QChar::fromLatin1(group)));
+
+    if (group == 'S') {
+        auto* sn30 = control<QComboBox>(*page, "Sn_30");
+        QVERIFY(sn30->count() > 8);
+        tabs->setCurrentIndex(7);
+        sn30->showPopup();
+        QAbstractItemView* view = sn30->view();
+        QTRY_VERIFY(view->isVisible());
+        const int rows = view->viewport()->height() / view->sizeHintForRow(0);
+        sn30->hidePopup();
+        QVERIFY2(rows <= 8, qPrintable(QString::number(rows)));
+        QVERIFY(rows >= 7);
+    }
+
+    const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        page->grab().save(shots + QStringLiteral("/Group%1n.png").arg(QChar::fromLatin1(group)));
+}
+
 void TestGroupPages::vfPatternRule_data()
 {
     QTest::addColumn<float>("sn02");
@@ -220,7 +355,11 @@ void TestGroupPages::vfPatternRule()
     auto page = f.open('C');
     for (const char* name : {"Cn_02", "Cn_05", "Cn_08"})
         QCOMPARE(control<QLineEdit>(*page, name)->isEnabled(), !locked);
+    // A locked row's transmit button goes with its field.
+    for (const char* name : {"Cn_02TR", "Cn_05TR", "Cn_08TR"})
+        QCOMPARE(control<QToolButton>(*page, name)->isEnabled(), !locked);
     QVERIFY(control<QLineEdit>(*page, "Cn_01")->isEnabled());
+    QVERIFY(control<QToolButton>(*page, "Cn_01TR")->isEnabled());
     QCOMPARE(control<QLabel>(*page, "Note01")->isVisible(), locked);
     QCOMPARE(control<QLabel>(*page, "Note02")->isVisible(), locked);
 }
@@ -269,6 +408,11 @@ void TestGroupPages::transmitGroupLeavesProgramMemory()
     QCOMPARE(f.transmitter.drive.value(QStringLiteral("Bn-13")), 5.0f);
     QVERIFY(!f.transmitter.drive.contains(QStringLiteral("An-01")));
     QVERIFY(!f.transmitter.busy);
+    auto* status = control<QStatusBar>(*page, "TransmitStatus");
+    QCOMPARE(status->currentMessage(), QStringLiteral("Parameter group Bn transmitted to the drive"));
+    f.transmitter.writeSucceeds = false;
+    page->transmitGroup();
+    QVERIFY(status->currentMessage().isEmpty());
     page->discardChanges();
     QCOMPARE(f.value("Bn-02"), 10.0f);
     QCOMPARE(f.value("Bn-13"), 2.0f);
@@ -296,6 +440,9 @@ void TestGroupPages::singleTransmitRules()
     QCOMPARE(f.transmitter.drive.size(), 1);
     QCOMPARE(f.value("Cn-10"), 30.0f);
     QVERIFY(control<QPushButton>(*page, "Transmit")->isEnabled());
+    QCOMPARE(control<QStatusBar>(*page, "TransmitStatus")->currentMessage(),
+             QStringLiteral("Cn-10 ") + f.memory.table.findCode(QStringLiteral("Cn-10"))->Title +
+                 QStringLiteral(" transmitted to the drive"));
 
     ParameterRecord* watched = f.memory.table.findCode(QStringLiteral("Cn-11"));
     watched->MonitorOnly = true;

@@ -1,3 +1,4 @@
+#include "DiskFaults.h"
 #include "files/DocumentState.h"
 #include "files/FileCommands.h"
 #include "files/FileHistory.h"
@@ -16,6 +17,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace kx;
 
@@ -99,6 +102,7 @@ private Q_SLOTS:
 
     void parameterLines_data();
     void parameterLines();
+    void valueFieldAtEveryScale();
     void fileLayout();
     void advancedParametersNeedAdvancedAccess();
     void unknownListValueKeepsPreviousFile();
@@ -112,6 +116,8 @@ private Q_SLOTS:
     void readerLimitsInformation();
     void applyPutsValuesInStagingOnly();
     void unreadableFileIsFileError();
+    void readerRefusesWhatIsNoProjectFile_data();
+    void readerRefusesWhatIsNoProjectFile();
 
     void roundTrip_data();
     void roundTrip();
@@ -130,6 +136,8 @@ private Q_SLOTS:
     void saveAsExtensionRules();
     void saveAsReplaceRule();
     void saveUsesCurrentFile();
+    void failedSaveKeepsFileAndFlags_data();
+    void failedSaveKeepsFileAndFlags();
     void projectInformationOnlyWhenAccepted();
 
     void historyButtons();
@@ -172,11 +180,27 @@ void TestFiles::parameterLines_data()
     QTest::newRow("negative, scale 10")
         << "Bn-06" << -100.0f << 0 << "Bn-06=-100.0;        %      Voltage Analog Input Bias (VIN)";
     QTest::newRow("scale 1") << "Bn-41" << 1440.0f << 3 << "Bn-41=1440;          Hz     Pulse Input Scale";
+    QTest::newRow("scale 1000") << "Cn-12" << 5.7324f << 0
+                                << "Cn-12=5.732;         Ohm    Line-to-Line Resistance of Motor";
     QTest::newRow("list, title padded")
         << "Cn-34" << 2.0f << 0 << "Cn-34=2;                    Carrier Frequency Setting      - 02-5.0 KHz";
     QTest::newRow("list, option cut to 40") << "Sn-40" << 2.0f << 4
                                             << "Sn-40=2;                    PG-Speed Control Function      - "
                                                "02-With speed control (no int. during ac";
+}
+
+void TestFiles::valueFieldAtEveryScale()
+{
+    // The file writes a value as pages and listings show it.
+    ProgramMemory memory;
+    ParameterRecord r = record(memory, "Cn-57");
+    for (const float scale : {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f, 5.0f, 500.0f}) {
+        r.Scale = scale;
+        QCOMPARE(ProjectFileWriter::valueField(r, 1.23456f),
+                 (numberText(1.23456f, scale) + QLatin1Char(';')).leftJustified(15));
+    }
+    r.Scale = 1000.0f;
+    QCOMPARE(ProjectFileWriter::valueField(r, 1.23456f).trimmed(), QStringLiteral("1.235;"));
 }
 
 void TestFiles::parameterLines()
@@ -348,6 +372,8 @@ void TestFiles::readerCases_data()
                "ERROR: Firmware Version Information must be set before parameter section!, file transfer "
                "aborted!",
                "ERROR: Drive Type Information must be set before parameter section!, file transfer aborted!"};
+    QTest::newRow("flash number of six characters, blanks removed")
+        << "flash-six-digits.KX3" << true << none << true << QStringList{};
     QTest::newRow("flash number of seven characters")
         << "flash-seven-digits.KX3" << false << none << false
         << QStringList{"ERROR: Firmware Version NO. line Error, file transfer aborted!"};
@@ -445,6 +471,17 @@ void TestFiles::readerLimitsInformation()
         {"[DRIVE TYPE]", "2001", "[FLASH NO.]", "12x", "[PROJECT NAME]", QString(70, 'p')}, false));
     QCOMPARE(reader.header().FlashNumber, 0); // not a number reads as 0
     QCOMPARE(reader.header().Information.ProjectName, QString(60, 'p'));
+
+    // 20 information lines in all, over every "[INFO]" section.
+    QStringList twice{"[DRIVE TYPE]", "2001", "[FLASH NO.]", "1"};
+    for (int section = 0; section < 2; ++section) {
+        twice << "[INFO]";
+        for (int i = 1; i <= 15; ++i)
+            twice << QStringLiteral("s%1 line %2").arg(section).arg(i);
+    }
+    QVERIFY(reader.readLines(twice, false));
+    QCOMPARE(reader.header().Information.InfoLines.size(), 20);
+    QCOMPARE(reader.header().Information.InfoLines.last(), QStringLiteral("s1 line 5"));
 }
 
 void TestFiles::applyPutsValuesInStagingOnly()
@@ -479,6 +516,54 @@ void TestFiles::unreadableFileIsFileError()
     ProjectFileReader reader(memory, prompt);
     QVERIFY(!reader.ReadProjectFile(fixture(QStringLiteral("no-such-file.KX3")), false));
     QCOMPARE(shownLines(prompt), QStringList{QStringLiteral("WARNING: FILE ERROR!")});
+}
+
+void TestFiles::readerRefusesWhatIsNoProjectFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("device that never ends") << "/dev/zero" << false;
+    QTest::newRow("pipe without a writer") << "fifo" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("one byte over 1 MiB") << "over" << false;
+    QTest::newRow("exactly 1 MiB") << "limit" << true;
+}
+
+void TestFiles::readerRefusesWhatIsNoProjectFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, ok);
+    Rig rig;
+    QString path = kind;
+    if (kind == QLatin1String("fifo")) {
+        path = rig.path(QStringLiteral("p.KX3"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        path = rig.path(QStringLiteral("d.KX3"));
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("over") || kind == QLatin1String("limit")) {
+        // A good file padded with ignored lines up to the size.
+        QByteArray bytes = readBytes(fixture(QStringLiteral("good.KX3")));
+        const qint64 size = ProjectFileReader::kMaxFileSize + (kind == QLatin1String("over") ? 1 : 0);
+        const QByteArray filler = QByteArray(78, ' ') + "\r\n";
+        QByteArray padding;
+        while (bytes.size() + padding.size() + filler.size() <= size)
+            padding += filler;
+        padding += QByteArray(size - bytes.size() - padding.size(), ' ');
+        path = rig.path(QStringLiteral("p.KX3"));
+        writeBytes(path, "[FILE INFO]\r\n" + padding.mid(13) + bytes);
+        QCOMPARE(QFileInfo(path).size(), size);
+    }
+    record(rig.memory, "An-01").Values[0] = 33.0f;
+    FileCommands commands = rig.commands();
+    QCOMPARE(commands.OpenPath(path, OpenKind::Project), ok);
+    if (ok) {
+        QCOMPARE(rig.memory.value(record(rig.memory, "An-01")), 12.5f);
+        return;
+    }
+    QCOMPARE(shownLines(rig.prompt), QStringList{QStringLiteral("WARNING: FILE ERROR!")});
+    QCOMPARE(rig.memory.value(record(rig.memory, "An-01")), 33.0f);
+    QVERIFY(rig.document.CurrentProjectFile.isEmpty());
 }
 
 void TestFiles::roundTrip_data()
@@ -794,6 +879,58 @@ void TestFiles::saveAsExtensionRules()
     QCOMPARE(request.title, QStringLiteral("Save KX300 File"));
     QCOMPARE(request.filter, QStringLiteral("KX300 Program Files (*.KX3)"));
     QCOMPARE(request.suggestedName, QStringLiteral("KXPROJECT.KX3"));
+}
+
+void TestFiles::failedSaveKeepsFileAndFlags_data()
+{
+    // A project file is smaller than the write buffer: on a full disk nothing fails until the end.
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<bool>("fullDisk"); // a small tmpfs; else a file size limit of this process
+    QTest::newRow("Save as, full disk") << true << true;
+    QTest::newRow("Save, full disk") << false << true;
+    QTest::newRow("Save as, device gives up") << true << false;
+    QTest::newRow("Save, device gives up") << false << false;
+}
+
+void TestFiles::failedSaveKeepsFileAndFlags()
+{
+    QFETCH(bool, saveAs);
+    QFETCH(bool, fullDisk);
+    std::unique_ptr<test::SmallDisk> disk;
+    if (fullDisk) {
+        disk = std::make_unique<test::SmallDisk>();
+        if (!disk->mounted())
+            QSKIP(disk->reason().constData());
+    }
+    Rig rig;
+    const QString path = fullDisk ? disk->path(QStringLiteral("p.KX3")) : rig.path(QStringLiteral("p.KX3"));
+    const QByteArray old = QByteArray(9000, 'o') + "\r\n";
+    writeBytes(path, old);
+    rig.document.CurrentProjectFile = saveAs ? QStringLiteral("/elsewhere/current.KX3") : path;
+    rig.document.MemoryModified = true;
+    rig.memory.setValue(record(rig.memory, "An-01"), 12.5f);
+    if (saveAs) {
+        rig.prompt.queueFileName(path);
+        rig.prompt.queueAnswer(PromptAnswer::Yes); // replace it
+    }
+    rig.prompt.queueAnswer(PromptAnswer::No); // no project information
+    const QStringList logBefore = rig.log.lines();
+    FileCommands commands = rig.commands();
+    bool saved = true;
+    {
+        std::unique_ptr<test::FileSizeLimit> limit;
+        if (!fullDisk)
+            limit = std::make_unique<test::FileSizeLimit>(4096);
+        saved = saveAs ? commands.SaveAs() : commands.Save();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(shownLines(rig.prompt).last(), QStringLiteral("WARNING: FILE ERROR!"));
+    QCOMPARE(readBytes(path), old);
+    QVERIFY(rig.document.MemoryModified);
+    QCOMPARE(rig.document.CurrentProjectFile, saveAs ? QStringLiteral("/elsewhere/current.KX3") : path);
+    QCOMPARE(rig.log.lines(), logBefore); // neither "Save File:" nor "File Saved:"
+    const QString folder = QFileInfo(path).path();
+    QCOMPARE(test::strayFiles(folder, {QStringLiteral("p.KX3"), QStringLiteral("kx.ini")}), QStringList());
 }
 
 void TestFiles::saveAsReplaceRule()

@@ -48,6 +48,9 @@ private Q_SLOTS:
     void startupTable();
     void valueConventions_data();
     void valueConventions();
+    void decimalsAtEveryScale_data();
+    void decimalsAtEveryScale();
+    void resetFollowsFiftyHzSetting();
     void unsignedEditType();
     void rangeTest_data();
     void rangeTest();
@@ -136,6 +139,58 @@ void TestModel::valueConventions()
     QVERIFY(ok);
     QCOMPARE(registerToValue(r, quint16(word)), float(scaledCounts(value, r.Scale)) / r.Scale);
     QCOMPARE(displayText(r, value), text);
+}
+
+void TestModel::decimalsAtEveryScale_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("positive"); // 1.23456
+    QTest::addColumn<QString>("negative"); // -0.00004: a zero has no sign
+    QTest::newRow("1") << 1.0f << 0 << "1"
+                       << "0";
+    QTest::newRow("10") << 10.0f << 1 << "1.2"
+                        << "0.0";
+    QTest::newRow("100") << 100.0f << 2 << "1.23"
+                         << "0.00";
+    QTest::newRow("1000") << 1000.0f << 3 << "1.235"
+                          << "0.000";
+    QTest::newRow("10000") << 10000.0f << 4 << "1.2346"
+                           << "0.0000";
+    QTest::newRow("other: 5") << 5.0f << 2 << "1.23"
+                              << "0.00";
+    QTest::newRow("other: 500") << 500.0f << 2 << "1.23"
+                                << "0.00";
+    QTest::newRow("other: 20000") << 20000.0f << 2 << "1.23"
+                                  << "0.00";
+    QTest::newRow("other: 0.5") << 0.5f << 2 << "1.23"
+                                << "0.00";
+}
+
+void TestModel::decimalsAtEveryScale()
+{
+    QFETCH(float, scale);
+    QTEST(decimalsForScale(scale), "decimals");
+    QTEST(numberText(1.23456f, scale), "positive");
+    QTEST(numberText(-0.00004f, scale), "negative");
+}
+
+void TestModel::resetFollowsFiftyHzSetting()
+{
+    // The setting is read at every reset, whoever resets: a changed choice is never missed.
+    ProgramMemory m;
+    bool fiftyHz = true;
+    m.fiftyHzSetting = [&fiftyHz] { return fiftyHz; };
+    QVERIFY(m.changeSelection(0, 21));
+    QVERIFY(m.selection.Hz50);
+    QCOMPARE(m.value(rec(m, "Cn-01")), 440.0f);
+    QCOMPARE(m.value(rec(m, "Cn-02")), 50.0f);
+    QCOMPARE(rec(m, "Cn-01").Staging, 440.0f); // what a file without Cn-01 leaves
+    fiftyHz = false;
+    m.ResetProgramMemory(true);
+    QVERIFY(!m.selection.Hz50);
+    QCOMPARE(m.value(rec(m, "Cn-01")), 460.0f);
+    QCOMPARE(m.value(rec(m, "Cn-02")), 60.0f);
 }
 
 void TestModel::unsignedEditType()
@@ -338,6 +393,13 @@ void TestModel::motorCurrentRangeForEveryType()
 
 void TestModel::catalogueLookups()
 {
+    // Same class: both 220 V list codes (1..11) or both 440 V list codes (21..34).
+    QVERIFY(DriveCatalogue::sameVoltageClass(1, 11));
+    QVERIFY(DriveCatalogue::sameVoltageClass(21, 34));
+    QVERIFY(!DriveCatalogue::sameVoltageClass(11, 21));
+    QVERIFY(!DriveCatalogue::sameVoltageClass(12, 1)); // 12..14 are in no list
+    QVERIFY(!DriveCatalogue::sameVoltageClass(21, 35));
+
     QCOMPARE(DriveCatalogue::modelCode(5), QStringLiteral("2007"));
     QCOMPARE(DriveCatalogue::modelText(27), QStringLiteral("440V: 15 HP / 10 kW"));
     QCOMPARE(DriveCatalogue::modelCode(15), QStringLiteral("????"));

@@ -1,10 +1,14 @@
+#include "DiskFaults.h"
 #include "services/EventLog.h"
+#include "services/SafeSave.h"
 #include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace kx;
 
@@ -19,6 +23,10 @@ private Q_SLOTS:
     void scriptedPromptAnswers();
     void eventLogFormat();
     void eventLogClearAndReplace();
+    void safeSaveReplacesWholeFile();
+    void safeSaveKeepsOldFileOnFailure_data();
+    void safeSaveKeepsOldFileOnFailure();
+    void safeSaveOnFullDisk();
 };
 
 void TestServices::settingsRoundTrip()
@@ -53,8 +61,11 @@ void TestServices::settingsTextConventions_data()
     QTest::addColumn<int>("asInt");
     QTest::newRow("one") << "1" << true << 1;
     QTest::newRow("zero") << "0" << false << 0;
-    QTest::newRow("garbage keeps defaults") << "yes" << true << 42;
-    QTest::newRow("blank-padded number") << " 7 " << true << 7;
+    QTest::newRow("text that is no number") << "yes" << false << 42;
+    QTest::newRow("blank-padded number") << " 7 " << false << 7;
+    QTest::newRow("begins with 1 is yes") << "10" << true << 10;
+    QTest::newRow("1 and more text is yes") << "1x" << true << 42;
+    QTest::newRow("empty text is no") << "" << false << 42;
 }
 
 void TestServices::settingsTextConventions()
@@ -115,6 +126,100 @@ void TestServices::eventLogClearAndReplace()
     log.AddLogEntry(QStringLiteral("a"));
     log.setLines({QStringLiteral("saved line")});
     QCOMPARE(log.lines(), QStringList{"saved line"});
+}
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writePlain(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+void TestServices::safeSaveReplacesWholeFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.KX3"));
+    writePlain(path, QByteArray(5000, 'o'));
+    QString error;
+    QVERIFY(SafeSave::write(path, QByteArray("new\r\n"), &error));
+    QCOMPARE(contents(path), QByteArray("new\r\n"));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("p.KX3")}), QStringList());
+}
+
+void TestServices::safeSaveKeepsOldFileOnFailure_data()
+{
+    // How a body can fail: the writer gives up half-way; the device refuses bytes beyond a limit
+    // while the body still fits the write buffer (seen only at the flush) or does not (seen at
+    // once).
+    QTest::addColumn<int>("body");
+    QTest::addColumn<int>("sizeLimit"); // bytes, 0 = none
+    QTest::addColumn<bool>("writerGivesUp");
+    QTest::newRow("writer gives up part-way") << 3000 << 0 << true;
+    QTest::newRow("device full, small body") << 3000 << 1000 << false;
+    QTest::newRow("device full, body beyond the buffer") << 100000 << 1000 << false;
+}
+
+void TestServices::safeSaveKeepsOldFileOnFailure()
+{
+    QFETCH(int, body);
+    QFETCH(int, sizeLimit);
+    QFETCH(bool, writerGivesUp);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.KX3"));
+    const QByteArray old("previous contents\r\n");
+    writePlain(path, old);
+    const QByteArray bytes(body, 'n');
+    QString error;
+    bool ok = true;
+    {
+        std::unique_ptr<test::FileSizeLimit> limit;
+        if (sizeLimit > 0)
+            limit = std::make_unique<test::FileSizeLimit>(rlim_t(sizeLimit));
+        ok = SafeSave::write(
+            path,
+            [&](QIODevice& out) {
+                out.write(bytes.left(body / 2));
+                if (writerGivesUp)
+                    return false;
+                out.write(bytes.mid(body / 2));
+                return true; // a careless writer: the device's error must be found all the same
+            },
+            &error);
+    }
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(contents(path), old);
+    QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("p.KX3")}), QStringList());
+}
+
+void TestServices::safeSaveOnFullDisk()
+{
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(disk.reason().constData());
+    const QString path = disk.path(QStringLiteral("p.KX3"));
+    const QByteArray old(9000, 'o');
+    writePlain(path, old);
+    // A body smaller than the write buffer: nothing reaches the disk before the final flush.
+    QString error;
+    QVERIFY(!SafeSave::write(path, QByteArray(9000, 'n'), &error));
+    QCOMPARE(contents(path), old);
+    disk.fill();
+    QVERIFY(!SafeSave::write(path, QByteArray("tiny"), &error));
+    QCOMPARE(contents(path), old);
+    QCOMPARE(test::strayFiles(disk.folder(), {QStringLiteral("p.KX3"), QStringLiteral("filler")}),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestServices)

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void readGroupsFillsStagingOnly();
     void registerConversion_data();
     void registerConversion();
+    void limitsCheckedOnReadWithL27_data();
     void limitsCheckedOnReadWithL27();
     void ignoredReadErrorsAreLoggedAndCounted();
     void writeAllWithMotorStopped();
@@ -91,18 +92,47 @@ void TestEngine::registerConversion()
     }
 }
 
+void TestEngine::limitsCheckedOnReadWithL27_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("countsFromMax"); // the drive's word relative to Max, or to Min when below 0
+    QTest::addColumn<bool>("fromMin");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("one above Max") << "Bn-01" << 1 << false << false;
+    QTest::newRow("exactly Max") << "Bn-01" << 0 << false << true;
+    QTest::newRow("exactly Min") << "Bn-01" << 0 << true << true;
+    QTest::newRow("negative Min") << "Bn-06" << 0 << true << true;
+    QTest::newRow("one below a negative Min") << "Bn-06" << -1 << true << false;
+    QTest::newRow("exactly Max at scale 1000") << "Cn-12" << 0 << false << true;
+}
+
 void TestEngine::limitsCheckedOnReadWithL27()
 {
+    QFETCH(QString, code);
+    QFETCH(int, countsFromMax);
+    QFETCH(bool, fromMin);
+    QFETCH(bool, taken);
     TransferRig rig;
-    ParameterRecord& r = rig.record("Bn-01");
-    const quint16 tooHigh = quint16(scaledCounts(r.Max, r.Scale) + 1);
-    rig.engine.registerToStaging(r, tooHigh, 0);
-    QCOMPARE(r.Staging, float(tooHigh) / r.Scale); // L27 off: taken as it is
+    ParameterRecord& r = rig.record(code.toLatin1().constData());
+    const qint64 counts = scaledCounts(fromMin ? r.Min : r.Max, r.Scale) + countsFromMax;
+    const quint16 word = quint16(counts < 0 ? counts + 65536 : counts);
+    const float sent = float(counts) / r.Scale;
+    rig.engine.registerToStaging(r, word, 0);
+    QCOMPARE(r.Staging, sent); // L27 off: taken as it is
+    QVERIFY(rig.prompt.texts().isEmpty());
+
     rig.preferences.CheckLimitsOnRead = true;
-    rig.engine.registerToStaging(r, tooHigh, 0);
+    r.Staging = -999.0f;
+    rig.engine.registerToStaging(r, word, 0);
+    if (taken) {
+        QCOMPARE(r.Staging, sent);
+        QVERIFY(rig.prompt.texts().isEmpty());
+        return;
+    }
     QCOMPARE(r.Staging, rig.memory.value(r));
-    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("Parameter Setting out of range: Bn-01 ") + r.Title +
-                                              QStringLiteral("\nParameter skipped.")}));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral("Parameter Setting out of range: ") + code + QLatin1Char(' ') +
+                          r.Title + QStringLiteral("\nParameter skipped.")}));
 }
 
 void TestEngine::ignoredReadErrorsAreLoggedAndCounted()

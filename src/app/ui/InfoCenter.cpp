@@ -5,6 +5,7 @@
 #include "app/EventLogFile.h"
 #include "app/PrinterDialogs.h"
 #include "app/ShellState.h"
+#include "app/ui/TextPrinting.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 
@@ -91,46 +92,17 @@ QString InfoCenter::closingLine()
 
 bool InfoCenter::printLines(QPrinter& printer)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    QFont font(QStringLiteral("Courier"), 10);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &printer);
-    const int lineHeight = metrics.lineSpacing();
-    const QRect page = painter.viewport();
     QStringList lines = m_ctx.log.lines();
     lines << QString() << closingLine();
-    int y = metrics.ascent();
-    for (const QString& line : lines) {
-        if (y > page.height()) {
-            if (!printer.newPage())
-                return false;
-            y = metrics.ascent();
-        }
-        painter.drawText(0, y, line);
-        y += lineHeight;
-    }
-    return painter.end();
+    return TextPrinting::printLines(printer, lines);
 }
 
 void InfoCenter::printLog()
 {
     QPrinter printer;
     PromptService& prompt = m_ctx.prompt;
-    if (!m_ctx.printers.printerAvailable(printer)) {
-        prompt.warning(
-            QStringLiteral("The printer you are trying to use is currently not available.\nSelect available "
-                           "printer in next the window and press \"Print\" button again."));
-        m_ctx.printers.printDialog(printer);
+    if (!TextPrinting::printerReady(m_ctx.printers, prompt, printer))
         return;
-    }
-    if (!m_ctx.printers.hasDefaultPrinter()) {
-        prompt.warning(QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW."));
-        return;
-    }
     if (!m_ctx.printers.printerSetup(printer))
         return;
     if (m_ctx.log.lines().isEmpty()) {

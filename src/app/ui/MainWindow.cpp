@@ -209,6 +209,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Norvik KX300 Link Software"));
     hooks.endProcess = [] { QCoreApplication::quit(); };
+    // Every reset of program memory, whoever starts it, follows the program setup's 50 Hz choice.
+    Preferences& prefs = m_ctx.prefs;
+    m_ctx.memory.fiftyHzSetting = [&prefs] { return prefs.L24; };
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Workspace"));
@@ -646,7 +649,6 @@ void MainWindow::prepareToShow()
     sel.FlashNumber = transparent ? 1 : 0;
 
     m_ctx.state.MemoryModified = false;
-    sel.Hz50 = prefs.L24;
     m_ctx.memory.ResetProgramMemory(true);
     refreshStatus();
 
@@ -772,7 +774,6 @@ void MainWindow::newProject()
             hooks.saveAs();
     }
     st.MemoryModified = false;
-    m_ctx.memory.selection.Hz50 = m_ctx.prefs.L24;
     m_ctx.memory.ResetProgramMemory(false);
     st.Information.clear();
     if (st.TransferBusy)

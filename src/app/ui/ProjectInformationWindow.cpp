@@ -78,7 +78,8 @@ void ProjectInformationWindow::setAfterLoad(bool afterLoad)
 
 void ProjectInformationWindow::showEvent(QShowEvent* event)
 {
-    m_cancelled = false;
+    // Only Accept (or Close after a load) confirms: Esc and the close box cancel.
+    m_cancelled = true;
     const ProjectInformation& info = m_ctx.state.Information;
     m_project->setText(info.ProjectName);
     m_user->setText(info.UserName);

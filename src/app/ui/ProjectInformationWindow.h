@@ -20,7 +20,8 @@ public:
 
     // After a file was loaded only "&Close" is shown, which acts as Accept.
     void setAfterLoad(bool afterLoad);
-    // Left with "&Cancel": the project file writer and New look at this.
+    // Left other than by "&Accept" (Cancel, Esc, the close box): the project file writer and New
+    // look at this.
     bool cancelled() const { return m_cancelled; }
 
     void acceptInput();

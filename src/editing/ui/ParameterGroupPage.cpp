@@ -1,5 +1,7 @@
 #include "editing/ui/ParameterGroupPage.h"
 
+#include "editing/ui/SectionTabs.h"
+
 #include "editing/GroupPageLayout.h"
 #include "editing/GroupPageRules.h"
 #include "editing/GroupTransmitter.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -31,7 +34,9 @@ namespace kx {
 namespace {
 
 const char* const kTag = "tag";
+const char* const kInactive = "inactive"; // the field stands for a parameter that does not exist
 constexpr int kScrollAbove = 10; // rows; longer tabs scroll instead of growing the window
+constexpr int kLabelWidth = 330; // px, room for the longest parameter label
 
 int tagOf(const QObject* o)
 {
@@ -41,6 +46,20 @@ int tagOf(const QObject* o)
 QString groupName(char group)
 {
     return QStringLiteral("%1n").arg(QChar::fromLatin1(group));
+}
+
+void fitListToOptions(QComboBox* list, const QStringList& options)
+{
+    // Sized before the page is first laid out; filled only when shown, a list would otherwise
+    // squeeze its label or be cut.
+    QString longest;
+    for (const QString& option : options)
+        if (list->fontMetrics().horizontalAdvance(option) > list->fontMetrics().horizontalAdvance(longest))
+            longest = option;
+    const QSignalBlocker quiet(list);
+    list->addItem(longest);
+    list->setMinimumWidth(list->sizeHint().width());
+    list->clear();
 }
 
 } // namespace
@@ -61,9 +80,9 @@ void ParameterGroupPage::buildPage(const GroupPageLayout& layout)
 {
     setWindowTitle(layout.caption);
     auto* outer = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
+    // Every section caption in sight at once (the Cn page has 20).
+    m_tabs = new SectionTabs(this);
     m_tabs->setObjectName(QStringLiteral("ParameterTabs"));
-    m_tabs->setUsesScrollButtons(true);
     outer->addWidget(m_tabs);
     for (int i = 0; i < int(layout.tabs.size()); ++i)
         m_tabs->addTab(buildTab(layout, i), layout.tabs[std::size_t(i)].title);
@@ -83,6 +102,10 @@ void ParameterGroupPage::buildPage(const GroupPageLayout& layout)
     m_cancel = makeButton("ESCCANCEL", QStringLiteral("&Cancel"), QStringLiteral("Discard changes"));
     m_ok = makeButton("F3OK", QStringLiteral("&Ok"), QStringLiteral("Accept changes"));
     outer->addLayout(buttons);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("TransmitStatus"));
+    m_status->setSizeGripEnabled(false);
+    outer->addWidget(m_status);
 
     connect(m_transmit, &QPushButton::clicked, this, &ParameterGroupPage::transmitGroup);
     connect(m_cancel, &QPushButton::clicked, this, &ParameterGroupPage::discardChanges);
@@ -99,7 +122,7 @@ QWidget* ParameterGroupPage::buildTab(const GroupPageLayout& layout, int tabInde
 
     auto* rows = new QWidget;
     auto* grid = new QGridLayout(rows);
-    grid->setColumnMinimumWidth(0, 330);
+    grid->setColumnMinimumWidth(0, kLabelWidth);
     grid->setColumnStretch(4, 1);
     grid->setHorizontalSpacing(8);
     int row = 0;
@@ -112,8 +135,10 @@ QWidget* ParameterGroupPage::buildTab(const GroupPageLayout& layout, int tabInde
             if (run.list) {
                 auto* combo = new QComboBox(rows);
                 combo->setEditable(false);
-                combo->setMinimumWidth(330);
-                combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                // As wide as the longest option; at most 8 rows drop down (the style's own popup
+                // would show them all).
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
                 value = combo;
             } else {
                 auto* edit = new QLineEdit(rows);
@@ -131,6 +156,9 @@ QWidget* ParameterGroupPage::buildTab(const GroupPageLayout& layout, int tabInde
             auto* transmit = new QToolButton(rows);
             transmit->setObjectName(stem + QStringLiteral("TR"));
             transmit->setToolTip(QStringLiteral("Transmit single parameter"));
+            transmit->setAccessibleName(QStringLiteral("Transmit %1-%2")
+                                            .arg(groupName(layout.group))
+                                            .arg(number, 2, 10, QLatin1Char('0')));
             transmit->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
             transmit->setAutoRaise(true);
             transmit->setFocusPolicy(Qt::NoFocus); // Tab walks the values like a form
@@ -259,7 +287,11 @@ void ParameterGroupPage::initEditField(QLineEdit* field, int mode)
     ProgramMemory& memory = m_context.memory;
     const bool editable = GroupPageRules::editable(*r, m_context.advancedEditing);
     if (mode == LoadFields) {
-        if (!memory.isActive(*r) || r->MonitorOnly) {
+        // Marked apart from the text: a "-" typed into an active field is no number, not a
+        // parameter that does not exist.
+        const bool inactive = !memory.isActive(*r) || r->MonitorOnly;
+        field->setProperty(kInactive, inactive);
+        if (inactive) {
             field->setEnabled(false);
             field->setText(QStringLiteral("-"));
             return;
@@ -342,7 +374,7 @@ void ParameterGroupPage::noteStored()
 void ParameterGroupPage::CheckRange(QLineEdit* field)
 {
     ParameterRecord* r = recordOf(field);
-    if (!r || !field->isEnabled() || field->text() == QLatin1String("-"))
+    if (!r || !field->isEnabled() || field->property(kInactive).toBool())
         return;
     const QString corrected = GroupPageRules::rangeCheckedText(field->text(), *r, field->property("previous").toString());
     field->setText(corrected);
@@ -388,8 +420,13 @@ void ParameterGroupPage::applyVfPatternRule()
     if (!locked)
         return;
     for (int number = 2; number <= 8; ++number) {
-        if (auto* field = findChild<QLineEdit*>(controlStem('C', number)))
-            field->setEnabled(!*locked && field->text() != QLatin1String("-"));
+        auto* field = findChild<QLineEdit*>(controlStem('C', number));
+        const bool usable = !*locked && field && !field->property(kInactive).toBool();
+        if (field)
+            field->setEnabled(usable);
+        // A locked row sends nothing either.
+        if (auto* button = findChild<QToolButton*>(controlStem('C', number) + QStringLiteral("TR")))
+            button->setEnabled(usable && m_context.transmitter);
     }
     if (m_note01)
         m_note01->setVisible(*locked);
@@ -441,8 +478,10 @@ void ParameterGroupPage::updateCnExtendedSet()
     }
 }
 
-void ParameterGroupPage::transmit(QToolButton* pressed, const std::function<void(bool, bool)>& write)
+void ParameterGroupPage::transmit(QToolButton* pressed, const std::function<bool(bool, bool)>& write,
+                                  const QString& doneText)
 {
+    m_status->clearMessage();
     GroupTransmitter* t = m_context.transmitter;
     ProgramMemory& memory = m_context.memory;
     commitFocusedField();
@@ -460,9 +499,13 @@ void ParameterGroupPage::transmit(QToolButton* pressed, const std::function<void
         pressed->setEnabled(false);
     bool skipClass = false;
     bool skipRating = false;
-    if (t->CheckBeforeTransmit(true, skipClass, skipRating))
-        write(skipClass, skipRating);
+    const bool checked = pressed ? t->CheckBeforeSingleTransmit(skipClass, skipRating)
+                                 : t->CheckBeforeTransmit(true, skipClass, skipRating);
+    const bool sent = checked && write(skipClass, skipRating);
     t->HideTransferWindow();
+    // Failures have told the user already; a success is told here, where the user looks.
+    if (sent)
+        m_status->showMessage(doneText);
     setButtonsEnabled(true);
     if (pressed)
         pressed->setEnabled(true);
@@ -475,14 +518,17 @@ void ParameterGroupPage::transmitGroup()
     GroupTransmitter* t = m_context.transmitter;
     if (!t)
         return;
-    transmit(nullptr, [this, t](bool skipClass, bool skipRating) {
+    const auto writeGroup = [this, t](bool skipClass, bool skipRating) {
         if (m_group == 'C')
             updateCnExtendedSet();
-        t->WriteGroups(QString(QChar::fromLatin1(m_group)), QStringLiteral("n"),
-                       m_context.memory.selection.ControlMethod, skipClass, skipRating);
+        const bool sent = t->WriteGroups(QString(QChar::fromLatin1(m_group)), QStringLiteral("n"),
+                                         m_context.memory.selection.ControlMethod, skipClass, skipRating);
         if (m_group == 'C')
             updateCnExtendedSet();
-    });
+        return sent;
+    };
+    transmit(nullptr, writeGroup,
+             QStringLiteral("Parameter group %1 transmitted to the drive").arg(groupName(m_group)));
 }
 
 void ParameterGroupPage::transmitRow(QToolButton* button)
@@ -511,9 +557,12 @@ void ParameterGroupPage::transmitRow(QToolButton* button)
             return;
         t->showCommunicationSetup();
     }
-    transmit(button, [this, t, r](bool, bool) {
-        t->WriteOneParameter(r->ListNo, m_context.memory.selection.ControlMethod);
-    });
+    const auto writeOne = [this, t, r](bool, bool) {
+        return t->WriteOneParameter(r->ListNo, m_context.memory.selection.ControlMethod);
+    };
+    transmit(button, writeOne,
+             QStringLiteral("%1 %2 transmitted to the drive")
+                 .arg(m_context.memory.table.ParameterCode(r->ListNo), r->Title));
     applyVfPatternRule();
 }
 
@@ -559,6 +608,8 @@ void BindGroupPage(char group, QWidget& page, ProgramMemory& memory, const std::
         label->setToolTip(r.Title);
         unit->setText(r.Unit);
         field->setToolTip(QStringLiteral("%1 to %2").arg(numberText(r.Min, r.Scale), numberText(r.Max, r.Scale)));
+        if (auto* list = qobject_cast<QComboBox*>(field))
+            fitListToOptions(list, r.OptionTexts);
     }
     if (resolvePlaceholders)
         resolvePlaceholders();

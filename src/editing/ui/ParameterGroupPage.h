@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 class QToolButton;
 
@@ -62,7 +63,9 @@ private:
     void noteStored();
     void setButtonsEnabled(bool enabled);
     // Snapshot, store the page, check, write, restore: the frame of both transmit commands.
-    void transmit(QToolButton* pressed, const std::function<void(bool skipClass, bool skipRating)>& write);
+    // write returns whether the drive took the values; doneText then goes to the status bar.
+    void transmit(QToolButton* pressed, const std::function<bool(bool skipClass, bool skipRating)>& write,
+                  const QString& doneText);
     void updateCnExtendedSet();
     ParameterRecord* recordOf(QObject* control) const;
     void paintHighlight(bool on);
@@ -76,6 +79,7 @@ private:
     QPushButton* m_transmit = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_ok = nullptr;
+    QStatusBar* m_status = nullptr; // what the last transmit achieved
     QLabel* m_note01 = nullptr;
     QLabel* m_note02 = nullptr;
     QList<QWidget*> m_valueControls; // in the order of the page's parameters

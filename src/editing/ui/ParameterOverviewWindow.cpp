@@ -347,7 +347,7 @@ bool ParameterOverviewWindow::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const int index = m_listing->cursorForPosition(mouse->position().toPoint()).blockNumber();
-            if (m_view == ViewProgramMemory || m_view == ViewRebuilt || m_view == ViewSearch)
+            if (linesSelectable())
                 selectLine(index);
             if (event->type() == QEvent::MouseButtonDblClick) {
                 if (m_selected != index)
@@ -379,15 +379,52 @@ void ParameterOverviewWindow::editParameter()
         return;
     if (m_context.pages.memory.table.findByCode(group, number).empty())
         return;
-    const int selected = m_selected;
+    const QString code = m_lines[m_selected].text.left(6);
+    int selected = m_selected;
     const bool changed = openGroupPage(group, m_context.pages, this, number);
-    if (m_view == ViewProgramMemory || m_view == ViewRebuilt || m_view == ViewSearch) {
-        if (changed)
-            VIEWPARAMETERTABLE(m_view == ViewSearch ? ViewSearch : ViewRebuilt);
-        selectLine(selected);
-        QTextCursor cursor(m_listing->document()->findBlockByNumber(selected));
-        m_listing->setTextCursor(cursor);
+    if (!linesSelectable())
+        return;
+    if (changed && m_view == ViewModified) {
+        // Lines come and go with the values: mark the edited parameter where it now stands.
+        VIEWPARAMETERTABLE_DEFAULT();
+        selected = -1;
+        for (int i = 0; i < m_lines.size() && selected < 0; ++i)
+            if (m_lines[i].text.startsWith(code))
+                selected = i;
+    } else if (changed) {
+        VIEWPARAMETERTABLE(m_view == ViewSearch ? ViewSearch : ViewRebuilt);
     }
+    if (selected < 0)
+        return;
+    selectLine(selected);
+    QTextCursor cursor(m_listing->document()->findBlockByNumber(selected));
+    m_listing->setTextCursor(cursor);
+}
+
+bool ParameterOverviewWindow::linesSelectable() const
+{
+    return m_view == ViewProgramMemory || m_view == ViewRebuilt || m_view == ViewSearch ||
+           m_view == ViewModified;
+}
+
+bool ParameterOverviewWindow::event(QEvent* event)
+{
+    // Alt+X is both Exit's short-cut and the mnemonic of the "E&xport" menu: claim it for Exit
+    // before the two cancel each other out.
+    if (event->type() == QEvent::ShortcutOverride && isExitKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void ParameterOverviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (isExitKey(event)) {
+        closeOverview();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void ParameterOverviewWindow::copyListing()
@@ -396,6 +433,11 @@ void ParameterOverviewWindow::copyListing()
     QApplication::clipboard()->setText(lines().join(QLatin1Char('\n')));
     if (m_context.log)
         m_context.log->AddLogEntry(QStringLiteral("Overview copied to clipboard"));
+}
+
+bool ParameterOverviewWindow::isExitKey(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_X && event->modifiers() == Qt::AltModifier;
 }
 
 void ParameterOverviewWindow::quickPrint()

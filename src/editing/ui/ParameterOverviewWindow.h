@@ -17,6 +17,7 @@ class QMenu;
 class QToolBar;
 class QEventLoop;
 class QPrinter;
+class QKeyEvent;
 
 namespace kx {
 
@@ -89,6 +90,8 @@ public:
     void exportReport(ReportFormat format);
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -105,6 +108,10 @@ private:
     void addExportMenu(QMenu* menu, QToolBar* bar);
     // One printer for the window, so a printer setup holds for the next printout.
     QPrinter& printer();
+    // Views whose lines are marked by a click and open their page: all but the drive's and the
+    // comparison.
+    bool linesSelectable() const;
+    static bool isExitKey(const QKeyEvent* event);
 
     OverviewContext m_context;
     int m_view = ViewProgramMemory;
