@@ -3,7 +3,10 @@
 #include "FatalCatcher.h"
 #include "comm/RegisterMap.h"
 #include "trend/SampleRate.h"
+#include "services/SettingsStore.h"
+#include "trend/TimeSpan.h"
 #include "trend/TrendConversion.h"
+#include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
 #include "trend/TriggerGate.h"
 
@@ -65,6 +68,11 @@ private Q_SLOTS:
     void keypadRequestWhileRunningOpensItAtNextPass();
 
     void writerHeaderAndLineBytes();
+    void timeSpanAndLabel_data();
+    void timeSpanAndLabel();
+    void storedSettingsOutOfRangeComeBackAsDefaults();
+    void scalingEditsCheckAndLimit_data();
+    void scalingEditsCheckAndLimit();
     void failedHeaderKeepsPreviousRecording();
 };
 
@@ -556,6 +564,89 @@ void TestTrend::failedHeaderKeepsPreviousRecording()
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("TREND RECORDER DATA FILE ERROR!")});
     QCOMPARE(readLines(path), before);
     QCOMPARE(writer.WriteTrendLine({}), TrendFileWriter::LineResult::Failed);
+}
+
+void TestTrend::timeSpanAndLabel_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("knob");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("2 min at 25") << 4 << 25 << 30.0 << "0.5 min";
+    QTest::newRow("10 s at 100") << 0 << 100 << 10.0 << "10.0 s";
+    QTest::newRow("1 hr at 50") << 13 << 50 << 1800.0 << "0.5 hr";
+    QTest::newRow("24 hrs at 1") << 19 << 1 << 864.0 << "0.2 hr";
+}
+
+void TestTrend::timeSpanAndLabel()
+{
+    QFETCH(int, index);
+    QFETCH(int, knob);
+    QFETCH(double, seconds);
+    QFETCH(QString, label);
+    QCOMPARE(TimeSpan::seconds(index, knob), seconds);
+    QCOMPARE(TimeSpan::label(index, knob), label);
+}
+
+void TestTrend::storedSettingsOutOfRangeComeBackAsDefaults()
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
+    const QString key = TrendDisplaySettings::key();
+    store.writeInt(key, QStringLiteral("SIGNAL3"), QStringLiteral("CHANNELLW3"), 7);
+    store.writeInt(key, QStringLiteral("OSC"), QStringLiteral("Grid"), 9);
+    store.writeInt(key, QStringLiteral("OSC"), QStringLiteral("YSCALE"), 4);
+    store.writeInt(key, QStringLiteral("OSC"), QStringLiteral("TIMEBASE"), 7);
+    store.writeInt(key, QStringLiteral("OSC"), QStringLiteral("TIMEBASE_KNB"), 0);
+    store.writeString(key, QStringLiteral("COLORS"), QStringLiteral("COLORSIG2"), QStringLiteral("255"));
+    TrendDisplaySettings s;
+    s.load(store);
+    QCOMPARE(s.lineWidths[2], 0);
+    QCOMPARE(s.lineWidths[0], 1);
+    QCOMPARE(s.grid, 0);
+    QCOMPARE(s.yRanging, 0);
+    QCOMPARE(s.timeBase, 1);
+    QCOMPARE(s.knob, 50);
+    QCOMPARE(store.readInt(key, QStringLiteral("OSC"), QStringLiteral("YSCALE"), -1), 0);
+    QCOMPARE(store.readInt(key, QStringLiteral("OSC"), QStringLiteral("TIMEBASE_KNB"), -1), 50);
+    QCOMPARE(s.colours[1], 255u);
+    QCOMPARE(rgbFromWindowsColour(s.colours[0]), 0xFF0000FFu); // blue
+    QCOMPARE(s.scaling(1).maximum, 100.0);
+
+    s.realValues = true;
+    s.units[0] = QStringLiteral("rpm");
+    s.save(store);
+    TrendDisplaySettings again;
+    again.load(store);
+    QVERIFY(again.realValues);
+    QCOMPARE(again.units[0], QStringLiteral("rpm"));
+}
+
+void TestTrend::scalingEditsCheckAndLimit_data()
+{
+    QTest::addColumn<bool>("minimum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("max too big") << false << "2500" << true << "2000.00";
+    QTest::newRow("min too small") << true << "-2500" << true << "-2000.00";
+    QTest::newRow("min above max") << true << "150" << false << "0.00";
+    QTest::newRow("max below min") << false << "-1" << false << "100.00";
+    QTest::newRow("min rewritten") << true << "12.345" << true << "12.35";
+}
+
+void TestTrend::scalingEditsCheckAndLimit()
+{
+    QFETCH(bool, minimum);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(QString, text);
+    TrendDisplaySettings s;
+    QString message;
+    const bool ok = minimum ? s.setMinimumText(2, typed, &message) : s.setMaximumText(2, typed, &message);
+    QCOMPARE(ok, taken);
+    QCOMPARE(minimum ? s.minimumTexts[1] : s.maximumTexts[1], text);
+    QCOMPARE(message, taken ? QString() : QStringLiteral("Minimum level exceeds maximum level!"));
 }
 
 QTEST_GUILESS_MAIN(TestTrend)
