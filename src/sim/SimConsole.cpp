@@ -18,6 +18,8 @@ QString SimConsole::help()
                           "  inject KIND [COUNT]         spoil the next replies: noreply, late, truncated,\n"
                           "                              crc, station, noise\n"
                           "  fault-rate R                probability 0..1 of a random spoiled reply\n"
+                          "  terminals STATION WORD      close input terminals (bits of register 44)\n"
+                          "  load STATION PERCENT        mechanical load, 0..150 % of rated torque\n"
                           "  help");
 }
 
@@ -107,6 +109,22 @@ QString SimConsole::execute(const QString& line)
             }
         }
         return QStringLiteral("usage: inject noreply|late|truncated|crc|station|noise [COUNT]");
+    }
+    if (command == QLatin1String("terminals")) {
+        SimulatedDrive* d = drive(&ok);
+        const uint w = ok ? number(2, &ok) : 0;
+        if (!d || !ok || w > 0xFF)
+            return QStringLiteral("usage: terminals STATION WORD (0..0xFF)");
+        d->setInputTerminals(quint16(w));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("load")) {
+        SimulatedDrive* d = drive(&ok);
+        const uint percent = ok ? number(2, &ok) : 0;
+        if (!d || !ok || percent > 150)
+            return QStringLiteral("usage: load STATION PERCENT (0..150)");
+        d->setLoad(percent / 100.0);
+        return QStringLiteral("ok");
     }
     if (command == QLatin1String("fault-rate")) {
         const double rate = words.value(1).toDouble(&ok);
