@@ -1,0 +1,270 @@
+#include "TrendRig.h"
+
+#include "services/SettingsStore.h"
+#include "trend/TrendDisplaySettings.h"
+#include "trend/ui/StripChart.h"
+#include "widgets/SevenSegmentDisplay.h"
+#include "trend/ui/TrendRecorderWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kx;
+using namespace kx::test;
+
+namespace {
+// The trend window on a simulated drive, with its settings in a temporary file.
+struct WindowRig : TrendRig
+{
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("kx.ini"))};
+    TrendRecorderWindow window{link, memory, prompt, store, log, owner};
+
+    template <typename T>
+    T* find(const QString& name)
+    {
+        T* w = window.findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    QAction* action(const QString& name) { return find<QAction>(name); }
+    QString text(const QString& label) { return find<QLabel>(label)->text(); }
+    void choose(const QString& combo, int index) { find<QComboBox>(combo)->setCurrentIndex(index); }
+    void show()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    // Runs until n more cycles completed, then stops.
+    void sample(int cycles)
+    {
+        const quint64 target = window.acquisition().completedCycles() + quint64(cycles);
+        QVERIFY(QTest::qWaitFor([&] { return window.acquisition().completedCycles() >= target; }, 5000));
+    }
+    void screenshot(const QString& name)
+    {
+        const QString path = QDir(QDir::tempPath()).filePath(name);
+        window.grab().save(path);
+        qInfo("screenshot %s", qPrintable(path));
+    }
+};
+} // namespace
+
+class TestTrendWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void offlineOpensForPlaybackAndDemo();
+    void liveSamplingFillsReadoutsAndChart();
+    void notUsedUnticksItsBox();
+    void cursorReadoutInRealUnits();
+    void bitmapExportFixesExtension();
+    void csvExportOfVisibleData();
+    void settingsStoredOnClose();
+    void recorderWritesTemporaryFile();
+};
+
+void TestTrendWindow::offlineOpensForPlaybackAndDemo()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    QCOMPARE(rig.window.objectName(), QStringLiteral("TOscilloscope"));
+    QVERIFY(rig.window.playbackOnly());
+    QVERIFY(rig.action(QStringLiteral("DemoMode"))->isEnabled());
+    QVERIFY(!rig.action(QStringLiteral("Recording"))->isEnabled());
+    rig.window.startTrending();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Option not active, playback mode only!")});
+    rig.action(QStringLiteral("DemoMode"))->trigger();
+    QVERIFY(!rig.action(QStringLiteral("DemoMode"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window.chart().rowCount() > 70, 6000);
+    double top = 0;
+    for (const TrendRow& r : rig.window.chart().rows())
+        top = std::max(top, r.values[0]);
+    QCOMPARE(top, 60.0); // climbs to 60 and turns back
+    QCOMPARE(rig.window.chart().graph(0)->name(), QStringLiteral("Output Freq. (Simulation)"));
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Signal1"))->currentIndex(), 2);
+    rig.screenshot(QStringLiteral("kx-trend-demo.png"));
+    rig.window.close();
+    QVERIFY(!rig.window.demoRunning());
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Trend Recorder: ACTIVATED")).size() == 1);
+}
+
+void TestTrendWindow::liveSamplingFillsReadoutsAndChart()
+{
+    WindowRig rig;
+    rig.drive().setInputTerminals(0x04);
+    rig.show();
+    const int chosen[] = {2, 3, 4, 6, 11, 13};
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), chosen[k - 1]);
+    rig.choose(QStringLiteral("TimeBase"), 0);
+    rig.find<QAbstractSlider>(QStringLiteral("PKNOB"))->setValue(30);
+    QCOMPARE(rig.text(QStringLiteral("Timebase_label")), QStringLiteral("3.0 s"));
+    rig.runMotor(1.0);
+    rig.action(QStringLiteral("StartB"))->trigger();
+    QVERIFY(rig.window.acquisition().isRunning());
+    QVERIFY(!rig.action(QStringLiteral("StartB"))->isEnabled());
+    QVERIFY(!rig.find<QComboBox>(QStringLiteral("Signal1"))->isEnabled());
+    QTest::qWait(1200);
+    rig.drive().writeRegister(DriveRegister::Command, 0); // decelerate
+    QTest::qWait(900);
+    rig.sample(1);
+    QVERIFY(rig.text(QStringLiteral("S1C")).startsWith(QStringLiteral("1: ")));
+    QVERIFY(rig.text(QStringLiteral("S1C")).endsWith(QStringLiteral(" Hz")));
+    QCOMPARE(rig.text(QStringLiteral("SIG1SCALE")), QStringLiteral("100% = 60.00 Hz"));
+    QVERIFY(rig.text(QStringLiteral("SIG3SCALE")).startsWith(QStringLiteral("100% = 800 VDC")));
+    QCOMPARE(rig.text(QStringLiteral("S6C")), QStringLiteral("6: Closed "));
+    QCOMPARE(rig.text(QStringLiteral("S5C")), QStringLiteral("5: Open ")); // DI1 follows the run command
+    QVERIFY(rig.window.chart().rowCount() > 10);
+    rig.screenshot(QStringLiteral("kx-trend-live.png"));
+    rig.action(QStringLiteral("StopB"))->trigger();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    QVERIFY(rig.action(QStringLiteral("StartB"))->isEnabled());
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Stop Trend Recorder")));
+}
+
+void TestTrendWindow::notUsedUnticksItsBox()
+{
+    WindowRig rig;
+    rig.show();
+    rig.choose(QStringLiteral("Signal1"), 0);
+    rig.choose(QStringLiteral("Signal6"), 4);
+    QVERIFY(rig.find<QCheckBox>(QStringLiteral("S6CC"))->isChecked());
+    rig.choose(QStringLiteral("Signal6"), 0);
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S6CC"))->isChecked());
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S6CC"))->isEnabled());
+    rig.choose(QStringLiteral("Signal1"), 2);
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S6CC"))->isChecked());
+}
+
+void TestTrendWindow::cursorReadoutInRealUnits()
+{
+    WindowRig rig;
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 1 ? 4 : (k == 6 ? 12 : 0));
+    rig.window.startTrending();
+    rig.sample(3);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    rig.window.chart().setXWindow(rig.window.chart().firstKey() - 1, 4);
+    rig.find<QAction>(QStringLiteral("CursorModeOn1"))->trigger();
+    rig.window.chart().setCursorKey(rig.window.chart().lastKey());
+    QCOMPARE(rig.text(QStringLiteral("S1C")), QStringLiteral("1: 622 VDC")); // percent back to volts, 0 decimals
+    QCOMPARE(rig.text(QStringLiteral("S6C")), QStringLiteral("6: Open "));
+    QCOMPARE(rig.text(QStringLiteral("S2C")), QStringLiteral("2: -"));
+    QVERIFY(rig.text(QStringLiteral("ChartHint")).startsWith(QStringLiteral("CURSOR MODE")));
+}
+
+void TestTrendWindow::bitmapExportFixesExtension()
+{
+    WindowRig rig;
+    rig.show();
+    const QString chosen = rig.dir.filePath(QStringLiteral("scope.png"));
+    rig.prompt.queueFileName(chosen);
+    rig.action(QStringLiteral("BITMAP"))->trigger();
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("The Extension specified does not match the export file extension, the program "
+                                        "will automatically update the specified extension to the correct export "
+                                        "extension.")});
+    QCOMPARE(rig.prompt.fileRequests().first().title, QStringLiteral("Export to Bitmap File"));
+    QCOMPARE(rig.prompt.fileRequests().first().suggestedName, QStringLiteral("KXPROJECT.BMP"));
+    const QString written = rig.dir.filePath(QStringLiteral("scope.BMP"));
+    QImageReader reader(written);
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    QVERIFY(!QFile::exists(chosen));
+    // A second export to the same name asks before replacing; No keeps the file.
+    rig.prompt.clear();
+    rig.prompt.queueFileName(written);
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    const QDateTime before = QFileInfo(written).lastModified();
+    rig.action(QStringLiteral("BITMAP"))->trigger();
+    QCOMPARE(rig.prompt.texts(), QStringList{written + QStringLiteral(" already exists!\nDo you want to replace it?")});
+    QCOMPARE(QFileInfo(written).lastModified(), before);
+}
+
+void TestTrendWindow::csvExportOfVisibleData()
+{
+    WindowRig rig;
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 1 ? 4 : (k == 3 ? 11 : 0));
+    rig.window.startTrending();
+    rig.sample(4);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    const QString path = rig.dir.filePath(QStringLiteral("data.csv"));
+    rig.prompt.queueFileName(path);
+    rig.window.chart().setXWindow(rig.window.chart().firstKey(), 60);
+    rig.action(QStringLiteral("CSVEXPORT"))->trigger();
+    QFile f(rig.dir.filePath(QStringLiteral("data.CSV")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.first(), QStringLiteral("Time,DC Bus Voltage [VDC],Input terminal DI1"));
+    QCOMPARE(lines.size(), 1 + rig.window.chart().rowCount());
+    const QStringList cells = lines.at(1).split(QLatin1Char(','));
+    QCOMPARE(cells.size(), 3);
+    QVERIFY(QDateTime::fromString(cells[0], Qt::ISODateWithMs).isValid());
+    QVERIFY(cells[0].contains(QLatin1Char('.')));
+    QCOMPARE(cells[1], QStringLiteral("622.00"));
+    QCOMPARE(cells[2], QStringLiteral("0.00"));
+}
+
+void TestTrendWindow::settingsStoredOnClose()
+{
+    WindowRig rig;
+    rig.store.writeInt(TrendDisplaySettings::key(), QStringLiteral("SIGNAL3"), QStringLiteral("CHANNELLW3"), 7);
+    rig.show();
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("W3"))->currentText(), QStringLiteral("Single (1X)"));
+    rig.choose(QStringLiteral("GridSelect"), 5);
+    rig.choose(QStringLiteral("W2"), 3);
+    rig.find<QLineEdit>(QStringLiteral("SIG1UNIT"))->setText(QStringLiteral("rpm"));
+    rig.prompt.queueColour(0xFF123456u);
+    rig.find<QPushButton>(QStringLiteral("SIGCOLOR4"))->click();
+    QCOMPARE(rig.store.readString(TrendDisplaySettings::key(), QStringLiteral("COLORS"), QStringLiteral("COLORSIG4"),
+                                  QString()),
+             QString::number(0x563412)); // stored at once, blue in the high byte
+    rig.window.close();
+    TrendDisplaySettings loaded;
+    loaded.load(rig.store);
+    QCOMPARE(loaded.grid, 5);
+    QCOMPARE(loaded.lineWidths[1], 3);
+    QCOMPARE(loaded.units[0], QStringLiteral("rpm"));
+}
+
+void TestTrendWindow::recorderWritesTemporaryFile()
+{
+    WindowRig rig;
+    QFile::remove(TrendFileWriter::temporaryPath());
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 2 ? 4 : 0);
+    rig.action(QStringLiteral("Recording"))->trigger();
+    QVERIFY(rig.window.acquisition().recorderOn());
+    QVERIFY(rig.action(QStringLiteral("RecordOff"))->isEnabled());
+    rig.window.startTrending();
+    QVERIFY(rig.log.lines().last().contains(QStringLiteral("Recording ON, Rate:Ultra Fast")));
+    rig.sample(3);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    rig.action(QStringLiteral("RecordOff"))->trigger();
+    QFile f(TrendFileWriter::temporaryPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    QVERIFY(text.contains(QStringLiteral("Signal 2 : DC Bus Voltage\r\n")));
+    QVERIFY(text.contains(QStringLiteral("S1= 0;S2= 4;S3= 0;S4= 0;S5= 0;S6= 0;\r\n")));
+    QVERIFY(text.count(QStringLiteral(";S2=  622.00;")) >= 3);
+    QCOMPARE(rig.find<SevenSegmentDisplay>(QStringLiteral("POSREADOUT"))->value(), rig.window.writer().lineCount());
+}
+
+QTEST_MAIN(TestTrendWindow)
+#include "tst_trendwindow.moc"
