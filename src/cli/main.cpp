@@ -2,6 +2,7 @@
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
 #include "cli/TransferCommands.h"
+#include "cli/TrendCommand.h"
 
 #include "model/FatalError.h"
 
@@ -33,6 +34,9 @@ const Command kCommands[] = {
     {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runWriteCommand},
     {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runCompareCommand},
     {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]", kx::runBackupCommand},
+    {"trend", "trend record --port DEV|ComN --signals I,.. --seconds S --out FILE.KXO [--nodes N,..]\n"
+              "      [--trigger CH --level X [--fall] [--single-shot]] [--rate N] [line options]",
+     kx::runTrendCommand},
 };
 
 void printUsage(QTextStream& out)
