@@ -2,6 +2,41 @@
 
 namespace kx {
 
+namespace {
+// A trace that stays quick with wide pens and thousands of points in view: there QPainter's stroker
+// costs ~20x a hairline, so the line is drawn as a few hairlines side by side instead.
+class TraceGraph : public QCPGraph
+{
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override
+    {
+        const QPen pen = painter->pen();
+        constexpr int kManyPoints = 1500;
+        if (pen.width() <= 1 || lines.size() < kManyPoints) {
+            QCPGraph::drawLinePlot(painter, lines);
+            return;
+        }
+        QPen hairline = pen;
+        hairline.setWidth(1);
+        painter->setPen(hairline);
+        const int width = pen.width();
+        for (int d = 0; d < width; ++d) {
+            for (const QPointF& offset : {QPointF(d - width / 2, 0), QPointF(0, d - width / 2)}) {
+                if (d > 0 && offset.isNull())
+                    continue;
+                painter->translate(offset);
+                QCPGraph::drawLinePlot(painter, lines);
+                painter->translate(-offset);
+            }
+        }
+        painter->setPen(pen);
+    }
+};
+} // namespace
+
 StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
 {
     setObjectName(QStringLiteral("OSC1"));
@@ -21,10 +56,11 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
     legend->setVisible(false);
     legend->setMinimumSize(150, 0);
     for (int k = 1; k <= kChannels; ++k) {
-        QCPGraph* g = addGraph();
+        QCPGraph* g = new TraceGraph(xAxis, yAxis);
         g->setName(QStringLiteral("-"));
         g->setPen(QPen(Qt::black, 2));
         g->setAdaptiveSampling(true);
+        g->setAntialiased(false);
     }
     m_cursor = new QCPItemStraightLine(this);
     m_cursor->setVisible(false);
