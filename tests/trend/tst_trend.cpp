@@ -3,11 +3,13 @@
 #include "FatalCatcher.h"
 #include "comm/RegisterMap.h"
 #include "trend/SampleRate.h"
+#include "services/SafeSave.h"
 #include "services/SettingsStore.h"
 #include "trend/TimeSpan.h"
 #include "trend/TrendConversion.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
+#include "trend/TrendRecordingSave.h"
 #include "trend/TriggerGate.h"
 
 #include <QTemporaryDir>
@@ -74,6 +76,8 @@ private Q_SLOTS:
     void scalingEditsCheckAndLimit_data();
     void scalingEditsCheckAndLimit();
     void failedHeaderKeepsPreviousRecording();
+    void saveCopiesTheRecording_data();
+    void saveCopiesTheRecording();
 };
 
 void TestTrend::rawToReal_data()
@@ -647,6 +651,62 @@ void TestTrend::scalingEditsCheckAndLimit()
     QCOMPARE(ok, taken);
     QCOMPARE(minimum ? s.minimumTexts[1] : s.maximumTexts[1], text);
     QCOMPARE(message, taken ? QString() : QStringLiteral("Minimum level exceeds maximum level!"));
+}
+
+void TestTrend::saveCopiesTheRecording_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("answer"); // to the replace question
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("messages");
+    const QString ext = QStringLiteral("The Extension specified does not match the trend recorder's file extension, "
+                                       "the program will automatically update the specified extension to the correct "
+                                       "extension.");
+    QTest::newRow("plain") << "run1.KXO" << false << 0 << "run1.KXO" << QStringList();
+    QTest::newRow("no extension") << "run1" << false << 0 << "run1.KXO" << QStringList();
+    QTest::newRow("txt") << "run1.txt" << false << 0 << "run1.KXO" << QStringList{ext};
+    QTest::newRow("lower case") << "run1.kxo" << false << 0 << "run1.KXO" << QStringList{ext};
+    QTest::newRow("replace") << "old.KXO" << true << int(PromptAnswer::Yes) << "old.KXO"
+                             << QStringList{"<dir>/old.KXO already exists!\nDo you want to replace it?"};
+    QTest::newRow("keep") << "old.KXO" << true << int(PromptAnswer::No) << ""
+                          << QStringList{"<dir>/old.KXO already exists!\nDo you want to replace it?"};
+    QTest::newRow("no folder") << "missing/run.KXO" << false << 0 << ""
+                               << QStringList{"Error saving Trend Recorder file!"};
+}
+
+void TestTrend::saveCopiesTheRecording()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, existing);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    QFETCH(QStringList, messages);
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    TrendFileWriter writer(prompt);
+    const QString temporary = dir.filePath(QStringLiteral("KX300OSC.TMP"));
+    QVERIFY(writer.WriteTrendHeader(temporary, TrendFileHeader()));
+    writer.WriteTrendLine({1, 2, 3, 4, 5, 6});
+    const QStringList recording = readLines(temporary);
+    if (existing)
+        QVERIFY(SafeSave::write(dir.filePath(QStringLiteral("old.KXO")), QByteArray("old")));
+    prompt.queueFileName(dir.filePath(chosen));
+    if (answer)
+        prompt.queueAnswer(PromptAnswer(answer));
+    const bool saved = SaveScopeFile1(prompt, writer, QString(), temporary);
+    QCOMPARE(saved, !written.isEmpty());
+    QCOMPARE(prompt.texts(), messages.replaceInStrings(QStringLiteral("<dir>"), dir.path()));
+    QCOMPARE(prompt.fileRequests().first().suggestedName, QStringLiteral("KXPROJECT.KXO"));
+    QCOMPARE(readLines(temporary), recording); // the last recording stays
+    QCOMPARE(writer.hasUnsavedData(), !saved);
+    if (saved)
+        QCOMPARE(readLines(dir.filePath(written)), recording);
+    if (existing && !saved) {
+        QFile old(dir.filePath(QStringLiteral("old.KXO")));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTrend)

@@ -62,6 +62,7 @@ class TestTrendWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void offlineOpensForPlaybackAndDemo();
     void liveSamplingFillsReadoutsAndChart();
     void notUsedUnticksItsBox();
@@ -70,7 +71,17 @@ private Q_SLOTS:
     void csvExportOfVisibleData();
     void settingsStoredOnClose();
     void recorderWritesTemporaryFile();
+    void unsavedRecordingIsOfferedBeforeTheNext();
 };
+
+void TestTrendWindow::initTestCase()
+{
+    // The temporary recording goes to a folder of this run, never the user's.
+    static QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    QVERIFY(TrendFileWriter::temporaryPath().startsWith(temp.path()));
+}
 
 void TestTrendWindow::offlineOpensForPlaybackAndDemo()
 {
@@ -264,6 +275,44 @@ void TestTrendWindow::recorderWritesTemporaryFile()
     QVERIFY(text.contains(QStringLiteral("S1= 0;S2= 4;S3= 0;S4= 0;S5= 0;S6= 0;\r\n")));
     QVERIFY(text.count(QStringLiteral(";S2=  622.00;")) >= 3);
     QCOMPARE(rig.find<SevenSegmentDisplay>(QStringLiteral("POSREADOUT"))->value(), rig.window.writer().lineCount());
+}
+
+void TestTrendWindow::unsavedRecordingIsOfferedBeforeTheNext()
+{
+    WindowRig rig;
+    QFile::remove(TrendFileWriter::temporaryPath());
+    rig.show();
+    rig.action(QStringLiteral("Recording"))->trigger();
+    rig.window.startTrending();
+    rig.sample(2);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    rig.action(QStringLiteral("RecordOff"))->trigger();
+    const int lines = rig.window.writer().lineCount();
+    QVERIFY(lines >= 2);
+    rig.prompt.clear();
+    // Yes, then the save dialog is cancelled: the previous recording stays and no new one starts.
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.prompt.queueFileName(QString());
+    rig.action(QStringLiteral("Recording"))->trigger();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Save previous recording?")});
+    QVERIFY(!rig.window.acquisition().recorderOn());
+    QCOMPARE(rig.window.writer().lineCount(), lines);
+    // Save it for real through "Save".
+    const QString saved = rig.dir.filePath(QStringLiteral("first.KXO"));
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.prompt.queueFileName(saved);
+    rig.action(QStringLiteral("SaveRecord"))->trigger();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Save recording?")});
+    QVERIFY(QFile::exists(saved));
+    rig.prompt.clear();
+    rig.action(QStringLiteral("SaveRecord"))->trigger();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("No recording to save!")});
+    rig.prompt.clear();
+    rig.action(QStringLiteral("Recording"))->trigger(); // nothing unsaved: no question
+    QVERIFY(rig.prompt.texts().isEmpty());
+    QVERIFY(rig.window.acquisition().recorderOn());
 }
 
 QTEST_MAIN(TestTrendWindow)

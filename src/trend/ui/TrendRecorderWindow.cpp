@@ -12,6 +12,7 @@
 #include "trend/PollOwner.h"
 #include "trend/TimeSpan.h"
 #include "trend/TrendCsv.h"
+#include "trend/TrendRecordingSave.h"
 #include "trend/ui/SampleRateDialog.h"
 #include "trend/ui/StripChart.h"
 #include "widgets/Knob.h"
@@ -288,10 +289,7 @@ void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
     m_actions[open->objectName()] = open;
     auto* save = menu->addAction(QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("SaveRecord"));
-    connect(save, &QAction::triggered, this, [this] {
-        if (saveRecording)
-            saveRecording();
-    });
+    connect(save, &QAction::triggered, this, &TrendRecorderWindow::saveRecordingCommand);
     m_actions[save->objectName()] = save;
     auto* exportButton = new QToolButton(this);
     exportButton->setObjectName(QStringLiteral("ExportTrend"));
@@ -850,8 +848,7 @@ void TrendRecorderWindow::exitWindow()
             PromptAnswer::Yes) {
             m_writer.close();
             if (m_writer.lineCount() > 0) {
-                if (saveRecording)
-                    saveRecording();
+                saveToFile();
             } else {
                 m_prompt.information(QStringLiteral("No data recorded!"));
             }
@@ -880,7 +877,7 @@ void TrendRecorderWindow::updateCommands()
     enable("StopB", m_sampling);
     enable("ClearB", idle);
     enable("Playback", false); // opening files comes with the trend files
-    enable("SaveRecord", idle && !recording && live && saveRecording != nullptr);
+    enable("SaveRecord", idle && !recording && live);
     enable("ExportTrend", idle && !recording);
     enable("CopytoClipboard1", idle && !recording && live);
     enable("Recording", idle && live && !recording);
@@ -989,11 +986,9 @@ void TrendRecorderWindow::switchRecorderOn()
                                                 PromptButtons::YesNoCancel);
         if (a == PromptAnswer::Cancel)
             return;
-        if (a == PromptAnswer::Yes && saveRecording) {
-            m_writer.close();
-            if (!saveRecording())
-                return;
-        }
+        // A save that did not happen keeps the previous recording: the new one does not start.
+        if (a == PromptAnswer::Yes && !saveToFile())
+            return;
     }
     if (!m_writer.WriteTrendHeader(TrendFileWriter::temporaryPath(), recordingHeader()))
         return;
@@ -1001,6 +996,29 @@ void TrendRecorderWindow::switchRecorderOn()
     m_position->setValue(0);
     m_acquisition.setRecorderOn(true);
     updateCommands();
+}
+
+bool TrendRecorderWindow::saveToFile()
+{
+    if (saveRecording)
+        return saveRecording();
+    return SaveScopeFile1(m_prompt, m_writer, projectName ? projectName() : QString(),
+                          TrendFileWriter::temporaryPath());
+}
+
+void TrendRecorderWindow::saveRecordingCommand()
+{
+    if (m_autoPlayback)
+        goHome();
+    if (!QFileInfo::exists(TrendFileWriter::temporaryPath()) || !m_writer.hasUnsavedData()) {
+        m_prompt.information(QStringLiteral("No recording to save!"));
+        return;
+    }
+    if (m_prompt.message(PromptKind::Information, QStringLiteral("Save recording?"), PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
+        return;
+    m_writer.close();
+    saveToFile();
 }
 
 void TrendRecorderWindow::switchRecorderOff()

@@ -56,7 +56,8 @@ public:
     std::function<void(const QString&)> openHelp; // help topic
     std::function<void()> setupPrinter;
     std::function<QString()> projectName;        // current project path, else its name, else ""
-    std::function<bool()> saveRecording;         // Save of the trend files (the temporary recording)
+    // Saves the temporary recording; by default SaveScopeFile1 with the save dialog.
+    std::function<bool()> saveRecording;
     void setKeypad(KeypadHost* keypad);
     void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
 
@@ -72,6 +73,8 @@ public:
     void stopTrending();
     void switchRecorderOn();
     void switchRecorderOff();
+    // "Save": the temporary recording to a file of the user's.
+    void saveRecordingCommand();
     void openKeypad();
     void startDemo();
     void clearTrend();
@@ -162,6 +165,7 @@ private:
     void exportPicture(int kind);
     QString chooseExportName(const QString& title, const QString& filter, const QString& extension);
     TrendFileHeader recordingHeader() const;
+    bool saveToFile();
 
     DriveLink& m_link;
     ProgramMemory& m_memory;
