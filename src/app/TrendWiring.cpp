@@ -22,6 +22,7 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
     m_window = std::make_unique<TrendRecorderWindow>(link.link(), context.memory, context.prompt, context.settings,
                                                      context.log, *m_owner, &mainWindow);
     m_window->setNodeTable(&drives.nodes());
+    m_window->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     m_window->scanNetwork = [&drives] { drives.scanNetwork(); };
     m_window->showNetwork = [&drives] { drives.treeWindow().view(); };
     m_window->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };

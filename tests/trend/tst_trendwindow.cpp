@@ -72,6 +72,10 @@ private Q_SLOTS:
     void settingsStoredOnClose();
     void recorderWritesTemporaryFile();
     void unsavedRecordingIsOfferedBeforeTheNext();
+    void signalColorsDialogChangesAtOnce();
+    void customSampleRateFromItsDialog();
+    void playbackNavigation();
+    void realValuesQuestionClearsOnYes();
 };
 
 void TestTrendWindow::initTestCase()
@@ -313,6 +317,102 @@ void TestTrendWindow::unsavedRecordingIsOfferedBeforeTheNext()
     rig.action(QStringLiteral("Recording"))->trigger(); // nothing unsaved: no question
     QVERIFY(rig.prompt.texts().isEmpty());
     QVERIFY(rig.window.acquisition().recorderOn());
+}
+
+void TestTrendWindow::signalColorsDialogChangesAtOnce()
+{
+    WindowRig rig;
+    rig.show();
+    QStringList shown;
+    rig.window.runModal = [&](QDialog& d) {
+        shown << d.objectName();
+        rig.prompt.queueColour(0xFF00FF00u);
+        d.findChild<QPushButton*>(QStringLiteral("CHANGE2"))->click();
+        rig.prompt.queueColour(std::nullopt); // cancelled: unchanged
+        d.findChild<QPushButton*>(QStringLiteral("CHANGE3"))->click();
+        return int(QDialog::Rejected);
+    };
+    rig.find<QPushButton>(QStringLiteral("SelectColors"))->click();
+    QCOMPARE(shown, QStringList{QStringLiteral("TSIGCOLOR")});
+    QCOMPARE(rig.window.chart().graph(1)->pen().color(), QColor(0, 255, 0));
+    QCOMPARE(rig.window.displaySettings().colours[1], 0x00FF00u);
+    QCOMPARE(rig.window.displaySettings().colours[2], 16776960u);
+    QCOMPARE(rig.store.readString(TrendDisplaySettings::key(), QStringLiteral("COLORS"), QStringLiteral("COLORSIG2"),
+                                  QString()),
+             QString::number(0x00FF00));
+}
+
+void TestTrendWindow::customSampleRateFromItsDialog()
+{
+    WindowRig rig;
+    rig.show();
+    QVERIFY(!rig.action(QStringLiteral("CustRate"))->isEnabled());
+    rig.choose(QStringLiteral("SampleBox"), 5);
+    QVERIFY(rig.action(QStringLiteral("CustRate"))->isEnabled());
+    QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 10);
+    rig.window.runModal = [](QDialog& d) {
+        auto* box = d.findChild<QLineEdit*>(QStringLiteral("SAMPLER"));
+        box->setText(QStringLiteral("0"));
+        d.findChild<QPushButton*>(QStringLiteral("AcceptB"))->click(); // leaving turns 0 into 1
+        return d.result();
+    };
+    rig.action(QStringLiteral("CustRate"))->trigger();
+    QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 1);
+}
+
+void TestTrendWindow::playbackNavigation()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    QVERIFY(!rig.action(QStringLiteral("HOME"))->isEnabled());
+    // A recording of 100 rows, 0.1 s apart, as the trend files would load it.
+    const double first = QDateTime(QDate(2026, 1, 2), QTime(10, 0)).toMSecsSinceEpoch() / 1000.0;
+    for (int i = 0; i < 100; ++i) {
+        rig.window.chart().openRow(first + i * 0.1);
+        rig.window.plotChannel(2, i, 100.0, 0.0, false);
+    }
+    rig.window.chart().setXWindow(first, 2.0);
+    rig.window.setLoadedRecording(100);
+    QVERIFY(rig.action(QStringLiteral("HOME"))->isEnabled());
+    QVERIFY(!rig.action(QStringLiteral("DemoMode"))->isEnabled());
+    QCOMPARE(rig.find<SevenSegmentDisplay>(QStringLiteral("POSREADOUT"))->value(), 100);
+    rig.action(QStringLiteral("FASTFORWARD"))->trigger();
+    QCOMPARE(rig.window.chart().xMin(), first + 1.0);
+    rig.action(QStringLiteral("FWDNORMAL"))->trigger();
+    QVERIFY(qAbs(rig.window.chart().xMin() - (first + 1.1)) < 1e-6);
+    rig.action(QStringLiteral("FASTREVERSE"))->trigger();
+    rig.action(QStringLiteral("FASTREVERSE"))->trigger(); // allowed: the window was still after the first row
+    rig.action(QStringLiteral("FASTREVERSE"))->trigger(); // refused: at or before the first row now
+    QVERIFY(qAbs(rig.window.chart().xMin() - (first - 0.9)) < 1e-6);
+    rig.action(QStringLiteral("HOME"))->trigger();
+    QCOMPARE(rig.window.chart().xMin(), first);
+    // Automatic playback with every channel unticked stops with its message.
+    for (int k = 1; k <= 6; ++k)
+        rig.find<QCheckBox>(QStringLiteral("S%1CC").arg(k))->setChecked(false);
+    rig.action(QStringLiteral("AUTOMATIC"))->trigger();
+    QVERIFY(rig.window.automaticPlayback());
+    QTRY_COMPARE(rig.prompt.texts(), QStringList{QStringLiteral("NO PLAYBACK SIGNALS SELECTED!")});
+    QVERIFY(!rig.window.automaticPlayback());
+}
+
+void TestTrendWindow::realValuesQuestionClearsOnYes()
+{
+    WindowRig rig;
+    rig.show();
+    rig.window.chart().openRow(1000.0);
+    rig.window.plotChannel(1, 5.0, 10.0, 0.0, false);
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    rig.find<QCheckBox>(QStringLiteral("RealVal"))->click();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Switching the Y-axis readout will clear the current "
+                                                            "Trend Recorder picture!, Proceed?")});
+    QCOMPARE(rig.window.chart().rowCount(), 1);
+    QVERIFY(rig.find<QCheckBox>(QStringLiteral("RealVal"))->isChecked()); // the box stays changed
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.find<QCheckBox>(QStringLiteral("RealVal"))->click();
+    QCOMPARE(rig.window.chart().rowCount(), 0);
+    QCOMPARE(rig.window.chart().yAxis->label(), QStringLiteral("Amplitude (%)"));
+    QCOMPARE(rig.window.chart().yAxis->range().upper, 120.0);
 }
 
 QTEST_MAIN(TestTrendWindow)

@@ -272,6 +272,36 @@ bool StripChart::drawnValueAt(int k, double key, double* value) const
     return true;
 }
 
+std::unique_ptr<QMouseEvent> StripChart::asLeft(QMouseEvent* event) const
+{
+    if (m_mode != MouseMode::Zoom || !((event->button() | event->buttons()) & Qt::RightButton))
+        return nullptr;
+    const Qt::MouseButtons buttons = event->buttons() & Qt::RightButton ? Qt::LeftButton : Qt::NoButton;
+    const Qt::MouseButton button = event->button() == Qt::RightButton ? Qt::LeftButton : event->button();
+    return std::make_unique<QMouseEvent>(event->type(), event->position(), event->scenePosition(),
+                                         event->globalPosition(), button, buttons, event->modifiers());
+}
+
+void StripChart::mousePressEvent(QMouseEvent* event)
+{
+    if (m_mode == MouseMode::Zoom && event->button() == Qt::LeftButton)
+        return; // the left button does nothing in zoom mode
+    const auto left = asLeft(event);
+    QCustomPlot::mousePressEvent(left ? left.get() : event);
+}
+
+void StripChart::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto left = asLeft(event);
+    QCustomPlot::mouseMoveEvent(left ? left.get() : event);
+}
+
+void StripChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto left = asLeft(event);
+    QCustomPlot::mouseReleaseEvent(left ? left.get() : event);
+}
+
 void StripChart::onMousePress(QMouseEvent* event)
 {
     const double key = xAxis->pixelToCoord(event->position().x());

@@ -5,6 +5,7 @@
 #include <qcustomplot.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace kx {
@@ -73,8 +74,16 @@ Q_SIGNALS:
     // A click in plot or cursor mode: left switches to the cursor, right back to plotting.
     void clickedForMode(Qt::MouseButton button, double key);
 
+protected:
+    // In zoom mode the box is drawn with the right button.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void onMousePress(QMouseEvent* event);
+    // The event as the left button would send it, for QCustomPlot's own zoom box.
+    std::unique_ptr<QMouseEvent> asLeft(QMouseEvent* event) const;
     void applyAutoScale();
 
     std::vector<TrendRow> m_rows;

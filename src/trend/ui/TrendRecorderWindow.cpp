@@ -14,6 +14,7 @@
 #include "trend/TrendCsv.h"
 #include "trend/TrendRecordingSave.h"
 #include "trend/ui/SampleRateDialog.h"
+#include "trend/ui/SignalColorsDialog.h"
 #include "trend/ui/StripChart.h"
 #include "widgets/Knob.h"
 #include "widgets/LedIndicator.h"
@@ -594,10 +595,7 @@ QWidget* TrendRecorderWindow::buildDisplayPage()
     }
     auto* colours = new QPushButton(QStringLiteral("Signal colors"), page);
     colours->setObjectName(QStringLiteral("SelectColors"));
-    connect(colours, &QPushButton::clicked, this, [this] {
-        for (int k = 1; k <= kTrendChannels; ++k)
-            chooseColour(k);
-    });
+    connect(colours, &QPushButton::clicked, this, &TrendRecorderWindow::selectColours);
     m_grid = new QComboBox(page);
     m_grid->setObjectName(QStringLiteral("GridSelect"));
     m_grid->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dots"),
@@ -873,7 +871,7 @@ void TrendRecorderWindow::updateCommands()
     const bool live = !playbackOnly();
     const bool recording = m_acquisition.recorderOn();
     auto enable = [this](const char* name, bool on) { m_actions[QString::fromLatin1(name)]->setEnabled(on); };
-    enable("StartB", idle && live && !recording ? true : idle && live);
+    enable("StartB", idle && live);
     enable("StopB", m_sampling);
     enable("ClearB", idle);
     enable("Playback", false); // opening files comes with the trend files
@@ -1192,15 +1190,34 @@ void TrendRecorderWindow::visibilityClicked(int k)
 
 void TrendRecorderWindow::chooseColour(int k)
 {
+    const std::optional<quint32> chosen =
+        m_prompt.chooseColour(rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]));
+    if (chosen)
+        applyColour(k, *chosen, true);
+}
+
+void TrendRecorderWindow::applyColour(int k, quint32 rgb, bool swatch)
+{
     const std::size_t i = std::size_t(k - 1);
-    const std::optional<quint32> chosen = m_prompt.chooseColour(rgbFromWindowsColour(m_settings.colours[i]));
-    if (!chosen)
-        return;
-    m_settings.colours[i] = windowsColourFromRgb(*chosen);
-    m_chart->setChannelColour(k, QColor::fromRgb(*chosen));
-    setSwatch(k, true);
+    m_settings.colours[i] = windowsColourFromRgb(rgb);
+    m_chart->setChannelColour(k, QColor::fromRgb(rgb));
+    if (swatch)
+        setSwatch(k, true);
     TrendDisplaySettings::saveColour(m_store, k, m_settings.colours[i]);
     m_chart->refresh();
+}
+
+void TrendRecorderWindow::selectColours()
+{
+    SignalColorsDialog::Colours colours{};
+    for (int k = 1; k <= kTrendChannels; ++k)
+        colours[std::size_t(k - 1)] = rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]);
+    SignalColorsDialog dialog(colours, m_prompt, this);
+    // Trace and stored colour change at once; the window's swatches follow on Accept.
+    dialog.colourChanged = [this](int k, quint32 rgb) { applyColour(k, rgb, false); };
+    runModal(dialog);
+    for (int k = 1; k <= kTrendChannels; ++k)
+        setSwatch(k, true);
 }
 
 void TrendRecorderWindow::chooseCursorColour()
@@ -1255,7 +1272,7 @@ void TrendRecorderWindow::sampleRateChanged()
 void TrendRecorderWindow::customSampleRate()
 {
     SampleRateDialog dialog(m_acquisition.sampleRate().custom(), this);
-    dialog.exec();
+    runModal(dialog);
     m_acquisition.sampleRate().setCustom(dialog.value());
 }
 

@@ -58,6 +58,8 @@ public:
     std::function<QString()> projectName;        // current project path, else its name, else ""
     // Saves the temporary recording; by default SaveScopeFile1 with the save dialog.
     std::function<bool()> saveRecording;
+    // Shows a dialog modally; tests replace it.
+    std::function<int(QDialog&)> runModal = [](QDialog& d) { return d.exec(); };
     void setKeypad(KeypadHost* keypad);
     void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
 
@@ -146,6 +148,8 @@ private:
     void signalChosen(int k);
     void visibilityClicked(int k);
     void chooseColour(int k);
+    void applyColour(int k, quint32 rgb, bool swatch);
+    void selectColours();
     void chooseCursorColour();
     void realValuesChanged();
     void applyYRanging();
