@@ -2,7 +2,8 @@
 // the paced in-process simulator (complete cycles per second against what the wire allows), and
 // the chart (appending one cycle and redrawing with 6 x 50,000 rows held).
 //
-// usage: bench_trend [--seconds S] [--line-width PX]   (run with QT_QPA_PLATFORM=offscreen on a machine without a display)
+// usage: bench_trend [--seconds S] [--line-width PX]   (run with QT_QPA_PLATFORM=offscreen on a machine
+// without a display)
 
 #include "comm/DriveLink.h"
 #include "comm/RegisterMap.h"
@@ -144,8 +145,9 @@ void benchChart(int lineWidth, QTextStream& out)
             ms.push_back(t.nsecsElapsed() / 1e6);
         }
         std::sort(ms.begin(), ms.end());
-        out << QStringLiteral("chart, 6 x %1 rows held, %2: append one cycle and redraw: median %3 ms, worst %4 ms "
-                              "(goal: median < 20 ms)\n")
+        out << QStringLiteral(
+                   "chart, 6 x %1 rows held, %2: append one cycle and redraw: median %3 ms, worst %4 ms "
+                   "(goal: median < 20 ms)\n")
                    .arg(chart.rowCount())
                    .arg(QLatin1String(view.what))
                    .arg(ms[ms.size() / 2], 0, 'f', 2)

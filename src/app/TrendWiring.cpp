@@ -19,8 +19,8 @@ namespace kx {
 TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives)
     : m_main(mainWindow), m_ctx(context), m_owner(std::make_unique<PollOwner>())
 {
-    m_window = std::make_unique<TrendRecorderWindow>(link.link(), context.memory, context.prompt, context.settings,
-                                                     context.log, *m_owner, &mainWindow);
+    m_window = std::make_unique<TrendRecorderWindow>(link.link(), context.memory, context.prompt,
+                                                     context.settings, context.log, *m_owner, &mainWindow);
     m_window->setNodeTable(&drives.nodes());
     m_window->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     m_window->scanNetwork = [&drives] { drives.scanNetwork(); };

@@ -34,22 +34,26 @@ bool parseList(const QString& text, int low, int high, QList<int>& values)
 int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Samples up to six drive signals as the trend recorder does and writes every n-th complete "
-                       "cycle to a trend file."));
-    parser.addOption({QStringLiteral("signals"), QStringLiteral("Signal list indexes of channels 1..6 (0-21)."),
+    parser.setApplicationDescription(QStringLiteral(
+        "Samples up to six drive signals as the trend recorder does and writes every n-th complete "
+        "cycle to a trend file."));
+    parser.addOption({QStringLiteral("signals"),
+                      QStringLiteral("Signal list indexes of channels 1..6 (0-21)."),
                       QStringLiteral("I,..")});
     parser.addOption({QStringLiteral("nodes"),
                       QStringLiteral("Station of each channel (1-31); makes the link a network."),
                       QStringLiteral("N,..")});
-    parser.addOption({QStringLiteral("trigger"), QStringLiteral("Trigger channel 1-6."), QStringLiteral("CH")});
-    parser.addOption({QStringLiteral("level"), QStringLiteral("Trigger level in real units."), QStringLiteral("X")});
+    parser.addOption(
+        {QStringLiteral("trigger"), QStringLiteral("Trigger channel 1-6."), QStringLiteral("CH")});
+    parser.addOption(
+        {QStringLiteral("level"), QStringLiteral("Trigger level in real units."), QStringLiteral("X")});
     parser.addOption({QStringLiteral("fall"), QStringLiteral("Trigger while at or below the level.")});
     parser.addOption({QStringLiteral("single-shot"), QStringLiteral("Run freely once the trigger held.")});
     parser.addOption({QStringLiteral("rate"), QStringLiteral("Complete cycles per recorded line (1-65535)."),
                       QStringLiteral("N")});
     parser.addOption({QStringLiteral("seconds"), QStringLiteral("How long to sample."), QStringLiteral("S")});
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Trend file to write."), QStringLiteral("FILE.KXO")});
+    parser.addOption(
+        {QStringLiteral("out"), QStringLiteral("Trend file to write."), QStringLiteral("FILE.KXO")});
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("trend record"), 0, arguments, out, err, exitCode))
         return exitCode;
@@ -70,7 +74,8 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (target.isEmpty())
         return fail("--out FILE.KXO is required");
     if (parser.isSet(QStringLiteral("nodes")) &&
-        (!parseList(parser.value(QStringLiteral("nodes")), 1, 31, nodes) || nodes.size() != signalList.size()))
+        (!parseList(parser.value(QStringLiteral("nodes")), 1, 31, nodes) ||
+         nodes.size() != signalList.size()))
         return fail("--nodes needs one station 1..31 per signal");
     int trigger = 0;
     if (parser.isSet(QStringLiteral("trigger"))) {
@@ -78,7 +83,8 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
         if (!ok || trigger < 1 || trigger > kTrendChannels)
             return fail("--trigger must be a channel 1..6");
     }
-    const double level = parser.isSet(QStringLiteral("level")) ? parser.value(QStringLiteral("level")).toDouble(&ok) : 0.0;
+    const double level =
+        parser.isSet(QStringLiteral("level")) ? parser.value(QStringLiteral("level")).toDouble(&ok) : 0.0;
     if (!ok)
         return fail("--level must be a number");
     int rate = 1;

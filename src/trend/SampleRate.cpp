@@ -4,8 +4,8 @@ namespace kx {
 
 QStringList SampleRate::choices()
 {
-    return {QStringLiteral("Ultra Fast"), QStringLiteral("Fast"), QStringLiteral("Medium"), QStringLiteral("Slow"),
-            QStringLiteral("Ultra Slow"), QStringLiteral("Custom")};
+    return {QStringLiteral("Ultra Fast"), QStringLiteral("Fast"),       QStringLiteral("Medium"),
+            QStringLiteral("Slow"),       QStringLiteral("Ultra Slow"), QStringLiteral("Custom")};
 }
 
 int SampleRate::factorOf(int index)

@@ -14,8 +14,8 @@
 
 namespace kx {
 
-TrendAcquisition::TrendAcquisition(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
-                                   PollOwner& owner, QObject* parent)
+TrendAcquisition::TrendAcquisition(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
+                                   EventLog& log, PollOwner& owner, QObject* parent)
     : QObject(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_log(log), m_owner(owner)
 {
 }
@@ -98,7 +98,8 @@ bool TrendAcquisition::start()
     if (!readBaseValues()) {
         m_stopRequest = true;
         m_trigger.disarm();
-        m_prompt.warning(QStringLiteral("Communication failed, Trendrecorder stopped!, Press Start to Retry."));
+        m_prompt.warning(
+            QStringLiteral("Communication failed, Trendrecorder stopped!, Press Start to Retry."));
         return false;
     }
     return true;
@@ -153,7 +154,8 @@ void TrendAcquisition::runPass()
         const int t = m_trigger.channel;
         quint16 raw = 0;
         if (m_link.ReadRegisterQuiet(nodeOf(t), signalRecord(t).Register, raw))
-            plot = m_trigger.test(RawToReal(signalRecord(t), raw, channel(t).frequencyDivisor, channel(t).bases));
+            plot = m_trigger.test(
+                RawToReal(signalRecord(t), raw, channel(t).frequencyDivisor, channel(t).bases));
         else
             plot = false;
     }
@@ -179,7 +181,8 @@ void TrendAcquisition::runPass()
             if (m_link.ReadRegisterQuiet(nodeOf(p), record.Register, raw)) {
                 c.current = RawToReal(record, raw, c.frequencyDivisor, c.bases);
                 if (m_chart)
-                    m_chart->plotValue(p, c.current, percentReference(record, c.bases), percentMinimum(record));
+                    m_chart->plotValue(p, c.current, percentReference(record, c.bases),
+                                       percentMinimum(record));
             }
         }
     }

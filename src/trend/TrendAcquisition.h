@@ -38,8 +38,8 @@ class TrendAcquisition : public QObject
     Q_OBJECT
 
 public:
-    TrendAcquisition(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log, PollOwner& owner,
-                     QObject* parent = nullptr);
+    TrendAcquisition(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
+                     PollOwner& owner, QObject* parent = nullptr);
 
     // Not owned; any may be null.
     void setChart(TrendChart* chart) { m_chart = chart; }

@@ -7,7 +7,8 @@
 
 namespace kx {
 
-double RawToReal(const ParameterRecord& record, quint16 raw, int frequencyDivisor, const TrendBaseValues& bases)
+double RawToReal(const ParameterRecord& record, quint16 raw, int frequencyDivisor,
+                 const TrendBaseValues& bases)
 {
     if (record.Scale == 0.0f)
         fatalError(QStringLiteral("Parameter table entry error!, NO. ") + QString::number(record.Number));

@@ -36,7 +36,8 @@ inline constexpr int kTrendFrequencyFullScale = 30000;
 
 // A signal's register word in real units. Bit kinds give bit (kind - 20) as 0 or 1.
 // A record with Scale 0 is a table defect and ends the program.
-double RawToReal(const ParameterRecord& record, quint16 raw, int frequencyDivisor, const TrendBaseValues& bases);
+double RawToReal(const ParameterRecord& record, quint16 raw, int frequencyDivisor,
+                 const TrendBaseValues& bases);
 
 // A channel's custom scaling; when active its limits replace the signal's own.
 struct ChannelScaling

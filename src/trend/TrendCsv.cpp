@@ -9,9 +9,11 @@ namespace {
 // Quotes a field that would otherwise break the line into columns.
 QString field(const QString& text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')))
         return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 } // namespace
 
@@ -19,7 +21,8 @@ QByteArray trendCsv(const std::vector<TrendCsvColumn>& columns, const std::vecto
 {
     QStringList header{QStringLiteral("Time")};
     for (const TrendCsvColumn& c : columns)
-        header << field(c.unit.isEmpty() ? c.name : c.name + QStringLiteral(" [") + c.unit + QLatin1Char(']'));
+        header << field(c.unit.isEmpty() ? c.name
+                                         : c.name + QStringLiteral(" [") + c.unit + QLatin1Char(']'));
     QString out = header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const TrendRow& r : rows) {
         out += QDateTime::fromMSecsSinceEpoch(r.msecs).toString(Qt::ISODateWithMs);

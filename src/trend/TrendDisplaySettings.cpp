@@ -67,15 +67,17 @@ void TrendDisplaySettings::load(SettingsStore& s)
         const std::size_t i = std::size_t(c);
         const QString n = QString::number(c + 1);
         bool ok = false;
-        const quint32 colour = s.readString(k, kColours, QStringLiteral("COLORSIG") + n,
-                                            QString::number(kDefaultColours[i]))
-                                   .toUInt(&ok);
+        const quint32 colour =
+            s.readString(k, kColours, QStringLiteral("COLORSIG") + n, QString::number(kDefaultColours[i]))
+                .toUInt(&ok);
         colours[i] = ok ? colour & 0xFFFFFF : kDefaultColours[i];
         lineWidths[i] = s.readInt(k, QStringLiteral("SIGNAL") + n, QStringLiteral("CHANNELLW") + n, 1);
         if (lineWidths[i] > 3 || lineWidths[i] < 0)
             lineWidths[i] = 0;
-        minimumTexts[i] = s.readString(k, kScale, QStringLiteral("OSCALE%1MIN").arg(n), QStringLiteral("0.00"));
-        maximumTexts[i] = s.readString(k, kScale, QStringLiteral("OSCALE%1MAX").arg(n), QStringLiteral("100.00"));
+        minimumTexts[i] =
+            s.readString(k, kScale, QStringLiteral("OSCALE%1MIN").arg(n), QStringLiteral("0.00"));
+        maximumTexts[i] =
+            s.readString(k, kScale, QStringLiteral("OSCALE%1MAX").arg(n), QStringLiteral("100.00"));
         scaleActive[i] = s.readBool(k, kScale, QStringLiteral("OSCALE_ACTIVE") + n, false);
         units[i] = s.readString(k, kScale, QStringLiteral("OSCALE_UNIT") + n, QString()).left(3);
     }
@@ -108,7 +110,8 @@ void TrendDisplaySettings::save(SettingsStore& s) const
 
 void TrendDisplaySettings::saveColour(SettingsStore& s, int channel, quint32 colour)
 {
-    s.writeString(key(), kColours, QStringLiteral("COLORSIG") + QString::number(channel), QString::number(colour));
+    s.writeString(key(), kColours, QStringLiteral("COLORSIG") + QString::number(channel),
+                  QString::number(colour));
     s.sync();
 }
 
@@ -116,7 +119,8 @@ ChannelScaling TrendDisplaySettings::scaling(int channel) const
 {
     const std::size_t i = std::size_t(channel - 1);
     // Text that is not a number counts as 0, as the program keeps no error state for it.
-    return {scaleActive[i], minimumTexts[i].trimmed().toDouble(), maximumTexts[i].trimmed().toDouble(), units[i]};
+    return {scaleActive[i], minimumTexts[i].trimmed().toDouble(), maximumTexts[i].trimmed().toDouble(),
+            units[i]};
 }
 
 bool TrendDisplaySettings::setMinimumText(int channel, const QString& text, QString* message)

@@ -17,14 +17,15 @@ struct TrendDisplaySettings
 {
     static constexpr int kChannels = 6;
     static constexpr int kGridNone = 5;
-    static const std::array<quint32, kChannels> kDefaultColours; // Windows colour values, blue in the high byte
+    static const std::array<quint32, kChannels>
+        kDefaultColours; // Windows colour values, blue in the high byte
 
     bool legend = false;
     bool ampm = false;
-    int grid = 0;        // 0..4 line style, 5 none
-    int yRanging = 0;    // 0 "Positive only", 1 "Pos/Neg"
-    int timeBase = 1;    // index of TimeSpan::choices()
-    int knob = 50;       // PKNOB 1..100
+    int grid = 0;     // 0..4 line style, 5 none
+    int yRanging = 0; // 0 "Positive only", 1 "Pos/Neg"
+    int timeBase = 1; // index of TimeSpan::choices()
+    int knob = 50;    // PKNOB 1..100
     bool autoY = true;
     bool maxAdjust = true;
     bool minAdjust = true;

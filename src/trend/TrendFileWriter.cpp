@@ -30,12 +30,15 @@ QString TrendFileWriter::temporaryPath()
 QString TrendFileWriter::headerText(const TrendFileHeader& h)
 {
     QStringList lines;
-    lines << QStringLiteral("[FILE INFO]") << QString() << QStringLiteral("FILE TYPE  : Norvik KX300 FILE 2.10.00")
-          << QStringLiteral("DATE       : ") + QLocale::system().toString(h.date, QLocale::ShortFormat) << QString();
+    lines << QStringLiteral("[FILE INFO]") << QString()
+          << QStringLiteral("FILE TYPE  : Norvik KX300 FILE 2.10.00")
+          << QStringLiteral("DATE       : ") + QLocale::system().toString(h.date, QLocale::ShortFormat)
+          << QString();
     for (int k = 0; k < kTrendChannels; ++k)
         lines << QStringLiteral("Signal %1 : ").arg(k + 1) + h.signalNames[std::size_t(k)];
     lines << QString() << QStringLiteral("[DRIVE TYPE]") << QString() << h.driveType << QString();
-    lines << QStringLiteral("[FLASH NO.]") << QString() << QString::number(h.flashNumber) << QString() << QString();
+    lines << QStringLiteral("[FLASH NO.]") << QString() << QString::number(h.flashNumber) << QString()
+          << QString();
     lines << QStringLiteral("[TREND RECORDER SIGNALS KX300]") << QString();
     QString signalLine;
     for (int k = 0; k < kTrendChannels; ++k)
@@ -46,11 +49,12 @@ QString TrendFileWriter::headerText(const TrendFileHeader& h)
         active[std::size_t(k)] = h.scalingActive[std::size_t(k)] ? QStringLiteral("1") : QStringLiteral("0");
     lines << QString() << QStringLiteral("[TREND RECORDER MIN VALUES]") << QString()
           << itemLine(QLatin1Char('M'), h.minimumTexts) << QString();
-    lines << QStringLiteral("[TREND RECORDER MAX VALUES]") << QString() << itemLine(QLatin1Char('A'), h.maximumTexts)
+    lines << QStringLiteral("[TREND RECORDER MAX VALUES]") << QString()
+          << itemLine(QLatin1Char('A'), h.maximumTexts) << QString();
+    lines << QStringLiteral("[TREND RECORDER UNITS]") << QString() << itemLine(QLatin1Char('U'), h.units)
           << QString();
-    lines << QStringLiteral("[TREND RECORDER UNITS]") << QString() << itemLine(QLatin1Char('U'), h.units) << QString();
-    lines << QStringLiteral("[TREND RECORDER SCALE ACTIVE]") << QString() << itemLine(QLatin1Char('C'), active)
-          << QString();
+    lines << QStringLiteral("[TREND RECORDER SCALE ACTIVE]") << QString()
+          << itemLine(QLatin1Char('C'), active) << QString();
     lines << QStringLiteral("[TREND RECORDER DATA]");
     return lines.join(kCrLf) + kCrLf;
 }

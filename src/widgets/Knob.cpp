@@ -67,9 +67,10 @@ void Knob::paintEvent(QPaintEvent*)
     const double deg = kStartDeg - span * kArcDeg;
     const QPointF c = dial.center();
     const double r = side / 2 - 4;
-    const QPointF tip(c.x() + r * std::cos(qDegreesToRadians(deg)), c.y() - r * std::sin(qDegreesToRadians(deg)));
-    p.setPen(QPen(hasFocus() ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText), 3,
-                  Qt::SolidLine, Qt::RoundCap));
+    const QPointF tip(c.x() + r * std::cos(qDegreesToRadians(deg)),
+                      c.y() - r * std::sin(qDegreesToRadians(deg)));
+    p.setPen(QPen(hasFocus() ? palette().color(QPalette::Highlight) : palette().color(QPalette::WindowText),
+                  3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c, tip);
 }
 

@@ -48,8 +48,8 @@ void LedIndicator::paintEvent(QPaintEvent*)
     p.drawEllipse(lamp);
     if (!m_caption.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRectF(lamp.right() + 6, 0, width() - lamp.right() - 6, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   m_caption);
+        p.drawText(QRectF(lamp.right() + 6, 0, width() - lamp.right() - 6, height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, m_caption);
     }
 }
 

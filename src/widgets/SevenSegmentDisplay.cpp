@@ -12,7 +12,8 @@ constexpr int kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x
 constexpr int kMinus = 0x40;
 } // namespace
 
-SevenSegmentDisplay::SevenSegmentDisplay(int digits, QWidget* parent) : QWidget(parent), m_digits(qMax(1, digits))
+SevenSegmentDisplay::SevenSegmentDisplay(int digits, QWidget* parent)
+    : QWidget(parent), m_digits(qMax(1, digits))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -63,14 +64,13 @@ void SevenSegmentDisplay::drawDigit(QPainter& p, const QRectF& cell, int segment
     const double t = qMax(2.0, h / 9.0);
     const double x = cell.left() + (cell.width() - w) / 2;
     const double y = cell.top();
-    const QRectF bars[7] = {
-        {x + t / 2, y, w - t, t},                         // a
-        {x + w - t, y + t / 2, t, h / 2 - t},             // b
-        {x + w - t, y + h / 2 + t / 2, t, h / 2 - t},     // c
-        {x + t / 2, y + h - t, w - t, t},                 // d
-        {x, y + h / 2 + t / 2, t, h / 2 - t},             // e
-        {x, y + t / 2, t, h / 2 - t},                     // f
-        {x + t / 2, y + h / 2 - t / 2, w - t, t}};        // g
+    const QRectF bars[7] = {{x + t / 2, y, w - t, t},                     // a
+                            {x + w - t, y + t / 2, t, h / 2 - t},         // b
+                            {x + w - t, y + h / 2 + t / 2, t, h / 2 - t}, // c
+                            {x + t / 2, y + h - t, w - t, t},             // d
+                            {x, y + h / 2 + t / 2, t, h / 2 - t},         // e
+                            {x, y + t / 2, t, h / 2 - t},                 // f
+                            {x + t / 2, y + h / 2 - t / 2, w - t, t}};    // g
     const QColor off = m_on.darker(600);
     for (int s = 0; s < 7; ++s)
         p.fillRect(bars[s], segments & (1 << s) ? m_on : off);

@@ -21,7 +21,8 @@ struct Result
 Result record(QStringList arguments, const QString& port)
 {
     arguments.prepend(QStringLiteral("record"));
-    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay") << QStringLiteral("5");
+    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay")
+              << QStringLiteral("5");
     Result r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
@@ -96,10 +97,11 @@ void TestTrendCommand::recordsEveryNthCycle()
 void TestTrendCommand::triggerKeepsStoppedMotorOut()
 {
     const QString path = m_dir.filePath(QStringLiteral("trig.KXO"));
-    const Result r = record({QStringLiteral("--signals"), QStringLiteral("2,4"), QStringLiteral("--trigger"),
-                             QStringLiteral("1"), QStringLiteral("--level"), QStringLiteral("30"),
-                             QStringLiteral("--seconds"), QStringLiteral("0.4"), QStringLiteral("--out"), path},
-                            m_pty.devicePath());
+    const Result r =
+        record({QStringLiteral("--signals"), QStringLiteral("2,4"), QStringLiteral("--trigger"),
+                QStringLiteral("1"), QStringLiteral("--level"), QStringLiteral("30"),
+                QStringLiteral("--seconds"), QStringLiteral("0.4"), QStringLiteral("--out"), path},
+               m_pty.devicePath());
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.contains(QStringLiteral("lines=0\n")));
     QVERIFY(dataLines(path).isEmpty());
@@ -125,16 +127,19 @@ void TestTrendCommand::badArgumentsWriteNothing_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::newRow("no signals") << QStringList{"--seconds", "1", "--out", "x.KXO"} << 2;
-    QTest::newRow("signal out of list") << QStringList{"--signals", "22", "--seconds", "1", "--out", "x.KXO"} << 2;
-    QTest::newRow("seven signals") << QStringList{"--signals", "1,2,3,4,5,6,7", "--seconds", "1", "--out", "x.KXO"}
+    QTest::newRow("signal out of list")
+        << QStringList{"--signals", "22", "--seconds", "1", "--out", "x.KXO"} << 2;
+    QTest::newRow("seven signals") << QStringList{"--signals", "1,2,3,4,5,6,7", "--seconds",
+                                                  "1",         "--out",         "x.KXO"}
                                    << 2;
-    QTest::newRow("nodes mismatch") << QStringList{"--signals", "1,2", "--nodes", "1", "--seconds", "1", "--out",
-                                                   "x.KXO"}
+    QTest::newRow("nodes mismatch") << QStringList{"--signals", "1,2", "--nodes", "1",
+                                                   "--seconds", "1",   "--out",   "x.KXO"}
                                     << 2;
-    QTest::newRow("trigger channel") << QStringList{"--signals", "1", "--trigger", "7", "--seconds", "1", "--out",
-                                                    "x.KXO"}
+    QTest::newRow("trigger channel") << QStringList{"--signals", "1", "--trigger", "7",
+                                                    "--seconds", "1", "--out",     "x.KXO"}
                                      << 2;
-    QTest::newRow("nothing selected") << QStringList{"--signals", "0,0", "--seconds", "1", "--out", "x.KXO"} << 1;
+    QTest::newRow("nothing selected")
+        << QStringList{"--signals", "0,0", "--seconds", "1", "--out", "x.KXO"} << 1;
 }
 
 void TestTrendCommand::badArgumentsWriteNothing()

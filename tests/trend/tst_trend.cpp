@@ -2,9 +2,9 @@
 
 #include "FatalCatcher.h"
 #include "comm/RegisterMap.h"
-#include "trend/SampleRate.h"
 #include "services/SafeSave.h"
 #include "services/SettingsStore.h"
+#include "trend/SampleRate.h"
 #include "trend/TimeSpan.h"
 #include "trend/TrendConversion.h"
 #include "trend/TrendDisplaySettings.h"
@@ -159,8 +159,10 @@ void TestTrend::triggerGate_data()
     QTest::addColumn<QList<bool>>("plots");
     QTest::addColumn<bool>("armedAfter");
     const QList<double> ramp{0, 20, 30, 40, 30, 10};
-    QTest::newRow("rise") << false << false << ramp << QList<bool>{false, false, true, true, true, false} << true;
-    QTest::newRow("fall") << true << false << ramp << QList<bool>{true, true, true, false, true, true} << true;
+    QTest::newRow("rise") << false << false << ramp << QList<bool>{false, false, true, true, true, false}
+                          << true;
+    QTest::newRow("fall") << true << false << ramp << QList<bool>{true, true, true, false, true, true}
+                          << true;
     QTest::newRow("rise, single shot")
         << false << true << ramp << QList<bool>{false, false, true, true, true, true} << false;
 }
@@ -236,9 +238,11 @@ void TestTrend::oneChannelOnlyReadsOneRegister()
     writer.close();
     const QStringList lines = readLines(writer.path());
     const QString line = lines.at(lines.size() - 2);
-    QVERIFY2(line.startsWith(QStringLiteral("S1=    0.00;S2=    0.00;S3=    0.00;S4=  622.00;S5=    0.00;S6=    0.00;TM=")),
+    QVERIFY2(line.startsWith(QStringLiteral(
+                 "S1=    0.00;S2=    0.00;S3=    0.00;S4=  622.00;S5=    0.00;S6=    0.00;TM=")),
              qPrintable(line));
-    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Start Trend Recorder: Recording ON, Rate:Ultra Fast")));
+    QVERIFY(rig.log.lines().last().endsWith(
+        QStringLiteral("Start Trend Recorder: Recording ON, Rate:Ultra Fast")));
 }
 
 void TestTrend::noSignalSelectedReadsNothing()
@@ -286,7 +290,8 @@ void TestTrend::failedBaseReadStopsWithDefaults()
     const QStringList texts = rig.prompt.texts();
     QCOMPARE(texts.size(), 2);
     QCOMPARE(rig.prompt.shown().first().buttons, PromptButtons::RetryAbortIgnore); // the error window first
-    QCOMPARE(texts.last(), QStringLiteral("Communication failed, Trendrecorder stopped!, Press Start to Retry."));
+    QCOMPARE(texts.last(),
+             QStringLiteral("Communication failed, Trendrecorder stopped!, Press Start to Retry."));
     QCOMPARE(rig.acquisition.channel(1).bases.RefFrequency, 60.0f);
     QCOMPARE(QSet<int>(rig.requested.begin(), rig.requested.end()), QSet<int>{513});
 }
@@ -521,8 +526,9 @@ void TestTrend::writerHeaderAndLineBytes()
     TrendFileHeader h;
     h.date = QDate(2026, 3, 14);
     h.signalIndexes = {2, 0, 3, 0, 0, 0};
-    h.signalNames = {QStringLiteral("Output Frequency"), QStringLiteral("NOT USED"), QStringLiteral("Output Current"),
-                     QStringLiteral("NOT USED"), QStringLiteral("NOT USED"), QStringLiteral("NOT USED")};
+    h.signalNames = {QStringLiteral("Output Frequency"), QStringLiteral("NOT USED"),
+                     QStringLiteral("Output Current"),   QStringLiteral("NOT USED"),
+                     QStringLiteral("NOT USED"),         QStringLiteral("NOT USED")};
     h.driveType = QStringLiteral("4075");
     h.flashNumber = 1234;
     for (int k = 0; k < 6; ++k) {
@@ -533,15 +539,49 @@ void TestTrend::writerHeaderAndLineBytes()
     h.scalingActive[0] = true;
     const QStringList lines = TrendFileWriter::headerText(h).split(QStringLiteral("\r\n"));
     const QString date = QLocale::system().toString(h.date, QLocale::ShortFormat);
-    const QStringList expected{
-        "[FILE INFO]", "", "FILE TYPE  : Norvik KX300 FILE 2.10.00", "DATE       : " + date, "",
-        "Signal 1 : Output Frequency", "Signal 2 : NOT USED", "Signal 3 : Output Current", "Signal 4 : NOT USED",
-        "Signal 5 : NOT USED", "Signal 6 : NOT USED", "", "[DRIVE TYPE]", "", "4075", "", "[FLASH NO.]", "", "1234", "",
-        "", "[TREND RECORDER SIGNALS KX300]", "", "S1= 2;S2= 0;S3= 3;S4= 0;S5= 0;S6= 0;", "",
-        "[TREND RECORDER MIN VALUES]", "", "M1=0.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;", "",
-        "[TREND RECORDER MAX VALUES]", "", "A1=100.00;A2=100.00;A3=100.00;A4=100.00;A5=100.00;A6=100.00;", "",
-        "[TREND RECORDER UNITS]", "", "U1=rpm;U2=;U3=;U4=;U5=;U6=;", "", "[TREND RECORDER SCALE ACTIVE]", "",
-        "C1=1;C2=0;C3=0;C4=0;C5=0;C6=0;", "", "[TREND RECORDER DATA]", ""};
+    const QStringList expected{"[FILE INFO]",
+                               "",
+                               "FILE TYPE  : Norvik KX300 FILE 2.10.00",
+                               "DATE       : " + date,
+                               "",
+                               "Signal 1 : Output Frequency",
+                               "Signal 2 : NOT USED",
+                               "Signal 3 : Output Current",
+                               "Signal 4 : NOT USED",
+                               "Signal 5 : NOT USED",
+                               "Signal 6 : NOT USED",
+                               "",
+                               "[DRIVE TYPE]",
+                               "",
+                               "4075",
+                               "",
+                               "[FLASH NO.]",
+                               "",
+                               "1234",
+                               "",
+                               "",
+                               "[TREND RECORDER SIGNALS KX300]",
+                               "",
+                               "S1= 2;S2= 0;S3= 3;S4= 0;S5= 0;S6= 0;",
+                               "",
+                               "[TREND RECORDER MIN VALUES]",
+                               "",
+                               "M1=0.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;",
+                               "",
+                               "[TREND RECORDER MAX VALUES]",
+                               "",
+                               "A1=100.00;A2=100.00;A3=100.00;A4=100.00;A5=100.00;A6=100.00;",
+                               "",
+                               "[TREND RECORDER UNITS]",
+                               "",
+                               "U1=rpm;U2=;U3=;U4=;U5=;U6=;",
+                               "",
+                               "[TREND RECORDER SCALE ACTIVE]",
+                               "",
+                               "C1=1;C2=0;C3=0;C4=0;C5=0;C6=0;",
+                               "",
+                               "[TREND RECORDER DATA]",
+                               ""};
     QCOMPARE(lines, expected);
     QCOMPARE(lines[23].size(), 36);
 
@@ -564,7 +604,8 @@ void TestTrend::failedHeaderKeepsPreviousRecording()
     writer.close();
     const QStringList before = readLines(path);
     // A folder where the file's own folder should be: nothing can be created there.
-    QVERIFY(!writer.WriteTrendHeader(dir.filePath(QStringLiteral("missing/KX300OSC.TMP")), TrendFileHeader()));
+    QVERIFY(
+        !writer.WriteTrendHeader(dir.filePath(QStringLiteral("missing/KX300OSC.TMP")), TrendFileHeader()));
     QCOMPARE(prompt.texts(), QStringList{QStringLiteral("TREND RECORDER DATA FILE ERROR!")});
     QCOMPARE(readLines(path), before);
     QCOMPARE(writer.WriteTrendLine({}), TrendFileWriter::LineResult::Failed);
@@ -660,9 +701,10 @@ void TestTrend::saveCopiesTheRecording_data()
     QTest::addColumn<int>("answer"); // to the replace question
     QTest::addColumn<QString>("written");
     QTest::addColumn<QStringList>("messages");
-    const QString ext = QStringLiteral("The Extension specified does not match the trend recorder's file extension, "
-                                       "the program will automatically update the specified extension to the correct "
-                                       "extension.");
+    const QString ext =
+        QStringLiteral("The Extension specified does not match the trend recorder's file extension, "
+                       "the program will automatically update the specified extension to the correct "
+                       "extension.");
     QTest::newRow("plain") << "run1.KXO" << false << 0 << "run1.KXO" << QStringList();
     QTest::newRow("no extension") << "run1" << false << 0 << "run1.KXO" << QStringList();
     QTest::newRow("txt") << "run1.txt" << false << 0 << "run1.KXO" << QStringList{ext};

@@ -3,8 +3,8 @@
 #include "services/SettingsStore.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/ui/StripChart.h"
-#include "widgets/SevenSegmentDisplay.h"
 #include "trend/ui/TrendRecorderWindow.h"
+#include "widgets/SevenSegmentDisplay.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,8 +26,7 @@ struct WindowRig : TrendRig
     SettingsStore store{dir.filePath(QStringLiteral("kx.ini"))};
     TrendRecorderWindow window{link, memory, prompt, store, log, owner};
 
-    template <typename T>
-    T* find(const QString& name)
+    template <typename T> T* find(const QString& name)
     {
         T* w = window.findChild<T*>(name);
         if (!w)
@@ -174,7 +173,8 @@ void TestTrendWindow::cursorReadoutInRealUnits()
     rig.window.chart().setXWindow(rig.window.chart().firstKey() - 1, 4);
     rig.find<QAction>(QStringLiteral("CursorModeOn1"))->trigger();
     rig.window.chart().setCursorKey(rig.window.chart().lastKey());
-    QCOMPARE(rig.text(QStringLiteral("S1C")), QStringLiteral("1: 622 VDC")); // percent back to volts, 0 decimals
+    QCOMPARE(rig.text(QStringLiteral("S1C")),
+             QStringLiteral("1: 622 VDC")); // percent back to volts, 0 decimals
     QCOMPARE(rig.text(QStringLiteral("S6C")), QStringLiteral("6: Open "));
     QCOMPARE(rig.text(QStringLiteral("S2C")), QStringLiteral("2: -"));
     QVERIFY(rig.text(QStringLiteral("ChartHint")).startsWith(QStringLiteral("CURSOR MODE")));
@@ -188,9 +188,10 @@ void TestTrendWindow::bitmapExportFixesExtension()
     rig.prompt.queueFileName(chosen);
     rig.action(QStringLiteral("BITMAP"))->trigger();
     QCOMPARE(rig.prompt.texts(),
-             QStringList{QStringLiteral("The Extension specified does not match the export file extension, the program "
-                                        "will automatically update the specified extension to the correct export "
-                                        "extension.")});
+             QStringList{QStringLiteral(
+                 "The Extension specified does not match the export file extension, the program "
+                 "will automatically update the specified extension to the correct export "
+                 "extension.")});
     QCOMPARE(rig.prompt.fileRequests().first().title, QStringLiteral("Export to Bitmap File"));
     QCOMPARE(rig.prompt.fileRequests().first().suggestedName, QStringLiteral("KXPROJECT.BMP"));
     const QString written = rig.dir.filePath(QStringLiteral("scope.BMP"));
@@ -203,7 +204,8 @@ void TestTrendWindow::bitmapExportFixesExtension()
     rig.prompt.queueAnswer(PromptAnswer::No);
     const QDateTime before = QFileInfo(written).lastModified();
     rig.action(QStringLiteral("BITMAP"))->trigger();
-    QCOMPARE(rig.prompt.texts(), QStringList{written + QStringLiteral(" already exists!\nDo you want to replace it?")});
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{written + QStringLiteral(" already exists!\nDo you want to replace it?")});
     QCOMPARE(QFileInfo(written).lastModified(), before);
 }
 
@@ -223,7 +225,8 @@ void TestTrendWindow::csvExportOfVisibleData()
     rig.action(QStringLiteral("CSVEXPORT"))->trigger();
     QFile f(rig.dir.filePath(QStringLiteral("data.CSV")));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), QStringLiteral("Time,DC Bus Voltage [VDC],Input terminal DI1"));
     QCOMPARE(lines.size(), 1 + rig.window.chart().rowCount());
     const QStringList cells = lines.at(1).split(QLatin1Char(','));
@@ -237,7 +240,8 @@ void TestTrendWindow::csvExportOfVisibleData()
 void TestTrendWindow::settingsStoredOnClose()
 {
     WindowRig rig;
-    rig.store.writeInt(TrendDisplaySettings::key(), QStringLiteral("SIGNAL3"), QStringLiteral("CHANNELLW3"), 7);
+    rig.store.writeInt(TrendDisplaySettings::key(), QStringLiteral("SIGNAL3"), QStringLiteral("CHANNELLW3"),
+                       7);
     rig.show();
     QCOMPARE(rig.find<QComboBox>(QStringLiteral("W3"))->currentText(), QStringLiteral("Single (1X)"));
     rig.choose(QStringLiteral("GridSelect"), 5);
@@ -245,8 +249,8 @@ void TestTrendWindow::settingsStoredOnClose()
     rig.find<QLineEdit>(QStringLiteral("SIG1UNIT"))->setText(QStringLiteral("rpm"));
     rig.prompt.queueColour(0xFF123456u);
     rig.find<QPushButton>(QStringLiteral("SIGCOLOR4"))->click();
-    QCOMPARE(rig.store.readString(TrendDisplaySettings::key(), QStringLiteral("COLORS"), QStringLiteral("COLORSIG4"),
-                                  QString()),
+    QCOMPARE(rig.store.readString(TrendDisplaySettings::key(), QStringLiteral("COLORS"),
+                                  QStringLiteral("COLORSIG4"), QString()),
              QString::number(0x563412)); // stored at once, blue in the high byte
     rig.window.close();
     TrendDisplaySettings loaded;
@@ -278,7 +282,8 @@ void TestTrendWindow::recorderWritesTemporaryFile()
     QVERIFY(text.contains(QStringLiteral("Signal 2 : DC Bus Voltage\r\n")));
     QVERIFY(text.contains(QStringLiteral("S1= 0;S2= 4;S3= 0;S4= 0;S5= 0;S6= 0;\r\n")));
     QVERIFY(text.count(QStringLiteral(";S2=  622.00;")) >= 3);
-    QCOMPARE(rig.find<SevenSegmentDisplay>(QStringLiteral("POSREADOUT"))->value(), rig.window.writer().lineCount());
+    QCOMPARE(rig.find<SevenSegmentDisplay>(QStringLiteral("POSREADOUT"))->value(),
+             rig.window.writer().lineCount());
 }
 
 void TestTrendWindow::unsavedRecordingIsOfferedBeforeTheNext()
@@ -337,8 +342,8 @@ void TestTrendWindow::signalColorsDialogChangesAtOnce()
     QCOMPARE(rig.window.chart().graph(1)->pen().color(), QColor(0, 255, 0));
     QCOMPARE(rig.window.displaySettings().colours[1], 0x00FF00u);
     QCOMPARE(rig.window.displaySettings().colours[2], 16776960u);
-    QCOMPARE(rig.store.readString(TrendDisplaySettings::key(), QStringLiteral("COLORS"), QStringLiteral("COLORSIG2"),
-                                  QString()),
+    QCOMPARE(rig.store.readString(TrendDisplaySettings::key(), QStringLiteral("COLORS"),
+                                  QStringLiteral("COLORSIG2"), QString()),
              QString::number(0x00FF00));
 }
 
@@ -404,8 +409,9 @@ void TestTrendWindow::realValuesQuestionClearsOnYes()
     rig.window.plotChannel(1, 5.0, 10.0, 0.0, false);
     rig.prompt.queueAnswer(PromptAnswer::No);
     rig.find<QCheckBox>(QStringLiteral("RealVal"))->click();
-    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Switching the Y-axis readout will clear the current "
-                                                            "Trend Recorder picture!, Proceed?")});
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("Switching the Y-axis readout will clear the current "
+                                        "Trend Recorder picture!, Proceed?")});
     QCOMPARE(rig.window.chart().rowCount(), 1);
     QVERIFY(rig.find<QCheckBox>(QStringLiteral("RealVal"))->isChecked()); // the box stays changed
     rig.prompt.queueAnswer(PromptAnswer::Yes);

@@ -100,7 +100,8 @@ private:
 } // namespace
 
 TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
-                                         SettingsStore& settings, EventLog& log, PollOwner& owner, QWidget* parent)
+                                         SettingsStore& settings, EventLog& log, PollOwner& owner,
+                                         QWidget* parent)
     : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
       m_owner(owner), m_writer(prompt), m_acquisition(link, memory, prompt, log, owner)
 {
@@ -209,23 +210,24 @@ void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
     addCommand(scope, "DemoMode", QStringLiteral("Demo mode"), &TrendRecorderWindow::startDemo);
     QToolBar* recorder = bar(QStringLiteral("Recorder"));
     addCommand(recorder, "Recording", QStringLiteral("Recorder On"), &TrendRecorderWindow::switchRecorderOn);
-    addCommand(recorder, "RecordOff", QStringLiteral("Recorder Off"), &TrendRecorderWindow::switchRecorderOff);
+    addCommand(recorder, "RecordOff", QStringLiteral("Recorder Off"),
+               &TrendRecorderWindow::switchRecorderOff);
     m_sampleBox = new QComboBox(this);
     m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
     m_sampleBox->addItems(SampleRate::choices());
     m_sampleBox->setToolTip(QStringLiteral("Sample Rate"));
     connect(m_sampleBox, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::sampleRateChanged);
     recorder->addWidget(m_sampleBox);
-    addCommand(recorder, "CustRate", QStringLiteral("Custom sample rate"), &TrendRecorderWindow::customSampleRate)
+    addCommand(recorder, "CustRate", QStringLiteral("Custom sample rate"),
+               &TrendRecorderWindow::customSampleRate)
         ->setEnabled(false);
     QToolBar* playback = bar(QStringLiteral("Playback"));
     addCommand(playback, "HOME", QStringLiteral("Home/Start point"), &TrendRecorderWindow::goHome);
     auto step = [this, playback](const char* name, const QString& text, double seconds) {
         auto* a = playback->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, seconds] {
-            seconds > 0 ? stepForward(seconds) : stepReverse(-seconds);
-        });
+        connect(a, &QAction::triggered, this,
+                [this, seconds] { seconds > 0 ? stepForward(seconds) : stepReverse(-seconds); });
         m_actions[a->objectName()] = a;
     };
     step("FASTREVERSE", QStringLiteral("Fast reverse <<"), -1.0);
@@ -297,20 +299,23 @@ void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
     exportButton->setText(QStringLiteral("Export trend"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
-    auto exportItem = [this, exportMenu](const char* name, const QString& text, void (TrendRecorderWindow::*slot)()) {
+    auto exportItem = [this, exportMenu](const char* name, const QString& text,
+                                         void (TrendRecorderWindow::*slot)()) {
         auto* a = exportMenu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
         m_actions[a->objectName()] = a;
     };
-    exportItem("METAFILE", QStringLiteral("&Scalable vector picture (*.SVG)"), &TrendRecorderWindow::exportMetafile);
+    exportItem("METAFILE", QStringLiteral("&Scalable vector picture (*.SVG)"),
+               &TrendRecorderWindow::exportMetafile);
     exportItem("BITMAP", QStringLiteral("Bitmap (*.BMP)"), &TrendRecorderWindow::exportBitmap);
     exportItem("JPEG", QStringLiteral("JPEG File (*.JPG)"), &TrendRecorderWindow::exportJpeg);
     exportItem("CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), &TrendRecorderWindow::exportCsv);
     exportButton->setMenu(exportMenu);
     menu->addWidget(exportButton);
     m_actions[QStringLiteral("ExportTrend")] = exportMenu->menuAction();
-    addCommand(menu, "CopytoClipboard1", QStringLiteral("Copy to clipboard"), &TrendRecorderWindow::copyToClipboard);
+    addCommand(menu, "CopytoClipboard1", QStringLiteral("Copy to clipboard"),
+               &TrendRecorderWindow::copyToClipboard);
     auto* print = menu->addAction(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("Print"));
     print->setEnabled(false); // the trend print-out comes with the trend files
@@ -494,7 +499,8 @@ QWidget* TrendRecorderWindow::buildScalingPage()
         c.maximum = new QLineEdit(page);
         c.maximum->setObjectName(channelName("MAXL%1", k));
         c.maximum->setMaxLength(8);
-        c.maximum->installEventFilter(new NumberBoxFilter(c.maximum, nullptr, [this, k] { takeScaling(k, false); }));
+        c.maximum->installEventFilter(
+            new NumberBoxFilter(c.maximum, nullptr, [this, k] { takeScaling(k, false); }));
         c.unit = new QLineEdit(page);
         c.unit->setObjectName(channelName("SIG%1UNIT", k));
         c.unit->setMaxLength(3);
@@ -523,13 +529,14 @@ QWidget* TrendRecorderWindow::buildTriggeringPage()
     m_triggerChannel->addItem(QStringLiteral("Auto"));
     for (int k = 1; k <= kTrendChannels; ++k)
         m_triggerChannel->addItem(QStringLiteral("Sig %1").arg(k));
-    connect(m_triggerChannel, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::triggerChannelChanged);
+    connect(m_triggerChannel, &QComboBox::currentIndexChanged, this,
+            &TrendRecorderWindow::triggerChannelChanged);
     m_triggerLevel = new QLineEdit(QStringLiteral("0.00"), page);
     m_triggerLevel->setObjectName(QStringLiteral("TRIGGERLEV"));
     m_triggerLevel->setMaxLength(8);
     m_triggerLevel->setToolTip(QStringLiteral("Trigger level (real value)"));
-    m_triggerLevel->installEventFilter(new NumberBoxFilter(m_triggerLevel, [this] { takeTriggerLevel(); },
-                                                           [this] { takeTriggerLevel(); }));
+    m_triggerLevel->installEventFilter(new NumberBoxFilter(
+        m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); }));
     m_edge = new QComboBox(page);
     m_edge->setObjectName(QStringLiteral("Edge"));
     m_edge->addItems({QStringLiteral("Rise"), QStringLiteral("Fall")});
@@ -537,7 +544,8 @@ QWidget* TrendRecorderWindow::buildTriggeringPage()
             [this](int i) { m_acquisition.trigger().fall = i == 1; });
     m_singleShot = new QCheckBox(QStringLiteral("Single shot"), page);
     m_singleShot->setObjectName(QStringLiteral("Singleshot"));
-    connect(m_singleShot, &QCheckBox::toggled, this, [this](bool on) { m_acquisition.trigger().singleShot = on; });
+    connect(m_singleShot, &QCheckBox::toggled, this,
+            [this](bool on) { m_acquisition.trigger().singleShot = on; });
     row->addWidget(new QLabel(QStringLiteral("Trigger channel:"), page));
     row->addWidget(m_triggerChannel);
     row->addWidget(new QLabel(QStringLiteral("Level:"), page));
@@ -590,7 +598,8 @@ QWidget* TrendRecorderWindow::buildDisplayPage()
             m_chart->setChannelWidth(k, 2 * i + 2);
             m_chart->refresh();
         });
-        grid->addWidget(new QLabel(QStringLiteral("Line %1:").arg(k), page), (k - 1) % 3, 1 + (k - 1) / 3 * 2);
+        grid->addWidget(new QLabel(QStringLiteral("Line %1:").arg(k), page), (k - 1) % 3,
+                        1 + (k - 1) / 3 * 2);
         grid->addWidget(c.width, (k - 1) % 3, 2 + (k - 1) / 3 * 2);
     }
     auto* colours = new QPushButton(QStringLiteral("Signal colors"), page);
@@ -599,7 +608,8 @@ QWidget* TrendRecorderWindow::buildDisplayPage()
     m_grid = new QComboBox(page);
     m_grid->setObjectName(QStringLiteral("GridSelect"));
     m_grid->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dots"),
-                      QStringLiteral("Dot Dash Dot"), QStringLiteral("Dash Dot Dot"), QStringLiteral("None")});
+                      QStringLiteral("Dot Dash Dot"), QStringLiteral("Dash Dot Dot"),
+                      QStringLiteral("None")});
     connect(m_grid, &QComboBox::currentIndexChanged, this, [this](int i) {
         m_settings.grid = i;
         m_chart->setGridStyle(i);
@@ -607,9 +617,10 @@ QWidget* TrendRecorderWindow::buildDisplayPage()
     });
     grid->addWidget(colours, 0, 5);
     grid->addWidget(m_grid, 1, 5);
-    auto* note = new QLabel(QStringLiteral("Note: Grid can only be changed when the trend recorder is not running, "
-                                           "changes will show at next start."),
-                            page);
+    auto* note =
+        new QLabel(QStringLiteral("Note: Grid can only be changed when the trend recorder is not running, "
+                                  "changes will show at next start."),
+                   page);
     note->setWordWrap(true);
     grid->addWidget(note, 2, 5);
     return page;
@@ -641,7 +652,8 @@ QWidget* TrendRecorderWindow::buildAxisPage()
     row->addWidget(new QLabel(QStringLiteral("Y-Axis ranging:"), page));
     m_yRanging = new QComboBox(page);
     m_yRanging->setObjectName(QStringLiteral("YAXISRANGING"));
-    m_yRanging->addItems({QStringLiteral("Positive only (0 - 120%)"), QStringLiteral("Pos/Neg (-120% to 120%)")});
+    m_yRanging->addItems(
+        {QStringLiteral("Positive only (0 - 120%)"), QStringLiteral("Pos/Neg (-120% to 120%)")});
     connect(m_yRanging, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_settingsLoaded)
             return;
@@ -686,7 +698,8 @@ void TrendRecorderWindow::fillSignalSelectors()
         const ParameterRecord& r = list.at(i);
         const int kind = r.EditType;
         const bool excluded = kind == 1 || kind == 2 || kind == 5 || (kind >= 11 && kind <= 19) || kind >= 33;
-        if (r.Group == 'U' && (r.GroupSuffix == '0' || r.GroupSuffix == '1') && m_memory.isActive(r) && !excluded)
+        if (r.Group == 'U' && (r.GroupSuffix == '0' || r.GroupSuffix == '1') && m_memory.isActive(r) &&
+            !excluded)
             names << r.Title;
     }
     for (Channel& c : m_channels) {
@@ -707,7 +720,8 @@ void TrendRecorderWindow::fillSignalSelectors()
 void TrendRecorderWindow::fillNodeSelectors()
 {
     const bool network = m_link.settings().isNetwork() && m_link.Online();
-    const QList<int> present = m_nodes && m_link.networkScanned() ? m_nodes->presentAddresses() : QList<int>();
+    const QList<int> present =
+        m_nodes && m_link.networkScanned() ? m_nodes->presentAddresses() : QList<int>();
     for (Channel& c : m_channels) {
         c.node->clear();
         for (int address : present)
@@ -842,8 +856,8 @@ void TrendRecorderWindow::exitWindow()
     m_displayTimer->setInterval(250);
     m_acquisition.requestStop();
     if (m_acquisition.recorderOn()) {
-        if (m_prompt.message(PromptKind::Information, QStringLiteral("Save recorder data?"), PromptButtons::YesNo) ==
-            PromptAnswer::Yes) {
+        if (m_prompt.message(PromptKind::Information, QStringLiteral("Save recorder data?"),
+                             PromptButtons::YesNo) == PromptAnswer::Yes) {
             m_writer.close();
             if (m_writer.lineCount() > 0) {
                 saveToFile();
@@ -908,7 +922,8 @@ void TrendRecorderWindow::startTrending()
         Channel& c = m_channels[std::size_t(k - 1)];
         TrendChannel& ch = m_acquisition.channel(k);
         ch.signal = c.signal->currentIndex();
-        ch.node = c.node->currentData().isValid() ? c.node->currentData().toInt() : m_link.settings().stationAddress;
+        ch.node = c.node->currentData().isValid() ? c.node->currentData().toInt()
+                                                  : m_link.settings().stationAddress;
         m_printNames[std::size_t(k - 1)] = c.signal->currentText().left(30);
     }
     m_acquisition.trigger().channel = m_triggerChannel->currentIndex();
@@ -917,7 +932,8 @@ void TrendRecorderWindow::startTrending()
     for (int k = 1; k <= kTrendChannels; ++k) {
         Channel& c = m_channels[std::size_t(k - 1)];
         const bool active = m_acquisition.isActive(k);
-        m_chart->setChannel(k, active && c.visible->isChecked(), active ? c.signal->currentText() : QStringLiteral("-"));
+        m_chart->setChannel(k, active && c.visible->isChecked(),
+                            active ? c.signal->currentText() : QStringLiteral("-"));
         c.readout->setEnabled(active);
         c.visible->setEnabled(active);
     }
@@ -980,8 +996,8 @@ void TrendRecorderWindow::switchRecorderOn()
         return;
     }
     if (QFileInfo::exists(TrendFileWriter::temporaryPath()) && m_writer.hasUnsavedData()) {
-        const PromptAnswer a = m_prompt.message(PromptKind::Information, QStringLiteral("Save previous recording?"),
-                                                PromptButtons::YesNoCancel);
+        const PromptAnswer a = m_prompt.message(
+            PromptKind::Information, QStringLiteral("Save previous recording?"), PromptButtons::YesNoCancel);
         if (a == PromptAnswer::Cancel)
             return;
         // A save that did not happen keeps the previous recording: the new one does not start.
@@ -1127,12 +1143,14 @@ void TrendRecorderWindow::plotChannel(int k, double value, double reference, dou
         return;
     Channel& c = m_channels[std::size_t(k - 1)];
     const int index = c.signal->currentIndex();
-    const ParameterRecord& record = m_memory.trendSignals.at(index >= 0 && index < m_memory.trendSignals.count() ? index : 0);
+    const ParameterRecord& record =
+        m_memory.trendSignals.at(index >= 0 && index < m_memory.trendSignals.count() ? index : 0);
     const int d = readoutDecimals(record.Scale);
     const QString unit = scaling.active ? scaling.unit : record.Unit;
     c.readout->setText(QStringLiteral("%1: ").arg(k) + readoutValueText(record.EditType, value, d) +
                        QLatin1Char(' ') + unit);
-    c.scale->setText(QStringLiteral("100% = ") + QString::number(reference, 'f', d) + QLatin1Char(' ') + unit);
+    c.scale->setText(QStringLiteral("100% = ") + QString::number(reference, 'f', d) + QLatin1Char(' ') +
+                     unit);
 }
 
 void TrendRecorderWindow::endCycle()
@@ -1152,8 +1170,9 @@ void TrendRecorderWindow::applyTimeSpan()
     m_settings.timeBase = index;
     m_settings.knob = knob;
     const double span = TimeSpan::seconds(index, knob);
-    const double from = recordingLoaded() && m_chart->rowCount() ? m_chart->firstKey()
-                                                                 : QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    const double from = recordingLoaded() && m_chart->rowCount()
+                            ? m_chart->firstKey()
+                            : QDateTime::currentMSecsSinceEpoch() / 1000.0;
     if (m_sampling)
         m_chart->setXWindow(qMax(m_chart->xMax() - span, m_chart->xMin()), span);
     else
@@ -1165,8 +1184,8 @@ void TrendRecorderWindow::setSwatch(int k, bool outline)
 {
     const QColor colour = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]));
     m_channels[std::size_t(k - 1)].swatch->setStyleSheet(
-        QStringLiteral("background:%1; border:%2").arg(colour.name(), outline ? QStringLiteral("1px solid black")
-                                                                              : QStringLiteral("none")));
+        QStringLiteral("background:%1; border:%2")
+            .arg(colour.name(), outline ? QStringLiteral("1px solid black") : QStringLiteral("none")));
 }
 
 void TrendRecorderWindow::signalChosen(int k)
@@ -1287,7 +1306,8 @@ void TrendRecorderWindow::takeScaling(int k, bool minimum)
         m_prompt.warning(message);
         return;
     }
-    box->setText(minimum ? m_settings.minimumTexts[std::size_t(k - 1)] : m_settings.maximumTexts[std::size_t(k - 1)]);
+    box->setText(minimum ? m_settings.minimumTexts[std::size_t(k - 1)]
+                         : m_settings.maximumTexts[std::size_t(k - 1)]);
 }
 
 void TrendRecorderWindow::updateCursorReadout()
@@ -1306,11 +1326,11 @@ void TrendRecorderWindow::updateCursorReadout()
         const TrendChannel& ch = m_acquisition.channel(k);
         const double real = m_realValues->isChecked()
                                 ? drawn
-                                : realFromPercent(drawn, percentReference(record, ch.bases), percentMinimum(record),
-                                                  m_settings.scaling(k));
+                                : realFromPercent(drawn, percentReference(record, ch.bases),
+                                                  percentMinimum(record), m_settings.scaling(k));
         c.readout->setText(QStringLiteral("%1: ").arg(k) +
-                           readoutValueText(record.EditType, real, cursorDecimals(record.Scale)) + QLatin1Char(' ') +
-                           record.Unit);
+                           readoutValueText(record.EditType, real, cursorDecimals(record.Scale)) +
+                           QLatin1Char(' ') + record.Unit);
     }
 }
 
@@ -1341,7 +1361,8 @@ void TrendRecorderWindow::setMouseMode(int mode)
 void TrendRecorderWindow::displayTick()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_time->setText(now.toString(m_ampm->isChecked() ? QStringLiteral("hh:mm:ss ap") : QStringLiteral("hh:mm:ss")));
+    m_time->setText(
+        now.toString(m_ampm->isChecked() ? QStringLiteral("hh:mm:ss ap") : QStringLiteral("hh:mm:ss")));
     m_date->setText(now.toString(QStringLiteral("MM/dd/yyyy")));
     static const char* const kHints[] = {"DRAW MODE: Click here to activate the measurement cursor",
                                          "CURSOR MODE: Click right mouse button to hide cursor",
@@ -1437,7 +1458,8 @@ void TrendRecorderWindow::toggleAutomaticPlayback()
     m_displayTimer->setInterval(m_autoPlayback ? 525 - 25 * m_speed->value() : 250);
 }
 
-QString TrendRecorderWindow::chooseExportName(const QString& title, const QString& filter, const QString& extension)
+QString TrendRecorderWindow::chooseExportName(const QString& title, const QString& filter,
+                                              const QString& extension)
 {
     const QString project = projectName ? projectName() : QString();
     const QString proposed = project.isEmpty() ? QStringLiteral("KXPROJECT") + extension
@@ -1450,12 +1472,14 @@ QString TrendRecorderWindow::chooseExportName(const QString& title, const QStrin
     const QString suffix = info.suffix();
     const QString bare = extension.mid(1);
     if (!suffix.isEmpty() && suffix != bare && suffix != bare.toLower())
-        m_prompt.warning(QStringLiteral("The Extension specified does not match the export file extension, the "
-                                        "program will automatically update the specified extension to the correct "
-                                        "export extension."));
+        m_prompt.warning(
+            QStringLiteral("The Extension specified does not match the export file extension, the "
+                           "program will automatically update the specified extension to the correct "
+                           "export extension."));
     path = (suffix.isEmpty() ? path : info.path() + QLatin1Char('/') + info.completeBaseName()) + extension;
     if (QFileInfo::exists(path) &&
-        m_prompt.message(PromptKind::Warning, path + QStringLiteral(" already exists!\nDo you want to replace it?"),
+        m_prompt.message(PromptKind::Warning,
+                         path + QStringLiteral(" already exists!\nDo you want to replace it?"),
                          PromptButtons::YesNo) != PromptAnswer::Yes)
         return QString();
     return path;
@@ -1532,8 +1556,10 @@ void TrendRecorderWindow::exportCsv()
         columns.push_back({k, c.signal->currentText(), scaling.active ? scaling.unit : record.Unit});
     }
     QString error;
-    if (!SafeSave::write(path, trendCsv(columns, m_chart->rowsBetween(m_chart->xMin(), m_chart->xMax())), &error))
-        m_prompt.warning(QStringLiteral("The trend data could not be saved to ") + path + QStringLiteral(": ") + error);
+    if (!SafeSave::write(path, trendCsv(columns, m_chart->rowsBetween(m_chart->xMin(), m_chart->xMax())),
+                         &error))
+        m_prompt.warning(QStringLiteral("The trend data could not be saved to ") + path +
+                         QStringLiteral(": ") + error);
 }
 
 void TrendRecorderWindow::copyToClipboard()

@@ -46,16 +46,16 @@ class TrendRecorderWindow : public QDialog, public TrendChart
     Q_OBJECT
 
 public:
-    TrendRecorderWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt, SettingsStore& settings,
-                        EventLog& log, PollOwner& owner, QWidget* parent = nullptr);
+    TrendRecorderWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
+                        SettingsStore& settings, EventLog& log, PollOwner& owner, QWidget* parent = nullptr);
     ~TrendRecorderWindow() override;
 
     // What other subsystems provide; each may stay empty.
-    std::function<void()> scanNetwork;           // the network scan of the drive network
-    std::function<void()> showNetwork;           // the network tree
+    std::function<void()> scanNetwork;            // the network scan of the drive network
+    std::function<void()> showNetwork;            // the network tree
     std::function<void(const QString&)> openHelp; // help topic
     std::function<void()> setupPrinter;
-    std::function<QString()> projectName;        // current project path, else its name, else ""
+    std::function<QString()> projectName; // current project path, else its name, else ""
     // Saves the temporary recording; by default SaveScopeFile1 with the save dialog.
     std::function<bool()> saveRecording;
     // Shows a dialog modally; tests replace it.
@@ -127,7 +127,8 @@ private:
         QComboBox* width = nullptr;
     };
 
-    QAction* addCommand(QToolBar* bar, const char* name, const QString& text, void (TrendRecorderWindow::*slot)());
+    QAction* addCommand(QToolBar* bar, const char* name, const QString& text,
+                        void (TrendRecorderWindow::*slot)());
     QWidget* buildTopPanel();
     QWidget* buildSignalsPage();
     QWidget* buildScalingPage();
