@@ -4,6 +4,7 @@
 #include "trend/TrendDisplaySettings.h"
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendRecorderWindow.h"
+#include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,7 +51,9 @@ struct WindowRig : TrendRig
     }
     void screenshot(const QString& name)
     {
-        const QString path = QDir(QDir::tempPath()).filePath(name);
+        QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+        const QString path = QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name);
+        QTest::qWait(50); // the chart's queued redraw
         window.grab().save(path);
         qInfo("screenshot %s", qPrintable(path));
     }
@@ -75,6 +79,9 @@ private Q_SLOTS:
     void customSampleRateFromItsDialog();
     void playbackNavigation();
     void realValuesQuestionClearsOnYes();
+    void networkNodeSelectors();
+    void keypadFromTheWindow();
+    void triggerLedBlinksWhileArmed();
 };
 
 void TestTrendWindow::initTestCase()
@@ -178,6 +185,9 @@ void TestTrendWindow::cursorReadoutInRealUnits()
     QCOMPARE(rig.text(QStringLiteral("S6C")), QStringLiteral("6: Open "));
     QCOMPARE(rig.text(QStringLiteral("S2C")), QStringLiteral("2: -"));
     QVERIFY(rig.text(QStringLiteral("ChartHint")).startsWith(QStringLiteral("CURSOR MODE")));
+    rig.window.chart().setCursorKey(rig.window.chart().firstKey() + 0.05);
+    rig.find<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(5);
+    rig.screenshot(QStringLiteral("kx-trend-cursor.png"));
 }
 
 void TestTrendWindow::bitmapExportFixesExtension()
@@ -419,6 +429,77 @@ void TestTrendWindow::realValuesQuestionClearsOnYes()
     QCOMPARE(rig.window.chart().rowCount(), 0);
     QCOMPARE(rig.window.chart().yAxis->label(), QStringLiteral("Amplitude (%)"));
     QCOMPARE(rig.window.chart().yAxis->range().upper, 120.0);
+}
+
+void TestTrendWindow::networkNodeSelectors()
+{
+    WindowRig rig;
+    rig.settings.connectionType = 2;
+    rig.settings.stationAddress = 3;
+    rig.window.setNodeTable(&rig.nodes);
+    int scans = 0;
+    rig.window.scanNetwork = [&] {
+        ++scans;
+        rig.nodes.setPresent(1, QStringLiteral("a"));
+        rig.nodes.setPresent(3, QStringLiteral("b"));
+        rig.link.setNetworkScanned(true);
+    };
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.show();
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("Network has not been scanned!, would you like to scan it now?")});
+    QCOMPARE(scans, 1);
+    auto* node = rig.find<QComboBox>(QStringLiteral("NODE4"));
+    QCOMPARE(node->count(), 2);
+    QCOMPARE(node->itemText(0), QStringLiteral("Node 001"));
+    QCOMPARE(node->currentText(), QStringLiteral("Node 003")); // the program's current drive
+    QVERIFY(node->isEnabled());
+    QVERIFY(rig.action(QStringLiteral("ScanNetw"))->isEnabled());
+}
+
+void TestTrendWindow::keypadFromTheWindow()
+{
+    WindowRig rig;
+    PollingKeypad keypad(rig.link, rig.owner);
+    rig.window.setKeypad(&keypad);
+    rig.show();
+    QVERIFY(rig.action(QStringLiteral("DigitalOperator1"))->isEnabled());
+    rig.action(QStringLiteral("DigitalOperator1"))->trigger();
+    QVERIFY(keypad.open);
+    QTRY_COMPARE(keypad.polls, 1);
+    QVERIFY(rig.owner.pollerOwns());
+    // Stop closes it.
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 1 ? 4 : 0);
+    rig.window.startTrending();
+    QVERIFY(!keypad.open); // Start closes it too
+    rig.action(QStringLiteral("DigitalOperator1"))->trigger();
+    rig.sample(2);
+    QVERIFY(keypad.open);
+    QVERIFY(keypad.polls >= 2);
+    rig.window.stopTrending();
+    QVERIFY(!keypad.open);
+}
+
+void TestTrendWindow::triggerLedBlinksWhileArmed()
+{
+    WindowRig rig;
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 2 ? 4 : 0);
+    rig.choose(QStringLiteral("Triggerchannel"), 2);
+    rig.find<QLineEdit>(QStringLiteral("TRIGGERLEV"))->setText(QStringLiteral("100000"));
+    rig.window.startTrending();
+    QVERIFY(rig.window.acquisition().trigger().armed());
+    auto* led = rig.find<LedIndicator>(QStringLiteral("TRGLED"));
+    bool seenOn = false;
+    bool seenOff = false;
+    QTRY_VERIFY_WITH_TIMEOUT((led->isOn() ? seenOn = true : seenOff = true, seenOn && seenOff), 3000);
+    QCOMPARE(rig.window.chart().rowCount(), 0); // the level is never reached
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    QTest::qWait(300);
+    QVERIFY(!led->isOn());
 }
 
 QTEST_MAIN(TestTrendWindow)

@@ -65,6 +65,12 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
     m_cursor = new QCPItemStraightLine(this);
     m_cursor->setVisible(false);
     m_cursor->setPen(QPen(Qt::red, 1));
+    m_tracer = new QCPItemTracer(this);
+    m_tracer->setVisible(false);
+    m_tracer->setStyle(QCPItemTracer::tsCircle);
+    m_tracer->setSize(9);
+    m_tracer->setPen(QPen(Qt::red, 1));
+    m_tracer->setGraph(graph(0));
     connect(this, &QCustomPlot::mousePress, this, &StripChart::onMousePress);
 }
 
@@ -242,12 +248,23 @@ void StripChart::setMouseMode(MouseMode mode)
                                               : QCP::Interactions());
     setSelectionRectMode(mode == MouseMode::Zoom ? QCP::srmZoom : QCP::srmNone);
     m_cursor->setVisible(mode == MouseMode::Cursor);
+    m_tracer->setVisible(mode == MouseMode::Cursor && graph(m_cursorChannel - 1)->visible());
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void StripChart::setCursorChannel(int k)
+{
+    m_cursorChannel = k;
+    m_tracer->setGraph(graph(k - 1));
+    m_tracer->setGraphKey(m_cursorKey);
+    m_tracer->setVisible(m_mode == MouseMode::Cursor && graph(k - 1)->visible());
     replot(QCustomPlot::rpQueuedReplot);
 }
 
 void StripChart::setCursorColour(const QColor& colour)
 {
     m_cursor->setPen(QPen(colour, 1));
+    m_tracer->setPen(QPen(colour, 1));
     replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -256,6 +273,7 @@ void StripChart::setCursorKey(double key)
     m_cursorKey = key;
     m_cursor->point1->setCoords(key, 0);
     m_cursor->point2->setCoords(key, 1);
+    m_tracer->setGraphKey(key);
     replot(QCustomPlot::rpQueuedReplot);
     Q_EMIT cursorChanged();
 }

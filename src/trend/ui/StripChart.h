@@ -61,7 +61,8 @@ public:
 
     MouseMode mouseMode() const { return m_mode; }
     void setMouseMode(MouseMode mode);
-    void setCursorChannel(int k) { m_cursorChannel = k; }
+    // The cursor marks this channel's trace where it crosses it.
+    void setCursorChannel(int k);
     int cursorChannel() const { return m_cursorChannel; }
     void setCursorColour(const QColor& colour);
     // Places the cursor at a key; the drawn value of channel k there (nearest row at or before).
@@ -91,6 +92,7 @@ private:
     int m_cursorChannel = 1;
     double m_cursorKey = 0.0;
     QCPItemStraightLine* m_cursor = nullptr;
+    QCPItemTracer* m_tracer = nullptr;
     bool m_autoScale = false;
     bool m_adjustMax = true;
     bool m_adjustMin = true;

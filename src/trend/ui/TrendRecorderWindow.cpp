@@ -334,8 +334,8 @@ void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
     });
     addCommand(menu, "CloseB", QStringLiteral("Exit"), &TrendRecorderWindow::exitWindow);
 
-    // Three rows of bars, so every command stays in sight at the window's normal width.
-    const QList<QList<QToolBar*>> rows{{menu, scope}, {recorder, playback, network}, {view}};
+    // Rows of bars, so every command stays in sight at the window's normal width.
+    const QList<QList<QToolBar*>> rows{{menu, scope}, {recorder, network}, {playback}, {view}};
     for (const QList<QToolBar*>& row : rows) {
         auto* line = new QHBoxLayout;
         line->setSpacing(0);
