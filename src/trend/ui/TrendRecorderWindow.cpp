@@ -1077,6 +1077,8 @@ void TrendRecorderWindow::startDemo()
 
 void TrendRecorderWindow::demoTick()
 {
+    if (rowCount() >= kCapacity)
+        clearData();
     openRow(QDateTime::currentDateTime());
     plotChannel(1, m_demoValue, 60.0, 0.0, true);
     m_chart->follow();
@@ -1135,8 +1137,8 @@ void TrendRecorderWindow::plotChannel(int k, double value, double reference, dou
     double drawn = value;
     if (!m_realValues->isChecked()) {
         drawn = PercentOf(value, reference, minimum, scaling);
-        if (!m_autoScale->isChecked())
-            applyYRanging();
+        if (!m_autoScale->isChecked()) // drawn with the cycle's one redraw
+            m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, 120.0);
     }
     m_chart->addValue(k, drawn, value);
     if (!readouts)
