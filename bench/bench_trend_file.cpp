@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
     const double scanMs = t.nsecsElapsed() / 1e6;
     t.restart();
     double sum = 0;
-    const bool loaded = reader.LoadTrendFile(path, header, 1, header.lines, [&](int, const QDateTime&, const TrendRow& row) {
+    const bool loaded = reader.LoadTrendFile(path, header, 1, header.lines, [&](int, const QDateTime&, const TrendDataLine& row) {
         sum += row.values[0];
         return true;
     });

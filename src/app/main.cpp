@@ -16,6 +16,7 @@
 #include "app/ui/OperatorWarningWindow.h"
 #include "app/ui/WelcomeWindow.h"
 #include "app/TransferWiring.h"
+#include "app/TrendWiring.h"
 #include "app/ui/WidgetPrompt.h"
 #include "files/FileHistory.h"
 #include "comm/NetworkScan.h"
@@ -205,6 +206,7 @@ int main(int argc, char* argv[])
     kx::DriveWiring drives(mainWindow, context, link);
     kx::TransferWiring transfers(mainWindow, context, link, drives);
     transfers.overview = [&editing] { return &editing.overview(); };
+    kx::TrendWiring trend(mainWindow, context, link, drives);
     files.offerBackupDownload = [&transfers] { transfers.commands().OfferBackupDownload(); };
     kx::EngineGroupTransmitter transmitter(link.link(), transfers.engine());
     transmitter.setSetupOpener([&link] { link.showSerialSetup(); });

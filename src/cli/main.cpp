@@ -31,8 +31,6 @@ const Command kCommands[] = {
      kx::runParamsCommand},
     {"project", "project check FILE [--answer ok|cancel] | project write FILE [--type CODE] [--firmware INDEX] [--50hz]",
      kx::runProjectCommand},
-    {"trend", "trend check FILE.KXO [--answer ok|cancel] [--scaling yes|no] | trend csv FILE.KXO --out FILE.csv",
-     kx::runTrendCommand},
     {"diff", "diff A.KX3 B.KX3 [--answer ok|cancel]   settings that differ between two files", kx::runDiffCommand},
     {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
@@ -47,6 +45,11 @@ const Command kCommands[] = {
      kx::runExportCommand},
     {"search", "search FILE.KX3 TEXT [--advanced]   the overview lines that match TEXT (terms joined by +)",
      kx::runSearchCommand},
+    {"trend", "trend record --port DEV|ComN --signals I,.. --seconds S --out FILE.KXO [--nodes N,..]\n"
+              "      [--trigger CH --level X [--fall] [--single-shot]] [--rate N] [line options]\n"
+              "  trend check FILE.KXO [--answer ok|cancel] [--scaling yes|no]\n"
+              "  trend csv FILE.KXO --out FILE.csv",
+     kx::runTrendCommand},
 };
 
 void printUsage(QTextStream& out)

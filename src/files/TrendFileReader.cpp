@@ -3,7 +3,6 @@
 #include "files/Windows1252Codec.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
-#include "services/SafeSave.h"
 #include "services/PromptService.h"
 
 #include <QFile>
@@ -87,7 +86,7 @@ bool TrendFileReader::parseSignalLine(const QString& line, std::array<int, 6>& i
     return true;
 }
 
-bool TrendFileReader::parseDataLine(const QString& line, TrendRow& row, bool* milliseconds)
+bool TrendFileReader::parseDataLine(const QString& line, TrendDataLine& row, bool* milliseconds)
 {
     if (line.size() < 72)
         return false;
@@ -258,7 +257,7 @@ bool TrendFileReader::ScanTrendFile(const QString& path, TrendFileHeader& header
                 return lineError("Error Trend Recorder Active Scaling line : ");
             break;
         case Section::Data: {
-            TrendRow row;
+            TrendDataLine row;
             bool ms = false;
             if (!parseDataLine(line, row, &ms))
                 return lineError("Error Trend Recorder data , line : ");
@@ -292,7 +291,7 @@ bool TrendFileReader::ScanTrendFile(const QString& path, TrendFileHeader& header
 
 bool TrendFileReader::LoadTrendFile(
     const QString& path, const TrendFileHeader& header, int first, int last,
-    const std::function<bool(int line, const QDateTime& at, const TrendRow& row)>& row,
+    const std::function<bool(int line, const QDateTime& at, const TrendDataLine& row)>& row,
     const std::function<bool(int percent)>& progress)
 {
     m_abort = false;
@@ -318,7 +317,7 @@ bool TrendFileReader::LoadTrendFile(
             inData = line.toUpper() == QLatin1String("[TREND RECORDER DATA]");
             continue;
         }
-        TrendRow data;
+        TrendDataLine data;
         if (!inData || !parseDataLine(line, data))
             continue;
         ++counter;
@@ -371,33 +370,6 @@ bool TrendFileReader::MatchTrendDrive(ProgramMemory& memory, PromptService& prom
         return false;
     }
     return true;
-}
-
-bool TrendFileReader::WriteCsv(const QString& recording, const TrendFileHeader& header, const QStringList& signalNames,
-                               const QString& csvPath, QString* error)
-{
-    auto quoted = [](QString field) {
-        if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n')))
-            field = QLatin1Char('"') + field.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-        return field;
-    };
-    QByteArray csv = "Time";
-    for (int i = 0; i < 6; ++i)
-        csv += ',' + quoted(signalNames.value(i)).toUtf8();
-    csv += "\r\n";
-    const bool loaded = LoadTrendFile(recording, header, 1, kMaxLines, [&](int, const QDateTime& at, const TrendRow& row) {
-        csv += at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
-        for (double v : row.values)
-            csv += ',' + QByteArray::number(v, 'f', 2);
-        csv += "\r\n";
-        return true;
-    });
-    if (!loaded) {
-        if (error)
-            *error = QStringLiteral("the recording could not be read");
-        return false;
-    }
-    return SafeSave::write(csvPath, csv, error);
 }
 
 } // namespace kx

@@ -33,7 +33,7 @@ struct TrendFileHeader
 };
 
 // One data line: the six values in real units and the time it was written.
-struct TrendRow
+struct TrendDataLine
 {
     std::array<double, 6> values{};
     QTime time;
@@ -58,7 +58,7 @@ public:
     // Times without milliseconds are spread 0.0864 s apart from the first line's, as the recorder
     // plays such files back.
     bool LoadTrendFile(const QString& path, const TrendFileHeader& header, int first, int last,
-                       const std::function<bool(int line, const QDateTime& at, const TrendRow& row)>& row,
+                       const std::function<bool(int line, const QDateTime& at, const TrendDataLine& row)>& row,
                        const std::function<bool(int percent)>& progress = {});
 
     // Makes the recording's firmware and drive type the program's (resetting program memory) when
@@ -67,18 +67,13 @@ public:
     static bool MatchTrendDrive(ProgramMemory& memory, PromptService& prompt, int flashNumber, int driveTypeCode,
                                 const std::function<bool(int flashNumber)>& activateDefinition = {});
 
-    // The recording as comma-separated values: a header row, then one row per data line with the
-    // time (yyyy-MM-dd hh:mm:ss.zzz) and the six values in real units with 2 decimals.
-    bool WriteCsv(const QString& recording, const TrendFileHeader& header, const QStringList& signalNames,
-                  const QString& csvPath, QString* error = nullptr);
-
     // Requested by the load window's Abort; the current scan or load ends quietly.
     void requestAbort() { m_abort = true; }
     bool aborted() const { return m_abort; }
 
     // A data line as the recorder writes it (88 characters; 84 in the older layout without
     // milliseconds); false when it is not one.
-    static bool parseDataLine(const QString& line, TrendRow& row, bool* milliseconds = nullptr);
+    static bool parseDataLine(const QString& line, TrendDataLine& row, bool* milliseconds = nullptr);
     // The signal line "S1= 2;S2= 0;..."; false when it is not one.
     static bool parseSignalLine(const QString& line, std::array<int, 6>& indexes);
 

@@ -71,7 +71,7 @@ TrendRecordingSaver::Result TrendRecordingSaver::saveAs(const QString& temporary
             "The Extension specified does not match the trend recorder's file extension, the program will "
             "automatically update the specified extension to the correct extension."));
     if (QFileInfo::exists(target) &&
-        m_prompt.message(PromptKind::Warning, target + QStringLiteral(" already exists!\rDo you want to replace it?"),
+        m_prompt.message(PromptKind::Warning, target + QStringLiteral(" already exists!\nDo you want to replace it?"),
                          PromptButtons::YesNo) != PromptAnswer::Yes)
         return Result::Declined;
     // Copied rather than renamed away: the temporary file stays the last recording, and the old

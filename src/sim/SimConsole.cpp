@@ -20,6 +20,8 @@ QString SimConsole::help()
                           "  program-mode STATION allow|refuse|ignore\n"
                           "                              how the drive takes a request for program mode\n"
                           "  fault-rate R                probability 0..1 of a random spoiled reply\n"
+                          "  terminals STATION WORD      close input terminals (bits of register 44)\n"
+                          "  load STATION PERCENT        mechanical load, 0..150 % of rated torque\n"
                           "  help");
 }
 
@@ -121,6 +123,22 @@ QString SimConsole::execute(const QString& line)
         d->setProgramModeRequests(how == QLatin1String("allow")    ? Requests::Allow
                                   : how == QLatin1String("refuse") ? Requests::Refuse
                                                                    : Requests::Ignore);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("terminals")) {
+        SimulatedDrive* d = drive(&ok);
+        const uint w = ok ? number(2, &ok) : 0;
+        if (!d || !ok || w > 0xFF)
+            return QStringLiteral("usage: terminals STATION WORD (0..0xFF)");
+        d->setInputTerminals(quint16(w));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("load")) {
+        SimulatedDrive* d = drive(&ok);
+        const uint percent = ok ? number(2, &ok) : 0;
+        if (!d || !ok || percent > 150)
+            return QStringLiteral("usage: load STATION PERCENT (0..150)");
+        d->setLoad(percent / 100.0);
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("fault-rate")) {

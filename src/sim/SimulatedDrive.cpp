@@ -6,6 +6,7 @@
 #include "model/DriveCatalogue.h"
 #include "model/ValueConventions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kx {
@@ -20,6 +21,15 @@ QByteArray exceptionReply(quint8 station, quint8 function, quint8 code)
     appendCrc(reply);
     return reply;
 }
+// Acceleration and deceleration time 1 (Bn-01, Bn-02), seconds x 10.
+constexpr quint16 kAccelerationTime = 1280;
+constexpr quint16 kDecelerationTime = 1281;
+
+quint16 percentWord(double percent)
+{
+    return quint16(std::lround(std::clamp(percent, 0.0, 100.0) * 10.0));
+}
+
 quint16 word(const QByteArray& b, int at)
 {
     return quint16(quint8(b[at]) << 8 | quint8(b[at + 1]));
@@ -48,6 +58,14 @@ double SimulatedDrive::maxFrequency() const
     return hz > 0 ? hz : 60.0;
 }
 
+double SimulatedDrive::rampSeconds(bool accelerating) const
+{
+    if (m_rampSeconds >= 0.0)
+        return m_rampSeconds;
+    const auto it = m_words.find(accelerating ? kAccelerationTime : kDecelerationTime);
+    return it != m_words.end() ? it->second / 10.0 : 10.0;
+}
+
 void SimulatedDrive::advance()
 {
     const qint64 now = m_clock.nsecsElapsed();
@@ -55,11 +73,14 @@ void SimulatedDrive::advance()
     m_lastNs = now;
     const bool run = (m_command & CommandWord::Run) && !(m_fault1 || m_fault2);
     const double target = run ? maxFrequency() * m_reference / kFrequencyFullScale : 0.0;
-    const double step = maxFrequency() / m_rampSeconds * dt;
-    if (m_outputHz < target)
+    const bool up = m_outputHz < target;
+    const double ramp = rampSeconds(up);
+    const double step = ramp > 0.0 ? maxFrequency() / ramp * dt : maxFrequency();
+    if (up)
         m_outputHz = std::min(target, m_outputHz + step);
     else
         m_outputHz = std::max(target, m_outputHz - step);
+    m_ramping = m_outputHz < target ? 1 : (m_outputHz > target ? -1 : 0);
 }
 
 double SimulatedDrive::outputFrequency()
@@ -100,29 +121,47 @@ quint16 SimulatedDrive::monitorWord(quint16 reg)
     const double fraction = maxHz > 0 ? m_outputHz / maxHz : 0.0;
     const auto ratedIt = m_words.find(DriveRegister::MotorCurrent);
     const double ratedA = ratedIt != m_words.end() ? ratedIt->second / 10.0 : 1.0;
+    const double t = seconds();
+    const bool turning = m_outputHz > 0;
+    // Torque-producing current follows load and speed; accelerating asks for more, a magnetising
+    // part flows whenever the motor turns.
+    const double torque = m_load * fraction + (m_ramping > 0 ? 1.0 : 0.0);
+    const double current = turning ? ratedA * (0.28 + 0.6 * torque + 0.04 * std::sin(t * 7.3) + 0.03 * std::sin(t * 0.9)) : 0.0;
     switch (reg) {
     case 36:
         return m_reference;
     case 37:
         return quint16(std::lround(fraction * kFrequencyFullScale));
-    case 38: // PG speed, % x 10, a little slip behind the output
-        return quint16(std::lround(fraction * 980.0));
+    case 38: // PG speed, % x 10: slip grows with the load
+        return percentWord(fraction * (100.0 - 2.5 * m_load));
     case 39:
-        return m_outputHz > 0 ? quint16(std::lround(ratedA * (0.3 + 0.5 * fraction) * 10.0)) : 0;
-    case 40:
-        return DriveCatalogue::is200VClass(driveTypeCode()) ? 311 : 622;
-    case 41: // VIN follows the reference, % x 10
-        return quint16(std::lround(double(m_reference) / kFrequencyFullScale * 1000.0));
+        return quint16(std::lround(std::max(0.0, current) * 10.0));
+    case 40: {
+        // The bus sags under load and ripples while the inverter draws from it; braking pumps it up.
+        const double nominal = DriveCatalogue::is200VClass(driveTypeCode()) ? 311.0 : 622.0;
+        double bus = nominal;
+        if (turning)
+            bus += nominal * (-0.02 * torque + 0.008 * std::sin(t * 4.4) + 0.004 * std::sin(t * 17.0));
+        if (m_ramping < 0)
+            bus += nominal * 0.1;
+        return quint16(std::lround(bus));
+    }
+    case 41: // VIN follows the reference, % x 10, with a little noise on the wire
+        return percentWord(double(m_reference) / kFrequencyFullScale * 100.0 + 0.3 * std::sin(t * 2.1));
+    case 42: // AIN: a slowly drifting sensor
+        return percentWord(40.0 + 6.0 * std::sin(t * 0.21) + 1.5 * std::sin(t * 1.7));
+    case 43: // AUX
+        return percentWord(20.0 + 3.0 * std::sin(t * 0.13 + 1.0));
     case 44: {
-        quint16 bits = 0;
+        quint16 bits = m_inputBits;
         if (m_command & CommandWord::Run)
             bits |= (m_command & CommandWord::Reverse) ? 0x02 : 0x01;
         return bits;
     }
     case 45:
         return quint16(std::lround(fraction * 1000.0));
-    case 46:
-        return quint16(std::lround((0.3 + 0.5 * fraction) * 1000.0 * (m_outputHz > 0)));
+    case 46: // AO2 shows the output current against twice the rating
+        return percentWord(ratedA > 0 ? current / (2.0 * ratedA) * 100.0 : 0.0);
     case 47: {
         quint16 bits = 0;
         if (m_fault1 || m_fault2)

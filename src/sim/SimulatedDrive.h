@@ -49,8 +49,13 @@ public:
     enum class ProgramModeRequests { Allow, Refuse, Ignore };
     void setProgramModeRequests(ProgramModeRequests how) { m_programModeRequests = how; }
     double outputFrequency();
-    // Seconds from zero to the maximum frequency.
+    // Seconds from zero to the maximum frequency, both ways; without it the drive ramps with its
+    // acceleration and deceleration times (Bn-01, Bn-02).
     void setRampSeconds(double seconds) { m_rampSeconds = seconds; }
+    // Mechanical load, 0..1 of rated torque: the output current follows it.
+    void setLoad(double load) { m_load = load < 0 ? 0 : (load > 1.5 ? 1.5 : load); }
+    // Input terminals closed by the outside world (bits of register 44, besides the run bits).
+    void setInputTerminals(quint16 bits) { m_inputBits = bits; }
 
 private:
     void advance();
@@ -70,9 +75,15 @@ private:
     quint16 m_alarm = 0;
     quint16 m_sequenceEnd = 0;
     bool m_programMode = false;
+    double rampSeconds(bool accelerating) const;
+    double seconds() const { return double(m_lastNs) / 1e9; }
+
     ProgramModeRequests m_programModeRequests = ProgramModeRequests::Allow;
     double m_outputHz = 0.0;
-    double m_rampSeconds = 10.0;
+    double m_rampSeconds = -1.0; // < 0: from Bn-01 / Bn-02
+    double m_load = 0.6;
+    int m_ramping = 0; // +1 accelerating, -1 decelerating, 0 steady
+    quint16 m_inputBits = 0;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
 };

@@ -255,7 +255,7 @@ void TestTrendFile::loadGivesRowsWithTimes()
     QList<int> percents;
     QVERIFY(reader.LoadTrendFile(
         path, header, 2, 3,
-        [&](int line, const QDateTime& at, const TrendRow& row) {
+        [&](int line, const QDateTime& at, const TrendDataLine& row) {
             lines << line;
             times << at;
             firstChannel << row.values[0];
@@ -284,7 +284,7 @@ void TestTrendFile::loadWithoutMillisecondsSpreadsLines()
     QVERIFY(reader.ScanTrendFile(path, header));
     QVERIFY(!header.milliseconds);
     QList<QTime> times;
-    QVERIFY(reader.LoadTrendFile(path, header, 1, 3, [&](int, const QDateTime& at, const TrendRow&) {
+    QVERIFY(reader.LoadTrendFile(path, header, 1, 3, [&](int, const QDateTime& at, const TrendDataLine&) {
         times << at.time();
         return true;
     }));
@@ -307,7 +307,7 @@ void TestTrendFile::loadAbortsOnRequest()
     int rows = 0;
     // The load window's Abort arrives while the bar moves.
     QVERIFY(!reader.LoadTrendFile(
-        path, header, 1, 500, [&](int, const QDateTime&, const TrendRow&) { return ++rows > 0; },
+        path, header, 1, 500, [&](int, const QDateTime&, const TrendDataLine&) { return ++rows > 0; },
         [&](int percent) {
             if (percent >= 20)
                 reader.requestAbort();
@@ -335,10 +335,10 @@ void TestTrendFile::save_data()
                                           << "run1.KXO" << QStringList{extension};
     QTest::newRow("replace, yes") << "run1.KXO" << true << int(PromptAnswer::Yes)
                                   << int(TrendRecordingSaver::Result::Saved) << "run1.KXO"
-                                  << QStringList{"WARNING: %1 already exists!\rDo you want to replace it?"};
+                                  << QStringList{"WARNING: %1 already exists!\nDo you want to replace it?"};
     QTest::newRow("replace, no") << "run1.KXO" << true << int(PromptAnswer::No)
                                  << int(TrendRecordingSaver::Result::Declined) << ""
-                                 << QStringList{"WARNING: %1 already exists!\rDo you want to replace it?"};
+                                 << QStringList{"WARNING: %1 already exists!\nDo you want to replace it?"};
 }
 
 void TestTrendFile::save()

@@ -8,6 +8,7 @@
 #include "sim/SimulatedDrive.h"
 
 #include <QElapsedTimer>
+#include <map>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void randomFaultsAreSeeded();
     void options();
     void console();
+    void monitoredValuesMoveWhileRunning();
 };
 
 void TestSim::answersLikeAModbusSlave()
@@ -462,6 +464,44 @@ void TestSim::console()
     }
     QCOMPARE(bus.stats().replies, 1);
     QCOMPARE(received.size(), 7);
+}
+
+void TestSim::monitoredValuesMoveWhileRunning()
+{
+    DriveBus bus;
+    bus.addStation(1, 21, 4);
+    SimulatedDrive& drive = *bus.station(1);
+    QCOMPARE(int(drive.writeRegister(0, CommandWord::ProgramMode)), 0);
+    QCOMPARE(int(drive.writeRegister(1280, 3)), 0); // Bn-01: 0.3 s to the maximum frequency
+    QCOMPARE(int(drive.writeRegister(0, CommandWord::DriveMode)), 0);
+    QCOMPARE(int(drive.writeRegister(1, kFrequencyFullScale)), 0);
+    QCOMPARE(int(drive.writeRegister(0, CommandWord::Run)), 0);
+    QTest::qWait(50);
+    QVERIFY(read(drive, 37) < kFrequencyFullScale / 2); // still ramping
+    const quint16 accelerating = read(drive, 39);
+    QVERIFY(QTest::qWaitFor([&] { return read(drive, 37) == kFrequencyFullScale; }, 2000));
+    QVERIFY(read(drive, 39) < accelerating); // less current once at speed
+
+    std::map<quint16, std::pair<int, int>> range;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        for (quint16 reg : {39, 40, 41, 42, 46}) {
+            const int v = read(drive, reg);
+            auto it = range.emplace(reg, std::make_pair(v, v)).first;
+            it->second.first = std::min(it->second.first, v);
+            it->second.second = std::max(it->second.second, v);
+        }
+        QTest::qWait(20);
+    }
+    for (const auto& [reg, minMax] : range)
+        QVERIFY2(minMax.first < minMax.second, qPrintable(QStringLiteral("register %1 stands still").arg(reg)));
+
+    SimConsole console(bus);
+    QCOMPARE(console.execute(QStringLiteral("terminals 1 0x84")), QStringLiteral("ok"));
+    QCOMPARE(read(drive, 44), quint16(0x85)); // DI3 and DI8 with the forward run bit
+    QCOMPARE(console.execute(QStringLiteral("load 1 150")), QStringLiteral("ok"));
+    QVERIFY(console.execute(QStringLiteral("load 1 151")).startsWith(QStringLiteral("usage:")));
 }
 
 QTEST_GUILESS_MAIN(TestSim)

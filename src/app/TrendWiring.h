@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+namespace kx {
+
+struct AppContext;
+class DriveWiring;
+class LinkWiring;
+class MainWindow;
+class PollOwner;
+class TrendRecorderWindow;
+
+// The trend recorder in the windowed program: the one Trendrecorder window, the poll token it
+// shares with the keypad, the main window's "Trending" command and "Go!" on a node's trend
+// recorder entry.
+class TrendWiring
+{
+public:
+    TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives);
+    ~TrendWiring();
+
+    PollOwner& pollOwner() { return *m_owner; }
+    TrendRecorderWindow& window() { return *m_window; }
+
+    // "Trending": the window, live when online, playback-only offline.
+    void openTrendRecorder();
+
+private:
+    MainWindow& m_main;
+    AppContext& m_ctx;
+    std::unique_ptr<PollOwner> m_owner;
+    std::unique_ptr<TrendRecorderWindow> m_window;
+};
+
+} // namespace kx

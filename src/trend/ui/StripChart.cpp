@@ -1,0 +1,330 @@
+#include "trend/ui/StripChart.h"
+
+namespace kx {
+
+namespace {
+// A trace that stays quick with wide pens and thousands of points in view: there QPainter's stroker
+// costs ~20x a hairline, so the line is drawn as a few hairlines side by side instead.
+class TraceGraph : public QCPGraph
+{
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override
+    {
+        const QPen pen = painter->pen();
+        constexpr int kManyPoints = 1500;
+        if (pen.width() <= 1 || lines.size() < kManyPoints) {
+            QCPGraph::drawLinePlot(painter, lines);
+            return;
+        }
+        QPen hairline = pen;
+        hairline.setWidth(1);
+        painter->setPen(hairline);
+        const int width = pen.width();
+        for (int d = 0; d < width; ++d) {
+            for (const QPointF& offset : {QPointF(d - width / 2, 0), QPointF(0, d - width / 2)}) {
+                if (d > 0 && offset.isNull())
+                    continue;
+                painter->translate(offset);
+                QCPGraph::drawLinePlot(painter, lines);
+                painter->translate(-offset);
+            }
+        }
+        painter->setPen(pen);
+    }
+};
+} // namespace
+
+StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
+{
+    setObjectName(QStringLiteral("OSC1"));
+    // OpenGL stays off (the default): software drawing is predictable on every machine.
+    setNoAntialiasingOnDrag(true);
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setTickCount(6);
+    xAxis->setTicker(ticker);
+    xAxis->setLabel(QStringLiteral("Time"));
+    yAxis->ticker()->setTickCount(7);
+    yAxis->setNumberFormat(QStringLiteral("f"));
+    yAxis->setNumberPrecision(2);
+    yAxis->setLabel(QStringLiteral("Amplitude (%)"));
+    yAxis->setRange(0, 120);
+    setTimeFormat(false);
+    axisRect()->setBackground(Qt::white);
+    legend->setVisible(false);
+    legend->setMinimumSize(150, 0);
+    for (int k = 1; k <= kChannels; ++k) {
+        QCPGraph* g = new TraceGraph(xAxis, yAxis);
+        g->setName(QStringLiteral("-"));
+        g->setPen(QPen(Qt::black, 2));
+        g->setAdaptiveSampling(true);
+        g->setAntialiased(false);
+    }
+    m_cursor = new QCPItemStraightLine(this);
+    m_cursor->setVisible(false);
+    m_cursor->setPen(QPen(Qt::red, 1));
+    m_tracer = new QCPItemTracer(this);
+    m_tracer->setVisible(false);
+    m_tracer->setStyle(QCPItemTracer::tsCircle);
+    m_tracer->setSize(9);
+    m_tracer->setPen(QPen(Qt::red, 1));
+    m_tracer->setGraph(graph(0));
+    connect(this, &QCustomPlot::mousePress, this, &StripChart::onMousePress);
+}
+
+void StripChart::setChannel(int k, bool visible, const QString& title)
+{
+    graph(k - 1)->setName(title);
+    setChannelVisible(k, visible);
+}
+
+void StripChart::setChannelVisible(int k, bool visible)
+{
+    graph(k - 1)->setVisible(visible);
+    if (visible)
+        graph(k - 1)->addToLegend();
+    else
+        graph(k - 1)->removeFromLegend();
+}
+
+bool StripChart::channelVisible(int k) const
+{
+    return graph(k - 1)->visible();
+}
+
+void StripChart::setChannelColour(int k, const QColor& colour)
+{
+    QPen pen = graph(k - 1)->pen();
+    pen.setColor(colour);
+    graph(k - 1)->setPen(pen);
+}
+
+void StripChart::setChannelWidth(int k, int width)
+{
+    QPen pen = graph(k - 1)->pen();
+    pen.setWidth(width);
+    graph(k - 1)->setPen(pen);
+}
+
+void StripChart::clearData()
+{
+    for (int k = 0; k < kChannels; ++k)
+        graph(k)->data()->clear();
+    m_rows.clear();
+}
+
+int StripChart::openRow(double key)
+{
+    TrendRow row;
+    row.msecs = qRound64(key * 1000.0);
+    m_rows.push_back(row);
+    return int(m_rows.size()) - 1;
+}
+
+void StripChart::addValue(int k, double drawn, double real)
+{
+    if (m_rows.empty())
+        return;
+    TrendRow& row = m_rows.back();
+    const double key = row.msecs / 1000.0;
+    QCPGraphDataContainer& data = *graph(k - 1)->data();
+    // One point per row and channel: a second value for the same row replaces the first.
+    if (!data.isEmpty() && (data.constEnd() - 1)->key == key)
+        (data.end() - 1)->value = drawn;
+    else
+        data.add(QCPGraphData(key, drawn));
+    row.values[std::size_t(k - 1)] = real;
+    row.present |= quint8(1 << (k - 1));
+}
+
+std::vector<TrendRow> StripChart::rowsBetween(double from, double to) const
+{
+    std::vector<TrendRow> out;
+    for (const TrendRow& r : m_rows) {
+        const double key = r.msecs / 1000.0;
+        if (key >= from && key <= to)
+            out.push_back(r);
+    }
+    return out;
+}
+
+void StripChart::refresh()
+{
+    applyAutoScale();
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void StripChart::follow()
+{
+    const double span = xAxis->range().size();
+    if (!m_rows.empty() && lastKey() > xAxis->range().upper)
+        xAxis->setRange(lastKey() - span, lastKey());
+}
+
+void StripChart::setXWindow(double from, double span)
+{
+    m_span = span;
+    xAxis->setRange(from, from + span);
+}
+
+void StripChart::moveX(double seconds)
+{
+    xAxis->moveRange(seconds);
+}
+
+void StripChart::setTimeFormat(bool ampm)
+{
+    auto ticker = qSharedPointerCast<QCPAxisTickerDateTime>(xAxis->ticker());
+    ticker->setDateTimeFormat(ampm ? QStringLiteral("hh:mm:ss.zzz ap") : QStringLiteral("hh:mm:ss.zzz"));
+}
+
+void StripChart::setYRange(double lower, double upper)
+{
+    yAxis->setRange(lower, upper);
+}
+
+void StripChart::setYTitle(const QString& title)
+{
+    yAxis->setLabel(title);
+}
+
+void StripChart::setAutoScale(bool on, bool adjustMax, bool adjustMin)
+{
+    m_autoScale = on;
+    m_adjustMax = adjustMax;
+    m_adjustMin = adjustMin;
+}
+
+void StripChart::applyAutoScale()
+{
+    if (!m_autoScale)
+        return;
+    bool found = false;
+    QCPRange all;
+    for (int k = 0; k < kChannels; ++k) {
+        if (!graph(k)->visible())
+            continue;
+        bool ok = false;
+        const QCPRange r = graph(k)->getValueRange(ok);
+        if (!ok)
+            continue;
+        all = found ? QCPRange(qMin(all.lower, r.lower), qMax(all.upper, r.upper)) : r;
+        found = true;
+    }
+    if (!found)
+        return;
+    QCPRange y = yAxis->range();
+    const double margin = qMax(1e-6, (all.upper - all.lower) * 0.05);
+    if (m_adjustMax && all.upper > y.upper - margin / 2)
+        y.upper = all.upper + margin;
+    if (m_adjustMin && all.lower < y.lower + margin / 2)
+        y.lower = all.lower - margin;
+    yAxis->setRange(y);
+}
+
+void StripChart::setGridStyle(int style)
+{
+    static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                           Qt::DashDotDotLine};
+    const bool shown = style >= 0 && style < 5;
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->grid()->setVisible(shown);
+        if (shown)
+            axis->grid()->setPen(QPen(QColor(190, 190, 190), 0, kStyles[style]));
+    }
+}
+
+void StripChart::setLegendShown(bool on)
+{
+    legend->setVisible(on);
+}
+
+void StripChart::setMouseMode(MouseMode mode)
+{
+    m_mode = mode;
+    setInteractions(mode == MouseMode::Scroll ? QCP::Interactions(QCP::iRangeDrag | QCP::iRangeZoom)
+                                              : QCP::Interactions());
+    setSelectionRectMode(mode == MouseMode::Zoom ? QCP::srmZoom : QCP::srmNone);
+    m_cursor->setVisible(mode == MouseMode::Cursor);
+    m_tracer->setVisible(mode == MouseMode::Cursor && graph(m_cursorChannel - 1)->visible());
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void StripChart::setCursorChannel(int k)
+{
+    m_cursorChannel = k;
+    m_tracer->setGraph(graph(k - 1));
+    m_tracer->setGraphKey(m_cursorKey);
+    m_tracer->setVisible(m_mode == MouseMode::Cursor && graph(k - 1)->visible());
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void StripChart::setCursorColour(const QColor& colour)
+{
+    m_cursor->setPen(QPen(colour, 1));
+    m_tracer->setPen(QPen(colour, 1));
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void StripChart::setCursorKey(double key)
+{
+    m_cursorKey = key;
+    m_cursor->point1->setCoords(key, 0);
+    m_cursor->point2->setCoords(key, 1);
+    m_tracer->setGraphKey(key);
+    replot(QCustomPlot::rpQueuedReplot);
+    Q_EMIT cursorChanged();
+}
+
+bool StripChart::drawnValueAt(int k, double key, double* value) const
+{
+    const QCPGraphDataContainer& data = *graph(k - 1)->data();
+    if (data.isEmpty())
+        return false;
+    auto it = data.findEnd(key, false); // first point after key
+    if (it == data.constBegin())
+        return false;
+    *value = (it - 1)->value;
+    return true;
+}
+
+std::unique_ptr<QMouseEvent> StripChart::asLeft(QMouseEvent* event) const
+{
+    if (m_mode != MouseMode::Zoom || !((event->button() | event->buttons()) & Qt::RightButton))
+        return nullptr;
+    const Qt::MouseButtons buttons = event->buttons() & Qt::RightButton ? Qt::LeftButton : Qt::NoButton;
+    const Qt::MouseButton button = event->button() == Qt::RightButton ? Qt::LeftButton : event->button();
+    return std::make_unique<QMouseEvent>(event->type(), event->position(), event->scenePosition(),
+                                         event->globalPosition(), button, buttons, event->modifiers());
+}
+
+void StripChart::mousePressEvent(QMouseEvent* event)
+{
+    if (m_mode == MouseMode::Zoom && event->button() == Qt::LeftButton)
+        return; // the left button does nothing in zoom mode
+    const auto left = asLeft(event);
+    QCustomPlot::mousePressEvent(left ? left.get() : event);
+}
+
+void StripChart::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto left = asLeft(event);
+    QCustomPlot::mouseMoveEvent(left ? left.get() : event);
+}
+
+void StripChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto left = asLeft(event);
+    QCustomPlot::mouseReleaseEvent(left ? left.get() : event);
+}
+
+void StripChart::onMousePress(QMouseEvent* event)
+{
+    const double key = xAxis->pixelToCoord(event->position().x());
+    if (m_mode == MouseMode::Plot || m_mode == MouseMode::Cursor)
+        Q_EMIT clickedForMode(event->button(), key);
+}
+
+} // namespace kx

@@ -1,0 +1,1572 @@
+#include "trend/ui/TrendRecorderWindow.h"
+
+#include "comm/DriveLink.h"
+#include "comm/NodeTable.h"
+#include "comm/SerialSettings.h"
+#include "model/DriveCatalogue.h"
+#include "model/ProgramMemory.h"
+#include "services/EventLog.h"
+#include "services/PromptService.h"
+#include "services/SafeSave.h"
+#include "trend/KeypadHost.h"
+#include "trend/PollOwner.h"
+#include "trend/TimeSpan.h"
+#include "trend/TrendCsv.h"
+#include "trend/TrendRecordingSave.h"
+#include "trend/ui/SampleRateDialog.h"
+#include "trend/ui/SignalColorsDialog.h"
+#include "trend/ui/StripChart.h"
+#include "widgets/Knob.h"
+#include "widgets/LedIndicator.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSvgGenerator>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+const QString kTitle = QStringLiteral("Trend Recorder Norvik KX300 Link Software");
+const QString kNoNetwork = QStringLiteral("No Network");
+constexpr double kSecondsPerDay = 86400.0;
+
+QString channelName(const char* stem, int k)
+{
+    return QString::fromLatin1(stem).arg(k);
+}
+
+// Keys a number box takes: digits, '-', '.', editing keys.
+bool numberKey(const QKeyEvent* key, bool allowDot)
+{
+    const QString text = key->text();
+    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab)
+        return true;
+    const QChar c = text.at(0);
+    return c.isDigit() || c == QLatin1Char('-') || (allowDot && c == QLatin1Char('.')) || !c.isPrint();
+}
+
+// Calls `enter` on Enter, filters keys, calls `leave` when focus goes.
+class NumberBoxFilter : public QObject
+{
+public:
+    NumberBoxFilter(QObject* parent, std::function<void()> enter, std::function<void()> leave)
+        : QObject(parent), m_enter(std::move(enter)), m_leave(std::move(leave))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                if (m_enter)
+                    m_enter();
+                return true;
+            }
+            if (!numberKey(key, true))
+                return true;
+        } else if (event->type() == QEvent::FocusOut && m_leave) {
+            m_leave();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_enter;
+    std::function<void()> m_leave;
+};
+} // namespace
+
+TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
+                                         SettingsStore& settings, EventLog& log, PollOwner& owner,
+                                         QWidget* parent)
+    : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
+      m_owner(owner), m_writer(prompt), m_acquisition(link, memory, prompt, log, owner)
+{
+    setObjectName(QStringLiteral("TOscilloscope"));
+    setWindowTitle(QStringLiteral("Trendrecorder"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    m_acquisition.setChart(this);
+    m_acquisition.setWriter(&m_writer);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    buildToolBars(layout);
+    layout->addWidget(buildTopPanel());
+    m_chart = new StripChart(this);
+    m_chart->setMinimumSize(640, 300);
+    layout->addWidget(m_chart, 1);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("ChartHint"));
+    layout->addWidget(m_hint);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(buildSignalsPage(), QStringLiteral("Signals"));
+    m_pages->addTab(buildScalingPage(), QStringLiteral("Scaling"));
+    m_pages->addTab(buildTriggeringPage(), QStringLiteral("Triggering"));
+    m_pages->addTab(buildDisplayPage(), QStringLiteral("Display"));
+    m_pages->addTab(buildAxisPage(), QStringLiteral("Axis Scaling"));
+    m_pages->addTab(buildTracingPage(), QStringLiteral("Tracing"));
+    layout->addWidget(m_pages);
+
+    m_displayTimer = new QTimer(this);
+    m_displayTimer->setObjectName(QStringLiteral("Timer1"));
+    m_displayTimer->setInterval(250);
+    connect(m_displayTimer, &QTimer::timeout, this, &TrendRecorderWindow::displayTick);
+    m_elapsedTimer = new QTimer(this);
+    m_elapsedTimer->setObjectName(QStringLiteral("Elapsedtime"));
+    m_elapsedTimer->setInterval(1000);
+    connect(m_elapsedTimer, &QTimer::timeout, this, &TrendRecorderWindow::elapsedTick);
+    m_demoTimer = new QTimer(this);
+    m_demoTimer->setObjectName(QStringLiteral("DemoTimer"));
+    m_demoTimer->setInterval(50);
+    connect(m_demoTimer, &QTimer::timeout, this, &TrendRecorderWindow::demoTick);
+    m_revertTimer = new QTimer(this);
+    m_revertTimer->setObjectName(QStringLiteral("PanelRevertBack"));
+    m_revertTimer->setInterval(15000);
+    m_revertTimer->setSingleShot(true);
+    connect(m_revertTimer, &QTimer::timeout, this, [this] { m_pages->setCurrentIndex(0); });
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page != 0)
+            m_revertTimer->start();
+    });
+
+    connect(&m_acquisition, &TrendAcquisition::stopped, this, &TrendRecorderWindow::acquisitionStopped);
+    connect(&m_acquisition, &TrendAcquisition::chartRestarted, this, [this] { m_elapsedSeconds = 0; });
+    connect(&m_acquisition, &TrendAcquisition::lineWritten, this, [this](int n) { m_position->setValue(n); });
+    connect(&m_acquisition, &TrendAcquisition::recorderFailed, this, [this] { updateCommands(); });
+    connect(m_chart, &StripChart::cursorChanged, this, &TrendRecorderWindow::updateCursorReadout);
+    connect(m_chart, &StripChart::clickedForMode, this, &TrendRecorderWindow::chartClicked);
+
+    fillSignalSelectors();
+    for (int k = 1; k <= kTrendChannels; ++k)
+        m_channels[std::size_t(k - 1)].signal->setCurrentIndex(k - 1); // 0..5 on creation
+    resize(1000, 760);
+}
+
+TrendRecorderWindow::~TrendRecorderWindow()
+{
+    m_acquisition.requestStop();
+    m_writer.close();
+}
+
+void TrendRecorderWindow::setKeypad(KeypadHost* keypad)
+{
+    m_keypad = keypad;
+    m_acquisition.setKeypad(keypad);
+}
+
+bool TrendRecorderWindow::demoRunning() const
+{
+    return m_demoTimer->isActive();
+}
+
+QAction* TrendRecorderWindow::addCommand(QToolBar* bar, const char* name, const QString& text,
+                                         void (TrendRecorderWindow::*slot)())
+{
+    auto* action = bar->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    m_actions[action->objectName()] = action;
+    return action;
+}
+
+void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
+{
+    auto bar = [this](const QString& title) {
+        auto* b = new QToolBar(title, this);
+        b->setObjectName(title);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return b;
+    };
+    QToolBar* scope = bar(QStringLiteral("Oscilloscope"));
+    addCommand(scope, "StartB", QStringLiteral("Start Trending"), &TrendRecorderWindow::startTrending);
+    addCommand(scope, "StopB", QStringLiteral("Stop Trending"), &TrendRecorderWindow::stopTrending);
+    addCommand(scope, "ClearB", QStringLiteral("Clear trend"), &TrendRecorderWindow::clearTrend);
+    addCommand(scope, "DigitalOperator1", QStringLiteral("Keypad"), &TrendRecorderWindow::openKeypad);
+    addCommand(scope, "DemoMode", QStringLiteral("Demo mode"), &TrendRecorderWindow::startDemo);
+    QToolBar* recorder = bar(QStringLiteral("Recorder"));
+    addCommand(recorder, "Recording", QStringLiteral("Recorder On"), &TrendRecorderWindow::switchRecorderOn);
+    addCommand(recorder, "RecordOff", QStringLiteral("Recorder Off"),
+               &TrendRecorderWindow::switchRecorderOff);
+    m_sampleBox = new QComboBox(this);
+    m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
+    m_sampleBox->addItems(SampleRate::choices());
+    m_sampleBox->setToolTip(QStringLiteral("Sample Rate"));
+    connect(m_sampleBox, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::sampleRateChanged);
+    recorder->addWidget(m_sampleBox);
+    addCommand(recorder, "CustRate", QStringLiteral("Custom sample rate"),
+               &TrendRecorderWindow::customSampleRate)
+        ->setEnabled(false);
+    QToolBar* playback = bar(QStringLiteral("Playback"));
+    addCommand(playback, "HOME", QStringLiteral("Home/Start point"), &TrendRecorderWindow::goHome);
+    auto step = [this, playback](const char* name, const QString& text, double seconds) {
+        auto* a = playback->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this,
+                [this, seconds] { seconds > 0 ? stepForward(seconds) : stepReverse(-seconds); });
+        m_actions[a->objectName()] = a;
+    };
+    step("FASTREVERSE", QStringLiteral("Fast reverse <<"), -1.0);
+    step("REVNORMAL", QStringLiteral("Reverse <"), -0.1);
+    step("FWDNORMAL", QStringLiteral("Forward >"), 0.1);
+    step("FASTFORWARD", QStringLiteral("Fast forward >>"), 1.0);
+    addCommand(playback, "AUTOMATIC", QStringLiteral("Automatic playback"),
+               &TrendRecorderWindow::toggleAutomaticPlayback);
+    QToolBar* view = bar(QStringLiteral("View"));
+    const char* const modeNames[] = {"NormalModeOn1", "CursorModeOn1", "ZoomModeOn1", "ScrollModeOn1"};
+    const char* const modeTexts[] = {"Normal mode", "Cursor mode", "Zoom mode", "Scroll mode"};
+    for (int m = 0; m < 4; ++m) {
+        auto* a = view->addAction(QString::fromLatin1(modeTexts[m]));
+        a->setObjectName(QString::fromLatin1(modeNames[m]));
+        connect(a, &QAction::triggered, this, [this, m] { setMouseMode(m); });
+        m_actions[a->objectName()] = a;
+    }
+    auto* showReal = view->addAction(QStringLiteral("Show real values"));
+    showReal->setObjectName(QStringLiteral("ShowRealValues"));
+    connect(showReal, &QAction::triggered, this, [this] { m_realValues->click(); });
+    m_actions[showReal->objectName()] = showReal;
+    auto* legendToggle = view->addAction(QStringLiteral("Legend On/Off"));
+    legendToggle->setObjectName(QStringLiteral("Legend"));
+    connect(legendToggle, &QAction::triggered, this, [this] { m_legend->click(); });
+    auto* gridStep = view->addAction(QStringLiteral("Change grid style"));
+    gridStep->setObjectName(QStringLiteral("GridStyle"));
+    connect(gridStep, &QAction::triggered, this, [this] {
+        m_grid->setCurrentIndex(m_grid->currentIndex() >= 4 ? 0 : m_grid->currentIndex() + 1);
+    });
+    auto pageAction = [this, view](const char* name, const QString& text, int page) {
+        auto* a = view->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, page] { m_pages->setCurrentIndex(page); });
+        m_actions[a->objectName()] = a;
+        return a;
+    };
+    pageAction("Triggering", QStringLiteral("Triggering"), 2);
+    pageAction("SetScaling", QStringLiteral("Set scaling"), 1);
+    pageAction("LineWidth", QStringLiteral("Change line width"), 3);
+    pageAction("YRange", QStringLiteral("Set Y-Axis range"), 3);
+    QToolBar* network = bar(QStringLiteral("Network"));
+    auto* scan = network->addAction(QStringLiteral("Scan network "));
+    scan->setObjectName(QStringLiteral("ScanNetw"));
+    connect(scan, &QAction::triggered, this, [this] {
+        if (scanNetwork)
+            scanNetwork();
+        fillNodeSelectors();
+    });
+    m_actions[scan->objectName()] = scan;
+    auto* show = network->addAction(QStringLiteral("Show network"));
+    show->setObjectName(QStringLiteral("SHOWNW"));
+    connect(show, &QAction::triggered, this, [this] {
+        if (showNetwork)
+            showNetwork();
+        fillNodeSelectors();
+    });
+    m_actions[show->objectName()] = show;
+
+    QToolBar* menu = bar(QStringLiteral("Menu Bar"));
+    auto* open = menu->addAction(QStringLiteral("Open"));
+    open->setObjectName(QStringLiteral("Playback"));
+    m_actions[open->objectName()] = open;
+    auto* save = menu->addAction(QStringLiteral("Save"));
+    save->setObjectName(QStringLiteral("SaveRecord"));
+    connect(save, &QAction::triggered, this, &TrendRecorderWindow::saveRecordingCommand);
+    m_actions[save->objectName()] = save;
+    auto* exportButton = new QToolButton(this);
+    exportButton->setObjectName(QStringLiteral("ExportTrend"));
+    exportButton->setText(QStringLiteral("Export trend"));
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    auto* exportMenu = new QMenu(exportButton);
+    auto exportItem = [this, exportMenu](const char* name, const QString& text,
+                                         void (TrendRecorderWindow::*slot)()) {
+        auto* a = exportMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        m_actions[a->objectName()] = a;
+    };
+    exportItem("METAFILE", QStringLiteral("&Scalable vector picture (*.SVG)"),
+               &TrendRecorderWindow::exportMetafile);
+    exportItem("BITMAP", QStringLiteral("Bitmap (*.BMP)"), &TrendRecorderWindow::exportBitmap);
+    exportItem("JPEG", QStringLiteral("JPEG File (*.JPG)"), &TrendRecorderWindow::exportJpeg);
+    exportItem("CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), &TrendRecorderWindow::exportCsv);
+    exportButton->setMenu(exportMenu);
+    menu->addWidget(exportButton);
+    m_actions[QStringLiteral("ExportTrend")] = exportMenu->menuAction();
+    addCommand(menu, "CopytoClipboard1", QStringLiteral("Copy to clipboard"),
+               &TrendRecorderWindow::copyToClipboard);
+    auto* print = menu->addAction(QStringLiteral("Print"));
+    print->setObjectName(QStringLiteral("Print"));
+    print->setEnabled(false); // the trend print-out comes with the trend files
+    m_actions[print->objectName()] = print;
+    auto* printer = menu->addAction(QStringLiteral("Printer configuration"));
+    printer->setObjectName(QStringLiteral("SetupPrinter1"));
+    connect(printer, &QAction::triggered, this, [this] {
+        if (setupPrinter)
+            setupPrinter();
+    });
+    auto* help = menu->addAction(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("HELP"));
+    connect(help, &QAction::triggered, this, [this] {
+        if (openHelp)
+            openHelp(QStringLiteral("TrendRecorder"));
+    });
+    addCommand(menu, "CloseB", QStringLiteral("Exit"), &TrendRecorderWindow::exitWindow);
+
+    // Rows of bars, so every command stays in sight at the window's normal width.
+    const QList<QList<QToolBar*>> rows{{menu, scope}, {recorder, network}, {playback}, {view}};
+    for (const QList<QToolBar*>& row : rows) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(0);
+        for (QToolBar* b : row)
+            line->addWidget(b);
+        line->addStretch(1);
+        layout->addLayout(line);
+    }
+}
+
+QWidget* TrendRecorderWindow::buildTopPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("TopPanel"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto label = [panel](const char* name, const QString& text) {
+        auto* l = new QLabel(text, panel);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto* clock = new QGridLayout;
+    clock->addWidget(new QLabel(QStringLiteral("Date:"), panel), 0, 0);
+    clock->addWidget(m_date = label("Datedisplay", QStringLiteral("-")), 0, 1);
+    clock->addWidget(new QLabel(QStringLiteral("Time:"), panel), 1, 0);
+    clock->addWidget(m_time = label("Timedisplay", QStringLiteral("-")), 1, 1);
+    clock->addWidget(new QLabel(QStringLiteral("Elapsed:"), panel), 2, 0);
+    clock->addWidget(m_elapsed = label("Timelabel", QStringLiteral("00:00.00")), 2, 1);
+    row->addLayout(clock);
+
+    auto* span = new QGroupBox(QStringLiteral("Time Span"), panel);
+    auto* spanRow = new QHBoxLayout(span);
+    m_timeBase = new QComboBox(span);
+    m_timeBase->setObjectName(QStringLiteral("TimeBase"));
+    m_timeBase->addItems(TimeSpan::choices());
+    m_knob = new Knob(span);
+    m_knob->setObjectName(QStringLiteral("PKNOB"));
+    m_knob->setRange(1, 100);
+    m_knob->setValue(TimeSpan::kDefaultKnob);
+    m_timeLabel = new QLabel(span);
+    m_timeLabel->setObjectName(QStringLiteral("Timebase_label"));
+    m_timeLabel->setMinimumWidth(60);
+    spanRow->addWidget(m_timeBase);
+    spanRow->addWidget(m_knob);
+    spanRow->addWidget(m_timeLabel);
+    connect(m_timeBase, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::applyTimeSpan);
+    connect(m_knob, &QAbstractSlider::valueChanged, this, &TrendRecorderWindow::applyTimeSpan);
+    row->addWidget(span);
+
+    auto* play = new QGridLayout;
+    play->addWidget(new QLabel(QStringLiteral("Playback speed:"), panel), 0, 0);
+    m_speed = new QSlider(Qt::Horizontal, panel);
+    m_speed->setObjectName(QStringLiteral("Speedbar"));
+    m_speed->setRange(1, 20);
+    m_speed->setValue(10);
+    play->addWidget(m_speed, 0, 1);
+    play->addWidget(new QLabel(QStringLiteral("Playback tracking:"), panel), 1, 0);
+    m_playbackBar = new QScrollBar(Qt::Horizontal, panel);
+    m_playbackBar->setObjectName(QStringLiteral("PLAYBACKBAR"));
+    m_playbackBar->setRange(0, 0);
+    m_playbackBar->setMinimumWidth(160);
+    play->addWidget(m_playbackBar, 1, 1);
+    connect(m_speed, &QSlider::valueChanged, this, [this](int v) {
+        if (m_autoPlayback)
+            m_displayTimer->setInterval(525 - 25 * v);
+    });
+    connect(m_playbackBar, &QScrollBar::valueChanged, this, [this](int position) {
+        if (m_loadedLines <= 0 || m_chart->rowCount() == 0)
+            return;
+        const double first = m_chart->firstKey();
+        const double last = m_chart->lastKey();
+        m_chart->setXWindow(first + (last - first) / m_loadedLines * position,
+                            TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
+        m_position->setValue(position);
+        m_chart->refresh();
+    });
+    row->addLayout(play);
+
+    auto* counter = new QVBoxLayout;
+    counter->addWidget(new QLabel(QStringLiteral("Recorder Sample#"), panel));
+    m_position = new SevenSegmentDisplay(5, panel);
+    m_position->setObjectName(QStringLiteral("POSREADOUT"));
+    counter->addWidget(m_position);
+    row->addLayout(counter);
+
+    auto* leds = new QVBoxLayout;
+    m_recordLed = new LedIndicator(QStringLiteral("Recording"), panel);
+    m_recordLed->setObjectName(QStringLiteral("RECORDLED"));
+    m_triggerLed = new LedIndicator(QStringLiteral("Triggering"), panel);
+    m_triggerLed->setObjectName(QStringLiteral("TRGLED"));
+    m_triggerLed->setColour(QColor(255, 170, 0));
+    leds->addWidget(m_recordLed);
+    leds->addWidget(m_triggerLed);
+    row->addLayout(leds);
+    row->addStretch(1);
+    return panel;
+}
+
+QWidget* TrendRecorderWindow::buildSignalsPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        Channel& c = m_channels[std::size_t(k - 1)];
+        const int col = ((k - 1) / 3) * 6;
+        const int row = (k - 1) % 3;
+        c.swatch = new QPushButton(page);
+        c.swatch->setObjectName(channelName("SIGCOLOR%1", k));
+        c.swatch->setFixedSize(22, 18);
+        c.swatch->setToolTip(QStringLiteral("Click here to change trace color"));
+        connect(c.swatch, &QPushButton::clicked, this, [this, k] { chooseColour(k); });
+        c.signal = new QComboBox(page);
+        c.signal->setObjectName(channelName("Signal%1", k));
+        c.signal->setMinimumWidth(170);
+        connect(c.signal, &QComboBox::currentIndexChanged, this, [this, k] { signalChosen(k); });
+        c.visible = new QCheckBox(page);
+        c.visible->setObjectName(channelName("S%1CC", k));
+        c.visible->setToolTip(QStringLiteral("Check box to enable signal %1").arg(k));
+        connect(c.visible, &QCheckBox::clicked, this, [this, k] { visibilityClicked(k); });
+        c.readout = new QLabel(QStringLiteral("%1:").arg(k), page);
+        c.readout->setObjectName(channelName("S%1C", k));
+        c.readout->setMinimumWidth(120);
+        c.scale = new QLabel(QStringLiteral("-"), page);
+        c.scale->setObjectName(channelName("SIG%1SCALE", k));
+        c.scale->setMinimumWidth(110);
+        c.node = new QComboBox(page);
+        c.node->setObjectName(channelName("NODE%1", k));
+        c.node->addItem(kNoNetwork);
+        grid->addWidget(c.swatch, row, col);
+        grid->addWidget(c.signal, row, col + 1);
+        grid->addWidget(c.visible, row, col + 2);
+        grid->addWidget(c.readout, row, col + 3);
+        grid->addWidget(c.scale, row, col + 4);
+        grid->addWidget(c.node, row, col + 5);
+    }
+    return page;
+}
+
+QWidget* TrendRecorderWindow::buildScalingPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        Channel& c = m_channels[std::size_t(k - 1)];
+        const int col = ((k - 1) / 3) * 5;
+        const int row = (k - 1) % 3;
+        c.scaleActive = new QCheckBox(QStringLiteral("Sig %1").arg(k), page);
+        c.scaleActive->setObjectName(channelName("CB%1", k));
+        c.scaleActive->setToolTip(QStringLiteral("Activate scaling"));
+        connect(c.scaleActive, &QCheckBox::toggled, this,
+                [this, k](bool on) { m_settings.scaleActive[std::size_t(k - 1)] = on; });
+        c.minimum = new QLineEdit(page);
+        c.minimum->setObjectName(channelName("MINL%1", k));
+        c.minimum->setMaxLength(8);
+        c.minimum->installEventFilter(new NumberBoxFilter(
+            c.minimum,
+            [c] { c.minimum->setText(QString::number(c.minimum->text().trimmed().toDouble(), 'f', 2)); },
+            [this, k] { takeScaling(k, true); }));
+        c.maximum = new QLineEdit(page);
+        c.maximum->setObjectName(channelName("MAXL%1", k));
+        c.maximum->setMaxLength(8);
+        c.maximum->installEventFilter(
+            new NumberBoxFilter(c.maximum, nullptr, [this, k] { takeScaling(k, false); }));
+        c.unit = new QLineEdit(page);
+        c.unit->setObjectName(channelName("SIG%1UNIT", k));
+        c.unit->setMaxLength(3);
+        c.unit->setMaximumWidth(50);
+        connect(c.unit, &QLineEdit::textChanged, this,
+                [this, k](const QString& t) { m_settings.units[std::size_t(k - 1)] = t; });
+        grid->addWidget(c.scaleActive, row, col);
+        grid->addWidget(new QLabel(QStringLiteral("Min"), page), row, col + 1);
+        grid->addWidget(c.minimum, row, col + 2);
+        auto* max = new QHBoxLayout;
+        max->addWidget(new QLabel(QStringLiteral("Max"), page));
+        max->addWidget(c.maximum);
+        max->addWidget(new QLabel(QStringLiteral("Unit"), page));
+        max->addWidget(c.unit);
+        grid->addLayout(max, row, col + 3);
+    }
+    return page;
+}
+
+QWidget* TrendRecorderWindow::buildTriggeringPage()
+{
+    auto* page = new QWidget(this);
+    auto* row = new QHBoxLayout(page);
+    m_triggerChannel = new QComboBox(page);
+    m_triggerChannel->setObjectName(QStringLiteral("Triggerchannel"));
+    m_triggerChannel->addItem(QStringLiteral("Auto"));
+    for (int k = 1; k <= kTrendChannels; ++k)
+        m_triggerChannel->addItem(QStringLiteral("Sig %1").arg(k));
+    connect(m_triggerChannel, &QComboBox::currentIndexChanged, this,
+            &TrendRecorderWindow::triggerChannelChanged);
+    m_triggerLevel = new QLineEdit(QStringLiteral("0.00"), page);
+    m_triggerLevel->setObjectName(QStringLiteral("TRIGGERLEV"));
+    m_triggerLevel->setMaxLength(8);
+    m_triggerLevel->setToolTip(QStringLiteral("Trigger level (real value)"));
+    m_triggerLevel->installEventFilter(new NumberBoxFilter(
+        m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); }));
+    m_edge = new QComboBox(page);
+    m_edge->setObjectName(QStringLiteral("Edge"));
+    m_edge->addItems({QStringLiteral("Rise"), QStringLiteral("Fall")});
+    connect(m_edge, &QComboBox::currentIndexChanged, this,
+            [this](int i) { m_acquisition.trigger().fall = i == 1; });
+    m_singleShot = new QCheckBox(QStringLiteral("Single shot"), page);
+    m_singleShot->setObjectName(QStringLiteral("Singleshot"));
+    connect(m_singleShot, &QCheckBox::toggled, this,
+            [this](bool on) { m_acquisition.trigger().singleShot = on; });
+    row->addWidget(new QLabel(QStringLiteral("Trigger channel:"), page));
+    row->addWidget(m_triggerChannel);
+    row->addWidget(new QLabel(QStringLiteral("Level:"), page));
+    row->addWidget(m_triggerLevel);
+    row->addWidget(new QLabel(QStringLiteral("Edge:"), page));
+    row->addWidget(m_edge);
+    row->addWidget(m_singleShot);
+    row->addStretch(1);
+    return page;
+}
+
+QWidget* TrendRecorderWindow::buildDisplayPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    m_realValues = new QCheckBox(QStringLiteral("Show real values"), page);
+    m_realValues->setObjectName(QStringLiteral("RealVal"));
+    connect(m_realValues, &QCheckBox::clicked, this, &TrendRecorderWindow::realValuesChanged);
+    m_legend = new QCheckBox(QStringLiteral("Show legend"), page);
+    m_legend->setObjectName(QStringLiteral("Showlegend1"));
+    connect(m_legend, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_settingsLoaded)
+            return;
+        m_settings.legend = on;
+        m_chart->setLegendShown(on);
+        m_chart->refresh();
+    });
+    m_ampm = new QCheckBox(QStringLiteral("12 Hr am/pm X-axis"), page);
+    m_ampm->setObjectName(QStringLiteral("AMPM"));
+    connect(m_ampm, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_settingsLoaded)
+            return;
+        m_settings.ampm = on;
+        m_chart->setTimeFormat(on);
+        m_chart->refresh();
+    });
+    grid->addWidget(m_realValues, 0, 0);
+    grid->addWidget(m_legend, 1, 0);
+    grid->addWidget(m_ampm, 2, 0);
+    const QStringList widths{QStringLiteral("Single (1X)"), QStringLiteral("Double (2X)"),
+                             QStringLiteral("Triple (3X)"), QStringLiteral("Quadruple (4X)")};
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        Channel& c = m_channels[std::size_t(k - 1)];
+        c.width = new QComboBox(page);
+        c.width->setObjectName(channelName("W%1", k));
+        c.width->addItems(widths);
+        connect(c.width, &QComboBox::currentIndexChanged, this, [this, k](int i) {
+            m_settings.lineWidths[std::size_t(k - 1)] = i;
+            m_chart->setChannelWidth(k, 2 * i + 2);
+            m_chart->refresh();
+        });
+        grid->addWidget(new QLabel(QStringLiteral("Line %1:").arg(k), page), (k - 1) % 3,
+                        1 + (k - 1) / 3 * 2);
+        grid->addWidget(c.width, (k - 1) % 3, 2 + (k - 1) / 3 * 2);
+    }
+    auto* colours = new QPushButton(QStringLiteral("Signal colors"), page);
+    colours->setObjectName(QStringLiteral("SelectColors"));
+    connect(colours, &QPushButton::clicked, this, &TrendRecorderWindow::selectColours);
+    m_grid = new QComboBox(page);
+    m_grid->setObjectName(QStringLiteral("GridSelect"));
+    m_grid->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dots"),
+                      QStringLiteral("Dot Dash Dot"), QStringLiteral("Dash Dot Dot"),
+                      QStringLiteral("None")});
+    connect(m_grid, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_settings.grid = i;
+        m_chart->setGridStyle(i);
+        m_chart->refresh();
+    });
+    grid->addWidget(colours, 0, 5);
+    grid->addWidget(m_grid, 1, 5);
+    auto* note =
+        new QLabel(QStringLiteral("Note: Grid can only be changed when the trend recorder is not running, "
+                                  "changes will show at next start."),
+                   page);
+    note->setWordWrap(true);
+    grid->addWidget(note, 2, 5);
+    return page;
+}
+
+QWidget* TrendRecorderWindow::buildAxisPage()
+{
+    auto* page = new QWidget(this);
+    auto* row = new QHBoxLayout(page);
+    auto box = [page](const char* name, const QString& text) {
+        auto* b = new QCheckBox(text, page);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    m_autoScale = box("AutoScaleCheckBox", QStringLiteral("Automatic Scaling"));
+    m_maxAdjust = box("MaxScaleAdjust", QStringLiteral("Maximum Adjust Enabled"));
+    m_minAdjust = box("MinScaleAdjust", QStringLiteral("Minimum Adjust Enabled"));
+    for (QCheckBox* b : {m_autoScale, m_maxAdjust, m_minAdjust}) {
+        connect(b, &QCheckBox::toggled, this, [this] {
+            m_settings.autoY = m_autoScale->isChecked();
+            m_settings.maxAdjust = m_maxAdjust->isChecked();
+            m_settings.minAdjust = m_minAdjust->isChecked();
+            m_chart->setAutoScale(m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust);
+            if (!m_settings.autoY)
+                applyYRanging();
+        });
+        row->addWidget(b);
+    }
+    row->addWidget(new QLabel(QStringLiteral("Y-Axis ranging:"), page));
+    m_yRanging = new QComboBox(page);
+    m_yRanging->setObjectName(QStringLiteral("YAXISRANGING"));
+    m_yRanging->addItems(
+        {QStringLiteral("Positive only (0 - 120%)"), QStringLiteral("Pos/Neg (-120% to 120%)")});
+    connect(m_yRanging, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_settingsLoaded)
+            return;
+        m_settings.yRanging = i;
+        applyYRanging();
+    });
+    row->addWidget(m_yRanging);
+    row->addStretch(1);
+    return page;
+}
+
+QWidget* TrendRecorderWindow::buildTracingPage()
+{
+    auto* page = new QWidget(this);
+    auto* row = new QHBoxLayout(page);
+    m_cursorSwatch = new QPushButton(page);
+    m_cursorSwatch->setObjectName(QStringLiteral("CSRCLR"));
+    m_cursorSwatch->setFixedSize(22, 18);
+    m_cursorSwatch->setToolTip(QStringLiteral("Click here to change cursor color"));
+    m_cursorSwatch->setStyleSheet(QStringLiteral("background:%1").arg(m_cursorColour.name()));
+    connect(m_cursorSwatch, &QPushButton::clicked, this, &TrendRecorderWindow::chooseCursorColour);
+    m_cursorChannel = new QComboBox(page);
+    m_cursorChannel->setObjectName(QStringLiteral("TimeSelect"));
+    for (int k = 1; k <= kTrendChannels; ++k)
+        m_cursorChannel->addItem(QString::number(k));
+    connect(m_cursorChannel, &QComboBox::currentIndexChanged, this,
+            [this](int i) { m_chart->setCursorChannel(i + 1); });
+    row->addWidget(new QLabel(QStringLiteral("Cursor color:"), page));
+    row->addWidget(m_cursorSwatch);
+    row->addWidget(new QLabel(QStringLiteral("Cursor Signal:"), page));
+    row->addWidget(m_cursorChannel);
+    row->addStretch(1);
+    return page;
+}
+
+void TrendRecorderWindow::fillSignalSelectors()
+{
+    m_filledFirmware = m_memory.selection.FirmwareIndex;
+    QStringList names;
+    const TrendSignalList& list = m_memory.trendSignals;
+    for (int i = 0; i < list.count(); ++i) {
+        const ParameterRecord& r = list.at(i);
+        const int kind = r.EditType;
+        const bool excluded = kind == 1 || kind == 2 || kind == 5 || (kind >= 11 && kind <= 19) || kind >= 33;
+        if (r.Group == 'U' && (r.GroupSuffix == '0' || r.GroupSuffix == '1') && m_memory.isActive(r) &&
+            !excluded)
+            names << r.Title;
+    }
+    for (Channel& c : m_channels) {
+        const QSignalBlocker block(c.signal);
+        c.signal->clear();
+        c.signal->addItems(names);
+        c.signal->setCurrentIndex(0);
+    }
+    if (names.isEmpty()) {
+        m_prompt.warning(QStringLiteral("No Trend Recorder signals Available!"));
+        for (const char* name : {"StartB", "StopB", "Print", "ClearB"})
+            m_actions[QString::fromLatin1(name)]->setEnabled(false);
+    }
+    for (int k = 1; k <= kTrendChannels; ++k)
+        signalChosen(k);
+}
+
+void TrendRecorderWindow::fillNodeSelectors()
+{
+    const bool network = m_link.settings().isNetwork() && m_link.Online();
+    const QList<int> present =
+        m_nodes && m_link.networkScanned() ? m_nodes->presentAddresses() : QList<int>();
+    for (Channel& c : m_channels) {
+        c.node->clear();
+        for (int address : present)
+            c.node->addItem(QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0')), address);
+        if (c.node->count() == 0)
+            c.node->addItem(kNoNetwork);
+        const int current = c.node->findData(m_link.settings().stationAddress);
+        c.node->setCurrentIndex(qMax(0, current));
+        c.node->setEnabled(network);
+    }
+    m_actions[QStringLiteral("ScanNetw")]->setEnabled(network);
+    m_actions[QStringLiteral("SHOWNW")]->setEnabled(network);
+}
+
+void TrendRecorderWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_log.AddLogEntry(QStringLiteral("Trend Recorder: ACTIVATED"));
+    m_acquisition.setPlaybackOnly(!m_link.Online());
+    if (m_filledFirmware != m_memory.selection.FirmwareIndex)
+        fillSignalSelectors();
+    // A recording left open by an earlier showing ends here; the temporary file keeps it.
+    m_writer.close();
+    m_acquisition.setRecorderOn(false);
+    m_settingsLoaded = false;
+    m_settings.load(m_store);
+    applySettings();
+    m_settingsLoaded = true;
+    applyTimeSpan();
+    m_position->setValue(m_writer.lineCount());
+    setWindowTitle(kTitle);
+    clearData();
+    m_chart->refresh();
+    resetReadouts();
+    m_time->setText(QStringLiteral("-"));
+    m_elapsedSeconds = 0;
+    m_elapsed->setText(QStringLiteral("00:00.00"));
+    m_displayTimer->start();
+    m_elapsedTimer->start();
+    setMouseMode(0);
+    if (m_link.settings().isNetwork() && m_link.Online() && !m_link.networkScanned() &&
+        m_prompt.message(PromptKind::Confirmation,
+                         QStringLiteral("Network has not been scanned!, would you like to scan it now?"),
+                         PromptButtons::YesNo) == PromptAnswer::Yes &&
+        scanNetwork)
+        scanNetwork();
+    fillNodeSelectors();
+    updateCommands();
+}
+
+void TrendRecorderWindow::applySettings()
+{
+    m_legend->setChecked(m_settings.legend);
+    m_chart->setLegendShown(m_settings.legend);
+    m_ampm->setChecked(m_settings.ampm);
+    m_chart->setTimeFormat(m_settings.ampm);
+    m_grid->setCurrentIndex(m_settings.grid);
+    m_chart->setGridStyle(m_settings.grid);
+    m_yRanging->setCurrentIndex(m_settings.yRanging);
+    {
+        const QSignalBlocker b1(m_timeBase);
+        const QSignalBlocker b2(m_knob);
+        m_timeBase->setCurrentIndex(m_settings.timeBase);
+        m_knob->setValue(m_settings.knob);
+    }
+    {
+        // One box's change handler reads all three: set them together.
+        const QSignalBlocker b1(m_autoScale);
+        const QSignalBlocker b2(m_maxAdjust);
+        const QSignalBlocker b3(m_minAdjust);
+        m_autoScale->setChecked(m_settings.autoY);
+        m_maxAdjust->setChecked(m_settings.maxAdjust);
+        m_minAdjust->setChecked(m_settings.minAdjust);
+    }
+    m_chart->setAutoScale(m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust);
+    m_realValues->setChecked(m_settings.realValues);
+    m_chart->setYTitle(m_settings.realValues ? QStringLiteral("Amplitude (real value)")
+                                             : QStringLiteral("Amplitude (%)"));
+    applyYRanging();
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        Channel& c = m_channels[i];
+        setSwatch(k, true);
+        m_chart->setChannelColour(k, QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[i])));
+        const auto units = m_settings.units;
+        c.width->setCurrentIndex(m_settings.lineWidths[i]);
+        m_chart->setChannelWidth(k, 2 * m_settings.lineWidths[i] + 2);
+        c.scaleActive->setChecked(m_settings.scaleActive[i]);
+        c.minimum->setText(m_settings.minimumTexts[i]);
+        c.maximum->setText(m_settings.maximumTexts[i]);
+        c.unit->setText(units[i]);
+    }
+}
+
+void TrendRecorderWindow::resetReadouts()
+{
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        m_channels[std::size_t(k - 1)].readout->setText(QStringLiteral("%1: ").arg(k));
+        m_channels[std::size_t(k - 1)].scale->setText(QStringLiteral("-"));
+    }
+}
+
+void TrendRecorderWindow::closeEvent(QCloseEvent* event)
+{
+    // FormClose: the loop ends after its exchange; settings are kept for the next showing.
+    m_acquisition.requestStop();
+    if (m_keypad && m_keypad->isOpen())
+        m_keypad->closeKeypad();
+    stopDemo();
+    m_autoPlayback = false;
+    m_displayTimer->stop();
+    m_elapsedTimer->stop();
+    m_revertTimer->stop();
+    if (m_shown)
+        m_settings.save(m_store);
+    m_shown = false;
+    QDialog::closeEvent(event);
+}
+
+void TrendRecorderWindow::reject()
+{
+    exitWindow();
+}
+
+void TrendRecorderWindow::exitWindow()
+{
+    if (m_autoPlayback)
+        goHome();
+    m_displayTimer->setInterval(250);
+    m_acquisition.requestStop();
+    if (m_acquisition.recorderOn()) {
+        if (m_prompt.message(PromptKind::Information, QStringLiteral("Save recorder data?"),
+                             PromptButtons::YesNo) == PromptAnswer::Yes) {
+            m_writer.close();
+            if (m_writer.lineCount() > 0) {
+                saveToFile();
+            } else {
+                m_prompt.information(QStringLiteral("No data recorded!"));
+            }
+        }
+        m_writer.close();
+    }
+    m_acquisition.setRecorderOn(false);
+    for (Channel& c : m_channels)
+        c.visible->setEnabled(true);
+    close();
+}
+
+void TrendRecorderWindow::setSampling(bool sampling)
+{
+    m_sampling = sampling;
+    updateCommands();
+}
+
+void TrendRecorderWindow::updateCommands()
+{
+    const bool idle = !m_sampling;
+    const bool live = !playbackOnly();
+    const bool recording = m_acquisition.recorderOn();
+    auto enable = [this](const char* name, bool on) { m_actions[QString::fromLatin1(name)]->setEnabled(on); };
+    enable("StartB", idle && live);
+    enable("StopB", m_sampling);
+    enable("ClearB", idle);
+    enable("Playback", false); // opening files comes with the trend files
+    enable("SaveRecord", idle && !recording && live);
+    enable("ExportTrend", idle && !recording);
+    enable("CopytoClipboard1", idle && !recording && live);
+    enable("Recording", idle && live && !recording);
+    enable("RecordOff", idle && recording);
+    enable("DigitalOperator1", live && m_keypad != nullptr);
+    enable("DemoMode", idle && !live && !demoRunning() && !recordingLoaded());
+    enable("ShowRealValues", idle);
+    enable("Triggering", true);
+    enable("CustRate", idle && m_sampleBox->currentIndex() == SampleRate::kCustomIndex);
+    for (const char* name : {"NormalModeOn1", "CursorModeOn1", "ZoomModeOn1", "ScrollModeOn1"})
+        enable(name, idle);
+    for (const char* name : {"HOME", "FASTREVERSE", "REVNORMAL", "FWDNORMAL", "FASTFORWARD", "AUTOMATIC"})
+        enable(name, idle && recordingLoaded());
+    m_sampleBox->setEnabled(idle);
+    m_speed->setEnabled(idle);
+    m_playbackBar->setEnabled(idle && recordingLoaded());
+    m_pages->widget(1)->setEnabled(idle);
+    m_realValues->setEnabled(idle);
+    for (Channel& c : m_channels)
+        c.signal->setEnabled(idle && !recording);
+}
+
+void TrendRecorderWindow::startTrending()
+{
+    if (m_autoPlayback)
+        goHome();
+    m_actions[QStringLiteral("StartB")]->setEnabled(false);
+    resetReadouts();
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        Channel& c = m_channels[std::size_t(k - 1)];
+        TrendChannel& ch = m_acquisition.channel(k);
+        ch.signal = c.signal->currentIndex();
+        ch.node = c.node->currentData().isValid() ? c.node->currentData().toInt()
+                                                  : m_link.settings().stationAddress;
+        m_printNames[std::size_t(k - 1)] = c.signal->currentText().left(30);
+    }
+    m_acquisition.trigger().channel = m_triggerChannel->currentIndex();
+    m_acquisition.trigger().level = m_triggerLevel->text().left(10).trimmed().toDouble();
+    setSampling(true);
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        Channel& c = m_channels[std::size_t(k - 1)];
+        const bool active = m_acquisition.isActive(k);
+        m_chart->setChannel(k, active && c.visible->isChecked(),
+                            active ? c.signal->currentText() : QStringLiteral("-"));
+        c.readout->setEnabled(active);
+        c.visible->setEnabled(active);
+    }
+    setMouseMode(0);
+    m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
+                        TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
+    m_elapsedSeconds = 0;
+    m_loadedLines = 0;
+    if (!m_acquisition.start()) {
+        setSampling(false);
+        return;
+    }
+    m_acquisition.run();
+}
+
+void TrendRecorderWindow::stopTrending()
+{
+    m_acquisition.stop();
+    setSampling(false);
+}
+
+void TrendRecorderWindow::acquisitionStopped()
+{
+    setSampling(false);
+    m_chart->refresh();
+}
+
+TrendFileHeader TrendRecorderWindow::recordingHeader() const
+{
+    TrendFileHeader h;
+    h.date = QDate::currentDate();
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        const Channel& c = m_channels[i];
+        h.signalIndexes[i] = c.signal->currentIndex();
+        h.signalNames[i] = c.signal->currentText();
+        h.minimumTexts[i] = c.minimum->text();
+        h.maximumTexts[i] = c.maximum->text();
+        h.units[i] = c.unit->text();
+        h.scalingActive[i] = c.scaleActive->isChecked();
+    }
+    h.driveType = DriveCatalogue::modelCode(m_memory.selection.DriveTypeCode);
+    h.flashNumber = m_memory.selection.FlashNumber;
+    return h;
+}
+
+void TrendRecorderWindow::switchRecorderOn()
+{
+    if (m_autoPlayback)
+        goHome();
+    if (playbackOnly()) {
+        m_prompt.information(QStringLiteral("Option not active, playback mode only!"));
+        return;
+    }
+    bool any = false;
+    for (const Channel& c : m_channels)
+        any = any || c.signal->currentIndex() > 0;
+    if (!any) {
+        m_prompt.information(QStringLiteral("No signal(s) selected!"));
+        return;
+    }
+    if (QFileInfo::exists(TrendFileWriter::temporaryPath()) && m_writer.hasUnsavedData()) {
+        const PromptAnswer a = m_prompt.message(
+            PromptKind::Information, QStringLiteral("Save previous recording?"), PromptButtons::YesNoCancel);
+        if (a == PromptAnswer::Cancel)
+            return;
+        // A save that did not happen keeps the previous recording: the new one does not start.
+        if (a == PromptAnswer::Yes && !saveToFile())
+            return;
+    }
+    if (!m_writer.WriteTrendHeader(TrendFileWriter::temporaryPath(), recordingHeader()))
+        return;
+    m_writer.setUnsavedData(false);
+    m_position->setValue(0);
+    m_acquisition.setRecorderOn(true);
+    updateCommands();
+}
+
+bool TrendRecorderWindow::saveToFile()
+{
+    if (saveRecording)
+        return saveRecording();
+    return SaveScopeFile1(m_prompt, m_writer, projectName ? projectName() : QString(),
+                          TrendFileWriter::temporaryPath());
+}
+
+void TrendRecorderWindow::saveRecordingCommand()
+{
+    if (m_autoPlayback)
+        goHome();
+    if (!QFileInfo::exists(TrendFileWriter::temporaryPath()) || !m_writer.hasUnsavedData()) {
+        m_prompt.information(QStringLiteral("No recording to save!"));
+        return;
+    }
+    if (m_prompt.message(PromptKind::Information, QStringLiteral("Save recording?"), PromptButtons::YesNo) !=
+        PromptAnswer::Yes)
+        return;
+    m_writer.close();
+    saveToFile();
+}
+
+void TrendRecorderWindow::switchRecorderOff()
+{
+    if (m_autoPlayback)
+        goHome();
+    m_writer.close();
+    m_acquisition.setRecorderOn(false);
+    updateCommands();
+}
+
+void TrendRecorderWindow::openKeypad()
+{
+    if (!m_keypad)
+        return;
+    if (m_keypad->isOpen()) {
+        m_keypad->showKeypad();
+    } else if (m_acquisition.isRunning()) {
+        m_acquisition.requestKeypad();
+    } else {
+        m_owner.giveToKeypad();
+        m_keypad->showKeypad();
+    }
+}
+
+void TrendRecorderWindow::startDemo()
+{
+    if (!playbackOnly() || recordingLoaded() || demoRunning())
+        return;
+    m_channels[0].signal->setCurrentIndex(2);
+    clearData();
+    m_chart->setChannel(1, true, QStringLiteral("Output Freq. (Simulation)"));
+    for (int k = 2; k <= kTrendChannels; ++k)
+        m_chart->setChannel(k, false, QStringLiteral("-"));
+    m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
+                        TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
+    m_demoValue = 0;
+    m_demoStep = 1;
+    m_demoTimer->start();
+    updateCommands();
+}
+
+void TrendRecorderWindow::demoTick()
+{
+    if (rowCount() >= kCapacity)
+        clearData();
+    openRow(QDateTime::currentDateTime());
+    plotChannel(1, m_demoValue, 60.0, 0.0, true);
+    m_chart->follow();
+    m_chart->refresh();
+    if (m_demoValue >= 60)
+        m_demoStep = -1;
+    else if (m_demoValue <= 0)
+        m_demoStep = 1;
+    m_demoValue += m_demoStep;
+}
+
+void TrendRecorderWindow::stopDemo()
+{
+    if (!m_demoTimer->isActive())
+        return;
+    m_demoTimer->stop();
+    updateCommands();
+}
+
+void TrendRecorderWindow::clearTrend()
+{
+    m_chart->setYTitle(m_realValues->isChecked() ? QStringLiteral("Amplitude (real value)")
+                                                 : QStringLiteral("Amplitude (%)"));
+    if (!m_realValues->isChecked())
+        applyYRanging();
+    if (m_autoPlayback)
+        goHome();
+    clearData();
+    m_elapsedSeconds = 0;
+    m_chart->refresh();
+}
+
+void TrendRecorderWindow::clearData()
+{
+    m_chart->clearData();
+}
+
+int TrendRecorderWindow::openRow(const QDateTime& time)
+{
+    return m_chart->openRow(time.toMSecsSinceEpoch() / 1000.0);
+}
+
+int TrendRecorderWindow::rowCount() const
+{
+    return m_chart->rowCount();
+}
+
+void TrendRecorderWindow::plotValue(int channel, double value, double reference, double minimum)
+{
+    plotChannel(channel, value, reference, minimum, true);
+}
+
+void TrendRecorderWindow::plotChannel(int k, double value, double reference, double minimum, bool readouts)
+{
+    const ChannelScaling scaling = m_settings.scaling(k);
+    double drawn = value;
+    if (!m_realValues->isChecked()) {
+        drawn = PercentOf(value, reference, minimum, scaling);
+        if (!m_autoScale->isChecked()) // drawn with the cycle's one redraw
+            m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, 120.0);
+    }
+    m_chart->addValue(k, drawn, value);
+    if (!readouts)
+        return;
+    Channel& c = m_channels[std::size_t(k - 1)];
+    const int index = c.signal->currentIndex();
+    const ParameterRecord& record =
+        m_memory.trendSignals.at(index >= 0 && index < m_memory.trendSignals.count() ? index : 0);
+    const int d = readoutDecimals(record.Scale);
+    const QString unit = scaling.active ? scaling.unit : record.Unit;
+    c.readout->setText(QStringLiteral("%1: ").arg(k) + readoutValueText(record.EditType, value, d) +
+                       QLatin1Char(' ') + unit);
+    c.scale->setText(QStringLiteral("100% = ") + QString::number(reference, 'f', d) + QLatin1Char(' ') +
+                     unit);
+}
+
+void TrendRecorderWindow::endCycle()
+{
+    if (m_sampling)
+        m_chart->follow();
+    m_chart->refresh();
+}
+
+void TrendRecorderWindow::applyTimeSpan()
+{
+    const int index = m_timeBase->currentIndex();
+    const int knob = m_knob->value();
+    m_timeLabel->setText(TimeSpan::label(index, knob));
+    if (!m_settingsLoaded)
+        return;
+    m_settings.timeBase = index;
+    m_settings.knob = knob;
+    const double span = TimeSpan::seconds(index, knob);
+    const double from = recordingLoaded() && m_chart->rowCount()
+                            ? m_chart->firstKey()
+                            : QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    if (m_sampling)
+        m_chart->setXWindow(qMax(m_chart->xMax() - span, m_chart->xMin()), span);
+    else
+        m_chart->setXWindow(from, span);
+    m_chart->refresh();
+}
+
+void TrendRecorderWindow::setSwatch(int k, bool outline)
+{
+    const QColor colour = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]));
+    m_channels[std::size_t(k - 1)].swatch->setStyleSheet(
+        QStringLiteral("background:%1; border:%2")
+            .arg(colour.name(), outline ? QStringLiteral("1px solid black") : QStringLiteral("none")));
+}
+
+void TrendRecorderWindow::signalChosen(int k)
+{
+    Channel& c = m_channels[std::size_t(k - 1)];
+    const bool used = c.signal->currentIndex() > 0;
+    c.readout->setEnabled(used);
+    c.visible->setChecked(used);
+    c.visible->setEnabled(used);
+    if (m_sampling && m_triggerChannel && m_triggerChannel->currentIndex() == k && !used)
+        m_acquisition.trigger().disarm();
+}
+
+void TrendRecorderWindow::visibilityClicked(int k)
+{
+    m_chart->setChannelVisible(k, m_channels[std::size_t(k - 1)].visible->isChecked());
+    m_chart->refresh();
+    if (m_chart->mouseMode() == StripChart::MouseMode::Cursor)
+        updateCursorReadout();
+}
+
+void TrendRecorderWindow::chooseColour(int k)
+{
+    const std::optional<quint32> chosen =
+        m_prompt.chooseColour(rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]));
+    if (chosen)
+        applyColour(k, *chosen, true);
+}
+
+void TrendRecorderWindow::applyColour(int k, quint32 rgb, bool swatch)
+{
+    const std::size_t i = std::size_t(k - 1);
+    m_settings.colours[i] = windowsColourFromRgb(rgb);
+    m_chart->setChannelColour(k, QColor::fromRgb(rgb));
+    if (swatch)
+        setSwatch(k, true);
+    TrendDisplaySettings::saveColour(m_store, k, m_settings.colours[i]);
+    m_chart->refresh();
+}
+
+void TrendRecorderWindow::selectColours()
+{
+    SignalColorsDialog::Colours colours{};
+    for (int k = 1; k <= kTrendChannels; ++k)
+        colours[std::size_t(k - 1)] = rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]);
+    SignalColorsDialog dialog(colours, m_prompt, this);
+    // Trace and stored colour change at once; the window's swatches follow on Accept.
+    dialog.colourChanged = [this](int k, quint32 rgb) { applyColour(k, rgb, false); };
+    runModal(dialog);
+    for (int k = 1; k <= kTrendChannels; ++k)
+        setSwatch(k, true);
+}
+
+void TrendRecorderWindow::chooseCursorColour()
+{
+    const std::optional<quint32> chosen = m_prompt.chooseColour(m_cursorColour.rgb());
+    if (!chosen)
+        return;
+    m_cursorColour = QColor::fromRgb(*chosen);
+    m_cursorSwatch->setStyleSheet(QStringLiteral("background:%1").arg(m_cursorColour.name()));
+    m_chart->setCursorColour(m_cursorColour);
+}
+
+void TrendRecorderWindow::realValuesChanged()
+{
+    m_settings.realValues = m_realValues->isChecked();
+    if (!m_shown)
+        return;
+    if (m_prompt.message(PromptKind::Warning,
+                         QStringLiteral("Switching the Y-axis readout will clear the current Trend Recorder "
+                                        "picture!, Proceed?"),
+                         PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    clearTrend();
+}
+
+void TrendRecorderWindow::applyYRanging()
+{
+    m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, 120.0);
+    m_chart->refresh();
+}
+
+void TrendRecorderWindow::triggerChannelChanged()
+{
+    const int t = m_triggerChannel->currentIndex();
+    if ((t == 0 && m_sampling) || (t > 0 && m_channels[std::size_t(t - 1)].signal->currentIndex() == 0))
+        m_acquisition.trigger().disarm();
+}
+
+void TrendRecorderWindow::takeTriggerLevel()
+{
+    const double level = m_triggerLevel->text().trimmed().toDouble();
+    m_acquisition.trigger().level = level;
+    m_triggerLevel->setText(QString::number(level, 'f', 2));
+}
+
+void TrendRecorderWindow::sampleRateChanged()
+{
+    m_acquisition.sampleRate().setIndex(m_sampleBox->currentIndex());
+    updateCommands();
+}
+
+void TrendRecorderWindow::customSampleRate()
+{
+    SampleRateDialog dialog(m_acquisition.sampleRate().custom(), this);
+    runModal(dialog);
+    m_acquisition.sampleRate().setCustom(dialog.value());
+}
+
+void TrendRecorderWindow::takeScaling(int k, bool minimum)
+{
+    Channel& c = m_channels[std::size_t(k - 1)];
+    QLineEdit* box = minimum ? c.minimum : c.maximum;
+    QString message;
+    const bool ok = minimum ? m_settings.setMinimumText(k, box->text(), &message)
+                            : m_settings.setMaximumText(k, box->text(), &message);
+    if (!ok) {
+        m_prompt.warning(message);
+        return;
+    }
+    box->setText(minimum ? m_settings.minimumTexts[std::size_t(k - 1)]
+                         : m_settings.maximumTexts[std::size_t(k - 1)]);
+}
+
+void TrendRecorderWindow::updateCursorReadout()
+{
+    const double key = m_chart->cursorKey();
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        Channel& c = m_channels[std::size_t(k - 1)];
+        if (!c.visible->isChecked()) {
+            c.readout->setText(QStringLiteral("%1: -").arg(k));
+            continue;
+        }
+        double drawn = 0.0;
+        if (!m_chart->drawnValueAt(k, key, &drawn))
+            continue;
+        const ParameterRecord& record = m_memory.trendSignals.at(qMax(0, c.signal->currentIndex()));
+        const TrendChannel& ch = m_acquisition.channel(k);
+        const double real = m_realValues->isChecked()
+                                ? drawn
+                                : realFromPercent(drawn, percentReference(record, ch.bases),
+                                                  percentMinimum(record), m_settings.scaling(k));
+        c.readout->setText(QStringLiteral("%1: ").arg(k) +
+                           readoutValueText(record.EditType, real, cursorDecimals(record.Scale)) +
+                           QLatin1Char(' ') + record.Unit);
+    }
+}
+
+void TrendRecorderWindow::chartClicked(Qt::MouseButton button, double key)
+{
+    if (m_sampling)
+        return;
+    if (button == Qt::LeftButton) {
+        if (m_chart->mouseMode() != StripChart::MouseMode::Cursor)
+            setMouseMode(1);
+        m_chart->setCursorKey(key);
+    } else if (button == Qt::RightButton) {
+        setMouseMode(0);
+    }
+}
+
+void TrendRecorderWindow::setMouseMode(int mode)
+{
+    m_chart->setMouseMode(StripChart::MouseMode(mode));
+    if (mode == 1) {
+        if (m_chart->cursorKey() < m_chart->xMin() || m_chart->cursorKey() > m_chart->xMax())
+            m_chart->setCursorKey((m_chart->xMin() + m_chart->xMax()) / 2);
+        updateCursorReadout();
+    }
+    displayTick();
+}
+
+void TrendRecorderWindow::displayTick()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_time->setText(
+        now.toString(m_ampm->isChecked() ? QStringLiteral("hh:mm:ss ap") : QStringLiteral("hh:mm:ss")));
+    m_date->setText(now.toString(QStringLiteral("MM/dd/yyyy")));
+    static const char* const kHints[] = {"DRAW MODE: Click here to activate the measurement cursor",
+                                         "CURSOR MODE: Click right mouse button to hide cursor",
+                                         "ZOOM MODE: Hold right mouse button down to draw zoom box",
+                                         "Hold left mouse button down to scroll"};
+    m_hint->setText(QString::fromLatin1(kHints[int(m_chart->mouseMode())]));
+    if (m_autoPlayback) {
+        bool any = false;
+        for (const Channel& c : m_channels)
+            any = any || (c.signal->currentIndex() > 0 && c.visible->isChecked());
+        if (!any) {
+            m_autoPlayback = false;
+            m_displayTimer->setInterval(250);
+            m_prompt.warning(QStringLiteral("NO PLAYBACK SIGNALS SELECTED!"));
+            for (Channel& c : m_channels) {
+                c.readout->setEnabled(true);
+                c.visible->setEnabled(true);
+            }
+        } else if (m_chart->lastKey() < m_chart->xMax()) {
+            goHome();
+        } else {
+            m_chart->moveX(0.1);
+            m_chart->refresh();
+        }
+    }
+    m_blink = !m_blink;
+    const int t = m_acquisition.trigger().channel;
+    const bool armed = m_acquisition.trigger().armed();
+    m_triggerLed->setOn(armed && m_blink);
+    for (int k = 1; k <= kTrendChannels; ++k)
+        setSwatch(k, !(armed && k == t && m_blink));
+    m_recordLed->setOn(m_acquisition.recorderOn() && m_blink);
+}
+
+void TrendRecorderWindow::elapsedTick()
+{
+    if (!m_acquisition.isRunning())
+        return;
+    ++m_elapsedSeconds;
+    const int s = m_elapsedSeconds;
+    m_elapsed->setText(QStringLiteral("%1:%2.%3")
+                           .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                           .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                           .arg(s % 60, 2, 10, QLatin1Char('0')));
+}
+
+void TrendRecorderWindow::setLoadedRecording(int lines)
+{
+    m_loadedLines = lines;
+    m_homeFrom = m_chart->xMin();
+    m_homeSpan = m_chart->xMax() - m_chart->xMin();
+    const QSignalBlocker block(m_playbackBar);
+    m_playbackBar->setRange(lines > 0 ? 1 : 0, qMax(0, lines));
+    m_playbackBar->setValue(lines > 0 ? 1 : 0);
+    m_position->setValue(lines);
+    updateCommands();
+}
+
+void TrendRecorderWindow::goHome()
+{
+    if (m_autoPlayback) {
+        m_autoPlayback = false;
+        m_displayTimer->setInterval(250);
+        return;
+    }
+    if (!recordingLoaded())
+        return;
+    m_chart->setXWindow(m_homeFrom, m_homeSpan);
+    m_chart->refresh();
+}
+
+void TrendRecorderWindow::stepForward(double seconds)
+{
+    if (!recordingLoaded() || m_chart->xMax() > m_chart->lastKey())
+        return;
+    m_chart->moveX(seconds);
+    m_chart->refresh();
+}
+
+void TrendRecorderWindow::stepReverse(double seconds)
+{
+    if (!recordingLoaded() || m_chart->xMin() <= m_chart->firstKey())
+        return;
+    m_chart->moveX(-seconds);
+    m_chart->refresh();
+}
+
+void TrendRecorderWindow::toggleAutomaticPlayback()
+{
+    if (!recordingLoaded())
+        return;
+    m_autoPlayback = !m_autoPlayback;
+    m_displayTimer->setInterval(m_autoPlayback ? 525 - 25 * m_speed->value() : 250);
+}
+
+QString TrendRecorderWindow::chooseExportName(const QString& title, const QString& filter,
+                                              const QString& extension)
+{
+    const QString project = projectName ? projectName() : QString();
+    const QString proposed = project.isEmpty() ? QStringLiteral("KXPROJECT") + extension
+                                               : QFileInfo(project).path() + QLatin1Char('/') +
+                                                     QFileInfo(project).completeBaseName() + extension;
+    QString path = m_prompt.saveFileName({title, filter, proposed, QString()});
+    if (path.isEmpty())
+        return QString();
+    QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString bare = extension.mid(1);
+    if (!suffix.isEmpty() && suffix != bare && suffix != bare.toLower())
+        m_prompt.warning(
+            QStringLiteral("The Extension specified does not match the export file extension, the "
+                           "program will automatically update the specified extension to the correct "
+                           "export extension."));
+    path = (suffix.isEmpty() ? path : info.path() + QLatin1Char('/') + info.completeBaseName()) + extension;
+    if (QFileInfo::exists(path) &&
+        m_prompt.message(PromptKind::Warning,
+                         path + QStringLiteral(" already exists!\nDo you want to replace it?"),
+                         PromptButtons::YesNo) != PromptAnswer::Yes)
+        return QString();
+    return path;
+}
+
+void TrendRecorderWindow::exportPicture(int kind)
+{
+    struct Export
+    {
+        const char* title;
+        const char* filter;
+        const char* extension;
+        const char* format;
+    };
+    static const Export kExports[] = {
+        {"Export to METAFILE", "Scalable Vector Graphics (*.SVG)", ".SVG", nullptr},
+        {"Export to Bitmap File", "Bitmap Files (*.BMP)", ".BMP", "BMP"},
+        {"Export to JPEG File", "JPEG Files (*.JPG)", ".JPG", "JPG"}};
+    const Export& e = kExports[kind];
+    const QString path = chooseExportName(QString::fromLatin1(e.title), QString::fromLatin1(e.filter),
+                                          QString::fromLatin1(e.extension));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (e.format) {
+        m_chart->toPixmap(m_chart->width(), m_chart->height()).save(&buffer, e.format, 100);
+    } else {
+        // A vector picture at the chart's own size.
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(m_chart->size());
+        svg.setViewBox(QRect(QPoint(0, 0), m_chart->size()));
+        svg.setTitle(windowTitle());
+        QCPPainter painter(&svg);
+        m_chart->toPainter(&painter, m_chart->width(), m_chart->height());
+    }
+    buffer.close();
+    QString error;
+    if (bytes.isEmpty() || !SafeSave::write(path, bytes, &error))
+        m_prompt.warning(QStringLiteral("The trend picture could not be saved to ") + path +
+                         (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+}
+
+void TrendRecorderWindow::exportMetafile()
+{
+    exportPicture(0);
+}
+
+void TrendRecorderWindow::exportBitmap()
+{
+    exportPicture(1);
+}
+
+void TrendRecorderWindow::exportJpeg()
+{
+    exportPicture(2);
+}
+
+void TrendRecorderWindow::exportCsv()
+{
+    const QString path = chooseExportName(QStringLiteral("Export visible data to CSV"),
+                                          QStringLiteral("CSV Files (*.CSV)"), QStringLiteral(".CSV"));
+    if (path.isEmpty())
+        return;
+    std::vector<TrendCsvColumn> columns;
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const Channel& c = m_channels[std::size_t(k - 1)];
+        if (c.signal->currentIndex() <= 0)
+            continue;
+        const ParameterRecord& record = m_memory.trendSignals.at(c.signal->currentIndex());
+        const ChannelScaling scaling = m_settings.scaling(k);
+        columns.push_back({k, c.signal->currentText(), scaling.active ? scaling.unit : record.Unit});
+    }
+    QString error;
+    if (!SafeSave::write(path, trendCsv(columns, m_chart->rowsBetween(m_chart->xMin(), m_chart->xMax())),
+                         &error))
+        m_prompt.warning(QStringLiteral("The trend data could not be saved to ") + path +
+                         QStringLiteral(": ") + error);
+}
+
+void TrendRecorderWindow::copyToClipboard()
+{
+    QApplication::clipboard()->setPixmap(m_chart->toPixmap(m_chart->width(), m_chart->height()));
+}
+
+} // namespace kx

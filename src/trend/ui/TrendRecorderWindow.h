@@ -1,0 +1,240 @@
+#pragma once
+
+#include "trend/TrendAcquisition.h"
+#include "trend/TrendChart.h"
+#include "trend/TrendDisplaySettings.h"
+#include "trend/TrendFileWriter.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class QVBoxLayout;
+class QToolBar;
+
+namespace kx {
+
+class DriveLink;
+class EventLog;
+class Knob;
+class LedIndicator;
+class NodeTable;
+class PollOwner;
+class ProgramMemory;
+class PromptService;
+class SettingsStore;
+class SevenSegmentDisplay;
+class StripChart;
+
+// "Trendrecorder" (TOscilloscope): up to six drive signals on a strip chart, live while the
+// program is online, playback-only offline. Acquisition and recording are the trend logic's;
+// this window owns the controls, the chart and the stored display settings.
+class TrendRecorderWindow : public QDialog, public TrendChart
+{
+    Q_OBJECT
+
+public:
+    TrendRecorderWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
+                        SettingsStore& settings, EventLog& log, PollOwner& owner, QWidget* parent = nullptr);
+    ~TrendRecorderWindow() override;
+
+    // What other subsystems provide; each may stay empty.
+    std::function<void()> scanNetwork;            // the network scan of the drive network
+    std::function<void()> showNetwork;            // the network tree
+    std::function<void(const QString&)> openHelp; // help topic
+    std::function<void()> setupPrinter;
+    std::function<QString()> projectName; // current project path, else its name, else ""
+    // Saves the temporary recording; by default SaveScopeFile1 with the save dialog.
+    std::function<bool()> saveRecording;
+    // Shows a dialog modally; tests replace it.
+    std::function<int(QDialog&)> runModal = [](QDialog& d) { return d.exec(); };
+    void setKeypad(KeypadHost* keypad);
+    void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
+
+    TrendAcquisition& acquisition() { return m_acquisition; }
+    TrendFileWriter& writer() { return m_writer; }
+    StripChart& chart() { return *m_chart; }
+    const TrendDisplaySettings& displaySettings() const { return m_settings; }
+    bool playbackOnly() const { return m_acquisition.playbackOnly(); }
+    bool demoRunning() const;
+
+    // Commands.
+    void startTrending();
+    void stopTrending();
+    void switchRecorderOn();
+    void switchRecorderOff();
+    // "Save": the temporary recording to a file of the user's.
+    void saveRecordingCommand();
+    void openKeypad();
+    void startDemo();
+    void clearTrend();
+    void exportMetafile();
+    void exportBitmap();
+    void exportJpeg();
+    void exportCsv();
+    void copyToClipboard();
+    void exitWindow();
+
+    // Playback navigation over a loaded recording.
+    void setLoadedRecording(int lines);
+    bool recordingLoaded() const { return m_loadedLines > 0; }
+    void goHome();
+    void stepForward(double seconds);
+    void stepReverse(double seconds);
+    void toggleAutomaticPlayback();
+    bool automaticPlayback() const { return m_autoPlayback; }
+
+    // Plot_array without the readouts (playback), or with them (live).
+    void plotChannel(int channel, double value, double reference, double minimum, bool readouts);
+
+    // TrendChart.
+    void clearData() override;
+    int openRow(const QDateTime& time) override;
+    int rowCount() const override;
+    void plotValue(int channel, double value, double reference, double minimum) override;
+    void endCycle() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    struct Channel
+    {
+        QPushButton* swatch = nullptr;
+        QComboBox* signal = nullptr;
+        QCheckBox* visible = nullptr;
+        QLabel* readout = nullptr;
+        QLabel* scale = nullptr;
+        QComboBox* node = nullptr;
+        QCheckBox* scaleActive = nullptr;
+        QLineEdit* minimum = nullptr;
+        QLineEdit* maximum = nullptr;
+        QLineEdit* unit = nullptr;
+        QComboBox* width = nullptr;
+    };
+
+    QAction* addCommand(QToolBar* bar, const char* name, const QString& text,
+                        void (TrendRecorderWindow::*slot)());
+    QWidget* buildTopPanel();
+    QWidget* buildSignalsPage();
+    QWidget* buildScalingPage();
+    QWidget* buildTriggeringPage();
+    QWidget* buildDisplayPage();
+    QWidget* buildAxisPage();
+    QWidget* buildTracingPage();
+    void buildToolBars(QVBoxLayout* layout);
+
+    void applySettings();
+    void fillSignalSelectors();
+    void fillNodeSelectors();
+    void resetReadouts();
+    void setSampling(bool sampling);
+    void updateCommands();
+    void applyTimeSpan();
+    void setSwatch(int k, bool outline);
+    void signalChosen(int k);
+    void visibilityClicked(int k);
+    void chooseColour(int k);
+    void applyColour(int k, quint32 rgb, bool swatch);
+    void selectColours();
+    void chooseCursorColour();
+    void realValuesChanged();
+    void applyYRanging();
+    void triggerChannelChanged();
+    void takeTriggerLevel();
+    void sampleRateChanged();
+    void customSampleRate();
+    void takeScaling(int k, bool minimum);
+    void updateCursorReadout();
+    void chartClicked(Qt::MouseButton button, double key);
+    void setMouseMode(int mode);
+    void displayTick();
+    void elapsedTick();
+    void demoTick();
+    void stopDemo();
+    void acquisitionStopped();
+    void exportPicture(int kind);
+    QString chooseExportName(const QString& title, const QString& filter, const QString& extension);
+    TrendFileHeader recordingHeader() const;
+    bool saveToFile();
+
+    DriveLink& m_link;
+    ProgramMemory& m_memory;
+    PromptService& m_prompt;
+    SettingsStore& m_store;
+    EventLog& m_log;
+    PollOwner& m_owner;
+    TrendFileWriter m_writer;
+    TrendAcquisition m_acquisition;
+    TrendDisplaySettings m_settings;
+    KeypadHost* m_keypad = nullptr;
+    const NodeTable* m_nodes = nullptr;
+
+    StripChart* m_chart = nullptr;
+    std::array<Channel, kTrendChannels> m_channels;
+    QTabWidget* m_pages = nullptr;
+    QLabel* m_date = nullptr;
+    QLabel* m_time = nullptr;
+    QLabel* m_elapsed = nullptr;
+    QLabel* m_hint = nullptr;
+    QComboBox* m_timeBase = nullptr;
+    Knob* m_knob = nullptr;
+    QLabel* m_timeLabel = nullptr;
+    QSlider* m_speed = nullptr;
+    QScrollBar* m_playbackBar = nullptr;
+    SevenSegmentDisplay* m_position = nullptr;
+    LedIndicator* m_recordLed = nullptr;
+    LedIndicator* m_triggerLed = nullptr;
+    QComboBox* m_sampleBox = nullptr;
+    QComboBox* m_triggerChannel = nullptr;
+    QLineEdit* m_triggerLevel = nullptr;
+    QComboBox* m_edge = nullptr;
+    QCheckBox* m_singleShot = nullptr;
+    QCheckBox* m_realValues = nullptr;
+    QCheckBox* m_legend = nullptr;
+    QCheckBox* m_ampm = nullptr;
+    QComboBox* m_grid = nullptr;
+    QCheckBox* m_autoScale = nullptr;
+    QCheckBox* m_maxAdjust = nullptr;
+    QCheckBox* m_minAdjust = nullptr;
+    QComboBox* m_yRanging = nullptr;
+    QPushButton* m_cursorSwatch = nullptr;
+    QComboBox* m_cursorChannel = nullptr;
+    std::map<QString, QAction*> m_actions;
+
+    QTimer* m_displayTimer = nullptr;
+    QTimer* m_elapsedTimer = nullptr;
+    QTimer* m_demoTimer = nullptr;
+    QTimer* m_revertTimer = nullptr;
+
+    bool m_settingsLoaded = false;
+    bool m_shown = false;
+    bool m_sampling = false;
+    bool m_autoPlayback = false;
+    bool m_blink = false;
+    int m_filledFirmware = -1;
+    int m_elapsedSeconds = 0;
+    int m_demoValue = 0;
+    int m_demoStep = 1;
+    int m_loadedLines = 0;
+    double m_homeFrom = 0.0;
+    double m_homeSpan = 0.0;
+    QColor m_cursorColour{Qt::red};
+    std::array<QString, kTrendChannels> m_printNames;
+};
+
+} // namespace kx

@@ -1,0 +1,79 @@
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QPainter>
+
+#include <cstdlib>
+
+namespace kx {
+
+namespace {
+// Segments a..g as bits 0..6.
+constexpr int kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+constexpr int kMinus = 0x40;
+} // namespace
+
+SevenSegmentDisplay::SevenSegmentDisplay(int digits, QWidget* parent)
+    : QWidget(parent), m_digits(qMax(1, digits))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SevenSegmentDisplay::setValue(int value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    update();
+}
+
+void SevenSegmentDisplay::setSegmentColour(const QColor& colour)
+{
+    m_on = colour;
+    update();
+}
+
+QSize SevenSegmentDisplay::sizeHint() const
+{
+    return {m_digits * 16 + 8, 28};
+}
+
+void SevenSegmentDisplay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::black);
+    QString text = QString::number(std::abs(m_value));
+    if (text.size() > m_digits)
+        text = text.right(m_digits);
+    const double cellW = (width() - 8.0) / m_digits;
+    for (int i = 0; i < m_digits; ++i) {
+        const int fromRight = m_digits - 1 - i;
+        int segments = 0;
+        if (fromRight < text.size())
+            segments = kDigitSegments[text.at(text.size() - 1 - fromRight).digitValue()];
+        else if (m_value < 0 && fromRight == text.size())
+            segments = kMinus;
+        drawDigit(p, QRectF(4 + i * cellW, 4, cellW, height() - 8.0), segments);
+    }
+}
+
+void SevenSegmentDisplay::drawDigit(QPainter& p, const QRectF& cell, int segments)
+{
+    const double w = cell.width() * 0.62;
+    const double h = cell.height();
+    const double t = qMax(2.0, h / 9.0);
+    const double x = cell.left() + (cell.width() - w) / 2;
+    const double y = cell.top();
+    const QRectF bars[7] = {{x + t / 2, y, w - t, t},                     // a
+                            {x + w - t, y + t / 2, t, h / 2 - t},         // b
+                            {x + w - t, y + h / 2 + t / 2, t, h / 2 - t}, // c
+                            {x + t / 2, y + h - t, w - t, t},             // d
+                            {x, y + h / 2 + t / 2, t, h / 2 - t},         // e
+                            {x, y + t / 2, t, h / 2 - t},                 // f
+                            {x + t / 2, y + h / 2 - t / 2, w - t, t}};    // g
+    const QColor off = m_on.darker(600);
+    for (int s = 0; s < 7; ++s)
+        p.fillRect(bars[s], segments & (1 << s) ? m_on : off);
+}
+
+} // namespace kx

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace kx {
+
+// A numeric counter drawn as seven-segment digits (leading digits dark).
+class SevenSegmentDisplay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SevenSegmentDisplay(int digits = 5, QWidget* parent = nullptr);
+
+    int value() const { return m_value; }
+    // Shown modulo 10^digits; negative values show a minus in the first digit.
+    void setValue(int value);
+    int digits() const { return m_digits; }
+    void setSegmentColour(const QColor& colour);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void drawDigit(QPainter& p, const QRectF& cell, int segments);
+
+    int m_digits;
+    int m_value = 0;
+    QColor m_on{0, 230, 60};
+};
+
+} // namespace kx

@@ -1,0 +1,106 @@
+#include "ShellFixture.h"
+
+#include "app/DriveWiring.h"
+#include "app/LinkWiring.h"
+#include "app/TrendWiring.h"
+#include "comm/DriveLink.h"
+#include "comm/NodeTable.h"
+#include "comm/SerialSettings.h"
+#include "sim/SimOptions.h"
+#include "trend/PollOwner.h"
+#include "trend/ui/StripChart.h"
+#include "trend/ui/TrendRecorderWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QtTest>
+
+using namespace kx;
+using namespace kx::test;
+
+namespace {
+// The shell with the link on a simulated drive and the trend recorder wired in.
+struct TrendShell : ShellFixture
+{
+    std::unique_ptr<LinkWiring> link;
+    std::unique_ptr<DriveWiring> drives;
+    std::unique_ptr<TrendWiring> trend;
+
+    TrendShell()
+    {
+        build();
+        SimOptions options;
+        options.stations = {1};
+        options.pacing = false;
+        options.latencyMs = 0;
+        link = std::make_unique<LinkWiring>(*main, context, &options);
+        link->link().clock().setTestPeriods(2, 1);
+        drives = std::make_unique<DriveWiring>(*main, context, *link);
+        trend = std::make_unique<TrendWiring>(*main, context, *link, *drives);
+    }
+    ~TrendShell()
+    {
+        trend.reset();
+        drives.reset();
+        link.reset();
+    }
+};
+} // namespace
+
+class TestTrendWiring : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void trendingOfflineIsPlaybackOnly();
+    void trendingOnlineSamplesTheDrive();
+    void goOnTrendNodeOpensTheRecorder();
+};
+
+void TestTrendWiring::trendingOfflineIsPlaybackOnly()
+{
+    TrendShell shell;
+    bool playbackOnly = false;
+    shell.scripts[QStringLiteral("TOscilloscope")] = [&](QDialog& d) {
+        auto& w = static_cast<TrendRecorderWindow&>(d);
+        playbackOnly = w.playbackOnly();
+        QVERIFY(w.findChild<QAction*>(QStringLiteral("DemoMode"))->isEnabled());
+    };
+    QVERIFY(shell.main->item(QStringLiteral("dxBarLargeButton13"))->isEnabled());
+    shell.main->run(MainCommand::Trending);
+    QCOMPARE(shell.modals, QStringList{QStringLiteral("TOscilloscope")});
+    QVERIFY(playbackOnly);
+}
+
+void TestTrendWiring::trendingOnlineSamplesTheDrive()
+{
+    TrendShell shell;
+    shell.link->link().settings().portIndex = 0; // the simulated drive sits on Com1
+    shell.link->link().settings().transmissionDelay = 0;
+    QVERIFY(shell.link->link().ApplySerialSettings());
+    int rows = 0;
+    shell.scripts[QStringLiteral("TOscilloscope")] = [&](QDialog& d) {
+        auto& w = static_cast<TrendRecorderWindow&>(d);
+        QVERIFY(!w.playbackOnly());
+        w.findChild<QComboBox*>(QStringLiteral("Signal1"))->setCurrentIndex(4);
+        w.findChild<QAction*>(QStringLiteral("StartB"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return w.acquisition().completedCycles() >= 3; }, 5000));
+        w.findChild<QAction*>(QStringLiteral("StopB"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.acquisition().isRunning(); }, 2000));
+        rows = w.chart().rowCount();
+    };
+    shell.main->run(MainCommand::Trending);
+    QVERIFY(rows >= 3);
+    QVERIFY(shell.trend->pollOwner().pollerOwns());
+    QVERIFY(shell.log.lines().filter(QStringLiteral("Stop Trend Recorder")).size() == 1);
+}
+
+void TestTrendWiring::goOnTrendNodeOpensTheRecorder()
+{
+    TrendShell shell;
+    shell.drives->openNetworkTool(NodeTable::EntryKind::TrendRecorder, 1);
+    QCOMPARE(shell.modals, QStringList{QStringLiteral("TOscilloscope")});
+}
+
+QTEST_MAIN(TestTrendWiring)
+#include "tst_trendwiring.moc"

@@ -1,0 +1,138 @@
+#include "cli/TrendCommand.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kx;
+
+// kxlink-cli trend check and trend csv on recordings written as the recorder writes them.
+class TestTrendFileCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void check_data();
+    void check();
+    void csvReadsBackWithAnIndependentReader();
+
+private:
+    QString write(const QString& name, const QByteArray& minima, const QByteArray& active, int lines,
+                  const QByteArray& driveType = "2005");
+    QTemporaryDir m_dir;
+};
+
+static QByteArray recording(const QByteArray& driveType, const QByteArray& minima, const QByteArray& active, int lines)
+{
+    QList<QByteArray> l{"[FILE INFO]", "", "FILE TYPE  : Norvik KX300 FILE 2.10.00", "", "[DRIVE TYPE]", "", driveType, "",
+                        "[FLASH NO.]", "", "1", "", "", "[TREND RECORDER SIGNALS KX300]", "",
+                        "S1= 2;S2= 0;S3= 3;S4= 0;S5= 0;S6= 0;", "", "[TREND RECORDER MIN VALUES]", "", minima, "",
+                        "[TREND RECORDER MAX VALUES]", "", "A1=60.00;A2=100.00;A3=50.00;A4=100.00;A5=100.00;A6=100.00;",
+                        "", "[TREND RECORDER UNITS]", "", "U1=Hz;U2=;U3=;U4=;U5=;U6=;", "",
+                        "[TREND RECORDER SCALE ACTIVE]", "", active, "", "[TREND RECORDER DATA]"};
+    for (int i = 0; i < lines; ++i) {
+        QByteArray line;
+        const double values[6] = {60.0 - i, 0, 3.5, 0, 0, 0};
+        for (int k = 0; k < 6; ++k)
+            line += "S" + QByteArray::number(k + 1) + "=" + QByteArray::number(values[k], 'f', 2).rightJustified(8, ' ') + ";";
+        line += "TM=" + QTime(12, 0, i, i * 10).toString("hh:mm:ss:zzz").toLatin1() + ";";
+        l << line;
+    }
+    return l.join("\r\n") + "\r\n";
+}
+
+QString TestTrendFileCommands::write(const QString& name, const QByteArray& minima, const QByteArray& active, int lines,
+                                const QByteArray& driveType)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(recording(driveType, minima, active, lines)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+struct CliRun
+{
+    int status = -1;
+    QStringList lines;
+};
+
+static CliRun runTrend(const QStringList& args)
+{
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    CliRun r;
+    r.status = runTrendCommand(args, out, err);
+    out.flush();
+    r.lines = o.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return r;
+}
+
+void TestTrendFileCommands::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QByteArray zeroMinima = "M1=0.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;";
+    write("plain.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 5);
+    write("special.KXO", "M1=1.00;M2=0.00;M3=-5.00;M4=0.00;M5=0.00;M6=0.00;", "C1=1;C2=0;C3=0;C4=0;C5=0;C6=0;", 3);
+    write("crossed.KXO", "M1=70.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;", "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2);
+    write("empty.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 0);
+    write("unknown.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2, "2076");
+}
+
+void TestTrendFileCommands::check_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("plain") << "plain.KXO" << 0
+                           << QStringList{"lines=5", "milliseconds=yes", "signals=2,0,3,0,0,0",
+                                          "minima=0.00,0.00,0.00,0.00,0.00,0.00",
+                                          "maxima=60.00,100.00,50.00,100.00,100.00,100.00", "scaling=applied",
+                                          "drive=2005 flash=1"};
+    QTest::newRow("special scaling asks") << "special.KXO" << 0
+                                          << QStringList{"CONFIRMATION: This trend file contains special scaling, would "
+                                                         "you like to activate the special scaling?",
+                                                         "lines=3", "milliseconds=yes", "signals=2,0,3,0,0,0",
+                                                         "minima=1.00,0.00,-5.00,0.00,0.00,0.00",
+                                                         "maxima=60.00,100.00,50.00,100.00,100.00,100.00",
+                                                         "scaling=applied", "drive=2005 flash=1"};
+    QTest::newRow("minimum above maximum keeps the window's")
+        << "crossed.KXO" << 0
+        << QStringList{"lines=2", "milliseconds=yes", "signals=2,0,3,0,0,0", "minima=0.00,0.00,0.00,0.00,0.00,0.00",
+                       "maxima=100.00,100.00,100.00,100.00,100.00,100.00", "scaling=unchanged", "drive=2005 flash=1"};
+    QTest::newRow("no data") << "empty.KXO" << 1 << QStringList{"INFORMATION: File contains no data!"};
+    QTest::newRow("unknown drive") << "unknown.KXO" << 1
+                                   << QStringList{"ERROR: DRIVE TYPE line Error, file transfer aborted!"};
+}
+
+void TestTrendFileCommands::check()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    QFETCH(QStringList, expected);
+    const CliRun r = runTrend({QStringLiteral("check"), m_dir.filePath(file)});
+    QCOMPARE(r.lines, expected);
+    QCOMPARE(r.status, status);
+}
+
+void TestTrendFileCommands::csvReadsBackWithAnIndependentReader()
+{
+    const QString csv = m_dir.filePath(QStringLiteral("plain.csv"));
+    const CliRun r = runTrend({QStringLiteral("csv"), m_dir.filePath(QStringLiteral("plain.KXO")), QStringLiteral("--out"), csv});
+    QCOMPARE(r.status, 0);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv,sys\nrows=list(csv.reader(open(sys.argv[1],newline='')))\n"
+                                 "print(len(rows)); print('|'.join(rows[0])); print('|'.join(rows[2]))"),
+                  csv});
+    QVERIFY(python.waitForFinished(10000));
+    const QStringList got = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(got.value(0), QStringLiteral("6"));
+    QCOMPARE(got.value(1), QStringLiteral("Time|Output Frequency [Hz]|Output Current [A]"));
+    QVERIFY2(got.value(2).endsWith(QLatin1String("T12:00:01.010|59.00|3.50")), qPrintable(got.value(2)));
+}
+
+QTEST_GUILESS_MAIN(TestTrendFileCommands)
+#include "tst_trendfiles.moc"

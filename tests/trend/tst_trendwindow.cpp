@@ -1,0 +1,506 @@
+#include "TrendRig.h"
+
+#include "services/SettingsStore.h"
+#include "trend/TrendDisplaySettings.h"
+#include "trend/ui/StripChart.h"
+#include "trend/ui/TrendRecorderWindow.h"
+#include "widgets/LedIndicator.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kx;
+using namespace kx::test;
+
+namespace {
+// The trend window on a simulated drive, with its settings in a temporary file.
+struct WindowRig : TrendRig
+{
+    QTemporaryDir dir;
+    SettingsStore store{dir.filePath(QStringLiteral("kx.ini"))};
+    TrendRecorderWindow window{link, memory, prompt, store, log, owner};
+
+    template <typename T> T* find(const QString& name)
+    {
+        T* w = window.findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+    QAction* action(const QString& name) { return find<QAction>(name); }
+    QString text(const QString& label) { return find<QLabel>(label)->text(); }
+    void choose(const QString& combo, int index) { find<QComboBox>(combo)->setCurrentIndex(index); }
+    void show()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    // Runs until n more cycles completed, then stops.
+    void sample(int cycles)
+    {
+        const quint64 target = window.acquisition().completedCycles() + quint64(cycles);
+        QVERIFY(QTest::qWaitFor([&] { return window.acquisition().completedCycles() >= target; }, 5000));
+    }
+    void screenshot(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+        const QString path = QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name);
+        QTest::qWait(50); // the chart's queued redraw
+        window.grab().save(path);
+        qInfo("screenshot %s", qPrintable(path));
+    }
+};
+} // namespace
+
+class TestTrendWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void offlineOpensForPlaybackAndDemo();
+    void liveSamplingFillsReadoutsAndChart();
+    void notUsedUnticksItsBox();
+    void cursorReadoutInRealUnits();
+    void bitmapExportFixesExtension();
+    void csvExportOfVisibleData();
+    void settingsStoredOnClose();
+    void recorderWritesTemporaryFile();
+    void unsavedRecordingIsOfferedBeforeTheNext();
+    void signalColorsDialogChangesAtOnce();
+    void customSampleRateFromItsDialog();
+    void playbackNavigation();
+    void realValuesQuestionClearsOnYes();
+    void networkNodeSelectors();
+    void keypadFromTheWindow();
+    void triggerLedBlinksWhileArmed();
+};
+
+void TestTrendWindow::initTestCase()
+{
+    // The temporary recording goes to a folder of this run, never the user's.
+    static QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    QVERIFY(TrendFileWriter::temporaryPath().startsWith(temp.path()));
+}
+
+void TestTrendWindow::offlineOpensForPlaybackAndDemo()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    QCOMPARE(rig.window.objectName(), QStringLiteral("TOscilloscope"));
+    QVERIFY(rig.window.playbackOnly());
+    QVERIFY(rig.action(QStringLiteral("DemoMode"))->isEnabled());
+    QVERIFY(!rig.action(QStringLiteral("Recording"))->isEnabled());
+    rig.window.startTrending();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Option not active, playback mode only!")});
+    rig.action(QStringLiteral("DemoMode"))->trigger();
+    QVERIFY(!rig.action(QStringLiteral("DemoMode"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window.chart().rowCount() > 70, 6000);
+    double top = 0;
+    for (const TrendRow& r : rig.window.chart().rows())
+        top = std::max(top, r.values[0]);
+    QCOMPARE(top, 60.0); // climbs to 60 and turns back
+    QCOMPARE(rig.window.chart().graph(0)->name(), QStringLiteral("Output Freq. (Simulation)"));
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Signal1"))->currentIndex(), 2);
+    rig.screenshot(QStringLiteral("kx-trend-demo.png"));
+    rig.window.close();
+    QVERIFY(!rig.window.demoRunning());
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Trend Recorder: ACTIVATED")).size() == 1);
+}
+
+void TestTrendWindow::liveSamplingFillsReadoutsAndChart()
+{
+    WindowRig rig;
+    rig.drive().setInputTerminals(0x04);
+    rig.show();
+    const int chosen[] = {2, 3, 4, 6, 11, 13};
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), chosen[k - 1]);
+    rig.choose(QStringLiteral("TimeBase"), 0);
+    rig.find<QAbstractSlider>(QStringLiteral("PKNOB"))->setValue(30);
+    QCOMPARE(rig.text(QStringLiteral("Timebase_label")), QStringLiteral("3.0 s"));
+    rig.runMotor(1.0);
+    rig.action(QStringLiteral("StartB"))->trigger();
+    QVERIFY(rig.window.acquisition().isRunning());
+    QVERIFY(!rig.action(QStringLiteral("StartB"))->isEnabled());
+    QVERIFY(!rig.find<QComboBox>(QStringLiteral("Signal1"))->isEnabled());
+    QTest::qWait(1200);
+    rig.drive().writeRegister(DriveRegister::Command, 0); // decelerate
+    QTest::qWait(900);
+    rig.sample(1);
+    QVERIFY(rig.text(QStringLiteral("S1C")).startsWith(QStringLiteral("1: ")));
+    QVERIFY(rig.text(QStringLiteral("S1C")).endsWith(QStringLiteral(" Hz")));
+    QCOMPARE(rig.text(QStringLiteral("SIG1SCALE")), QStringLiteral("100% = 60.00 Hz"));
+    QVERIFY(rig.text(QStringLiteral("SIG3SCALE")).startsWith(QStringLiteral("100% = 800 VDC")));
+    QCOMPARE(rig.text(QStringLiteral("S6C")), QStringLiteral("6: Closed "));
+    QCOMPARE(rig.text(QStringLiteral("S5C")), QStringLiteral("5: Open ")); // DI1 follows the run command
+    QVERIFY(rig.window.chart().rowCount() > 10);
+    rig.screenshot(QStringLiteral("kx-trend-live.png"));
+    rig.action(QStringLiteral("StopB"))->trigger();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    QVERIFY(rig.action(QStringLiteral("StartB"))->isEnabled());
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Stop Trend Recorder")));
+}
+
+void TestTrendWindow::notUsedUnticksItsBox()
+{
+    WindowRig rig;
+    rig.show();
+    rig.choose(QStringLiteral("Signal1"), 0);
+    rig.choose(QStringLiteral("Signal6"), 4);
+    QVERIFY(rig.find<QCheckBox>(QStringLiteral("S6CC"))->isChecked());
+    rig.choose(QStringLiteral("Signal6"), 0);
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S6CC"))->isChecked());
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S6CC"))->isEnabled());
+    rig.choose(QStringLiteral("Signal1"), 2);
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S6CC"))->isChecked());
+}
+
+void TestTrendWindow::cursorReadoutInRealUnits()
+{
+    WindowRig rig;
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 1 ? 4 : (k == 6 ? 12 : 0));
+    rig.window.startTrending();
+    rig.sample(3);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    rig.window.chart().setXWindow(rig.window.chart().firstKey() - 1, 4);
+    rig.find<QAction>(QStringLiteral("CursorModeOn1"))->trigger();
+    rig.window.chart().setCursorKey(rig.window.chart().lastKey());
+    QCOMPARE(rig.text(QStringLiteral("S1C")),
+             QStringLiteral("1: 622 VDC")); // percent back to volts, 0 decimals
+    QCOMPARE(rig.text(QStringLiteral("S6C")), QStringLiteral("6: Open "));
+    QCOMPARE(rig.text(QStringLiteral("S2C")), QStringLiteral("2: -"));
+    QVERIFY(rig.text(QStringLiteral("ChartHint")).startsWith(QStringLiteral("CURSOR MODE")));
+    rig.window.chart().setCursorKey(rig.window.chart().firstKey() + 0.05);
+    rig.find<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(5);
+    rig.screenshot(QStringLiteral("kx-trend-cursor.png"));
+}
+
+void TestTrendWindow::bitmapExportFixesExtension()
+{
+    WindowRig rig;
+    rig.show();
+    const QString chosen = rig.dir.filePath(QStringLiteral("scope.png"));
+    rig.prompt.queueFileName(chosen);
+    rig.action(QStringLiteral("BITMAP"))->trigger();
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral(
+                 "The Extension specified does not match the export file extension, the program "
+                 "will automatically update the specified extension to the correct export "
+                 "extension.")});
+    QCOMPARE(rig.prompt.fileRequests().first().title, QStringLiteral("Export to Bitmap File"));
+    QCOMPARE(rig.prompt.fileRequests().first().suggestedName, QStringLiteral("KXPROJECT.BMP"));
+    const QString written = rig.dir.filePath(QStringLiteral("scope.BMP"));
+    QImageReader reader(written);
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    QVERIFY(!QFile::exists(chosen));
+    // A second export to the same name asks before replacing; No keeps the file.
+    rig.prompt.clear();
+    rig.prompt.queueFileName(written);
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    const QDateTime before = QFileInfo(written).lastModified();
+    rig.action(QStringLiteral("BITMAP"))->trigger();
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{written + QStringLiteral(" already exists!\nDo you want to replace it?")});
+    QCOMPARE(QFileInfo(written).lastModified(), before);
+}
+
+void TestTrendWindow::csvExportOfVisibleData()
+{
+    WindowRig rig;
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 1 ? 4 : (k == 3 ? 11 : 0));
+    rig.window.startTrending();
+    rig.sample(4);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    const QString path = rig.dir.filePath(QStringLiteral("data.csv"));
+    rig.prompt.queueFileName(path);
+    rig.window.chart().setXWindow(rig.window.chart().firstKey(), 60);
+    rig.action(QStringLiteral("CSVEXPORT"))->trigger();
+    QFile f(rig.dir.filePath(QStringLiteral("data.CSV")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.first(), QStringLiteral("Time,DC Bus Voltage [VDC],Input terminal DI1"));
+    QCOMPARE(lines.size(), 1 + rig.window.chart().rowCount());
+    const QStringList cells = lines.at(1).split(QLatin1Char(','));
+    QCOMPARE(cells.size(), 3);
+    QVERIFY(QDateTime::fromString(cells[0], Qt::ISODateWithMs).isValid());
+    QVERIFY(cells[0].contains(QLatin1Char('.')));
+    QCOMPARE(cells[1], QStringLiteral("622.00"));
+    QCOMPARE(cells[2], QStringLiteral("0.00"));
+}
+
+void TestTrendWindow::settingsStoredOnClose()
+{
+    WindowRig rig;
+    rig.store.writeInt(TrendDisplaySettings::key(), QStringLiteral("SIGNAL3"), QStringLiteral("CHANNELLW3"),
+                       7);
+    rig.show();
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("W3"))->currentText(), QStringLiteral("Single (1X)"));
+    rig.choose(QStringLiteral("GridSelect"), 5);
+    rig.choose(QStringLiteral("W2"), 3);
+    rig.find<QLineEdit>(QStringLiteral("SIG1UNIT"))->setText(QStringLiteral("rpm"));
+    rig.prompt.queueColour(0xFF123456u);
+    rig.find<QPushButton>(QStringLiteral("SIGCOLOR4"))->click();
+    QCOMPARE(rig.store.readString(TrendDisplaySettings::key(), QStringLiteral("COLORS"),
+                                  QStringLiteral("COLORSIG4"), QString()),
+             QString::number(0x563412)); // stored at once, blue in the high byte
+    rig.window.close();
+    TrendDisplaySettings loaded;
+    loaded.load(rig.store);
+    QCOMPARE(loaded.grid, 5);
+    QCOMPARE(loaded.lineWidths[1], 3);
+    QCOMPARE(loaded.units[0], QStringLiteral("rpm"));
+}
+
+void TestTrendWindow::recorderWritesTemporaryFile()
+{
+    WindowRig rig;
+    QFile::remove(TrendFileWriter::temporaryPath());
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 2 ? 4 : 0);
+    rig.action(QStringLiteral("Recording"))->trigger();
+    QVERIFY(rig.window.acquisition().recorderOn());
+    QVERIFY(rig.action(QStringLiteral("RecordOff"))->isEnabled());
+    rig.window.startTrending();
+    QVERIFY(rig.log.lines().last().contains(QStringLiteral("Recording ON, Rate:Ultra Fast")));
+    rig.sample(3);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    rig.action(QStringLiteral("RecordOff"))->trigger();
+    QFile f(TrendFileWriter::temporaryPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    QVERIFY(text.contains(QStringLiteral("Signal 2 : DC Bus Voltage\r\n")));
+    QVERIFY(text.contains(QStringLiteral("S1= 0;S2= 4;S3= 0;S4= 0;S5= 0;S6= 0;\r\n")));
+    QVERIFY(text.count(QStringLiteral(";S2=  622.00;")) >= 3);
+    QCOMPARE(rig.find<SevenSegmentDisplay>(QStringLiteral("POSREADOUT"))->value(),
+             rig.window.writer().lineCount());
+}
+
+void TestTrendWindow::unsavedRecordingIsOfferedBeforeTheNext()
+{
+    WindowRig rig;
+    QFile::remove(TrendFileWriter::temporaryPath());
+    rig.show();
+    rig.action(QStringLiteral("Recording"))->trigger();
+    rig.window.startTrending();
+    rig.sample(2);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    rig.action(QStringLiteral("RecordOff"))->trigger();
+    const int lines = rig.window.writer().lineCount();
+    QVERIFY(lines >= 2);
+    rig.prompt.clear();
+    // Yes, then the save dialog is cancelled: the previous recording stays and no new one starts.
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.prompt.queueFileName(QString());
+    rig.action(QStringLiteral("Recording"))->trigger();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Save previous recording?")});
+    QVERIFY(!rig.window.acquisition().recorderOn());
+    QCOMPARE(rig.window.writer().lineCount(), lines);
+    // Save it for real through "Save".
+    const QString saved = rig.dir.filePath(QStringLiteral("first.KXO"));
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.prompt.queueFileName(saved);
+    rig.action(QStringLiteral("SaveRecord"))->trigger();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Save recording?")});
+    QVERIFY(QFile::exists(saved));
+    rig.prompt.clear();
+    rig.action(QStringLiteral("SaveRecord"))->trigger();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("No recording to save!")});
+    rig.prompt.clear();
+    rig.action(QStringLiteral("Recording"))->trigger(); // nothing unsaved: no question
+    QVERIFY(rig.prompt.texts().isEmpty());
+    QVERIFY(rig.window.acquisition().recorderOn());
+}
+
+void TestTrendWindow::signalColorsDialogChangesAtOnce()
+{
+    WindowRig rig;
+    rig.show();
+    QStringList shown;
+    rig.window.runModal = [&](QDialog& d) {
+        shown << d.objectName();
+        rig.prompt.queueColour(0xFF00FF00u);
+        d.findChild<QPushButton*>(QStringLiteral("CHANGE2"))->click();
+        rig.prompt.queueColour(std::nullopt); // cancelled: unchanged
+        d.findChild<QPushButton*>(QStringLiteral("CHANGE3"))->click();
+        return int(QDialog::Rejected);
+    };
+    rig.find<QPushButton>(QStringLiteral("SelectColors"))->click();
+    QCOMPARE(shown, QStringList{QStringLiteral("TSIGCOLOR")});
+    QCOMPARE(rig.window.chart().graph(1)->pen().color(), QColor(0, 255, 0));
+    QCOMPARE(rig.window.displaySettings().colours[1], 0x00FF00u);
+    QCOMPARE(rig.window.displaySettings().colours[2], 16776960u);
+    QCOMPARE(rig.store.readString(TrendDisplaySettings::key(), QStringLiteral("COLORS"),
+                                  QStringLiteral("COLORSIG2"), QString()),
+             QString::number(0x00FF00));
+}
+
+void TestTrendWindow::customSampleRateFromItsDialog()
+{
+    WindowRig rig;
+    rig.show();
+    QVERIFY(!rig.action(QStringLiteral("CustRate"))->isEnabled());
+    rig.choose(QStringLiteral("SampleBox"), 5);
+    QVERIFY(rig.action(QStringLiteral("CustRate"))->isEnabled());
+    QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 10);
+    rig.window.runModal = [](QDialog& d) {
+        auto* box = d.findChild<QLineEdit*>(QStringLiteral("SAMPLER"));
+        box->setText(QStringLiteral("0"));
+        d.findChild<QPushButton*>(QStringLiteral("AcceptB"))->click(); // leaving turns 0 into 1
+        return d.result();
+    };
+    rig.action(QStringLiteral("CustRate"))->trigger();
+    QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 1);
+}
+
+void TestTrendWindow::playbackNavigation()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    QVERIFY(!rig.action(QStringLiteral("HOME"))->isEnabled());
+    // A recording of 100 rows, 0.1 s apart, as the trend files would load it.
+    const double first = QDateTime(QDate(2026, 1, 2), QTime(10, 0)).toMSecsSinceEpoch() / 1000.0;
+    for (int i = 0; i < 100; ++i) {
+        rig.window.chart().openRow(first + i * 0.1);
+        rig.window.plotChannel(2, i, 100.0, 0.0, false);
+    }
+    rig.window.chart().setXWindow(first, 2.0);
+    rig.window.setLoadedRecording(100);
+    QVERIFY(rig.action(QStringLiteral("HOME"))->isEnabled());
+    QVERIFY(!rig.action(QStringLiteral("DemoMode"))->isEnabled());
+    QCOMPARE(rig.find<SevenSegmentDisplay>(QStringLiteral("POSREADOUT"))->value(), 100);
+    rig.action(QStringLiteral("FASTFORWARD"))->trigger();
+    QCOMPARE(rig.window.chart().xMin(), first + 1.0);
+    rig.action(QStringLiteral("FWDNORMAL"))->trigger();
+    QVERIFY(qAbs(rig.window.chart().xMin() - (first + 1.1)) < 1e-6);
+    rig.action(QStringLiteral("FASTREVERSE"))->trigger();
+    rig.action(QStringLiteral("FASTREVERSE"))->trigger(); // allowed: the window was still after the first row
+    rig.action(QStringLiteral("FASTREVERSE"))->trigger(); // refused: at or before the first row now
+    QVERIFY(qAbs(rig.window.chart().xMin() - (first - 0.9)) < 1e-6);
+    rig.action(QStringLiteral("HOME"))->trigger();
+    QCOMPARE(rig.window.chart().xMin(), first);
+    // Automatic playback with every channel unticked stops with its message.
+    for (int k = 1; k <= 6; ++k)
+        rig.find<QCheckBox>(QStringLiteral("S%1CC").arg(k))->setChecked(false);
+    rig.action(QStringLiteral("AUTOMATIC"))->trigger();
+    QVERIFY(rig.window.automaticPlayback());
+    QTRY_COMPARE(rig.prompt.texts(), QStringList{QStringLiteral("NO PLAYBACK SIGNALS SELECTED!")});
+    QVERIFY(!rig.window.automaticPlayback());
+}
+
+void TestTrendWindow::realValuesQuestionClearsOnYes()
+{
+    WindowRig rig;
+    rig.show();
+    rig.window.chart().openRow(1000.0);
+    rig.window.plotChannel(1, 5.0, 10.0, 0.0, false);
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    rig.find<QCheckBox>(QStringLiteral("RealVal"))->click();
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("Switching the Y-axis readout will clear the current "
+                                        "Trend Recorder picture!, Proceed?")});
+    QCOMPARE(rig.window.chart().rowCount(), 1);
+    QVERIFY(rig.find<QCheckBox>(QStringLiteral("RealVal"))->isChecked()); // the box stays changed
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.find<QCheckBox>(QStringLiteral("RealVal"))->click();
+    QCOMPARE(rig.window.chart().rowCount(), 0);
+    QCOMPARE(rig.window.chart().yAxis->label(), QStringLiteral("Amplitude (%)"));
+    QCOMPARE(rig.window.chart().yAxis->range().upper, 120.0);
+}
+
+void TestTrendWindow::networkNodeSelectors()
+{
+    WindowRig rig;
+    rig.settings.connectionType = 2;
+    rig.settings.stationAddress = 3;
+    rig.window.setNodeTable(&rig.nodes);
+    int scans = 0;
+    rig.window.scanNetwork = [&] {
+        ++scans;
+        rig.nodes.setPresent(1, QStringLiteral("a"));
+        rig.nodes.setPresent(3, QStringLiteral("b"));
+        rig.link.setNetworkScanned(true);
+    };
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.show();
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("Network has not been scanned!, would you like to scan it now?")});
+    QCOMPARE(scans, 1);
+    auto* node = rig.find<QComboBox>(QStringLiteral("NODE4"));
+    QCOMPARE(node->count(), 2);
+    QCOMPARE(node->itemText(0), QStringLiteral("Node 001"));
+    QCOMPARE(node->currentText(), QStringLiteral("Node 003")); // the program's current drive
+    QVERIFY(node->isEnabled());
+    QVERIFY(rig.action(QStringLiteral("ScanNetw"))->isEnabled());
+}
+
+void TestTrendWindow::keypadFromTheWindow()
+{
+    WindowRig rig;
+    PollingKeypad keypad(rig.link, rig.owner);
+    rig.window.setKeypad(&keypad);
+    rig.show();
+    QVERIFY(rig.action(QStringLiteral("DigitalOperator1"))->isEnabled());
+    rig.action(QStringLiteral("DigitalOperator1"))->trigger();
+    QVERIFY(keypad.open);
+    QTRY_COMPARE(keypad.polls, 1);
+    QVERIFY(rig.owner.pollerOwns());
+    // Stop closes it.
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 1 ? 4 : 0);
+    rig.window.startTrending();
+    QVERIFY(!keypad.open); // Start closes it too
+    rig.action(QStringLiteral("DigitalOperator1"))->trigger();
+    rig.sample(2);
+    QVERIFY(keypad.open);
+    QVERIFY(keypad.polls >= 2);
+    rig.window.stopTrending();
+    QVERIFY(!keypad.open);
+}
+
+void TestTrendWindow::triggerLedBlinksWhileArmed()
+{
+    WindowRig rig;
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 2 ? 4 : 0);
+    rig.choose(QStringLiteral("Triggerchannel"), 2);
+    rig.find<QLineEdit>(QStringLiteral("TRIGGERLEV"))->setText(QStringLiteral("100000"));
+    rig.window.startTrending();
+    QVERIFY(rig.window.acquisition().trigger().armed());
+    auto* led = rig.find<LedIndicator>(QStringLiteral("TRGLED"));
+    bool seenOn = false;
+    bool seenOff = false;
+    QTRY_VERIFY_WITH_TIMEOUT((led->isOn() ? seenOn = true : seenOff = true, seenOn && seenOff), 3000);
+    QCOMPARE(rig.window.chart().rowCount(), 0); // the level is never reached
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    QTest::qWait(300);
+    QVERIFY(!led->isOn());
+}
+
+QTEST_MAIN(TestTrendWindow)
+#include "tst_trendwindow.moc"
