@@ -6,6 +6,7 @@
 #include "app/KxApplication.h"
 #include "app/Preferences.h"
 #include "app/ShellState.h"
+#include "app/QuickSetupWiring.h"
 #include "app/SingleInstance.h"
 #include "app/ui/AinPictureWindow.h"
 #include "app/ui/LoadingWindow.h"
@@ -17,6 +18,7 @@
 #include "app/ui/WelcomeWindow.h"
 #include "app/TransferWiring.h"
 #include "app/ui/WidgetPrompt.h"
+#include "files/DefinitionFiles.h"
 #include "files/FileHistory.h"
 #include "comm/NetworkScan.h"
 #include "model/ProgramMemory.h"
@@ -145,6 +147,7 @@ int main(int argc, char* argv[])
     kx::FileHistory history(*settings);
     history.load();
     kx::WidgetPrompt prompt;
+    kx::ScanDefinitionFiles(memory, prompt, kx::standardDefinitionFolders(QCoreApplication::applicationDirPath()));
     kx::AppContext context{memory,
                            prompt,
                            prompt,
@@ -177,6 +180,7 @@ int main(int argc, char* argv[])
     transmitter.setSetupOpener([&link] { link.showSerialSetup(); });
     editing.setTransmitter(&transmitter);
     editing.chooseNetworkNode = [&drives] { return drives.networkScan().ChooseNetworkNode(); };
+    kx::QuickSetupWiring quickSetup(context, mainWindow, editing, link, drives, transfers);
 
     QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainWindow,
                      [&](const QString& line) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "model/DriveCatalogue.h"
+#include "model/DriveDefinition.h"
 #include "model/DriveModelList.h"
 #include "model/FirmwareList.h"
 #include "model/OptionLists.h"
 #include "model/ParameterTable.h"
 #include "model/TrendSignalList.h"
+
+#include <memory>
 
 namespace kx {
 
@@ -38,6 +41,14 @@ public:
     QString caption;
     // Where option lists come from; a definition file may install its own.
     OptionSource optionSource = builtInOptions;
+    // The definition file of the selected firmware entry beyond the built-in ones. Every reset
+    // applies it again after the rebuild; selecting another entry drops it, so the built-in
+    // tables come back exactly.
+    std::shared_ptr<const DriveDefinition> definition;
+    int definitionPosition = -1;
+    // What the active definition file set; Hz and no titles for built-in firmware.
+    SerialReference reference;
+    QStringList caseTitles;
 
     void ApplyDriveCatalogue();
     void BuildParameterTable(bool first);
@@ -50,6 +61,9 @@ public:
     // Takes a firmware list position and a drive type code as the selection, then resets.
     // False (nothing changed) when either is not in its list.
     bool changeSelection(int firmwareIndex, int driveTypeCode);
+    // Makes a checked definition the one of the selected firmware entry and applies it after a
+    // reset.
+    void activateDefinition(std::shared_ptr<const DriveDefinition> checked);
 
     bool isActive(const ParameterRecord& record) const
     {
