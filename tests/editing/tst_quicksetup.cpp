@@ -86,6 +86,7 @@ private Q_SLOTS:
     void transferMarksMemoryModifiedOnlyOnChange();
     void confirmationAndExit();
     void writeAndSaveAfterStoring();
+    void printAndHelp();
     void startSequence_data();
     void startSequence();
     void selectionWindow();
@@ -291,6 +292,27 @@ void TestQuickSetup::writeAndSaveAfterStoring()
                           "CONFIRMATION: Would you like to exit the Quick Setup Screen?",
                           "WARNING: Settings will be transfered to program memory and saved to disk!, Continue?",
                           "CONFIRMATION: Would you like to exit the Quick Setup Screen?"}));
+}
+
+void TestQuickSetup::printAndHelp()
+{
+    Fixture f;
+    QuickSetupContext c{GroupPageContext(f.memory, f.prompt)};
+    bool barShownWhilePrinting = true;
+    QString topic;
+    c.printWindowImage = [&](QWidget* window) {
+        barShownWhilePrinting = window->findChild<QWidget*>(QStringLiteral("ButtonBar"))->isVisible();
+        return false;
+    };
+    c.openHelp = [&](const QString& t) { topic = t; };
+    QuickSetupWizard wizard(c);
+    wizard.show();
+    control<QPushButton>(wizard, "PrintButton")->click();
+    QVERIFY(!barShownWhilePrinting); // the picture leaves the buttons out
+    QVERIFY(wizard.findChild<QWidget*>(QStringLiteral("ButtonBar"))->isVisible());
+    QCOMPARE(shownLines(f.prompt), QStringList{"WARNING: The selected printer is currently unavailable."});
+    control<QPushButton>(wizard, "Help")->click();
+    QCOMPARE(topic, QStringLiteral("QuickSetup"));
 }
 
 void TestQuickSetup::startSequence_data()

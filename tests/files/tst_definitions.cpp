@@ -94,6 +94,7 @@ private Q_SLOTS:
     void readerChecks();
     void malformedLineAnsweredOk();
     void validFileSays();
+    void shippedExampleChecksOut();
     void startupScan();
     void scanLeavesActiveFirmwareAlone();
     void activationAndDeactivation();
@@ -203,6 +204,16 @@ void TestDefinitions::validFileSays()
     QCOMPARE(d.reference.Step, 10);
     QCOMPARE(d.reference.Unit, QStringLiteral("RPM"));
     QVERIFY(d.reference.autoInitMode);
+}
+
+void TestDefinitions::shippedExampleChecksOut()
+{
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    DefinitionFileReader reader(memory, prompt);
+    QVERIFY(reader.read(QStringLiteral(KX_EXAMPLE_DEFINITION)));
+    QVERIFY(prompt.shown().isEmpty());
+    QCOMPARE(reader.definition().FlashName, QStringLiteral("EXAMPLE ONLY"));
 }
 
 void TestDefinitions::startupScan()
