@@ -57,20 +57,38 @@ int ScanDefinitionFiles(ProgramMemory& memory, PromptService& prompt, const QStr
     return added;
 }
 
-bool ActivateDefinitionFile(ProgramMemory& memory, PromptService& prompt, int firmwarePosition)
+namespace {
+
+bool readForActivation(ProgramMemory& memory, PromptService& prompt, int firmwarePosition, DriveDefinition& out)
 {
     const QString path = memory.firmwareList.definitionFile(firmwarePosition);
-    if (memory.firmwareList.isBuiltIn(firmwarePosition) || path.isEmpty())
+    // The caller selects the entry and resets first.
+    if (memory.firmwareList.isBuiltIn(firmwarePosition) || path.isEmpty() ||
+        memory.selection.FirmwareIndex != firmwarePosition)
         return false;
     DefinitionFileReader reader(memory, prompt);
     if (!reader.read(path))
         return false;
+    out = reader.definition();
     // A file edited since the start-up scan may describe another firmware by now.
-    if (reader.definition().FlashNumber != memory.firmwareList.flashNumber(firmwarePosition))
+    return out.FlashNumber == memory.firmwareList.flashNumber(firmwarePosition);
+}
+
+} // namespace
+
+bool ActivateDefinitionFile(ProgramMemory& memory, PromptService& prompt, int firmwarePosition)
+{
+    DriveDefinition definition;
+    if (!readForActivation(memory, prompt, firmwarePosition, definition)) {
+        // An earlier reading of the same file must not live on in the resets that follow.
+        if (memory.definition && memory.definitionPosition == firmwarePosition) {
+            memory.definition.reset();
+            memory.definitionPosition = -1;
+            memory.ResetProgramMemory(true);
+        }
         return false;
-    if (memory.selection.FirmwareIndex != firmwarePosition)
-        return false; // the caller selects the entry and resets first
-    memory.activateDefinition(std::make_shared<const DriveDefinition>(reader.definition()));
+    }
+    memory.activateDefinition(std::make_shared<const DriveDefinition>(std::move(definition)));
     return true;
 }
 

@@ -223,6 +223,8 @@ void TestQuickSetup::vfPanelOnlyForCustom()
     control<QRadioButton>(*wizard, "APPSELECT3")->click();
     QVERIFY(panel->isVisible());
     QCOMPARE(control<QLineEdit>(*wizard, "Cn_01")->text(), QStringLiteral("230.0"));
+    if (const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR"); !shots.isEmpty())
+        wizard->grab().save(shots + QStringLiteral("/TQuickSetup-Step1-Custom.png"));
     control<QRadioButton>(*wizard, "APPSELECT1")->click();
     QVERIFY(!panel->isVisible());
     QCOMPARE(control<QComboBox>(*wizard, "APP")->count(), 26);

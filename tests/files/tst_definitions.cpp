@@ -99,6 +99,7 @@ private Q_SLOTS:
     void scanLeavesActiveFirmwareAlone();
     void activationAndDeactivation();
     void refusedActivationLeavesMemory();
+    void brokenFileDropsEarlierActivation();
     void projectOfDefinitionFirmwareOpens();
 };
 
@@ -282,10 +283,17 @@ void TestDefinitions::activationAndDeactivation()
     memory.ResetProgramMemory(false);
     check();
 
-    // Another firmware chosen: the built-in tables come back exactly.
+    // Another firmware chosen: the built-in tables come back exactly, also through a reset that
+    // keeps the option lists (the drive selection's fallback does that).
     QVERIFY(memory.changeSelection(4, 21));
     QCOMPARE(describe(memory), describe(builtIn));
     QVERIFY(!memory.definition);
+    QVERIFY(memory.changeSelection(5, 21));
+    QVERIFY(ActivateDefinitionFile(memory, prompt, 5));
+    memory.selection.FirmwareIndex = 4;
+    memory.selection.FlashNumber = 4;
+    memory.ResetProgramMemory(false);
+    QCOMPARE(describe(memory), describe(builtIn));
 }
 
 void TestDefinitions::refusedActivationLeavesMemory()
@@ -304,6 +312,26 @@ void TestDefinitions::refusedActivationLeavesMemory()
              QStringList{"ERROR: 1024.KXF Default value not in range in Line : 6, flash file not loaded!"});
     QCOMPARE(describe(memory), reset);
     QVERIFY(!ActivateDefinitionFile(memory, prompt, 2)); // built-in entries have no file
+}
+
+void TestDefinitions::brokenFileDropsEarlierActivation()
+{
+    // Active once, then broken on disk: the next activation fails and the old reading goes too.
+    ProgramMemory builtIn;
+    QVERIFY(builtIn.changeSelection(4, 1));
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    DefinitionFolder folder({QStringLiteral("1024.KXF")});
+    QCOMPARE(ScanDefinitionFiles(memory, prompt, {folder.path()}), 1);
+    QVERIFY(memory.changeSelection(5, 1));
+    QVERIFY(ActivateDefinitionFile(memory, prompt, 5));
+    QFile::remove(folder.dir.filePath(QStringLiteral("1024.KXF")));
+    QVERIFY(memory.changeSelection(5, 1));
+    QVERIFY(!ActivateDefinitionFile(memory, prompt, 5));
+    QVERIFY(!memory.definition);
+    QCOMPARE(memory.reference.Unit, QStringLiteral("Hz"));
+    QCOMPARE(record(memory, "Cn-02").Title, record(builtIn, "Cn-02").Title);
+    QCOMPARE(record(memory, "Cn-34").OptionTexts, record(builtIn, "Cn-34").OptionTexts);
 }
 
 void TestDefinitions::projectOfDefinitionFirmwareOpens()

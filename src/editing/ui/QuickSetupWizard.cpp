@@ -273,14 +273,20 @@ void QuickSetupWizard::buildInputsPage()
 
     auto* diagram = new QLabel(page);
     diagram->setObjectName(QStringLiteral("TerminalDiagram"));
-    diagram->setFrameShape(QFrame::Box);
-    diagram->setAlignment(Qt::AlignCenter);
+    diagram->setAlignment(Qt::AlignLeft);
     diagram->setTextFormat(Qt::RichText);
-    QString cells;
-    for (const char* t : {"1", "2", "3", "4", "5", "6", "7", "8", "SC"})
-        cells += QStringLiteral("<td style='border:1px solid black; padding:4px 8px'><b>%1</b></td>").arg(QLatin1String(t));
-    diagram->setText(QStringLiteral("<table cellspacing='0'><tr>") + cells +
-                     QStringLiteral("</tr></table><br>FWD&nbsp;&nbsp;REV&nbsp;&nbsp;... multi-function inputs 5 to 8"));
+    // The terminal strip: numbers above, what each terminal does below.
+    const char* const terminals[][2] = {{"1", "FWD"}, {"2", "REV"}, {"3", "EF"}, {"4", "RESET"}, {"5", "Sn-25"},
+                                        {"6", "Sn-26"}, {"7", "Sn-27"}, {"8", "Sn-28"}, {"SC", "COM"}};
+    QString numbers;
+    QString functions;
+    const QString cell = QStringLiteral("<td align='center' style='border:1px solid black; padding:4px 8px'>%1</td>");
+    for (const auto& t : terminals) {
+        numbers += cell.arg(QStringLiteral("<b>%1</b>").arg(QLatin1String(t[0])));
+        functions += cell.arg(QLatin1String(t[1]));
+    }
+    diagram->setText(QStringLiteral("<table cellspacing='0'><tr>") + numbers + QStringLiteral("</tr><tr>") +
+                     functions + QStringLiteral("</tr></table>"));
     grid->addWidget(diagram, row++, 0, 1, 3);
 
     auto* sinkSource = new QPushButton(QStringLiteral("NPN / PNP"), page);
