@@ -357,7 +357,8 @@ bool DefinitionFileReader::definitionLine(const QString& raw, int lineNumber, bo
     bool lastEnded = false;
     const QStringList f = splitFields(raw, lastEnded);
     const QRegularExpressionMatch code = (monitor ? kMonitorCode : kParameterCode).match(f.first());
-    if (!code.hasMatch())
+    const int monitorNumber = monitor ? code.captured(1).toInt() : 0;
+    if (!code.hasMatch() || (monitor && (monitorNumber < 1 || monitorNumber > 44)))
         return inLine(" Unknown Parameter line : ");
     if (f.size() > kFields)
         return variables(" To many variables in Parameter line ");
