@@ -527,12 +527,6 @@ bool QuickSetupWizard::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool QuickSetupWizard::confirm(const QString& question)
-{
-    return !m_context.confirmProgramChanges ||
-           m_context.prompt.message(PromptKind::Warning, question, PromptButtons::YesCancel) == PromptAnswer::Yes;
-}
-
 void QuickSetupWizard::storeIntoMemory()
 {
     commitFocusedField();
@@ -544,39 +538,40 @@ void QuickSetupWizard::storeIntoMemory()
         m_context.markMemoryModified();
 }
 
-void QuickSetupWizard::askToExit(const QString& question)
+void QuickSetupWizard::transfer(const QString& question, const std::function<void()>& afterwards,
+                                const QString& exitQuestion)
 {
-    if (m_context.prompt.message(PromptKind::Confirmation, question, PromptButtons::YesNo) == PromptAnswer::Yes)
+    if (m_context.confirmProgramChanges &&
+        m_context.prompt.message(PromptKind::Warning, question, PromptButtons::YesCancel) != PromptAnswer::Yes)
+        return;
+    storeIntoMemory();
+    if (afterwards)
+        afterwards();
+    if (m_context.prompt.message(PromptKind::Confirmation, exitQuestion, PromptButtons::YesNo) == PromptAnswer::Yes)
         accept();
 }
 
 void QuickSetupWizard::transferToMemory()
 {
-    if (!confirm(QStringLiteral("Settings will now be transfered to program memory!, Continue?")))
-        return;
-    storeIntoMemory();
-    askToExit(QStringLiteral("Settings have been transfered to program memory!\n\nWould you like to exit the Quick "
-                             "Setup Screen?"));
+    transfer(QStringLiteral("Settings will now be transfered to program memory!, Continue?"), {},
+             QStringLiteral("Settings have been transfered to program memory!\n\nWould you like to exit the Quick "
+                            "Setup Screen?"));
 }
 
 void QuickSetupWizard::transferAndWrite()
 {
-    if (!confirm(QStringLiteral("Settings will now be transfered to program memory!, Continue?")))
-        return;
-    storeIntoMemory();
-    if (m_context.writeAll)
-        m_context.writeAll();
-    askToExit(QStringLiteral("Would you like to exit the Quick Setup Screen?"));
+    transfer(QStringLiteral("Settings will now be transfered to program memory!, Continue?"), m_context.writeAll,
+             QStringLiteral("Would you like to exit the Quick Setup Screen?"));
 }
 
 void QuickSetupWizard::transferAndSave()
 {
-    if (!confirm(QStringLiteral("Settings will be transfered to program memory and saved to disk!, Continue?")))
-        return;
-    storeIntoMemory();
-    if (m_context.saveAs)
-        m_context.saveAs();
-    askToExit(QStringLiteral("Would you like to exit the Quick Setup Screen?"));
+    transfer(QStringLiteral("Settings will be transfered to program memory and saved to disk!, Continue?"),
+             [this] {
+                 if (m_context.saveAs)
+                     m_context.saveAs();
+             },
+             QStringLiteral("Would you like to exit the Quick Setup Screen?"));
 }
 
 void QuickSetupWizard::printPage()

@@ -74,10 +74,11 @@ private:
     void checkRange(QLineEdit* field);
     void commitFocusedField();
     void focusFirstControl();
-    bool confirm(const QString& question);
     // Choice values, then the fields; marks program memory modified when anything changed.
     void storeIntoMemory();
-    void askToExit(const QString& question);
+    // The frame of the three GO buttons: the confirmation (when the preference asks for it), storing,
+    // what the button adds, and the question whether to leave the wizard.
+    void transfer(const QString& question, const std::function<void()>& afterwards, const QString& exitQuestion);
     void showSinkOrSource(bool source);
 
     QuickSetupContext m_context;
