@@ -15,8 +15,8 @@
 
 namespace kx {
 
-QuickSetupWiring::QuickSetupWiring(AppContext& context, MainWindow& main, EditingWiring& editing, LinkWiring& link,
-                                   DriveWiring& drives, TransferWiring& transfers)
+QuickSetupWiring::QuickSetupWiring(AppContext& context, MainWindow& main, EditingWiring& editing,
+                                   LinkWiring& link, DriveWiring& drives, TransferWiring& transfers)
     : m_ctx(context), m_main(main), m_editing(editing), m_link(link), m_drives(drives), m_transfers(transfers)
 {
     m_main.wire(MainCommand::QuickSetup, [this] { startQuickSetup(); });

@@ -17,7 +17,8 @@ const QString kUsage = QStringLiteral("usage: kxlink-cli definition check FILE [
 
 } // namespace
 
-bool selectDefinitionFile(ProgramMemory& memory, PromptService& prompt, const QString& path, int driveTypeCode)
+bool selectDefinitionFile(ProgramMemory& memory, PromptService& prompt, const QString& path,
+                          int driveTypeCode)
 {
     // The start-up scan's check first, so a broken file is refused before anything changes.
     DefinitionFileReader check(memory, prompt);
@@ -48,10 +49,12 @@ int runDefinitionCommand(const QStringList& arguments, QTextStream& out, QTextSt
         return 2;
     }
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("answer"), QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
+    parser.addOption({QStringLiteral("answer"),
+                      QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
                       QStringLiteral("ANSWER"), QStringLiteral("ok")});
     int status = 0;
-    if (!parseCommandLine(parser, QStringLiteral("definition check"), arguments.mid(1), out, err, status, kUsage))
+    if (!parseCommandLine(parser, QStringLiteral("definition check"), arguments.mid(1), out, err, status,
+                          kUsage))
         return status;
     if (parser.positionalArguments().size() != 1) {
         err << kUsage;

@@ -13,6 +13,7 @@ int runDefinitionCommand(const QStringList& arguments, QTextStream& out, QTextSt
 
 // Adds the file as the next firmware entry, selects it with the drive type and activates it, as the
 // program does for a firmware entry found at start. False after the reader's messages.
-bool selectDefinitionFile(ProgramMemory& memory, PromptService& prompt, const QString& path, int driveTypeCode);
+bool selectDefinitionFile(ProgramMemory& memory, PromptService& prompt, const QString& path,
+                          int driveTypeCode);
 
 } // namespace kx

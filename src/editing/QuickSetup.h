@@ -28,8 +28,8 @@ bool isVariableTorque(const QString& application);
 struct Choices
 {
     Application kind = Application::Specific;
-    QString application;  // the entry chosen in the list, for Application::Specific
-    int runSource = 0;    // Sn-04: 0 keypad, 1 user terminals, 2 communication; -1 none chosen
+    QString application;     // the entry chosen in the list, for Application::Specific
+    int runSource = 0;       // Sn-04: 0 keypad, 1 user terminals, 2 communication; -1 none chosen
     int frequencySource = 0; // Sn-05: 0 keypad, 1 analog input, 2 communication, 3 pulse input; -1 none
 };
 

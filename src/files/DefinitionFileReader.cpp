@@ -103,9 +103,9 @@ bool parseDefinitionNumber(const QString& text, NumberField field, DefinitionNum
         if (!twoDigits.match(tenths).hasMatch())
             return false;
         const int n = tenths.toInt();
-        const bool allowed = field == NumberField::Maximum ? (n >= 10 && n <= 20)
-                                                           : (n >= 1 && n <= 10 &&
-                                                              !(field == NumberField::Value && n == 5));
+        const bool allowed = field == NumberField::Maximum
+                                 ? (n >= 10 && n <= 20)
+                                 : (n >= 1 && n <= 10 && !(field == NumberField::Value && n == 5));
         return allowed && set(Q::RatedCurrent, float(n) / 10.0f);
     }
     number.quantity = Q::Plain;
@@ -153,11 +153,10 @@ bool DefinitionFileReader::fail(const QString& text)
 
 bool DefinitionFileReader::askMalformed(int lineNumber)
 {
-    const PromptAnswer answer =
-        m_prompt.message(PromptKind::Confirmation,
-                         m_fileName + QStringLiteral(" Error in line : ") + QString::number(lineNumber) +
-                             QLatin1Char('!'),
-                         PromptButtons::OkCancel);
+    const PromptAnswer answer = m_prompt.message(PromptKind::Confirmation,
+                                                 m_fileName + QStringLiteral(" Error in line : ") +
+                                                     QString::number(lineNumber) + QLatin1Char('!'),
+                                                 PromptButtons::OkCancel);
     return answer == PromptAnswer::Ok;
 }
 
@@ -193,7 +192,8 @@ bool DefinitionFileReader::readLines(const QStringList& lines, const QString& fi
                 continue;
             if (!m_listOpen) {
                 if (upper != QLatin1String("[LIST START]"))
-                    return fail(QStringLiteral(" LIST HEADER DOES NOT MATCH : LIST ") + m_list->code + kNotLoaded);
+                    return fail(QStringLiteral(" LIST HEADER DOES NOT MATCH : LIST ") + m_list->code +
+                                kNotLoaded);
                 m_listOpen = true;
                 continue;
             }
@@ -242,11 +242,13 @@ bool DefinitionFileReader::header(const QString& upper, int lineNumber, bool& ha
         handled = true;
         if (h.section == Section::Parameters && !(m_flashRead && m_nameRead)) {
             if (!m_flashRead)
-                fail(QStringLiteral(" Firmware Version Information must be set before parameter section!, flash "
-                                    "file not loaded!"));
+                fail(QStringLiteral(
+                    " Firmware Version Information must be set before parameter section!, flash "
+                    "file not loaded!"));
             if (!m_nameRead)
-                fail(QStringLiteral(" FLASH NAME Information must be set before parameter section!, flash file "
-                                    "not loaded!"));
+                fail(QStringLiteral(
+                    " FLASH NAME Information must be set before parameter section!, flash file "
+                    "not loaded!"));
             return false;
         }
         m_section = h.section;
@@ -352,7 +354,9 @@ bool DefinitionFileReader::definitionLine(const QString& raw, int lineNumber, bo
     auto variables = [&](const char* what) {
         return fail(QLatin1String(what) + lineText + QStringLiteral(" Error, flash file not loaded!"));
     };
-    auto inLine = [&](const char* what) { return fail(QLatin1String(what) + lineText + QLatin1Char(',') + kNotLoaded); };
+    auto inLine = [&](const char* what) {
+        return fail(QLatin1String(what) + lineText + QLatin1Char(',') + kNotLoaded);
+    };
 
     bool lastEnded = false;
     const QStringList f = splitFields(raw, lastEnded);
@@ -427,8 +431,8 @@ bool DefinitionFileReader::definitionLine(const QString& raw, int lineNumber, bo
             return inLine(existing->isList() ? " Parameter is a Drop Down List in line : "
                                              : " Parameter is not a Drop Down List in line : ");
     }
-    const bool knownType = monitor ? (d.EditType == 0 || d.EditType == 1 || (d.EditType >= 3 && d.EditType <= 8) ||
-                                      d.EditType == 12)
+    const bool knownType = monitor ? (d.EditType == 0 || d.EditType == 1 ||
+                                      (d.EditType >= 3 && d.EditType <= 8) || d.EditType == 12)
                                    : (d.EditType == kEditNumber || d.EditType == kEditList);
     if (!knownType)
         return inLine(" Unknown Type specified in Line : ");
@@ -551,8 +555,8 @@ bool DefinitionFileReader::defaultLine(const QString& upper, int lineNumber)
             fits = fits && found;
         }
         if (!fits)
-            return fail(QStringLiteral(" Default value not in range in Line : ") + QString::number(lineNumber) +
-                        QLatin1Char(',') + kNotLoaded);
+            return fail(QStringLiteral(" Default value not in range in Line : ") +
+                        QString::number(lineNumber) + QLatin1Char(',') + kNotLoaded);
     }
     m_definition.defaults.push_back(d);
     return true;
@@ -571,7 +575,8 @@ bool DefinitionFileReader::finish()
         if (ref.Step == 0)
             return fail(QStringLiteral(" Serial ref. step = 0! flash file not loaded!"));
         if (!isValidScale(float(ref.Step)))
-            return fail(QStringLiteral(" Serial ref. step wrong 1,10,100,1000,10000! flash file not loaded!"));
+            return fail(
+                QStringLiteral(" Serial ref. step wrong 1,10,100,1000,10000! flash file not loaded!"));
     }
     return true;
 }

@@ -25,7 +25,17 @@ public:
     const DriveDefinition& definition() const { return m_definition; }
 
 private:
-    enum class Section { None, FlashNumber, FlashName, Information, CaseTitle, Serial, Monitor, Parameters, Defaults };
+    enum class Section {
+        None,
+        FlashNumber,
+        FlashName,
+        Information,
+        CaseTitle,
+        Serial,
+        Monitor,
+        Parameters,
+        Defaults
+    };
 
     bool fail(const QString& text);
     // " Error in line : N!" with OK/Cancel; false when the user cancels.

@@ -46,10 +46,12 @@ int ScanDefinitionFiles(ProgramMemory& memory, PromptService& prompt, const QStr
             if (!reader.read(path))
                 continue;
             const DriveDefinition& d = reader.definition();
-            if (d.FlashNumber < kLowestDefinitionFlash || name.toUpper() != definitionFileName(d.FlashNumber) ||
+            if (d.FlashNumber < kLowestDefinitionFlash ||
+                name.toUpper() != definitionFileName(d.FlashNumber) ||
                 memory.firmwareList.positionOfFlash(d.FlashNumber) >= 0)
                 continue;
-            const QString text = QString::number(d.FlashNumber / 100.0, 'f', 2) + QLatin1Char(' ') + d.FlashName;
+            const QString text =
+                QString::number(d.FlashNumber / 100.0, 'f', 2) + QLatin1Char(' ') + d.FlashName;
             if (memory.firmwareList.add(text, d.FlashNumber, QFileInfo(path).absoluteFilePath()))
                 ++added;
         }
@@ -59,7 +61,8 @@ int ScanDefinitionFiles(ProgramMemory& memory, PromptService& prompt, const QStr
 
 namespace {
 
-bool readForActivation(ProgramMemory& memory, PromptService& prompt, int firmwarePosition, DriveDefinition& out)
+bool readForActivation(ProgramMemory& memory, PromptService& prompt, int firmwarePosition,
+                       DriveDefinition& out)
 {
     const QString path = memory.firmwareList.definitionFile(firmwarePosition);
     // The caller selects the entry and resets first.

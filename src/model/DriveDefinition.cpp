@@ -41,7 +41,8 @@ FirmwareSet definitionFirmwareSet()
 
 namespace {
 
-void replaceRecord(ParameterRecord& r, const DefinitionRecord& d, const CatalogueQuantities& q, int controlMethod)
+void replaceRecord(ParameterRecord& r, const DefinitionRecord& d, const CatalogueQuantities& q,
+                   int controlMethod)
 {
     r.Title = d.Title.left(kMaxTitle);
     r.Unit = d.Unit.left(kMaxUnit);

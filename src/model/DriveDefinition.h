@@ -14,7 +14,14 @@ struct CatalogueQuantities;
 // drive catalogue quantity times a factor ("INVRC15" is 1.5 x the rated output current).
 struct DefinitionNumber
 {
-    enum Quantity { Plain, ClassBaseVoltage, ClassVoltageLimit, UndervoltageFloor, UndervoltageCeiling, RatedCurrent };
+    enum Quantity {
+        Plain,
+        ClassBaseVoltage,
+        ClassVoltageLimit,
+        UndervoltageFloor,
+        UndervoltageCeiling,
+        RatedCurrent
+    };
     Quantity quantity = Plain;
     float value = 0.0f; // the number itself, or the factor of the quantity
 

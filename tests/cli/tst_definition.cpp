@@ -41,8 +41,8 @@ void TestDefinitionCommand::checkValidFile()
 {
     int status = -1;
     QCOMPARE(run(runDefinitionCommand, {"check", fixture("1024.KXF")}, &status),
-             (QStringList{"flash=1024", "name=Pump", "titles=PUMP DRIVE|TEST LINE 2", "parameters=3", "options=1",
-                          "monitor=1", "defaults=1"}));
+             (QStringList{"flash=1024", "name=Pump", "titles=PUMP DRIVE|TEST LINE 2", "parameters=3",
+                          "options=1", "monitor=1", "defaults=1"}));
     QCOMPARE(status, 0);
 }
 
@@ -65,7 +65,8 @@ void TestDefinitionCommand::checkAnswers()
         run(runDefinitionCommand, {"check", fixture("default-malformed.KXF"), "--answer", "cancel"}, &status);
     QCOMPARE(cancelled, QStringList{"CONFIRMATION: default-malformed.KXF Error in line : 7!"});
     QCOMPARE(status, 1);
-    const QStringList accepted = run(runDefinitionCommand, {"check", fixture("default-malformed.KXF")}, &status);
+    const QStringList accepted =
+        run(runDefinitionCommand, {"check", fixture("default-malformed.KXF")}, &status);
     QCOMPARE(status, 0);
     QCOMPARE(accepted.first(), QStringLiteral("CONFIRMATION: default-malformed.KXF Error in line : 7!"));
     QCOMPARE(accepted.last(), QStringLiteral("defaults=1"));
@@ -74,12 +75,15 @@ void TestDefinitionCommand::checkAnswers()
 void TestDefinitionCommand::paramsWithDefinition()
 {
     int status = -1;
-    const QStringList lines = run(runParamsCommand, {"--definition", fixture("1024.KXF"), "--type", "21"}, &status);
+    const QStringList lines =
+        run(runParamsCommand, {"--definition", fixture("1024.KXF"), "--type", "21"}, &status);
     QCOMPARE(status, 0);
     QCOMPARE(lines.size(), 196);
-    QCOMPARE(lines.at(64), QStringLiteral("Cn-02\t513\tMaximum Pump Frequency\tHz\t50.0\t120.0\t10\t70.0\tP\t1"));
-    QCOMPARE(lines.at(96), QStringLiteral("Cn-34\t545\tPump Carrier Frequency\t\t1\t2\t1\t02-8.0 KHz\tLPV\t1\t"
-                                          "01-4.0 KHz\t02-8.0 KHz"));
+    QCOMPARE(lines.at(64),
+             QStringLiteral("Cn-02\t513\tMaximum Pump Frequency\tHz\t50.0\t120.0\t10\t70.0\tP\t1"));
+    QCOMPARE(lines.at(96),
+             QStringLiteral("Cn-34\t545\tPump Carrier Frequency\t\t1\t2\t1\t02-8.0 KHz\tLPV\t1\t"
+                            "01-4.0 KHz\t02-8.0 KHz"));
 
     QString error;
     run(runParamsCommand, {"--definition", fixture("list-empty.KXF")}, &status, &error);

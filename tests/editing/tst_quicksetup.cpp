@@ -28,8 +28,7 @@ QStringList shownLines(const ScriptedPrompt& prompt)
     return lines;
 }
 
-template <typename T>
-T* control(QWidget& window, const char* name)
+template <typename T> T* control(QWidget& window, const char* name)
 {
     T* c = window.findChild<T*>(QLatin1String(name));
     if (!c)
@@ -46,7 +45,10 @@ struct Fixture
     bool confirm = false;
 
     float value(const char* code) { return memory.value(*memory.table.findCode(QLatin1String(code))); }
-    void setValue(const char* code, float v) { memory.setValue(*memory.table.findCode(QLatin1String(code)), v); }
+    void setValue(const char* code, float v)
+    {
+        memory.setValue(*memory.table.findCode(QLatin1String(code)), v);
+    }
 
     std::unique_ptr<QuickSetupWizard> open()
     {
@@ -100,17 +102,31 @@ void TestQuickSetup::presets_data()
     QTest::addColumn<QString>("runStop");
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QList<float>>("expected"); // Sn-61, Sn-04, Sn-05
-    QTest::newRow("centrifugal pump") << 0 << "APPSELECT0" << "Pump - Centrifugal" << "RUNSTOP01" << "REFERENCE01"
-                                      << QList<float>{1, 1, 1};
-    QTest::newRow("mixer") << 0 << "APPSELECT0" << "Mixer" << "RUNSTOP00" << "REFERENCE00" << QList<float>{0, 0, 0};
-    QTest::newRow("fans") << 0 << "APPSELECT0" << "Fans - Centrifugal" << "RUNSTOP02" << "REFERENCE02"
-                          << QList<float>{1, 2, 2};
-    QTest::newRow("constant torque") << 0 << "APPSELECT1" << "Fans - Centrifugal" << "RUNSTOP02" << "REFERENCE00"
-                                     << QList<float>{0, 2, 0};
-    QTest::newRow("variable torque, pulse input") << 3 << "APPSELECT2" << "Mixer" << "RUNSTOP00" << "REFERENCE03"
-                                                  << QList<float>{1, 0, 3};
+    QTest::newRow("centrifugal pump") << 0 << "APPSELECT0"
+                                      << "Pump - Centrifugal"
+                                      << "RUNSTOP01"
+                                      << "REFERENCE01" << QList<float>{1, 1, 1};
+    QTest::newRow("mixer") << 0 << "APPSELECT0"
+                           << "Mixer"
+                           << "RUNSTOP00"
+                           << "REFERENCE00" << QList<float>{0, 0, 0};
+    QTest::newRow("fans") << 0 << "APPSELECT0"
+                          << "Fans - Centrifugal"
+                          << "RUNSTOP02"
+                          << "REFERENCE02" << QList<float>{1, 2, 2};
+    QTest::newRow("constant torque") << 0 << "APPSELECT1"
+                                     << "Fans - Centrifugal"
+                                     << "RUNSTOP02"
+                                     << "REFERENCE00" << QList<float>{0, 2, 0};
+    QTest::newRow("variable torque, pulse input") << 3 << "APPSELECT2"
+                                                  << "Mixer"
+                                                  << "RUNSTOP00"
+                                                  << "REFERENCE03" << QList<float>{1, 0, 3};
     // Custom leaves the applied torque mode as it was (1 here, set before the wizard).
-    QTest::newRow("custom") << 0 << "APPSELECT3" << "Mixer" << "RUNSTOP01" << "REFERENCE02" << QList<float>{1, 1, 2};
+    QTest::newRow("custom") << 0 << "APPSELECT3"
+                            << "Mixer"
+                            << "RUNSTOP01"
+                            << "REFERENCE02" << QList<float>{1, 1, 2};
 }
 
 void TestQuickSetup::presets()
@@ -132,8 +148,9 @@ void TestQuickSetup::presets()
     f.prompt.queueAnswer(PromptAnswer::No);
     control<QPushButton>(*wizard, "GoTransfer")->click();
     QCOMPARE((QList<float>{f.value("Sn-61"), f.value("Sn-04"), f.value("Sn-05")}), expected);
-    QCOMPARE(shownLines(f.prompt), QStringList{"CONFIRMATION: Settings have been transfered to program memory!\n\n"
-                                               "Would you like to exit the Quick Setup Screen?"});
+    QCOMPARE(shownLines(f.prompt),
+             QStringList{"CONFIRMATION: Settings have been transfered to program memory!\n\n"
+                         "Would you like to exit the Quick Setup Screen?"});
     QVERIFY(wizard->isVisible()); // No stays in the wizard
 }
 
@@ -144,7 +161,8 @@ void TestQuickSetup::fieldsFollowTheGroupPageRules()
     wizard->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(wizard.get()));
     QCOMPARE(control<QLabel>(*wizard, "Sn_02Label")->text(), QStringLiteral("Sn-02 V/F Curve"));
-    QCOMPARE(control<QLabel>(*wizard, "Cn_18Label")->text(), QStringLiteral("Cn-18 Frequency Cmd Upper Bound"));
+    QCOMPARE(control<QLabel>(*wizard, "Cn_18Label")->text(),
+             QStringLiteral("Cn-18 Frequency Cmd Upper Bound"));
     QCOMPARE(control<QLabel>(*wizard, "Bn_01Ext")->text(), QStringLiteral("sec."));
     QCOMPARE(control<QLineEdit>(*wizard, "Cn_18")->text(), QStringLiteral("100"));
     QCOMPARE(control<QLineEdit>(*wizard, "An_17")->text(), QStringLiteral("6.00"));
@@ -179,14 +197,18 @@ void TestQuickSetup::keyboardWalksThePages()
     QVERIFY(QTest::qWaitForWindowActive(wizard.get()));
     auto* pages = control<QTabWidget>(*wizard, "WizardPages");
     QPushButton* next = control<QPushButton>(*wizard, "NextStepButton");
-    const QStringList titles{"Application Selection", "Control Selection",
-                             "Frequency Limit, Acceleration and Deceleration Time", "Digital Input Configuration",
-                             "Preset Frequencies", "Confirmation"};
+    const QStringList titles{"Application Selection",
+                             "Control Selection",
+                             "Frequency Limit, Acceleration and Deceleration Time",
+                             "Digital Input Configuration",
+                             "Preset Frequencies",
+                             "Confirmation"};
     const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
     for (int page = 0; page < 6; ++page) {
         QCOMPARE(pages->currentIndex(), page);
         QCOMPARE(pages->tabText(page), QStringLiteral("Step %1").arg(page + 1));
-        QCOMPARE(wizard->findChild<QLabel*>(QStringLiteral("Step%1Title").arg(page + 1))->text(), titles.at(page));
+        QCOMPARE(wizard->findChild<QLabel*>(QStringLiteral("Step%1Title").arg(page + 1))->text(),
+                 titles.at(page));
         QCOMPARE(next->isVisible(), page < 5);
         // The focus stays on the page reached, so typing goes on there.
         QVERIFY(pages->currentWidget()->isAncestorOf(QApplication::focusWidget()));
@@ -266,7 +288,8 @@ void TestQuickSetup::confirmationAndExit()
     control<QPushButton>(*wizard, "GoTransfer")->click();
     QCOMPARE(f.value("An-02"), 0.0f);
     QCOMPARE(f.prompt.shown().last().buttons, PromptButtons::YesCancel);
-    QCOMPARE(f.prompt.shown().last().text, QStringLiteral("Settings will now be transfered to program memory!, Continue?"));
+    QCOMPARE(f.prompt.shown().last().text,
+             QStringLiteral("Settings will now be transfered to program memory!, Continue?"));
 
     f.prompt.queueAnswer(PromptAnswer::Yes);
     f.prompt.queueAnswer(PromptAnswer::Yes);
@@ -289,11 +312,12 @@ void TestQuickSetup::writeAndSaveAfterStoring()
     f.prompt.queueAnswer(PromptAnswer::No);
     control<QPushButton>(*wizard, "GoSave")->click();
     QCOMPARE(f.calls, (QStringList{"write Cn-18=95", "save"}));
-    QCOMPARE(shownLines(f.prompt),
-             (QStringList{"WARNING: Settings will now be transfered to program memory!, Continue?",
-                          "CONFIRMATION: Would you like to exit the Quick Setup Screen?",
-                          "WARNING: Settings will be transfered to program memory and saved to disk!, Continue?",
-                          "CONFIRMATION: Would you like to exit the Quick Setup Screen?"}));
+    QCOMPARE(
+        shownLines(f.prompt),
+        (QStringList{"WARNING: Settings will now be transfered to program memory!, Continue?",
+                     "CONFIRMATION: Would you like to exit the Quick Setup Screen?",
+                     "WARNING: Settings will be transfered to program memory and saved to disk!, Continue?",
+                     "CONFIRMATION: Would you like to exit the Quick Setup Screen?"}));
 }
 
 void TestQuickSetup::printAndHelp()
@@ -328,23 +352,26 @@ void TestQuickSetup::startSequence_data()
     QTest::addColumn<QStringList>("steps");
     const int ok = int(PromptAnswer::Ok), abort = int(PromptAnswer::Abort), yes = int(PromptAnswer::Yes),
               no = int(PromptAnswer::No);
-    QTest::newRow("online opens after the network check") << true << 0 << QList<int>{} << true << true << true
-                                                          << QStringList{"network"};
-    QTest::newRow("cancelled selection") << false << 0 << QList<int>{} << true << true << false
-                                         << QStringList{"selection"};
+    QTest::newRow("online opens after the network check")
+        << true << 0 << QList<int>{} << true << true << true << QStringList{"network"};
+    QTest::newRow("cancelled selection")
+        << false << 0 << QList<int>{} << true << true << false << QStringList{"selection"};
     QTest::newRow("offline setup") << false << 1 << QList<int>{ok} << true << true << true
                                    << QStringList{"selection", "model?", "drive selection"};
-    QTest::newRow("offline, drive selection cancelled") << false << 1 << QList<int>{ok} << true << false << false
-                                                        << QStringList{"selection", "model?", "drive selection"};
-    QTest::newRow("offline, aborted") << false << 1 << QList<int>{abort} << true << true << false
-                                      << QStringList{"selection", "model?"};
-    QTest::newRow("online chosen, goes online") << false << 2 << QList<int>{yes} << true << true << true
-                                                << QStringList{"selection", "go online?", "online", "network"};
-    QTest::newRow("online chosen, link stays offline") << false << 2 << QList<int>{yes} << false << true << false
-                                                       << QStringList{"selection", "go online?", "online"};
-    QTest::newRow("online refused, offline file") << false << 2 << QList<int>{no, yes, ok} << true << true << true
-                                                  << QStringList{"selection", "go online?", "offline file?", "model?",
-                                                                 "drive selection"};
+    QTest::newRow("offline, drive selection cancelled")
+        << false << 1 << QList<int>{ok} << true << false << false
+        << QStringList{"selection", "model?", "drive selection"};
+    QTest::newRow("offline, aborted")
+        << false << 1 << QList<int>{abort} << true << true << false << QStringList{"selection", "model?"};
+    QTest::newRow("online chosen, goes online")
+        << false << 2 << QList<int>{yes} << true << true << true
+        << QStringList{"selection", "go online?", "online", "network"};
+    QTest::newRow("online chosen, link stays offline")
+        << false << 2 << QList<int>{yes} << false << true << false
+        << QStringList{"selection", "go online?", "online"};
+    QTest::newRow("online refused, offline file")
+        << false << 2 << QList<int>{no, yes, ok} << true << true << true
+        << QStringList{"selection", "go online?", "offline file?", "model?", "drive selection"};
     QTest::newRow("online refused, no file") << false << 2 << QList<int>{no, no} << true << true << false
                                              << QStringList{"selection", "go online?", "offline file?"};
 }
@@ -401,8 +428,9 @@ void TestQuickSetup::startSequence()
     QCOMPARE(order, steps);
     QCOMPARE(p, prompt.shown().size());
     QStringList hookSteps = steps;
-    hookSteps.erase(std::remove_if(hookSteps.begin(), hookSteps.end(), [](const QString& s) { return s.endsWith('?'); }),
-                    hookSteps.end());
+    hookSteps.erase(
+        std::remove_if(hookSteps.begin(), hookSteps.end(), [](const QString& s) { return s.endsWith('?'); }),
+        hookSteps.end());
     QCOMPARE(seen, hookSteps);
 }
 
@@ -412,11 +440,13 @@ void TestQuickSetup::selectionWindow()
     window.show();
     QCOMPARE(window.objectName(), QStringLiteral("TQSetupSelection"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Quick Setup Selection"));
-    QCOMPARE(control<QLabel>(window, "MainTitle")->text(), QStringLiteral("Welcome to the KX300 configuration wizard"));
+    QCOMPARE(control<QLabel>(window, "MainTitle")->text(),
+             QStringLiteral("Welcome to the KX300 configuration wizard"));
     const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
     if (!shots.isEmpty())
         window.grab().save(shots + QStringLiteral("/TQSetupSelection.png"));
-    const std::pair<const char*, int> buttons[] = {{"OfflineSetup", 1}, {"OnlineSetup", 2}, {"CancelWizard", 0}};
+    const std::pair<const char*, int> buttons[] = {
+        {"OfflineSetup", 1}, {"OnlineSetup", 2}, {"CancelWizard", 0}};
     for (const auto& [name, result] : buttons) {
         window.show();
         control<QPushButton>(window, name)->click();

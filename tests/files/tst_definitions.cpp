@@ -39,16 +39,26 @@ ParameterRecord& record(ProgramMemory& memory, const char* code)
 // Every field of a record, so two program memories can be compared whole.
 QString describe(const ParameterRecord& r)
 {
-    QStringList parts{QString::number(r.ListNo), QString(QLatin1Char(r.Group)), QString(QLatin1Char(r.GroupSuffix)),
-                      QString::number(r.Number), QString::number(r.Register), r.OptionTexts.join(QLatin1Char('|')),
-                      r.Title, r.Unit};
+    QStringList parts{QString::number(r.ListNo),
+                      QString(QLatin1Char(r.Group)),
+                      QString(QLatin1Char(r.GroupSuffix)),
+                      QString::number(r.Number),
+                      QString::number(r.Register),
+                      r.OptionTexts.join(QLatin1Char('|')),
+                      r.Title,
+                      r.Unit};
     for (float v : r.Values)
         parts << QString::number(double(v));
     for (const ModeFlags& m : r.OptionModes)
         parts << QStringLiteral("%1%2%3%4").arg(m[0]).arg(m[1]).arg(m[2]).arg(m[3]);
-    parts << QString::number(double(r.Staging)) << QString::number(double(r.Default)) << QString::number(double(r.Min))
-          << QString::number(double(r.Max)) << QString::number(double(r.Scale))
-          << QStringLiteral("%1%2%3%4").arg(r.ModeEnabled[0]).arg(r.ModeEnabled[1]).arg(r.ModeEnabled[2]).arg(r.ModeEnabled[3])
+    parts << QString::number(double(r.Staging)) << QString::number(double(r.Default))
+          << QString::number(double(r.Min)) << QString::number(double(r.Max))
+          << QString::number(double(r.Scale))
+          << QStringLiteral("%1%2%3%4")
+                 .arg(r.ModeEnabled[0])
+                 .arg(r.ModeEnabled[1])
+                 .arg(r.ModeEnabled[2])
+                 .arg(r.ModeEnabled[3])
           << QString::number(r.EditType) << QString::fromStdString(r.Firmware.to_string())
           << QStringLiteral("%1%2%3%4%5%6")
                  .arg(r.RunChangeable)
@@ -67,7 +77,8 @@ QStringList describe(const ProgramMemory& memory)
         lines << describe(memory.table.at(i));
     for (int i = 0; i < memory.trendSignals.count(); ++i)
         lines << describe(memory.trendSignals.at(i));
-    lines << memory.reference.Unit << QString::number(memory.reference.Step) << memory.caseTitles.join(QLatin1Char('|'));
+    lines << memory.reference.Unit << QString::number(memory.reference.Step)
+          << memory.caseTitles.join(QLatin1Char('|'));
     return lines;
 }
 
@@ -111,14 +122,16 @@ void TestDefinitions::readerChecks_data()
         const QString name = QLatin1String(file) + QStringLiteral(".KXF");
         for (QString& m : messages)
             m = (m.startsWith(QLatin1String("CONFIRMATION: ")) ? QStringLiteral("CONFIRMATION: ")
-                                                                 : QStringLiteral("ERROR: ")) +
+                                                               : QStringLiteral("ERROR: ")) +
                 name + m.mid(m.indexOf(QLatin1Char('\x01')) + 1);
         QTest::newRow(file) << name << messages;
     };
     // "\x01" marks where the file name goes.
     const char* n = "\x01";
     auto e = [n](const char* text) { return QString::fromLatin1(n) + QLatin1String(text); };
-    auto c = [n](const char* text) { return QStringLiteral("CONFIRMATION: ") + QLatin1String(n) + QLatin1String(text); };
+    auto c = [n](const char* text) {
+        return QStringLiteral("CONFIRMATION: ") + QLatin1String(n) + QLatin1String(text);
+    };
     row("flash-seven-digits", {e(" FLASH NO. line Error, flash file not loaded!")});
     row("parameters-before-flash",
         {e(" Firmware Version Information must be set before parameter section!, flash file not loaded!")});
@@ -225,13 +238,15 @@ void TestDefinitions::startupScan()
     // A missing folder is no error; the same file in a later folder is not added twice.
     QCOMPARE(ScanDefinitionFiles(memory, prompt, {folder, QStringLiteral("/nonexistent/kx"), folder}), 2);
     QCOMPARE(memory.firmwareList.count(), 7);
-    QCOMPARE(memory.firmwareList.text(5), QStringLiteral("3.00 Three Hundred")); // 0200 is the maker's, 0301 says 302
+    QCOMPARE(memory.firmwareList.text(5),
+             QStringLiteral("3.00 Three Hundred")); // 0200 is the maker's, 0301 says 302
     QCOMPARE(memory.firmwareList.flashNumber(5), 300);
-    QCOMPARE(memory.firmwareList.text(6), QStringLiteral("10.24 PUMP"));     // names compared in upper case
+    QCOMPARE(memory.firmwareList.text(6), QStringLiteral("10.24 PUMP")); // names compared in upper case
     QCOMPARE(memory.firmwareList.definitionFile(6), folder + QStringLiteral("/1024.kxf"));
     // The broken file is reported each time it is examined.
-    QCOMPARE(shownLines(prompt),
-             QStringList(2, QStringLiteral("ERROR: 0400.KXF Firmware Version MISSING! flash file not loaded!")));
+    QCOMPARE(
+        shownLines(prompt),
+        QStringList(2, QStringLiteral("ERROR: 0400.KXF Firmware Version MISSING! flash file not loaded!")));
 }
 
 void TestDefinitions::scanLeavesActiveFirmwareAlone()
@@ -304,7 +319,8 @@ void TestDefinitions::refusedActivationLeavesMemory()
     DefinitionFolder folder({QStringLiteral("1024.KXF")});
     QCOMPARE(ScanDefinitionFiles(memory, prompt, {folder.path()}), 1);
     QFile::remove(folder.dir.filePath(QStringLiteral("1024.KXF")));
-    QVERIFY(QFile::copy(fixture(QStringLiteral("value-out-of-range.KXF")), folder.dir.filePath(QStringLiteral("1024.KXF"))));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("value-out-of-range.KXF")),
+                        folder.dir.filePath(QStringLiteral("1024.KXF"))));
     QVERIFY(memory.changeSelection(5, 1));
     const QStringList reset = describe(memory);
     QVERIFY(!ActivateDefinitionFile(memory, prompt, 5));

@@ -41,7 +41,8 @@ QuickSetupSelectionWindow::QuickSetupSelectionWindow(QWidget* parent) : QDialog(
     layout->addSpacing(12);
 
     auto* buttons = new QHBoxLayout;
-    auto addButton = [this, buttons](const char* name, const char* text, void (QuickSetupSelectionWindow::*slot)()) {
+    auto addButton = [this, buttons](const char* name, const char* text,
+                                     void (QuickSetupSelectionWindow::*slot)()) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
         b->setObjectName(QLatin1String(name));
         b->setMinimumWidth(110);

@@ -111,7 +111,8 @@ QWidget* QuickSetupWizard::addPage(const QString& tab, const QString& title, QGr
     return page;
 }
 
-QWidget* QuickSetupWizard::addFieldRow(QWidget* parent, QGridLayout* grid, int row, int column, const QString& code)
+QWidget* QuickSetupWizard::addFieldRow(QWidget* parent, QGridLayout* grid, int row, int column,
+                                       const QString& code)
 {
     const ParameterRecord* r = m_context.memory.table.findCode(code);
     const QString group = code.left(2);
@@ -148,8 +149,8 @@ QWidget* QuickSetupWizard::addFieldRow(QWidget* parent, QGridLayout* grid, int r
     return control;
 }
 
-QRadioButton* QuickSetupWizard::addChoice(QWidget* parent, QButtonGroup* group, const char* name, const char* text,
-                                          int id)
+QRadioButton* QuickSetupWizard::addChoice(QWidget* parent, QButtonGroup* group, const char* name,
+                                          const char* text, int id)
 {
     auto* choice = new QRadioButton(QString::fromLatin1(text), parent);
     choice->setObjectName(QLatin1String(name));
@@ -163,9 +164,10 @@ void QuickSetupWizard::buildApplicationPage()
     QWidget* page = addPage(QStringLiteral("Step 1"), QStringLiteral("Application Selection"), grid);
     page->layout()->removeItem(grid);
     auto* outer = static_cast<QVBoxLayout*>(page->layout());
-    outer->insertWidget(1, paragraph(QStringLiteral("Select the kind of load the drive runs. It sets the applied "
-                                                    "torque mode (Sn-61)."),
-                                     page));
+    outer->insertWidget(
+        1, paragraph(QStringLiteral("Select the kind of load the drive runs. It sets the applied "
+                                    "torque mode (Sn-61)."),
+                     page));
     m_applicationKind = new QButtonGroup(page);
     auto* choices = new QGridLayout;
     choices->addWidget(addChoice(page, m_applicationKind, "APPSELECT0", "Application Specific", 0), 0, 0);
@@ -175,8 +177,10 @@ void QuickSetupWizard::buildApplicationPage()
     m_application->addItems(QuickSetup::applications());
     m_application->installEventFilter(this);
     choices->addWidget(m_application, 0, 1);
-    choices->addWidget(addChoice(page, m_applicationKind, "APPSELECT1", "Constant Torque Application", 1), 1, 0);
-    choices->addWidget(addChoice(page, m_applicationKind, "APPSELECT2", "Variable Torque Application", 2), 2, 0);
+    choices->addWidget(addChoice(page, m_applicationKind, "APPSELECT1", "Constant Torque Application", 1), 1,
+                       0);
+    choices->addWidget(addChoice(page, m_applicationKind, "APPSELECT2", "Variable Torque Application", 2), 2,
+                       0);
     choices->addWidget(addChoice(page, m_applicationKind, "APPSELECT3", "Custom", 3), 3, 0);
     choices->setColumnStretch(2, 1);
     outer->insertLayout(2, choices);
@@ -220,10 +224,11 @@ void QuickSetupWizard::buildControlPage()
     refLayout->addWidget(m_pulseInput);
     m_reference->button(0)->setChecked(true);
 
-    grid->addWidget(paragraph(QStringLiteral("Choose where the drive takes its run and stop commands (Sn-04) and "
-                                             "its frequency command (Sn-05) from."),
-                              page),
-                    0, 0, 1, 2);
+    grid->addWidget(
+        paragraph(QStringLiteral("Choose where the drive takes its run and stop commands (Sn-04) and "
+                                 "its frequency command (Sn-05) from."),
+                  page),
+        0, 0, 1, 2);
     grid->addWidget(runStop, 1, 0, Qt::AlignTop);
     grid->addWidget(reference, 1, 1, Qt::AlignTop);
 }
@@ -233,29 +238,33 @@ void QuickSetupWizard::buildLimitsPage()
     QGridLayout* grid = nullptr;
     QWidget* page = addPage(QStringLiteral("Step 3"),
                             QStringLiteral("Frequency Limit, Acceleration and Deceleration Time"), grid);
-    grid->addWidget(paragraph(QStringLiteral("The frequency limits are given in percent of the maximum output "
-                                             "frequency (Cn-02). The drive never runs above the upper bound or "
-                                             "below the lower bound, whatever the frequency command."),
-                              page),
-                    0, 0, 1, 3);
+    grid->addWidget(
+        paragraph(QStringLiteral("The frequency limits are given in percent of the maximum output "
+                                 "frequency (Cn-02). The drive never runs above the upper bound or "
+                                 "below the lower bound, whatever the frequency command."),
+                  page),
+        0, 0, 1, 3);
     addFieldRow(page, grid, 1, 0, QStringLiteral("Cn-18"));
     addFieldRow(page, grid, 2, 0, QStringLiteral("Cn-19"));
-    grid->addWidget(paragraph(QStringLiteral("Example: with a maximum output frequency of 60 Hz, an upper bound of "
-                                             "90 % limits the output to 54 Hz and a lower bound of 10 % keeps it "
-                                             "above 6 Hz."),
-                              page),
-                    3, 0, 1, 3);
-    grid->addWidget(paragraph(QStringLiteral("The acceleration time is the time from 0 Hz to the maximum output "
-                                             "frequency, the deceleration time the time from the maximum output "
-                                             "frequency down to 0 Hz."),
-                              page),
-                    4, 0, 1, 3);
+    grid->addWidget(
+        paragraph(QStringLiteral("Example: with a maximum output frequency of 60 Hz, an upper bound of "
+                                 "90 % limits the output to 54 Hz and a lower bound of 10 % keeps it "
+                                 "above 6 Hz."),
+                  page),
+        3, 0, 1, 3);
+    grid->addWidget(
+        paragraph(QStringLiteral("The acceleration time is the time from 0 Hz to the maximum output "
+                                 "frequency, the deceleration time the time from the maximum output "
+                                 "frequency down to 0 Hz."),
+                  page),
+        4, 0, 1, 3);
     addFieldRow(page, grid, 5, 0, QStringLiteral("Bn-01"));
     addFieldRow(page, grid, 6, 0, QStringLiteral("Bn-02"));
-    grid->addWidget(paragraph(QStringLiteral("Example: an acceleration time of 10.0 sec. with a maximum output "
-                                             "frequency of 60 Hz brings the motor to 30 Hz in 5 seconds."),
-                              page),
-                    7, 0, 1, 3);
+    grid->addWidget(
+        paragraph(QStringLiteral("Example: an acceleration time of 10.0 sec. with a maximum output "
+                                 "frequency of 60 Hz brings the motor to 30 Hz in 5 seconds."),
+                  page),
+        7, 0, 1, 3);
     grid->setColumnStretch(0, 1);
 }
 
@@ -263,10 +272,11 @@ void QuickSetupWizard::buildInputsPage()
 {
     QGridLayout* grid = nullptr;
     QWidget* page = addPage(QStringLiteral("Step 4"), QStringLiteral("Digital Input Configuration"), grid);
-    grid->addWidget(paragraph(QStringLiteral("Terminals 1 and 2 run the motor forward and reverse; choose the "
-                                             "functions of the multi-function inputs 5 to 8."),
-                              page),
-                    0, 0, 1, 3);
+    grid->addWidget(
+        paragraph(QStringLiteral("Terminals 1 and 2 run the motor forward and reverse; choose the "
+                                 "functions of the multi-function inputs 5 to 8."),
+                  page),
+        0, 0, 1, 3);
     int row = 1;
     for (const char* code : {"Sn-25", "Sn-26", "Sn-27", "Sn-28"})
         addFieldRow(page, grid, row++, 0, QLatin1String(code));
@@ -276,11 +286,13 @@ void QuickSetupWizard::buildInputsPage()
     diagram->setAlignment(Qt::AlignLeft);
     diagram->setTextFormat(Qt::RichText);
     // The terminal strip: numbers above, what each terminal does below.
-    const char* const terminals[][2] = {{"1", "FWD"}, {"2", "REV"}, {"3", "EF"}, {"4", "RESET"}, {"5", "Sn-25"},
-                                        {"6", "Sn-26"}, {"7", "Sn-27"}, {"8", "Sn-28"}, {"SC", "COM"}};
+    const char* const terminals[][2] = {{"1", "FWD"},   {"2", "REV"},   {"3", "EF"},
+                                        {"4", "RESET"}, {"5", "Sn-25"}, {"6", "Sn-26"},
+                                        {"7", "Sn-27"}, {"8", "Sn-28"}, {"SC", "COM"}};
     QString numbers;
     QString functions;
-    const QString cell = QStringLiteral("<td align='center' style='border:1px solid black; padding:4px 8px'>%1</td>");
+    const QString cell =
+        QStringLiteral("<td align='center' style='border:1px solid black; padding:4px 8px'>%1</td>");
     for (const auto& t : terminals) {
         numbers += cell.arg(QStringLiteral("<b>%1</b>").arg(QLatin1String(t[0])));
         functions += cell.arg(QLatin1String(t[1]));
@@ -319,9 +331,10 @@ void QuickSetupWizard::buildPresetsPage()
         const int column = (n - 1) / 9 * 3;
         addFieldRow(page, grid, row, column, parameterCodeText('A', 'n', n));
     }
-    auto* note = paragraph(QStringLiteral("Preset frequencies that are used depend on the control mode and digital "
-                                          "input configuration."),
-                           page);
+    auto* note =
+        paragraph(QStringLiteral("Preset frequencies that are used depend on the control mode and digital "
+                                 "input configuration."),
+                  page);
     note->setObjectName(QStringLiteral("PresetNote"));
     grid->addWidget(note, 9, 0, 1, 6);
 }
@@ -336,10 +349,10 @@ void QuickSetupWizard::buildConfirmationPage()
         const char* text;
         void (QuickSetupWizard::*slot)();
     };
-    const Action actions[] = {{"GoTransfer", "Transfer  to active parameter list", &QuickSetupWizard::transferToMemory},
-                              {"GoWrite", "Transfer and write parameters to the drive",
-                               &QuickSetupWizard::transferAndWrite},
-                              {"GoSave", "Transfer and save parameters", &QuickSetupWizard::transferAndSave}};
+    const Action actions[] = {
+        {"GoTransfer", "Transfer  to active parameter list", &QuickSetupWizard::transferToMemory},
+        {"GoWrite", "Transfer and write parameters to the drive", &QuickSetupWizard::transferAndWrite},
+        {"GoSave", "Transfer and save parameters", &QuickSetupWizard::transferAndSave}};
     int row = 0;
     for (const Action& a : actions) {
         auto* go = new QPushButton(QStringLiteral("GO"), page);
@@ -413,7 +426,8 @@ void QuickSetupWizard::loadField(const QString& code, QWidget* control)
             list->addItem(r->OptionTexts.at(i), optionNumber(r->OptionTexts.at(i)));
     }
     if (findOption(*r, memory.value(*r)) < 0)
-        m_context.prompt.warning(QStringLiteral("PARAMETER SETTING DISABLED : ") + GroupPageRules::shortCode(*r));
+        m_context.prompt.warning(QStringLiteral("PARAMETER SETTING DISABLED : ") +
+                                 GroupPageRules::shortCode(*r));
     const int index = list->findData(int(std::nearbyint(double(memory.value(*r)))));
     list->setCurrentIndex(index >= 0 ? index : 0);
     list->setEnabled(editable && list->count() > 0);
@@ -542,36 +556,40 @@ void QuickSetupWizard::transfer(const QString& question, const std::function<voi
                                 const QString& exitQuestion)
 {
     if (m_context.confirmProgramChanges &&
-        m_context.prompt.message(PromptKind::Warning, question, PromptButtons::YesCancel) != PromptAnswer::Yes)
+        m_context.prompt.message(PromptKind::Warning, question, PromptButtons::YesCancel) !=
+            PromptAnswer::Yes)
         return;
     storeIntoMemory();
     if (afterwards)
         afterwards();
-    if (m_context.prompt.message(PromptKind::Confirmation, exitQuestion, PromptButtons::YesNo) == PromptAnswer::Yes)
+    if (m_context.prompt.message(PromptKind::Confirmation, exitQuestion, PromptButtons::YesNo) ==
+        PromptAnswer::Yes)
         accept();
 }
 
 void QuickSetupWizard::transferToMemory()
 {
-    transfer(QStringLiteral("Settings will now be transfered to program memory!, Continue?"), {},
-             QStringLiteral("Settings have been transfered to program memory!\n\nWould you like to exit the Quick "
-                            "Setup Screen?"));
+    transfer(
+        QStringLiteral("Settings will now be transfered to program memory!, Continue?"), {},
+        QStringLiteral("Settings have been transfered to program memory!\n\nWould you like to exit the Quick "
+                       "Setup Screen?"));
 }
 
 void QuickSetupWizard::transferAndWrite()
 {
-    transfer(QStringLiteral("Settings will now be transfered to program memory!, Continue?"), m_context.writeAll,
-             QStringLiteral("Would you like to exit the Quick Setup Screen?"));
+    transfer(QStringLiteral("Settings will now be transfered to program memory!, Continue?"),
+             m_context.writeAll, QStringLiteral("Would you like to exit the Quick Setup Screen?"));
 }
 
 void QuickSetupWizard::transferAndSave()
 {
-    transfer(QStringLiteral("Settings will be transfered to program memory and saved to disk!, Continue?"),
-             [this] {
-                 if (m_context.saveAs)
-                     m_context.saveAs();
-             },
-             QStringLiteral("Would you like to exit the Quick Setup Screen?"));
+    transfer(
+        QStringLiteral("Settings will be transfered to program memory and saved to disk!, Continue?"),
+        [this] {
+            if (m_context.saveAs)
+                m_context.saveAs();
+        },
+        QStringLiteral("Would you like to exit the Quick Setup Screen?"));
 }
 
 void QuickSetupWizard::printPage()

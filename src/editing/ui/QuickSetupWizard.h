@@ -78,7 +78,8 @@ private:
     void storeIntoMemory();
     // The frame of the three GO buttons: the confirmation (when the preference asks for it), storing,
     // what the button adds, and the question whether to leave the wizard.
-    void transfer(const QString& question, const std::function<void()>& afterwards, const QString& exitQuestion);
+    void transfer(const QString& question, const std::function<void()>& afterwards,
+                  const QString& exitQuestion);
     void showSinkOrSource(bool source);
 
     QuickSetupContext m_context;
