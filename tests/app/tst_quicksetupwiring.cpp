@@ -6,11 +6,15 @@
 #include "app/QuickSetupWiring.h"
 #include "app/TransferWiring.h"
 #include "comm/DriveLink.h"
+#include "files/DefinitionFiles.h"
 #include "sim/SimOptions.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kx;
@@ -27,8 +31,11 @@ struct QuickSetupRig : ShellFixture
     std::unique_ptr<EditingWiring> editing;
     std::unique_ptr<QuickSetupWiring> quickSetup;
 
-    QuickSetupRig()
+    // definitionFolder: scanned before the windows exist, as the program does at start.
+    explicit QuickSetupRig(const QString& definitionFolder = QString())
     {
+        if (!definitionFolder.isEmpty())
+            ScanDefinitionFiles(memory, prompt, {definitionFolder});
         build();
         SimOptions options;
         options.pacing = false;
@@ -61,6 +68,7 @@ class TestQuickSetupWiring : public QObject
 private Q_SLOTS:
     void offlineSetupIsKeptUntilSaved();
     void cancelledDriveSelectionEnds();
+    void driveSelectionActivatesDefinitionFirmware();
 };
 
 void TestQuickSetupWiring::offlineSetupIsKeptUntilSaved()
@@ -96,6 +104,41 @@ void TestQuickSetupWiring::cancelledDriveSelectionEnds()
     rig.main->run(MainCommand::QuickSetup);
     QCOMPARE(rig.modals, (QStringList{"TQSetupSelection", "CTRLMETH"}));
     QVERIFY(!rig.state.MemoryModified);
+}
+
+void TestQuickSetupWiring::driveSelectionActivatesDefinitionFirmware()
+{
+    QTemporaryDir folder;
+    QVERIFY(
+        QFile::copy(QStringLiteral(KX_DEFINITIONS "/1024.KXF"), folder.filePath(QStringLiteral("1024.KXF"))));
+    QuickSetupRig rig(folder.path());
+    int position = -1;
+    rig.scripts[QStringLiteral("CTRLMETH")] = [&position](QDialog& d) {
+        auto* firmware = d.findChild<QComboBox*>(QStringLiteral("FLASHNO"));
+        position = firmware->findText(QStringLiteral("10.24 Pump"));
+        firmware->setCurrentIndex(position);
+        d.findChild<QPushButton*>(QStringLiteral("CtrlOK"))->click();
+    };
+    rig.prompt.queueAnswer(PromptAnswer::No);  // offline: stay offline, choose the drive
+    rig.prompt.queueAnswer(PromptAnswer::Yes); // the drive setup has changed, proceed
+    rig.main->run(MainCommand::DriveSelection);
+    QCOMPARE(position, 5);
+    QCOMPARE(rig.memory.selection.FirmwareIndex, 5);
+    QCOMPARE(rig.memory.selection.FlashNumber, 1024);
+    QCOMPARE(rig.memory.table.findCode(QStringLiteral("Cn-02"))->Title,
+             QStringLiteral("Maximum Pump Frequency"));
+    QCOMPARE(rig.memory.reference.Unit, QStringLiteral("RPM"));
+
+    // Broken on disk by the next time: the warning, and firmware entry 1 instead.
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("1024.KXF"))));
+    rig.memory.selection.FirmwareIndex = 1;
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.main->run(MainCommand::DriveSelection);
+    QVERIFY(rig.prompt.texts().contains(QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!")));
+    QCOMPARE(rig.memory.selection.FirmwareIndex, 1);
+    QVERIFY(!rig.memory.definition);
+    QCOMPARE(rig.memory.reference.Unit, QStringLiteral("Hz"));
 }
 
 QTEST_MAIN(TestQuickSetupWiring)
