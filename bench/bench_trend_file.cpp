@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     const long before = peakKiB();
     ScriptedPrompt prompt;
     TrendFileReader reader(prompt);
-    TrendFileHeader header;
+    ScannedTrendFile header;
     QElapsedTimer t;
     t.start();
     if (!reader.ScanTrendFile(path, header)) {

@@ -15,6 +15,7 @@
 #include "comm/ui/NetworkScanWindow.h"
 #include "comm/ui/NetworkTreeWindow.h"
 #include "comm/ui/DriveRecognitionWindow.h"
+#include "files/DefinitionFiles.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
@@ -77,6 +78,9 @@ void DriveWiring::wire()
     recognition.setScanButtonsEnabled = [this](bool on) { m_selection->setScanButtonsEnabled(on); };
     recognition.selectInWindow = [this](int firmware, int type) { m_selection->selectPositions(firmware, type); };
     recognition.beep = [] { QApplication::beep(); };
+    recognition.activateDefinitionFile = [this](int position) {
+        return ActivateDefinitionFile(m_ctx.memory, m_ctx.prompt, position);
+    };
     m_recognition->setHooks(std::move(recognition));
     m_winV->storeShowAgain = [this](bool show) {
         m_ctx.prefs.L12 = show;

@@ -6,6 +6,7 @@
 #include "app/KxApplication.h"
 #include "app/Preferences.h"
 #include "app/ShellState.h"
+#include "app/QuickSetupWiring.h"
 #include "app/SingleInstance.h"
 #include "app/ui/AinPictureWindow.h"
 #include "app/ui/LoadingWindow.h"
@@ -18,6 +19,7 @@
 #include "app/TransferWiring.h"
 #include "app/TrendWiring.h"
 #include "app/ui/WidgetPrompt.h"
+#include "files/DefinitionFiles.h"
 #include "files/FileHistory.h"
 #include "comm/NetworkScan.h"
 #include "model/ProgramMemory.h"
@@ -179,6 +181,7 @@ int main(int argc, char* argv[])
     kx::FileHistory history(*settings);
     history.load();
     kx::WidgetPrompt prompt;
+    kx::ScanDefinitionFiles(memory, prompt, kx::standardDefinitionFolders(QCoreApplication::applicationDirPath()));
     kx::AppContext context{memory,
                            prompt,
                            prompt,
@@ -212,6 +215,7 @@ int main(int argc, char* argv[])
     transmitter.setSetupOpener([&link] { link.showSerialSetup(); });
     editing.setTransmitter(&transmitter);
     editing.chooseNetworkNode = [&drives] { return drives.networkScan().ChooseNetworkNode(); };
+    kx::QuickSetupWiring quickSetup(context, mainWindow, editing, link, drives, transfers);
 
     // A later start's file waits until no window, command or transfer is in the way, then opens as
     // the command line's would.

@@ -19,6 +19,7 @@ PromptAnswer AnsweringPrompt::message(PromptKind kind, const QString& text, Prom
     switch (buttons) {
     case PromptButtons::Ok:
     case PromptButtons::OkCancel:
+    case PromptButtons::OkAbort:
         return PromptAnswer::Ok;
     case PromptButtons::RetryAbortIgnore:
         return cautious; // a communication error is not a question --yes answers

@@ -1,6 +1,8 @@
 #include "cli/ParamsCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/DefinitionCommand.h"
+#include "cli/PrintingPrompt.h"
 
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
@@ -54,6 +56,9 @@ int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream
     parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
                       QStringLiteral("INDEX"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
+    parser.addOption({QStringLiteral("definition"),
+                      QStringLiteral("A drive definition file, activated as the firmware (in place of --firmware)."),
+                      QStringLiteral("FILE")});
     int exitCode = 0;
     if (!parseCommandLine(parser, QStringLiteral("params"), arguments, out, err, exitCode))
         return exitCode;
@@ -78,6 +83,14 @@ int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return 2;
     }
     memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));
+    if (parser.isSet(QStringLiteral("definition"))) {
+        // Messages go to err: out carries only the listing.
+        PrintingPrompt prompt(err);
+        if (!selectDefinitionFile(memory, prompt, parser.value(QStringLiteral("definition")), type))
+            return 1;
+        writeParameterListing(memory, out);
+        return 0;
+    }
     memory.changeSelection(firmware, type);
     writeParameterListing(memory, out);
     return 0;

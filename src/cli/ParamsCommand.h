@@ -12,7 +12,7 @@ class ProgramMemory;
 // scale, default, flags, active and, for list parameters, the option texts.
 void writeParameterListing(const ProgramMemory& memory, QTextStream& out);
 
-// kxlink-cli params [--type CODE] [--firmware INDEX] [--50hz]
+// kxlink-cli params [--type CODE] [--firmware INDEX] [--50hz] [--definition FILE]
 int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 } // namespace kx

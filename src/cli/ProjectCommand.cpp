@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/PrintingPrompt.h"
+#include "files/DefinitionFiles.h"
 #include "files/DocumentState.h"
 #include "files/FileCommands.h"
 #include "files/FilePreferences.h"
@@ -12,6 +13,7 @@
 #include "services/EventLog.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace kx {
@@ -56,6 +58,7 @@ int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err)
     EventLog log;
     FilePreferences preferences;
     DocumentState document;
+    ScanDefinitionFiles(memory, prompt, standardDefinitionFolders(QCoreApplication::applicationDirPath()));
     FileCommands commands(memory, prompt, log, preferences, document, nullptr);
     if (!commands.OpenPath(parser.positionalArguments().first(), OpenKind::Project))
         return 1;

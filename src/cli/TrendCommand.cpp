@@ -2,6 +2,7 @@
 
 #include "cli/DriveSession.h"
 #include "model/ProgramMemory.h"
+#include "files/DefinitionFiles.h"
 #include "files/TrendFileReader.h"
 #include "cli/PrintingPrompt.h"
 #include "cli/CommandLine.h"
@@ -186,7 +187,7 @@ QString joined(const std::array<double, 6>& values)
 }
 
 // Scan, drive match and load, as Open does; false after its messages.
-bool openRecording(const QString& path, ProgramMemory& memory, PrintingPrompt& prompt, TrendFileHeader& header)
+bool openRecording(const QString& path, ProgramMemory& memory, PrintingPrompt& prompt, ScannedTrendFile& header)
 {
     TrendFileReader reader(prompt);
     if (!reader.ScanTrendFile(path, header))
@@ -212,7 +213,9 @@ int runCheck(const QCommandLineParser& parser, QTextStream& out, QTextStream& er
     }
     ProgramMemory memory;
     PrintingPrompt prompt(out, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
-    TrendFileHeader header;
+    // A recording of a definition-file firmware matches once the program knows that firmware.
+    ScanDefinitionFiles(memory, prompt, standardDefinitionFolders(QCoreApplication::applicationDirPath()));
+    ScannedTrendFile header;
     if (!openRecording(parser.positionalArguments().at(1), memory, prompt, header))
         return 1;
     std::array<double, 6> minima;
@@ -255,7 +258,7 @@ int runCsv(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
     }
     ProgramMemory memory;
     PrintingPrompt prompt(out, PromptAnswer::Cancel);
-    TrendFileHeader header;
+    ScannedTrendFile header;
     const QString source = parser.positionalArguments().at(1);
     TrendFileReader reader(prompt);
     if (!reader.ScanTrendFile(source, header))

@@ -1,3 +1,4 @@
+#include "cli/DefinitionCommand.h"
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
@@ -26,7 +27,10 @@ struct Command
 
 // One line per subcommand; each lives in its own file.
 const Command kCommands[] = {
-    {"params", "params [--type CODE] [--firmware INDEX] [--50hz]\n"
+    {"definition", "definition check FILE [--answer ok|cancel]\n"
+                   "      check a drive definition file as the program's start-up scan does",
+     kx::runDefinitionCommand},
+    {"params", "params [--type CODE] [--firmware INDEX] [--50hz] [--definition FILE]\n"
                "      print program memory for a drive selection, one tab-separated line per parameter",
      kx::runParamsCommand},
     {"project", "project check FILE [--answer ok|cancel] | project write FILE [--type CODE] [--firmware INDEX] [--50hz]",

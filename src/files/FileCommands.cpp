@@ -1,5 +1,6 @@
 #include "files/FileCommands.h"
 
+#include "files/DefinitionFiles.h"
 #include "files/DocumentState.h"
 #include "files/FileHistory.h"
 #include "files/FilePreferences.h"
@@ -72,6 +73,10 @@ FileCommands::FileCommands(ProgramMemory& memory, PromptService& prompt, EventLo
     : m_memory(memory), m_prompt(prompt), m_log(log), m_preferences(preferences), m_document(document),
       m_history(history), m_hooks(std::move(hooks))
 {
+    if (!m_hooks.activateDefinitionFile)
+        m_hooks.activateDefinitionFile = [this](int position) {
+            return ActivateDefinitionFile(m_memory, m_prompt, position);
+        };
 }
 
 QString FileCommands::withProjectExtension(const QString& chosen, bool* mismatch)

@@ -1,5 +1,6 @@
 #include "files/TrendFileReader.h"
 
+#include "files/DefinitionFiles.h"
 #include "files/Windows1252Codec.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
@@ -113,10 +114,10 @@ bool TrendFileReader::parseDataLine(const QString& line, TrendDataLine& row, boo
     return true;
 }
 
-bool TrendFileReader::ScanTrendFile(const QString& path, TrendFileHeader& header)
+bool TrendFileReader::ScanTrendFile(const QString& path, ScannedTrendFile& header)
 {
     m_abort = false;
-    header = TrendFileHeader();
+    header = ScannedTrendFile();
     QFile file(path);
     if (!openRecording(file)) {
         m_prompt.warning(kFileError);
@@ -290,7 +291,7 @@ bool TrendFileReader::ScanTrendFile(const QString& path, TrendFileHeader& header
 }
 
 bool TrendFileReader::LoadTrendFile(
-    const QString& path, const TrendFileHeader& header, int first, int last,
+    const QString& path, const ScannedTrendFile& header, int first, int last,
     const std::function<bool(int line, const QDateTime& at, const TrendDataLine& row)>& row,
     const std::function<bool(int percent)>& progress)
 {
@@ -350,7 +351,7 @@ bool TrendFileReader::LoadTrendFile(
 }
 
 bool TrendFileReader::MatchTrendDrive(ProgramMemory& memory, PromptService& prompt, int flashNumber,
-                                      int driveTypeCode, const std::function<bool(int flashNumber)>& activateDefinition)
+                                      int driveTypeCode)
 {
     if (memory.selection.FlashNumber == flashNumber && memory.selection.DriveTypeCode == driveTypeCode)
         return true;
@@ -364,7 +365,7 @@ bool TrendFileReader::MatchTrendDrive(ProgramMemory& memory, PromptService& prom
         return false;
     }
     memory.changeSelection(position, driveTypeCode);
-    if (!memory.firmwareList.isBuiltIn(position) && activateDefinition && !activateDefinition(flashNumber)) {
+    if (!memory.firmwareList.isBuiltIn(position) && !ActivateDefinitionFile(memory, prompt, position)) {
         prompt.warning(QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
         memory.ResetProgramMemory();
         return false;

@@ -13,7 +13,7 @@ class ProgramMemory;
 class PromptService;
 
 // What a trend recording (.KXO, or the temporary recording) says about itself, as the scan finds it.
-struct TrendFileHeader
+struct ScannedTrendFile
 {
     int flashNumber = 0;
     int driveTypeCode = 0;
@@ -51,21 +51,20 @@ public:
     explicit TrendFileReader(PromptService& prompt) : m_prompt(prompt) {}
 
     // The checks of the scan, in order, with their messages; false on failure (or after Abort).
-    bool ScanTrendFile(const QString& path, TrendFileHeader& header);
+    bool ScanTrendFile(const QString& path, ScannedTrendFile& header);
 
     // Lines first..last (1-based) of the data section, each given to `row`; `progress` gets the
     // percentage of `header.lines` read so far. Either returning false aborts the load (false).
     // Times without milliseconds are spread 0.0864 s apart from the first line's, as the recorder
     // plays such files back.
-    bool LoadTrendFile(const QString& path, const TrendFileHeader& header, int first, int last,
+    bool LoadTrendFile(const QString& path, const ScannedTrendFile& header, int first, int last,
                        const std::function<bool(int line, const QDateTime& at, const TrendDataLine& row)>& row,
                        const std::function<bool(int percent)>& progress = {});
 
     // Makes the recording's firmware and drive type the program's (resetting program memory) when
     // they differ; false after a message when the program does not know them. A firmware from a
-    // definition file is activated through `activateDefinition` (flash number), when given.
-    static bool MatchTrendDrive(ProgramMemory& memory, PromptService& prompt, int flashNumber, int driveTypeCode,
-                                const std::function<bool(int flashNumber)>& activateDefinition = {});
+    // definition file gets that file activated.
+    static bool MatchTrendDrive(ProgramMemory& memory, PromptService& prompt, int flashNumber, int driveTypeCode);
 
     // Requested by the load window's Abort; the current scan or load ends quietly.
     void requestAbort() { m_abort = true; }

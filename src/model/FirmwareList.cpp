@@ -12,11 +12,11 @@ void FirmwareList::resetToBuiltIn()
     add(QStringLiteral("54.0X - 74.0X"), 4);
 }
 
-bool FirmwareList::add(const QString& text, int flashNumber)
+bool FirmwareList::add(const QString& text, int flashNumber, const QString& definitionFile)
 {
     if (count() >= kMaxEntries)
         return false;
-    m_entries.push_back({flashNumber, text.left(kMaxText)});
+    m_entries.push_back({flashNumber, text.left(kMaxText), definitionFile});
     return true;
 }
 
@@ -37,6 +37,11 @@ int FirmwareList::flashNumber(int position) const
 QString FirmwareList::text(int position) const
 {
     return position >= 0 && position < count() ? m_entries[position].text : QString();
+}
+
+QString FirmwareList::definitionFile(int position) const
+{
+    return position >= 0 && position < count() ? m_entries[position].definitionFile : QString();
 }
 
 } // namespace kx

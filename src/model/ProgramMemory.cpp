@@ -51,8 +51,26 @@ void ProgramMemory::ResetProgramMemory(bool refillOptions)
     ApplyDriveCatalogue();
     BuildParameterTable(false);
     trendSignals.build(false, quantities.RatedOutputCurrent);
+    const bool keepDefinition = definition && definitionPosition == selection.FirmwareIndex;
+    if (definition && !keepDefinition) {
+        // Its option lists must go too, whatever the caller asked.
+        definition.reset();
+        definitionPosition = -1;
+        refillOptions = true;
+    }
     if (refillOptions)
         RefillOptionLists();
+    reference = SerialReference();
+    caseTitles.clear();
+    if (keepDefinition)
+        applyDriveDefinition(*this, *definition);
+}
+
+void ProgramMemory::activateDefinition(std::shared_ptr<const DriveDefinition> checked)
+{
+    definition = std::move(checked);
+    definitionPosition = selection.FirmwareIndex;
+    ResetProgramMemory(true);
 }
 
 bool ProgramMemory::changeSelection(int firmwareIndex, int driveTypeCode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DriveCatalogue.h"
+#include "model/DriveDefinition.h"
 #include "model/DriveModelList.h"
 #include "model/FirmwareList.h"
 #include "model/OptionLists.h"
@@ -8,6 +9,7 @@
 #include "model/TrendSignalList.h"
 
 #include <functional>
+#include <memory>
 
 namespace kx {
 
@@ -43,6 +45,14 @@ public:
     // The program setup's 50 Hz choice: every reset takes the selection from it, so a changed
     // choice counts from the next reset on. Without it the selection's Hz50 stays as set.
     std::function<bool()> fiftyHzSetting;
+    // The definition file of the selected firmware entry beyond the built-in ones. Every reset
+    // applies it again after the rebuild; selecting another entry drops it, so the built-in
+    // tables come back exactly.
+    std::shared_ptr<const DriveDefinition> definition;
+    int definitionPosition = -1;
+    // What the active definition file set; Hz and no titles for built-in firmware.
+    SerialReference reference;
+    QStringList caseTitles;
 
     void ApplyDriveCatalogue();
     void BuildParameterTable(bool first);
@@ -55,6 +65,9 @@ public:
     // Takes a firmware list position and a drive type code as the selection, then resets.
     // False (nothing changed) when either is not in its list.
     bool changeSelection(int firmwareIndex, int driveTypeCode);
+    // Makes a checked definition the one of the selected firmware entry and applies it after a
+    // reset.
+    void activateDefinition(std::shared_ptr<const DriveDefinition> checked);
 
     bool isActive(const ParameterRecord& record) const
     {

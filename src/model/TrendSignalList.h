@@ -35,6 +35,8 @@ public:
 
     int count() const { return m_count; }
     const ParameterRecord& at(int index) const { return *m_records[std::size_t(index)]; }
+    // A definition file replaces monitor records in place.
+    ParameterRecord& at(int index) { return *m_records[std::size_t(index)]; }
 
     // The builder with its checks (a failure ends the program); build() drives it, tests feed it.
     void beginBuild();

@@ -31,6 +31,7 @@ PromptAnswer cautiousAnswer(PromptButtons buttons)
     case PromptButtons::YesNoAbort:
     case PromptButtons::RetryAbortIgnore:
     case PromptButtons::YesAbort:
+    case PromptButtons::OkAbort:
         return PromptAnswer::Abort;
     }
     return PromptAnswer::Cancel;

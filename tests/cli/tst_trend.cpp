@@ -74,7 +74,7 @@ void TestTrendCommand::recordsEveryNthCycle()
 {
     const QString path = m_dir.filePath(QStringLiteral("run.KXO"));
     const Result r = record({QStringLiteral("--signals"), QStringLiteral("4,0,2"), QStringLiteral("--rate"),
-                             QStringLiteral("2"), QStringLiteral("--seconds"), QStringLiteral("0.6"),
+                             QStringLiteral("2"), QStringLiteral("--seconds"), QStringLiteral("1.5"),
                              QStringLiteral("--out"), path},
                             m_pty.devicePath());
     QCOMPARE(r.status, 0);

@@ -194,7 +194,7 @@ void TestTrendFile::scan()
     QFETCH(int, lines);
     ScriptedPrompt prompt;
     TrendFileReader reader(prompt);
-    TrendFileHeader header;
+    ScannedTrendFile header;
     QCOMPARE(reader.ScanTrendFile(writeFile(text), header), ok);
     QCOMPARE(shown(prompt), messages);
     if (ok)
@@ -205,7 +205,7 @@ void TestTrendFile::scanAppliesHeader()
 {
     ScriptedPrompt prompt;
     TrendFileReader reader(prompt);
-    TrendFileHeader header;
+    ScannedTrendFile header;
     Recording r;
     r.units = "U1=Hertz;U2=;U3=rpm;U4=;U5=;U6=;";
     QVERIFY(reader.ScanTrendFile(writeFile(r.text()), header));
@@ -236,7 +236,7 @@ void TestTrendFile::refusesWhatIsNoRecording()
     for (const QString& path : {QStringLiteral("/dev/zero"), fifo, m_dir.path(), m_dir.filePath("missing.KXO")}) {
         ScriptedPrompt prompt;
         TrendFileReader reader(prompt);
-        TrendFileHeader header;
+        ScannedTrendFile header;
         QVERIFY2(!reader.ScanTrendFile(path, header), qPrintable(path));
         QCOMPARE(shown(prompt), QStringList{"WARNING: TREND RECORDER DATA FILE ERROR!"});
     }
@@ -246,7 +246,7 @@ void TestTrendFile::loadGivesRowsWithTimes()
 {
     ScriptedPrompt prompt;
     TrendFileReader reader(prompt);
-    TrendFileHeader header;
+    ScannedTrendFile header;
     const QString path = writeFile(Recording().text());
     QVERIFY(reader.ScanTrendFile(path, header));
     QList<int> lines;
@@ -279,7 +279,7 @@ void TestTrendFile::loadWithoutMillisecondsSpreadsLines()
                 dataLine({3, 0, 0, 0, 0, 0}, 9, 30, 0, -1)};
     ScriptedPrompt prompt;
     TrendFileReader reader(prompt);
-    TrendFileHeader header;
+    ScannedTrendFile header;
     const QString path = writeFile(old.text());
     QVERIFY(reader.ScanTrendFile(path, header));
     QVERIFY(!header.milliseconds);
@@ -300,7 +300,7 @@ void TestTrendFile::loadAbortsOnRequest()
         many.data << dataLine({double(i % 60), 0, 0, 0, 0, 0}, 10, i / 60, i % 60, 0);
     ScriptedPrompt prompt;
     TrendFileReader reader(prompt);
-    TrendFileHeader header;
+    ScannedTrendFile header;
     const QString path = writeFile(many.text());
     QVERIFY(reader.ScanTrendFile(path, header));
     QCOMPARE(header.lines, 500);

@@ -32,6 +32,8 @@ QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
         return QMessageBox::Retry | QMessageBox::Abort | QMessageBox::Ignore;
     case PromptButtons::YesAbort:
         return QMessageBox::Yes | QMessageBox::Abort;
+    case PromptButtons::OkAbort:
+        return QMessageBox::Ok | QMessageBox::Abort;
     }
     return QMessageBox::Ok;
 }

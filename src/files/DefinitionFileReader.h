@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/DriveDefinition.h"
+
+#include <QStringList>
+
+namespace kx {
+
+class ProgramMemory;
+class PromptService;
+
+// Reads and checks a drive definition file against program memory as it stands (its records,
+// trend signals and catalogue quantities), telling the user about every fault through the prompt
+// service; each message begins with the file name. Reading changes nothing: activating the
+// result is ProgramMemory::activateDefinition's job.
+class DefinitionFileReader
+{
+public:
+    DefinitionFileReader(const ProgramMemory& memory, PromptService& prompt);
+
+    bool read(const QString& path);
+    // The same on text already split into lines; fileName starts every message.
+    bool readLines(const QStringList& lines, const QString& fileName);
+
+    const DriveDefinition& definition() const { return m_definition; }
+
+private:
+    enum class Section {
+        None,
+        FlashNumber,
+        FlashName,
+        Information,
+        CaseTitle,
+        Serial,
+        Monitor,
+        Parameters,
+        Defaults
+    };
+
+    bool fail(const QString& text);
+    // " Error in line : N!" with OK/Cancel; false when the user cancels.
+    bool askMalformed(int lineNumber);
+    bool header(const QString& upper, int lineNumber, bool& handled);
+    bool sectionLine(const QString& raw, const QString& upper, int lineNumber);
+    bool serialLine(const QString& upper, int lineNumber);
+    bool definitionLine(const QString& raw, int lineNumber, bool monitor);
+    bool optionLine(const QString& raw);
+    bool endOptionList();
+    bool defaultLine(const QString& upper, int lineNumber);
+    bool finish();
+
+    const ProgramMemory& m_memory;
+    PromptService& m_prompt;
+    QString m_fileName;
+    DriveDefinition m_definition;
+    Section m_section = Section::None;
+    bool m_flashRead = false;
+    bool m_nameRead = false;
+    bool m_maximumRead = false;
+    bool m_minimumRead = false;
+    bool m_stepRead = false;
+    // The list parameter whose option block is due or open.
+    DefinitionRecord* m_list = nullptr;
+    bool m_listOpen = false;
+};
+
+} // namespace kx
