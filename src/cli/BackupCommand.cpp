@@ -1,4 +1,5 @@
 #include "cli/DriveSession.h"
+#include "cli/FleetCommands.h"
 #include "cli/LinkReport.h"
 #include "cli/TransferCommands.h"
 
@@ -13,9 +14,17 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
                                                     "(\".KXB\" is appended unless the name ends in it)."));
     parser.addOption({QStringLiteral("out"), QStringLiteral("Backup file to write."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Overwrite an existing file.")});
+    parser.addOption({QStringLiteral("network"),
+                      QStringLiteral("Back up every drive found among these stations (1-31, 1,3,5-7) into --out-dir; "
+                                     "--port may be given once per line, the lines run side by side."),
+                      QStringLiteral("LIST")});
+    parser.addOption({QStringLiteral("out-dir"), QStringLiteral("Folder of the backups of --network."),
+                      QStringLiteral("DIR")});
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("backup"), 0, arguments, out, err, exitCode))
         return exitCode;
+    if (parser.isSet(QStringLiteral("network")))
+        return runFleetBackup(parser, out, err);
     if (parser.value(QStringLiteral("out")).isEmpty()) {
         err << "ERROR: backup needs --out FILE.KXB\n";
         return 2;

@@ -1,4 +1,5 @@
 #include "cli/DriveSession.h"
+#include "cli/FleetCommands.h"
 #include "cli/LinkReport.h"
 #include "cli/TransferCommands.h"
 
@@ -15,9 +16,18 @@ int runWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     parser.addOption({QStringLiteral("no-verify"),
                       QStringLiteral("Do not read the written parameters back (by default every written register "
                                      "is read back and compared; a difference fails the write).")});
+    parser.addOption({QStringLiteral("network"),
+                      QStringLiteral("Write each listed station (1-31, 1,3,5-7) its backup station-NNN-*.KXB from "
+                                     "--dir instead of FILE; --port may be given once per line."),
+                      QStringLiteral("LIST")});
+    parser.addOption({QStringLiteral("dir"), QStringLiteral("Folder of the backups for --network."),
+                      QStringLiteral("DIR")});
     int exitCode = 0;
-    if (!parseDriveCommand(parser, QStringLiteral("write"), 1, arguments, out, err, exitCode))
+    const bool fleet = arguments.contains(QStringLiteral("--network"));
+    if (!parseDriveCommand(parser, QStringLiteral("write"), fleet ? 0 : 1, arguments, out, err, exitCode))
         return exitCode;
+    if (fleet)
+        return runFleetWrite(parser, out, err);
     DriveSession session(out, parser.isSet(QStringLiteral("yes")));
     if (!session.loadProject(parser.positionalArguments().first())) {
         err << "ERROR: the project file could not be loaded\n";

@@ -40,9 +40,13 @@ const Command kCommands[] = {
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
     {"scan", "scan --port DEV|ComN [--station N | --network N] [line options]", kx::runScanCommand},
     {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [line options]", kx::runReadCommand},
-    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [--no-verify] [line options]", kx::runWriteCommand},
+    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [--no-verify] [line options]\n"
+              "  write --network LIST --dir DIR --yes --port P [--port P ...] [--no-verify] [line options]",
+     kx::runWriteCommand},
     {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runCompareCommand},
-    {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]", kx::runBackupCommand},
+    {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]\n"
+               "  backup --network LIST --out-dir DIR --port P [--port P ...] [line options]",
+     kx::runBackupCommand},
     {"export", "export FILE.KX3 --format txt|rtf|htm|xhtml|xls|pdf|bmp|gif|jpg|wmf|emf --out FILE\n"
                "      [--view memory|modified|search] [--search TEXT] [--title-info FILE] [--advanced] [--yes]\n"
                "      write the parameter report of a project file as the overview's Export does",

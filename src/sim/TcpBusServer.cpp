@@ -96,7 +96,9 @@ void TcpBusServer::startNext()
     m_reply.clear();
     // On a two-wire line with echo the request comes back ahead of the reply; the gateway hears both.
     m_echoToSkip = m_bus.echo() ? int(m_current.rtu.size()) : 0;
-    m_gatewayTimer->start(m_gatewayTimeoutMs);
+    // A read reply is the longer one: 7 characters for 8 of the request.
+    const int lineMs = int((m_bus.wireTimeUs(8, 7) + 999) / 1000) + m_bus.latencyMs() + 20;
+    m_gatewayTimer->start(m_gatewayTimeoutMs > 0 ? m_gatewayTimeoutMs : lineMs);
     m_bus.receive(m_current.rtu);
 }
 

@@ -35,7 +35,9 @@ public:
     quint16 port() const;
     QString address() const; // "tcp://127.0.0.1:5020" or "modbus-tcp://..."
     QString errorText() const { return m_error; }
-    // How long the gateway waits for the drives before it drops a request (ms).
+    // How long the gateway waits for the drives before it drops a request (ms); 0, the default,
+    // waits as long as a reply takes on the line plus 20 ms, so an absent station holds up the
+    // requests queued behind it no longer than a real gateway set for that line would.
     void setGatewayTimeoutMs(int ms) { m_gatewayTimeoutMs = ms; }
     // Closes every client connection, as a gateway that drops its links does.
     void dropConnections();
@@ -59,7 +61,7 @@ private:
     QTcpServer* m_server;
     QTimer* m_gatewayTimer;
     QString m_error;
-    int m_gatewayTimeoutMs = 1000;
+    int m_gatewayTimeoutMs = 0;
     QList<QTcpSocket*> m_clients;
     QHash<QTcpSocket*, QByteArray> m_buffers; // Mbap: bytes not yet a whole frame, per client
     QPointer<QTcpSocket> m_rawClient; // the client whose request the line answers

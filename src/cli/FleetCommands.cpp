@@ -1,0 +1,275 @@
+#include "cli/FleetCommands.h"
+
+#include "cli/DriveSession.h"
+#include "cli/LinkOptions.h"
+#include "cli/LinkReport.h"
+#include "comm/PortDeviceMap.h"
+#include "comm/RegisterMap.h"
+#include "model/DriveCatalogue.h"
+#include "services/SettingsStore.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kx {
+
+namespace {
+
+struct StationOutcome
+{
+    int station = 0;
+    QString port;
+    QString model = QStringLiteral("-");
+    QString firmware = QStringLiteral("-");
+    int parameters = 0;
+    QString result;
+    bool ok = false;
+};
+
+// What one line did: its stations' outcomes and everything its session printed.
+struct LineOutcome
+{
+    QString port;
+    QString log;
+    QString error; // the line could not be opened
+    QList<StationOutcome> stations;
+};
+
+// The session of one line: the line options of the command with this line's port.
+bool openLine(DriveSession& session, const QCommandLineParser& parser, const QString& port, QTextStream& err)
+{
+    bool echo = false;
+    if (!applyLinkOptions(parser, session.settings, session.port, echo, err))
+        return false;
+    const int portNumber = PortDeviceMap::portNumberOfName(port);
+    if (portNumber > 0) {
+        SettingsStore store;
+        session.port.deviceMap().load(store);
+        session.port.setDeviceOverride(QString());
+        session.settings.portIndex = portNumber - 1;
+    } else {
+        session.port.setDeviceOverride(port);
+        session.settings.portIndex = 0;
+    }
+    session.link.setEchoMode(echo);
+    if (!session.link.ApplySerialSettings()) {
+        err << "Unable to open the selected Communication port! (" << session.port.openErrorDetail() << ')';
+        return false;
+    }
+    return true;
+}
+
+int activeParameters(const ProgramMemory& memory)
+{
+    int n = 0;
+    for (int i = 0; i < memory.table.count(); ++i)
+        n += memory.isActive(memory.table.at(i)) ? 1 : 0;
+    return n;
+}
+
+QString backupPath(const QString& dir, int station, const QString& model)
+{
+    return QDir(dir).filePath(QStringLiteral("station-%1-%2.KXB").arg(station, 3, 10, QLatin1Char('0')).arg(model));
+}
+
+// Runs `work` once per line, each on a thread of its own: the protocol allows one exchange at a time
+// on a line, not across lines.
+QList<LineOutcome> runLines(const QStringList& ports, const std::function<void(LineOutcome&)>& work)
+{
+    std::vector<LineOutcome> outcomes(std::size_t(ports.size()));
+    if (ports.size() == 1) {
+        outcomes.front().port = ports.first();
+        work(outcomes.front());
+        return QList<LineOutcome>(outcomes.begin(), outcomes.end());
+    }
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < ports.size(); ++i) {
+        outcomes[std::size_t(i)].port = ports.at(i);
+        LineOutcome* outcome = &outcomes[std::size_t(i)];
+        threads.emplace_back(QThread::create([outcome, &work] { work(*outcome); }));
+        threads.back()->start();
+    }
+    for (auto& t : threads)
+        t->wait();
+    return QList<LineOutcome>(outcomes.begin(), outcomes.end());
+}
+
+int report(const QList<LineOutcome>& lines, const char* what, QTextStream& out, QTextStream& err)
+{
+    bool allOk = true;
+    int drives = 0;
+    for (const LineOutcome& line : lines) {
+        out << line.log;
+        if (!line.error.isEmpty()) {
+            err << "ERROR: " << line.port << ": " << line.error << '\n';
+            allOk = false;
+        }
+    }
+    out << "station\tport\tmodel\tfirmware\tparameters\tresult\n";
+    for (const LineOutcome& line : lines) {
+        for (const StationOutcome& s : line.stations) {
+            out << QStringLiteral("%1").arg(s.station, 3, 10, QLatin1Char('0')) << '\t' << s.port << '\t' << s.model
+                << '\t' << s.firmware << '\t' << s.parameters << '\t' << s.result << '\n';
+            allOk = allOk && s.ok;
+            ++drives;
+        }
+    }
+    out << what << '\t' << drives << '\n';
+    if (drives == 0) {
+        err << "ERROR: no drive answered on any line\n";
+        return kExitFailed;
+    }
+    return allOk ? kExitOk : kExitFailed;
+}
+
+} // namespace
+
+bool parseStationList(const QString& text, QList<int>& stations)
+{
+    stations.clear();
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
+        bool ok1 = false;
+        bool ok2 = false;
+        const int first = ends.value(0).toInt(&ok1);
+        const int last = ends.size() == 2 ? ends.value(1).toInt(&ok2) : first;
+        if (!ok1 || (ends.size() == 2 && !ok2) || ends.size() > 2 || first < 1 || last > 31 || first > last)
+            return false;
+        for (int s = first; s <= last; ++s)
+            if (!stations.contains(s))
+                stations << s;
+    }
+    return !stations.isEmpty();
+}
+
+int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
+{
+    QList<int> stations;
+    if (!parseStationList(parser.value(QStringLiteral("network")), stations)) {
+        err << "ERROR: --network takes stations 1..31 such as 1-31 or 1,3,5-7\n";
+        return kExitBadOptions;
+    }
+    const QString dir = parser.value(QStringLiteral("out-dir"));
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        err << "ERROR: backup --network needs --out-dir DIR, a folder that exists or can be made\n";
+        return kExitBadOptions;
+    }
+    const bool yes = parser.isSet(QStringLiteral("yes"));
+    const QList<LineOutcome> lines = runLines(parser.values(QStringLiteral("port")), [&](LineOutcome& line) {
+        QTextStream log(&line.log);
+        QString errorText;
+        QTextStream lineErr(&errorText);
+        DriveSession session(log, yes);
+        if (!openLine(session, parser, line.port, lineErr)) {
+            lineErr.flush();
+            line.error = errorText.trimmed();
+            return;
+        }
+        LinkReport lineReport(parser, session.link, log);
+        for (int station : stations) {
+            // Two quick tries tell an empty address from a drive, as the network scan does.
+            quint16 type = 0;
+            if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type))
+                continue;
+            StationOutcome s;
+            s.station = station;
+            s.port = line.port;
+            session.settings.stationAddress = station;
+            if (!session.recognition.ScanDrive(ScanMode::Silent)) {
+                s.result = QStringLiteral("failed: not recognised");
+                line.stations << s;
+                continue;
+            }
+            session.recognition.TakeScannedDrive();
+            s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
+            s.firmware = QString::number(session.memory.selection.FlashNumber);
+            if (session.commands.BackupDrive(backupPath(dir, station, s.model))) {
+                s.ok = true;
+                s.parameters = activeParameters(session.memory);
+                s.result = QStringLiteral("ok");
+            } else {
+                s.result = QStringLiteral("failed: not read");
+            }
+            line.stations << s;
+        }
+        log.flush();
+    });
+    return report(lines, "drives", out, err);
+}
+
+int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
+{
+    QList<int> stations;
+    if (!parseStationList(parser.value(QStringLiteral("network")), stations)) {
+        err << "ERROR: --network takes stations 1..31 such as 1-31 or 1,3,5-7\n";
+        return kExitBadOptions;
+    }
+    const QString dir = parser.value(QStringLiteral("dir"));
+    if (dir.isEmpty() || !QDir(dir).exists()) {
+        err << "ERROR: write --network needs --dir DIR, the folder of the backups\n";
+        return kExitBadOptions;
+    }
+    if (!parser.isSet(QStringLiteral("yes"))) {
+        err << "ERROR: writing a whole network changes every drive in it: confirm with --yes\n";
+        return kExitBadOptions;
+    }
+    const bool verify = !parser.isSet(QStringLiteral("no-verify"));
+    const QList<LineOutcome> lines = runLines(parser.values(QStringLiteral("port")), [&](LineOutcome& line) {
+        QTextStream log(&line.log);
+        QString errorText;
+        QTextStream lineErr(&errorText);
+        DriveSession session(log, true);
+        if (!openLine(session, parser, line.port, lineErr)) {
+            lineErr.flush();
+            line.error = errorText.trimmed();
+            return;
+        }
+        session.engine.setVerifyWrites(verify);
+        LinkReport lineReport(parser, session.link, log);
+        for (int station : stations) {
+            quint16 type = 0;
+            if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type))
+                continue;
+            StationOutcome s;
+            s.station = station;
+            s.port = line.port;
+            const QStringList files = QDir(dir).entryList(
+                {QStringLiteral("station-%1-*.KXB").arg(station, 3, 10, QLatin1Char('0'))}, QDir::Files, QDir::Name);
+            if (files.size() != 1) {
+                s.result = files.isEmpty() ? QStringLiteral("failed: no backup file")
+                                           : QStringLiteral("failed: more than one backup file");
+                line.stations << s;
+                continue;
+            }
+            session.settings.stationAddress = station;
+            if (!session.loadProject(QDir(dir).filePath(files.first()))) {
+                s.result = QStringLiteral("failed: backup file not loaded");
+                line.stations << s;
+                continue;
+            }
+            s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
+            s.firmware = QString::number(session.memory.selection.FlashNumber);
+            if (session.commands.WriteAllCommand()) {
+                s.ok = true;
+                s.parameters = session.engine.writeReport().written;
+                s.result = verify ? QStringLiteral("ok, verified") : QStringLiteral("ok");
+            } else {
+                const TransferEngine::WriteReport& written = session.engine.writeReport();
+                s.parameters = written.written;
+                s.result = !written.verifyDifferences.isEmpty()
+                               ? QStringLiteral("failed: %1 difference(s) on read-back").arg(written.verifyDifferences.size())
+                               : QStringLiteral("failed: %1 written, the drive holds a mix").arg(written.written);
+            }
+            line.stations << s;
+        }
+        log.flush();
+    });
+    return report(lines, "drives", out, err);
+}
+
+} // namespace kx

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class QCommandLineParser;
+class QTextStream;
+
+namespace kx {
+
+// "1-31", "1,3,5-7": stations 1..31 in the order given, each once; false on anything else.
+bool parseStationList(const QString& text, QList<int>& stations);
+
+// kxlink-cli backup --network LIST --out-dir DIR [--port P ...]: every drive found on each line into
+// DIR/station-NNN-MODEL.KXB, the lines side by side (a thread per line, one exchange at a time on
+// each), then a summary table. Exit 0 when every drive found was backed up, 1 otherwise.
+int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStream& err);
+
+// kxlink-cli write --network LIST --dir DIR --yes [--port P ...]: each listed station's backup from
+// DIR written back (read back and compared unless --no-verify), a summary table; exit 0 only when
+// every listed station got its file.
+int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStream& err);
+
+} // namespace kx

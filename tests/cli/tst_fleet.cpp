@@ -1,0 +1,146 @@
+#include "cli/FleetCommands.h"
+#include "cli/TransferCommands.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kx;
+
+// Fleet backup and restore over two lines at once: a pty and a Modbus TCP gateway, each served by a
+// kx300-sim process of its own (the lines run on threads of their own, so the drives must not need
+// this thread).
+class TestFleet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void stationLists_data();
+    void stationLists();
+    void backupThenRestoreBothLines();
+
+private:
+    QString startSimulator(QProcess& sim, const QStringList& arguments);
+    QProcess m_ptySim;
+    QProcess m_gatewaySim;
+    QString m_pty;
+    QString m_gateway;
+    QTemporaryDir m_dir;
+};
+
+QString TestFleet::startSimulator(QProcess& sim, const QStringList& arguments)
+{
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(QStringLiteral(KX_SIM_BINARY), arguments + QStringList{QStringLiteral("--baud"), QStringLiteral("9600")});
+    if (!sim.waitForReadyRead(10000))
+        return {};
+    return QString::fromLocal8Bit(sim.readLine()).trimmed();
+}
+
+void TestFleet::initTestCase()
+{
+    m_pty = startSimulator(m_ptySim, {QStringLiteral("--stations"), QStringLiteral("1,2"), QStringLiteral("--type"),
+                                      QStringLiteral("21")});
+    m_gateway = startSimulator(m_gatewaySim, {QStringLiteral("--stations"), QStringLiteral("5"), QStringLiteral("--type"),
+                                              QStringLiteral("3"), QStringLiteral("--firmware"), QStringLiteral("2"),
+                                              QStringLiteral("--modbus-tcp"), QStringLiteral("127.0.0.1:0")});
+    QVERIFY(m_pty.startsWith(QLatin1String("/dev/")));
+    QVERIFY(m_gateway.startsWith(QLatin1String("modbus-tcp://")));
+}
+
+void TestFleet::cleanupTestCase()
+{
+    for (QProcess* p : {&m_ptySim, &m_gatewaySim}) {
+        p->terminate();
+        p->waitForFinished(3000);
+    }
+}
+
+void TestFleet::stationLists_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("stations");
+    QTest::newRow("range") << "1-4" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("mixed") << "7,1,3-5,3" << QList<int>{7, 1, 3, 4, 5};
+    QTest::newRow("whole network") << "1-31" << [] {
+        QList<int> all;
+        for (int s = 1; s <= 31; ++s)
+            all << s;
+        return all;
+    }();
+    QTest::newRow("station 32") << "30-32" << QList<int>();
+    QTest::newRow("backwards") << "5-3" << QList<int>();
+    QTest::newRow("zero") << "0" << QList<int>();
+    QTest::newRow("words") << "all" << QList<int>();
+}
+
+void TestFleet::stationLists()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, stations);
+    QList<int> parsed;
+    QCOMPARE(parseStationList(text, parsed), !stations.isEmpty());
+    if (!stations.isEmpty())
+        QCOMPARE(parsed, stations);
+}
+
+struct CliRun
+{
+    int status = -1;
+    QStringList lines;
+};
+
+static CliRun run(int (*command)(const QStringList&, QTextStream&, QTextStream&), const QStringList& args)
+{
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    CliRun r;
+    r.status = command(args + QStringList{QStringLiteral("--baud"), QStringLiteral("9600")}, out, err);
+    out.flush();
+    err.flush();
+    for (const QString& line : (o + e).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("LOG: ")))
+            r.lines << line;
+    return r;
+}
+
+void TestFleet::backupThenRestoreBothLines()
+{
+    const QString dir = m_dir.filePath(QStringLiteral("cabinet"));
+    const CliRun backup = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-6"), QStringLiteral("--out-dir"),
+                                                 dir, QStringLiteral("--port"), m_pty, QStringLiteral("--port"), m_gateway});
+    QVERIFY2(backup.status == 0, qPrintable(backup.lines.join(QLatin1Char('\n'))));
+    const QStringList table = backup.lines.mid(backup.lines.indexOf(QStringLiteral(
+        "station\tport\tmodel\tfirmware\tparameters\tresult")));
+    QCOMPARE(table.value(1), QStringLiteral("001\t%1\t4001\t4\t190\tok").arg(m_pty));
+    QCOMPARE(table.value(2), QStringLiteral("002\t%1\t4001\t4\t190\tok").arg(m_pty));
+    QCOMPARE(table.value(3), QStringLiteral("005\t%1\t2003\t2\t178\tok").arg(m_gateway));
+    QCOMPARE(table.value(4), QStringLiteral("drives\t3"));
+    QCOMPARE(QDir(dir).entryList(QDir::Files),
+             (QStringList{"station-001-4001.KXB", "station-002-4001.KXB", "station-005-2003.KXB"}));
+
+    // Back again, read back and compared; a station without a backup fails the run.
+    QVERIFY(QFile::remove(QDir(dir).filePath(QStringLiteral("station-002-4001.KXB"))));
+    const CliRun restore = run(runWriteCommand, {QStringLiteral("--network"), QStringLiteral("1-6"), QStringLiteral("--dir"), dir,
+                                                 QStringLiteral("--yes"), QStringLiteral("--port"), m_pty,
+                                                 QStringLiteral("--port"), m_gateway});
+    QCOMPARE(restore.status, 1);
+    QVERIFY2(restore.lines.contains(QStringLiteral("002\t%1\t-\t-\t0\tfailed: no backup file").arg(m_pty)),
+             qPrintable(restore.lines.join(QLatin1Char('\n'))));
+    const QStringList verified = restore.lines.filter(QStringLiteral("ok, verified"));
+    QCOMPARE(verified.size(), 2);
+    QVERIFY(verified.first().startsWith(QLatin1String("001\t")));
+    QVERIFY(verified.last().startsWith(QLatin1String("005\t")));
+
+    // Without --yes nothing is written.
+    QCOMPARE(run(runWriteCommand, {QStringLiteral("--network"), QStringLiteral("1"), QStringLiteral("--dir"), dir,
+                                   QStringLiteral("--port"), m_pty})
+                 .status,
+             2);
+}
+
+QTEST_GUILESS_MAIN(TestFleet)
+#include "tst_fleet.moc"
