@@ -4,17 +4,17 @@
 #include "app/LinkWiring.h"
 #include "app/Preferences.h"
 #include "app/ShellState.h"
-#include "app/TMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "comm/DriveLink.h"
 #include "comm/DrivePreferences.h"
 #include "comm/DriveRecognition.h"
 #include "comm/NetworkScan.h"
 #include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
-#include "comm/TCTRLMETH.h"
-#include "comm/TNETWSCAN.h"
-#include "comm/TNWT.h"
-#include "comm/TWinV.h"
+#include "comm/ui/DriveSelectionWindow.h"
+#include "comm/ui/NetworkScanWindow.h"
+#include "comm/ui/NetworkTreeWindow.h"
+#include "comm/ui/DriveRecognitionWindow.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
@@ -26,17 +26,17 @@
 
 namespace kx {
 
-DriveWiring::DriveWiring(TMainForm& mainForm, AppContext& context, LinkWiring& link)
-    : m_main(mainForm), m_ctx(context), m_link(link), m_prefs(std::make_unique<DrivePreferences>()),
+DriveWiring::DriveWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link)
+    : m_main(mainWindow), m_ctx(context), m_link(link), m_prefs(std::make_unique<DrivePreferences>()),
       m_nodes(std::make_unique<NodeTable>())
 {
     DriveLink& driveLink = link.link();
     m_recognition = std::make_unique<DriveRecognition>(driveLink, m_ctx.memory, m_ctx.prompt, *m_prefs);
     m_network = std::make_unique<NetworkScan>(driveLink, *m_recognition, *m_nodes, m_ctx.prompt, m_ctx.log, *m_prefs);
-    m_winV = std::make_unique<TWinV>(&m_main);
-    m_selection = std::make_unique<TCTRLMETH>(m_ctx.memory, *m_recognition, driveLink, m_ctx.prompt, m_ctx.log,
+    m_winV = std::make_unique<DriveRecognitionWindow>(&m_main);
+    m_selection = std::make_unique<DriveSelectionWindow>(m_ctx.memory, *m_recognition, driveLink, m_ctx.prompt, m_ctx.log,
                                               *m_prefs, &m_main);
-    m_tree = std::make_unique<TNWT>(*m_nodes, m_ctx.prompt, &m_main);
+    m_tree = std::make_unique<NetworkTreeWindow>(*m_nodes, m_ctx.prompt, &m_main);
     wire();
 }
 
@@ -78,7 +78,7 @@ void DriveWiring::wire()
         m_prefs->ShowScanInformation = show;
         m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L12"), show);
     };
-    m_selection->openSerialSetup = [this] { m_link.SerialSetupClick(); };
+    m_selection->openSerialSetup = [this] { m_link.showSerialSetup(); };
     m_selection->showHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     m_tree->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
 
@@ -97,12 +97,12 @@ void DriveWiring::wire()
                 combo->addItem(QStringLiteral("      ") + child, child);
         }
     };
-    network.openScanWindow = [this] { ScanNetworkClick(); };
+    network.openScanWindow = [this] { scanNetwork(); };
     network.selectNetworkNode = [this] { return m_tree->SelectNetworkNode(); };
 
     m_main.hooks.scanDrive = [this] { return scanAndTake(); };
-    m_main.wire(MainCommand::ScanNetwork, [this] { ScanNetworkClick(); });
-    m_main.wire(MainCommand::GoNetwork, [this] { GoNetworkClick(); });
+    m_main.wire(MainCommand::ScanNetwork, [this] { scanNetwork(); });
+    m_main.wire(MainCommand::GoNetwork, [this] { goToNetworkNode(); });
     if (QAction* go = m_main.item(QStringLiteral("GoNetwork")))
         go->setToolTip(QStringLiteral("Select network item and then press 'Go' button"));
 }
@@ -116,15 +116,15 @@ bool DriveWiring::scanAndTake()
     return true;
 }
 
-void DriveWiring::ScanNetworkClick()
+void DriveWiring::scanNetwork()
 {
     syncPreferences();
     // Created per scan, as its start timer runs once.
-    TNETWSCAN window(*m_network, &m_main);
+    NetworkScanWindow window(*m_network, &m_main);
     m_ctx.runModal(window);
 }
 
-void DriveWiring::GoNetworkClick()
+void DriveWiring::goToNetworkNode()
 {
     QComboBox* combo = networkCombo();
     if (!combo || combo->currentIndex() < 0)

@@ -14,10 +14,10 @@ struct AppContext;
 class DriveRecognition;
 class LinkWiring;
 class NetworkScan;
-class TCTRLMETH;
-class TMainForm;
-class TNWT;
-class TWinV;
+class DriveSelectionWindow;
+class MainWindow;
+class NetworkTreeWindow;
+class DriveRecognitionWindow;
 struct DrivePreferences;
 
 // Drive recognition and the drive network in the windowed program: the Drive Selection,
@@ -27,20 +27,20 @@ struct DrivePreferences;
 class DriveWiring
 {
 public:
-    DriveWiring(TMainForm& mainForm, AppContext& context, LinkWiring& link);
+    DriveWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link);
     ~DriveWiring();
 
     DriveRecognition& recognition() { return *m_recognition; }
     NetworkScan& networkScan() { return *m_network; }
     NodeTable& nodes() { return *m_nodes; }
-    TCTRLMETH& selectionWindow() { return *m_selection; }
-    TNWT& treeWindow() { return *m_tree; }
+    DriveSelectionWindow& selectionWindow() { return *m_selection; }
+    NetworkTreeWindow& treeWindow() { return *m_tree; }
     DrivePreferences& preferences() { return *m_prefs; }
 
     // "Scan Network": the Drive Network window runs the scan.
-    void ScanNetworkClick();
+    void scanNetwork();
     // "Go!" on the entry selected in NETWORK.
-    void GoNetworkClick();
+    void goToNetworkNode();
     // The silent scan of the online sequence; takes the scanned drive on success.
     bool scanAndTake();
     // "Go!" on a node's Parameters entry: take the drive over, read all, commit, overview.
@@ -55,16 +55,16 @@ private:
     void wire();
     QComboBox* networkCombo() const;
 
-    TMainForm& m_main;
+    MainWindow& m_main;
     AppContext& m_ctx;
     LinkWiring& m_link;
     std::unique_ptr<DrivePreferences> m_prefs;
     std::unique_ptr<NodeTable> m_nodes;
     std::unique_ptr<DriveRecognition> m_recognition;
     std::unique_ptr<NetworkScan> m_network;
-    std::unique_ptr<TWinV> m_winV;
-    std::unique_ptr<TCTRLMETH> m_selection;
-    std::unique_ptr<TNWT> m_tree;
+    std::unique_ptr<DriveRecognitionWindow> m_winV;
+    std::unique_ptr<DriveSelectionWindow> m_selection;
+    std::unique_ptr<NetworkTreeWindow> m_tree;
 };
 
 } // namespace kx

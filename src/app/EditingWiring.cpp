@@ -4,9 +4,9 @@
 #include "app/Preferences.h"
 #include "app/PrinterDialogs.h"
 #include "app/ShellState.h"
-#include "app/TMainForm.h"
-#include "editing/TGroupPage.h"
-#include "editing/TPRMVIEW1.h"
+#include "app/ui/MainWindow.h"
+#include "editing/ui/ParameterGroupPage.h"
+#include "editing/ui/ParameterOverviewWindow.h"
 #include "model/ProgramMemory.h"
 #include "services/PromptService.h"
 
@@ -37,7 +37,7 @@ bool printImage(PrinterDialogs& dialogs, QWidget* window)
 
 } // namespace
 
-EditingWiring::EditingWiring(AppContext& context, TMainForm& main) : m_ctx(context), m_main(main)
+EditingWiring::EditingWiring(AppContext& context, MainWindow& main) : m_ctx(context), m_main(main)
 {
     const MainCommand groups[] = {MainCommand::GroupAn, MainCommand::GroupBn, MainCommand::GroupCn,
                                   MainCommand::GroupSn};
@@ -68,13 +68,13 @@ GroupPageContext EditingWiring::pageContext()
     return c;
 }
 
-TPRMVIEW1& EditingWiring::overview()
+ParameterOverviewWindow& EditingWiring::overview()
 {
     if (!m_overview) {
         OverviewContext c{pageContext()};
         c.log = &m_ctx.log;
         c.projectName = [this] { return m_ctx.state.Information.ProjectName; };
-        m_overview = std::make_unique<TPRMVIEW1>(std::move(c), &m_main);
+        m_overview = std::make_unique<ParameterOverviewWindow>(std::move(c), &m_main);
         m_overview->setWindowFlag(Qt::Window);
     }
     m_overview->setPreferences(m_ctx.prefs.L15, m_ctx.prefs.L20);

@@ -8,15 +8,15 @@ namespace kx {
 struct AppContext;
 struct GroupPageContext;
 class GroupTransmitter;
-class TMainForm;
-class TPRMVIEW1;
+class MainWindow;
+class ParameterOverviewWindow;
 
 // Gives the main window its parameter-editing commands: the four group pages, the overview of
 // program memory and the modified parameter list.
 class EditingWiring
 {
 public:
-    EditingWiring(AppContext& context, TMainForm& main);
+    EditingWiring(AppContext& context, MainWindow& main);
     ~EditingWiring();
 
     // On a network link, has the user pick the drive a page talks to; false ends the command.
@@ -25,7 +25,7 @@ public:
     void setTransmitter(GroupTransmitter* transmitter) { m_transmitter = transmitter; }
     // The overview window, created once and reused (the modified list makes a fresh one); it
     // reads the preferences as they are when it is asked for.
-    TPRMVIEW1& overview();
+    ParameterOverviewWindow& overview();
     void openProgramMemoryOverview();
     void openModifiedList();
     // What a group page needs, with the preferences as they stand now.
@@ -33,9 +33,9 @@ public:
 
 private:
     AppContext& m_ctx;
-    TMainForm& m_main;
+    MainWindow& m_main;
     GroupTransmitter* m_transmitter = nullptr;
-    std::unique_ptr<TPRMVIEW1> m_overview;
+    std::unique_ptr<ParameterOverviewWindow> m_overview;
 };
 
 } // namespace kx

@@ -3,15 +3,15 @@
 #include "app/AppContext.h"
 #include "app/Preferences.h"
 #include "app/ShellState.h"
-#include "app/TMainForm.h"
-#include "app/TUserInformation.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/ProjectInformationWindow.h"
 #include "model/ProgramMemory.h"
 
 #include <QApplication>
 
 namespace kx {
 
-FileCommandWiring::FileCommandWiring(AppContext& context, TMainForm& main, TUserInformation* information)
+FileCommandWiring::FileCommandWiring(AppContext& context, MainWindow& main, ProjectInformationWindow* information)
     : m_ctx(context), m_main(main)
 {
     FileCommands::Hooks hooks;

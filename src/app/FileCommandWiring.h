@@ -9,15 +9,15 @@
 namespace kx {
 
 struct AppContext;
-class TMainForm;
-class TUserInformation;
+class MainWindow;
+class ProjectInformationWindow;
 
 // Gives the main window its file commands: Open, Open backup, Save, Save as, the reopen items
 // and the project named on the command line, all on the file-command logic.
 class FileCommandWiring
 {
 public:
-    FileCommandWiring(AppContext& context, TMainForm& main, TUserInformation* information);
+    FileCommandWiring(AppContext& context, MainWindow& main, ProjectInformationWindow* information);
 
     FileCommands& commands() { return *m_commands; }
     // Set by the subsystems that come later.
@@ -31,7 +31,7 @@ private:
     bool withPreferences(F&& command);
 
     AppContext& m_ctx;
-    TMainForm& m_main;
+    MainWindow& m_main;
     FilePreferences m_preferences;
     std::unique_ptr<FileCommands> m_commands;
 };

@@ -3,13 +3,13 @@
 #include "app/AppContext.h"
 #include "app/Preferences.h"
 #include "app/ShellState.h"
-#include "app/TMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "comm/DriveLink.h"
 #include "comm/PortDeviceMap.h"
 #include "comm/SerialSettings.h"
 #include "comm/SystemSerialPort.h"
-#include "comm/TERRFORM.h"
-#include "comm/TSerialsetup.h"
+#include "comm/ui/CommErrorWindow.h"
+#include "comm/ui/SerialSetupWindow.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
@@ -24,8 +24,8 @@
 
 namespace kx {
 
-LinkWiring::LinkWiring(TMainForm& mainForm, AppContext& context, const SimOptions* simulate)
-    : m_main(mainForm), m_ctx(context), m_settings(std::make_unique<SerialSettings>())
+LinkWiring::LinkWiring(MainWindow& mainWindow, AppContext& context, const SimOptions* simulate)
+    : m_main(mainWindow), m_ctx(context), m_settings(std::make_unique<SerialSettings>())
 {
     if (simulate) {
         m_bus = std::make_unique<DriveBus>();
@@ -42,10 +42,10 @@ LinkWiring::LinkWiring(TMainForm& mainForm, AppContext& context, const SimOption
     m_link->setPort(m_port.get());
     m_link->setParameterTable(&m_ctx.memory.table);
     m_link->setIgnoreCommErrorsSource([this] { return m_ctx.prefs.L22; });
-    m_error = std::make_unique<TERRFORM>(&m_main);
+    m_error = std::make_unique<CommErrorWindow>(&m_main);
     m_error->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     m_link->setErrorPrompt(m_error.get());
-    m_setup = std::make_unique<TSerialsetup>(*m_link, m_ctx.settings, m_ctx.prompt, m_ctx.log, m_devices, &m_main);
+    m_setup = std::make_unique<SerialSetupWindow>(*m_link, m_ctx.settings, m_ctx.prompt, m_ctx.log, m_devices, &m_main);
     m_setup->showHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     wire();
 }
@@ -69,7 +69,7 @@ void LinkWiring::wire()
     QObject::connect(&link, &DriveLink::offlineShown, &m_main, [this] { showLinkState(false); });
     QObject::connect(&link, &DriveLink::beep, &m_main, [] { QApplication::beep(); });
 
-    MainFormHooks& hooks = m_main.hooks;
+    MainWindowHooks& hooks = m_main.hooks;
     hooks.isOnline = [&link] { return link.Online(); };
     hooks.isNetwork = [this] { return m_settings->isNetwork(); };
     hooks.networkScanned = [&link] { return link.networkScanned(); };
@@ -88,8 +88,8 @@ void LinkWiring::wire()
         if (link.Online())
             link.GoOffline();
     };
-    m_main.wire(MainCommand::GoOnline, [this] { OLNClick(); });
-    m_main.wire(MainCommand::SerialSetup, [this] { SerialSetupClick(); });
+    m_main.wire(MainCommand::GoOnline, [this] { toggleOnline(); });
+    m_main.wire(MainCommand::SerialSetup, [this] { showSerialSetup(); });
     showLinkState(false);
 }
 
@@ -110,7 +110,7 @@ void LinkWiring::setNetworkBarVisible(bool visible)
         bar->setVisible(visible);
 }
 
-void LinkWiring::OLNClick()
+void LinkWiring::toggleOnline()
 {
     if (m_link->Online()) {
         m_link->GoOffline();
@@ -123,7 +123,7 @@ void LinkWiring::OLNClick()
         afterGoingOnline();
 }
 
-void LinkWiring::SerialSetupClick()
+void LinkWiring::showSerialSetup()
 {
     m_ctx.runModal(*m_setup);
     setNetworkBarVisible(m_settings->isNetwork());

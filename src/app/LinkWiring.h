@@ -11,9 +11,9 @@ class DriveBus;
 class DriveLink;
 class PortDeviceMap;
 class SerialPort;
-class TERRFORM;
-class TMainForm;
-class TSerialsetup;
+class CommErrorWindow;
+class MainWindow;
+class SerialSetupWindow;
 struct SerialSettings;
 struct SimOptions;
 
@@ -24,13 +24,13 @@ class LinkWiring
 {
 public:
     // simulate: build a simulated drive bus from these options and put it on Com1.
-    LinkWiring(TMainForm& mainForm, AppContext& context, const SimOptions* simulate = nullptr);
+    LinkWiring(MainWindow& mainWindow, AppContext& context, const SimOptions* simulate = nullptr);
     ~LinkWiring();
 
     DriveLink& link() { return *m_link; }
     SerialSettings& settings() { return *m_settings; }
-    TSerialsetup& setupWindow() { return *m_setup; }
-    TERRFORM& errorWindow() { return *m_error; }
+    SerialSetupWindow& setupWindow() { return *m_setup; }
+    CommErrorWindow& errorWindow() { return *m_error; }
     DriveBus* simulatedBus() { return m_bus.get(); }
 
     // What follows once the link is online: the questions and scans with L3 off (online button),
@@ -39,24 +39,24 @@ public:
     std::function<bool()> automaticScan;
 
     // The online button (OLN, StatusPanel1, "Go Online/Offline").
-    void OLNClick();
+    void toggleOnline();
     // The "Serial setup" command.
-    void SerialSetupClick();
+    void showSerialSetup();
 
 private:
     void wire();
     void showLinkState(bool online);
     void setNetworkBarVisible(bool visible);
 
-    TMainForm& m_main;
+    MainWindow& m_main;
     AppContext& m_ctx;
     std::unique_ptr<SerialSettings> m_settings;
     std::unique_ptr<DriveBus> m_bus;
     std::unique_ptr<SerialPort> m_port;
     PortDeviceMap* m_devices = nullptr;
     std::unique_ptr<DriveLink> m_link;
-    std::unique_ptr<TERRFORM> m_error;
-    std::unique_ptr<TSerialsetup> m_setup;
+    std::unique_ptr<CommErrorWindow> m_error;
+    std::unique_ptr<SerialSetupWindow> m_setup;
 };
 
 } // namespace kx

@@ -4,24 +4,24 @@
 #include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
 #include "app/ShellState.h"
-#include "app/TMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "comm/DriveLink.h"
 #include "comm/DrivePreferences.h"
-#include "comm/TCTRLMETH.h"
-#include "editing/TPRMVIEW1.h"
+#include "comm/ui/DriveSelectionWindow.h"
+#include "editing/ui/ParameterOverviewWindow.h"
 #include "model/ProgramMemory.h"
 #include "transfer/DriveCommands.h"
 #include "transfer/FactoryDefaults.h"
-#include "transfer/TINITMODE.h"
-#include "transfer/TStatusWin.h"
+#include "transfer/ui/DriveInitializationWindow.h"
+#include "transfer/ui/DataTransferWindow.h"
 #include "transfer/TransferEngine.h"
 
 #include <QApplication>
 
 namespace kx {
 
-TransferWiring::TransferWiring(TMainForm& mainForm, AppContext& context, LinkWiring& link, DriveWiring& drives)
-    : m_main(mainForm), m_ctx(context), m_link(link), m_drives(drives)
+TransferWiring::TransferWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives)
+    : m_main(mainWindow), m_ctx(context), m_link(link), m_drives(drives)
 {
     DriveLink& driveLink = link.link();
     m_engine = std::make_unique<TransferEngine>(driveLink, m_ctx.memory, m_ctx.prompt, m_ctx.log,
@@ -30,8 +30,8 @@ TransferWiring::TransferWiring(TMainForm& mainForm, AppContext& context, LinkWir
                                                  drives.preferences(), drives.recognition(), drives.networkScan(),
                                                  *m_engine);
     m_defaults = std::make_unique<FactoryDefaults>(m_ctx.memory, m_ctx.prompt, m_ctx.log, driveLink, *m_commands);
-    m_status = std::make_unique<TStatusWin>(*m_engine, m_ctx.prompt, &m_main);
-    m_init = std::make_unique<TINITMODE>(m_ctx.settings, &m_main);
+    m_status = std::make_unique<DataTransferWindow>(*m_engine, m_ctx.prompt, &m_main);
+    m_init = std::make_unique<DriveInitializationWindow>(m_ctx.settings, &m_main);
     wire();
 }
 
@@ -54,19 +54,19 @@ void TransferWiring::wire()
     m_defaults->setClearModified([this] { m_ctx.state.MemoryModified = false; });
 
     DriveCommands::Hooks hooks;
-    hooks.openSerialSetup = [this] { m_link.SerialSetupClick(); };
+    hooks.openSerialSetup = [this] { m_link.showSerialSetup(); };
     hooks.showDriveSelection = [this] { m_ctx.runModal(m_drives.selectionWindow()); };
     hooks.refreshStatus = [this] { m_main.refreshStatus(); };
     hooks.openOverview = [this] {
-        if (TPRMVIEW1* view = overview ? overview() : nullptr)
+        if (ParameterOverviewWindow* view = overview ? overview() : nullptr)
             view->openProgramMemory();
     };
     hooks.buildComparison = [this](int, int, int scannedTypeCode, int scannedFlash) {
-        if (TPRMVIEW1* view = overview ? overview() : nullptr)
+        if (ParameterOverviewWindow* view = overview ? overview() : nullptr)
             view->showComparison(scannedTypeCode, scannedFlash);
     };
     hooks.showDriveSettings = [this] {
-        if (TPRMVIEW1* view = overview ? overview() : nullptr)
+        if (ParameterOverviewWindow* view = overview ? overview() : nullptr)
             view->openDriveMemory();
     };
     hooks.fileLoaded = [this](const QString& path) {

@@ -10,10 +10,10 @@ class DriveCommands;
 class DriveWiring;
 class FactoryDefaults;
 class LinkWiring;
-class TINITMODE;
-class TMainForm;
-class TPRMVIEW1;
-class TStatusWin;
+class DriveInitializationWindow;
+class MainWindow;
+class ParameterOverviewWindow;
+class DataTransferWindow;
 class TransferEngine;
 
 // Parameter transfer in the windowed program: the engine with its Data Transfer window, the
@@ -21,17 +21,17 @@ class TransferEngine;
 class TransferWiring
 {
 public:
-    TransferWiring(TMainForm& mainForm, AppContext& context, LinkWiring& link, DriveWiring& drives);
+    TransferWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives);
     ~TransferWiring();
 
     // The parameter overview the commands open (none: they end after their log line).
-    std::function<TPRMVIEW1*()> overview;
+    std::function<ParameterOverviewWindow*()> overview;
 
     TransferEngine& engine() { return *m_engine; }
     DriveCommands& commands() { return *m_commands; }
     FactoryDefaults& defaults() { return *m_defaults; }
-    TStatusWin& statusWindow() { return *m_status; }
-    TINITMODE& initWindow() { return *m_init; }
+    DataTransferWindow& statusWindow() { return *m_status; }
+    DriveInitializationWindow& initWindow() { return *m_init; }
 
 private:
     void wire();
@@ -39,15 +39,15 @@ private:
     template <typename F>
     void runCommand(F command);
 
-    TMainForm& m_main;
+    MainWindow& m_main;
     AppContext& m_ctx;
     LinkWiring& m_link;
     DriveWiring& m_drives;
     std::unique_ptr<TransferEngine> m_engine;
     std::unique_ptr<DriveCommands> m_commands;
     std::unique_ptr<FactoryDefaults> m_defaults;
-    std::unique_ptr<TStatusWin> m_status;
-    std::unique_ptr<TINITMODE> m_init;
+    std::unique_ptr<DataTransferWindow> m_status;
+    std::unique_ptr<DriveInitializationWindow> m_init;
 };
 
 } // namespace kx

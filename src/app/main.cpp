@@ -7,16 +7,16 @@
 #include "app/Preferences.h"
 #include "app/ShellState.h"
 #include "app/SingleInstance.h"
-#include "app/TAINVIEW.h"
-#include "app/TLOADING.h"
-#include "app/TMainForm.h"
-#include "app/TPSetup.h"
-#include "app/TUserInformation.h"
-#include "app/TUserInformation2.h"
-#include "app/TWarning.h"
-#include "app/TWelc.h"
+#include "app/ui/AinPictureWindow.h"
+#include "app/ui/LoadingWindow.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/ProgramSetupWindow.h"
+#include "app/ui/ProjectInformationWindow.h"
+#include "app/ui/ReportInformationWindow.h"
+#include "app/ui/OperatorWarningWindow.h"
+#include "app/ui/WelcomeWindow.h"
 #include "app/TransferWiring.h"
-#include "app/WidgetPrompt.h"
+#include "app/ui/WidgetPrompt.h"
 #include "files/FileHistory.h"
 #include "comm/NetworkScan.h"
 #include "model/ProgramMemory.h"
@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
     QStringList fileArgs = args;
     fileArgs.removeAll(QStringLiteral("--selftest"));
     removeSimulateArguments(fileArgs);
-    auto loading = std::make_unique<kx::TLOADING>(fileArgs);
+    auto loading = std::make_unique<kx::LoadingWindow>(fileArgs);
     loading->show();
     loading->repaint();
     QCoreApplication::processEvents();
@@ -157,35 +157,35 @@ int main(int argc, char* argv[])
                            [](QDialog& d) { return d.exec(); }};
 
     // Created once, in this order, for the whole run; the other subsystems' windows join here.
-    kx::TMainForm mainForm(context);
-    kx::TUserInformation userInformation(context, &mainForm);
-    kx::TPSetup setup(context, &mainForm);
-    kx::TAINVIEW ainView(&mainForm);
-    kx::TUserInformation2 reportInformation(context, &mainForm);
-    kx::TWarning warning(context, &mainForm);
-    kx::TWelc welcome(context, &mainForm);
-    mainForm.setShellWindows(&setup, &welcome, &userInformation, &reportInformation, &warning);
-    kx::FileCommandWiring files(context, mainForm, &userInformation);
-    kx::EditingWiring editing(context, mainForm);
+    kx::MainWindow mainWindow(context);
+    kx::ProjectInformationWindow userInformation(context, &mainWindow);
+    kx::ProgramSetupWindow setup(context, &mainWindow);
+    kx::AinPictureWindow ainView(&mainWindow);
+    kx::ReportInformationWindow reportInformation(context, &mainWindow);
+    kx::OperatorWarningWindow warning(context, &mainWindow);
+    kx::WelcomeWindow welcome(context, &mainWindow);
+    mainWindow.setShellWindows(&setup, &welcome, &userInformation, &reportInformation, &warning);
+    kx::FileCommandWiring files(context, mainWindow, &userInformation);
+    kx::EditingWiring editing(context, mainWindow);
     files.openOverview = [&editing] { editing.openProgramMemoryOverview(); };
-    kx::LinkWiring link(mainForm, context, simulate.get());
-    kx::DriveWiring drives(mainForm, context, link);
-    kx::TransferWiring transfers(mainForm, context, link, drives);
+    kx::LinkWiring link(mainWindow, context, simulate.get());
+    kx::DriveWiring drives(mainWindow, context, link);
+    kx::TransferWiring transfers(mainWindow, context, link, drives);
     transfers.overview = [&editing] { return &editing.overview(); };
     files.offerBackupDownload = [&transfers] { transfers.commands().OfferBackupDownload(); };
     kx::EngineGroupTransmitter transmitter(link.link(), transfers.engine());
-    transmitter.setSetupOpener([&link] { link.SerialSetupClick(); });
+    transmitter.setSetupOpener([&link] { link.showSerialSetup(); });
     editing.setTransmitter(&transmitter);
     editing.chooseNetworkNode = [&drives] { return drives.networkScan().ChooseNetworkNode(); };
 
-    QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainForm,
+    QObject::connect(&instance, &kx::SingleInstance::commandLineReceived, &mainWindow,
                      [&](const QString& line) {
-                         mainForm.showNormal();
-                         mainForm.raise();
-                         mainForm.activateWindow();
-                         if (!line.isEmpty() && QFileInfo(line).isFile() && mainForm.hooks.openProjectFile &&
+                         mainWindow.showNormal();
+                         mainWindow.raise();
+                         mainWindow.activateWindow();
+                         if (!line.isEmpty() && QFileInfo(line).isFile() && mainWindow.hooks.openProjectFile &&
                              !state.TransferBusy)
-                             mainForm.hooks.openProjectFile(line);
+                             mainWindow.hooks.openProjectFile(line);
                      });
 
     loading->hide();
@@ -195,11 +195,11 @@ int main(int argc, char* argv[])
         prefs.L50 = false;
         QTimer::singleShot(0, &app, [&] {
             const bool ok =
-                mainForm.isVisible() && mainForm.findChild<QObject*>(QStringLiteral("InfoCenter"));
+                mainWindow.isVisible() && mainWindow.findChild<QObject*>(QStringLiteral("InfoCenter"));
             QTextStream(stdout) << (ok ? "kxlink selftest: ok\n" : "kxlink selftest: FAILED\n");
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }
-    mainForm.show();
+    mainWindow.show();
     return app.exec();
 }

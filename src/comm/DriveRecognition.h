@@ -20,21 +20,21 @@ enum class ScanMode {
 };
 
 // Which drive the link talks to (firmware generation and drive type code), and carrying a
-// scanned or chosen drive into program memory. The windows TWinV and TCTRLMETH come in through
+// scanned or chosen drive into program memory. The windows DriveRecognitionWindow and DriveSelectionWindow come in through
 // Hooks; everything else is logic.
 //
-// What TCTRLMETH calls:
+// What DriveSelectionWindow calls:
 //  - Scan Drive button: ScanDrive(ScanMode::Window) (hooks: setScanButtonsEnabled, selectInWindow).
 //  - Accept: UpdateDriveSelection(FLASHNO position, DriveType position, shown firmware, shown type).
 //  - after an online scan: TakeScannedDrive(); selectInWindow moves its lists.
-// TWinV: the showRecognitionWindow hook, given the DTLABEL and FVLABEL texts; its Close button
+// DriveRecognitionWindow: the showRecognitionWindow hook, given the DTLABEL and FVLABEL texts; its Close button
 // stores L12 itself.
 class DriveRecognition
 {
 public:
     struct Hooks
     {
-        // TWinV, shown modally when L12 is on.
+        // DriveRecognitionWindow, shown modally when L12 is on.
         std::function<void(const QString& driveTypeText, const QString& firmwareText)> showRecognitionWindow;
         // Window mode: Accept, Cancel and Scan Drive of the Drive Selection window.
         std::function<void(bool enabled)> setScanButtonsEnabled;
@@ -71,12 +71,12 @@ public:
     void TakeScannedDrive();
     // Applies a choice of the two lists; true when program memory was reset.
     bool UpdateDriveSelection(int firmwarePosition, int driveTypeIndex, int shownFirmware, int shownDriveType);
-    // TCTRLMETH's Accept: an unchanged choice is applied at once; a changed one is logged and
+    // DriveSelectionWindow's Accept: an unchanged choice is applied at once; a changed one is logged and
     // applied only after "DRIVE SETUP HAS BEEN CHANGED, ..." is answered Yes. True when the
     // window may close.
     bool AcceptSelection(int firmwarePosition, int driveTypeIndex, int shownFirmware, int shownDriveType,
                          EventLog& log);
-    // TCTRLMETH's Cancel: the shown positions back into the selection, control method 0.
+    // DriveSelectionWindow's Cancel: the shown positions back into the selection, control method 0.
     void CancelSelection(int shownFirmware, int shownDriveType);
     // Read all, view and the network's "Go!": looks the scan up (L1/L9 rule), takes it as the
     // selection and resets program memory. False after "Firmware Version NOT SUPPORTED by

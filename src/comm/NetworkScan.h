@@ -17,10 +17,10 @@ struct DrivePreferences;
 // The multi-drop network: the station scan that fills the node table and the network tree, and
 // the network-mode check every single-drive command makes first.
 //
-// TNETWSCAN: its start timer calls ScanNetwork() once the window is on screen, shows the
+// NetworkScanWindow: its start timer calls ScanNetwork() once the window is on screen, shows the
 // progress the showProgress hook gives, and closes when it returns; its Cancel button calls
-// requestCancel() and closes. The main window's "Scan Network" command shows TNETWSCAN and is
-// the openScanWindow hook; TNWT's SelectNetworkNode is the selectNetworkNode hook.
+// requestCancel() and closes. The main window's "Scan Network" command shows NetworkScanWindow and is
+// the openScanWindow hook; NetworkTreeWindow's SelectNetworkNode is the selectNetworkNode hook.
 class NetworkScan
 {
 public:
@@ -37,9 +37,9 @@ public:
         std::function<void()> expandRoot;
         // Lets the user act between stations; QCoreApplication::processEvents when empty.
         std::function<void()> pumpEvents;
-        // "Scan Network": shows TNETWSCAN, which runs ScanNetwork.
+        // "Scan Network": shows NetworkScanWindow, which runs ScanNetwork.
         std::function<void()> openScanWindow;
-        // TNWT in selection mode: station address, or -1.
+        // NetworkTreeWindow in selection mode: station address, or -1.
         std::function<int()> selectNetworkNode;
     };
 

@@ -8,7 +8,7 @@
 namespace kx {
 
 // What the last network scan found at each station address 1..31, and how the network tree
-// names its entries (the TNETWSCAN, TNWT and main-window trees all use these texts).
+// names its entries (the NetworkScanWindow, NetworkTreeWindow and main-window trees all use these texts).
 class NodeTable
 {
 public:
@@ -43,7 +43,7 @@ public:
     static int addressOf(const QString& entryText);
     // Kind of a tree entry by the text it contains, ignoring case.
     static EntryKind kindOf(const QString& entryText);
-    // TNWT: entries whose click selects a node (" KX300" or ": Firmware Rev.#").
+    // NetworkTreeWindow: entries whose click selects a node (" KX300" or ": Firmware Rev.#").
     static bool selectsNode(const QString& entryText);
 
 private:

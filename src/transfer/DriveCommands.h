@@ -34,7 +34,7 @@ public:
     struct Hooks
     {
         std::function<void()> openSerialSetup;    // the "Serial setup" command
-        std::function<void()> showDriveSelection; // TCTRLMETH, modal
+        std::function<void()> showDriveSelection; // DriveSelectionWindow, modal
         std::function<void()> refreshStatus;      // menus, captions, status panels
         std::function<void()> openOverview;       // parameter overview of program memory (L7)
         // Overview in its comparison view, listing cleared (before the compare reads).

@@ -24,7 +24,7 @@ public:
     // "Restore program parameters to factory default": true when program memory was reset.
     bool RestoreDefaults();
 
-    // TINITMODE's Accept in its default-class mode: stores L24 ("1" for the 50 Hz class).
+    // DriveInitializationWindow's Accept in its default-class mode: stores L24 ("1" for the 50 Hz class).
     static void StoreDefaultClass(SettingsStore& store, bool motor50Hz);
 
 private:

@@ -4,7 +4,7 @@
 
 namespace kx {
 
-// The Data Transfer window (TStatusWin) as the engine drives it. The window's Abort button, its
+// The Data Transfer window (DataTransferWindow) as the engine drives it. The window's Abort button, its
 // closing and its focus-loss question act through TransferEngine::setTransferAbort(true).
 class TransferProgress
 {

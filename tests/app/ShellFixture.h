@@ -4,12 +4,12 @@
 #include "app/Preferences.h"
 #include "app/PrinterDialogs.h"
 #include "app/ShellState.h"
-#include "app/TMainForm.h"
-#include "app/TPSetup.h"
-#include "app/TUserInformation.h"
-#include "app/TUserInformation2.h"
-#include "app/TWarning.h"
-#include "app/TWelc.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/ProgramSetupWindow.h"
+#include "app/ui/ProjectInformationWindow.h"
+#include "app/ui/ReportInformationWindow.h"
+#include "app/ui/OperatorWarningWindow.h"
+#include "app/ui/WelcomeWindow.h"
 #include "files/FileHistory.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
@@ -72,12 +72,12 @@ struct ShellFixture
                        log,    prefs,   state,      history,
                        dir.path(), [this](QDialog& d) { return runModal(d); }};
 
-    std::unique_ptr<TMainForm> main;
-    TUserInformation* userInformation = nullptr;
-    TPSetup* setup = nullptr;
-    TUserInformation2* reportInformation = nullptr;
-    TWarning* warning = nullptr;
-    TWelc* welcome = nullptr;
+    std::unique_ptr<MainWindow> main;
+    ProjectInformationWindow* userInformation = nullptr;
+    ProgramSetupWindow* setup = nullptr;
+    ReportInformationWindow* reportInformation = nullptr;
+    OperatorWarningWindow* warning = nullptr;
+    WelcomeWindow* welcome = nullptr;
     bool ended = false;
     int saveAsCalls = 0;
     QStringList opened;
@@ -94,12 +94,12 @@ struct ShellFixture
 
     void build()
     {
-        main = std::make_unique<TMainForm>(context);
-        userInformation = new TUserInformation(context, main.get());
-        setup = new TPSetup(context, main.get());
-        reportInformation = new TUserInformation2(context, main.get());
-        warning = new TWarning(context, main.get());
-        welcome = new TWelc(context, main.get());
+        main = std::make_unique<MainWindow>(context);
+        userInformation = new ProjectInformationWindow(context, main.get());
+        setup = new ProgramSetupWindow(context, main.get());
+        reportInformation = new ReportInformationWindow(context, main.get());
+        warning = new OperatorWarningWindow(context, main.get());
+        welcome = new WelcomeWindow(context, main.get());
         main->setShellWindows(setup, welcome, userInformation, reportInformation, warning);
         main->hooks.endProcess = [this] { ended = true; };
         main->hooks.saveAs = [this] {

@@ -3,18 +3,18 @@
 #include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
 #include "app/TransferWiring.h"
-#include "editing/TGroupPage.h"
-#include "editing/TPRMVIEW1.h"
+#include "editing/ui/ParameterGroupPage.h"
+#include "editing/ui/ParameterOverviewWindow.h"
 #include "transfer/EngineGroupTransmitter.h"
-#include "transfer/TStatusWin.h"
+#include "transfer/ui/DataTransferWindow.h"
 #include "transfer/TransferEngine.h"
 #include "comm/NetworkScan.h"
 #include "comm/NodeTable.h"
-#include "comm/TCTRLMETH.h"
-#include "comm/TNWT.h"
+#include "comm/ui/DriveSelectionWindow.h"
+#include "comm/ui/NetworkTreeWindow.h"
 #include "comm/DriveLink.h"
 #include "comm/SerialSettings.h"
-#include "comm/TSerialsetup.h"
+#include "comm/ui/SerialSetupWindow.h"
 #include "model/DriveCatalogue.h"
 #include "model/ValueConventions.h"
 #include "sim/DriveBus.h"
@@ -317,9 +317,9 @@ void TestLinkWiring::timersAreTheLinkClocks()
 void TestLinkWiring::setupWindowScreenshot()
 {
     LinkRig rig;
-    TSerialsetup& window = rig.wiring->setupWindow();
+    SerialSetupWindow& window = rig.wiring->setupWindow();
     window.show();
-    window.TestComClick();
+    window.testCommunication();
     const QString dir = QStringLiteral(KX_SCREENSHOT_DIR);
     QDir().mkpath(dir);
     QVERIFY(window.grab().save(dir + QStringLiteral("/TSerialsetup.png")));
@@ -475,7 +475,7 @@ void TestLinkWiring::readAllShowsProgress()
     rig.prefs.L7 = false;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
-    TStatusWin& status = rig.transfers->statusWindow();
+    DataTransferWindow& status = rig.transfers->statusWindow();
     int shown = 0;
     QObject::connect(&rig.link(), &DriveLink::frameSent, &status, [&] { shown += status.isVisible() ? 1 : 0; });
     rig.main->run(MainCommand::ReadAll);
@@ -493,7 +493,7 @@ void TestLinkWiring::abortStopsAWrite()
     rig.prefs.L12 = false;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
-    TStatusWin& status = rig.transfers->statusWindow();
+    DataTransferWindow& status = rig.transfers->statusWindow();
     int writes = 0;
     // Abort pressed while the third parameter register is being written.
     QObject::connect(&rig.link(), &DriveLink::frameSent, &status, [&](const QByteArray& frame) {
@@ -509,7 +509,7 @@ void TestLinkWiring::abortStopsAWrite()
 void TestLinkWiring::closingTheTransferWindowAborts()
 {
     LinkRig rig({1}, 1, true);
-    TStatusWin& status = rig.transfers->statusWindow();
+    DataTransferWindow& status = rig.transfers->statusWindow();
     int beeps = 0;
     status.beep = [&] { ++beeps; };
     status.ShowTransferWindow();
@@ -532,16 +532,16 @@ void TestLinkWiring::turningAwayAsksToAbort()
     QFETCH(int, answer);
     QFETCH(bool, aborted);
     LinkRig rig({1}, 1, true);
-    TStatusWin& status = rig.transfers->statusWindow();
+    DataTransferWindow& status = rig.transfers->statusWindow();
     status.ShowTransferWindow();
     rig.prompt.queueAnswer(PromptAnswer(answer));
-    status.FormDeactivate();
+    status.handleFocusLoss();
     QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Abort Data Transfer?")});
     QCOMPARE(rig.transfers->engine().TransferAbort(), aborted);
     QCOMPARE(status.isVisible(), !aborted);
     status.HideTransferWindow();
     rig.prompt.clear();
-    status.FormDeactivate(); // hidden: nothing to ask
+    status.handleFocusLoss(); // hidden: nothing to ask
     QVERIFY(rig.prompt.texts().isEmpty());
 }
 
@@ -595,7 +595,7 @@ void TestLinkWiring::driveWindowScreenshots()
         w.hide();
     };
     shoot(rig.drives->selectionWindow(), "TCTRLMETH");
-    TStatusWin& status = rig.transfers->statusWindow();
+    DataTransferWindow& status = rig.transfers->statusWindow();
     status.SetTransferInfo(QStringLiteral("Reading parameters from drive"));
     status.SetTransferMax(4);
     status.SetTransferStep(3, QStringLiteral("10.0 s"), QStringLiteral("Bn-01 Acceleration time 1"));
@@ -616,7 +616,7 @@ void TestLinkWiring::readAllOpensTheOverview()
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     OverviewContext context{GroupPageContext{rig.memory, rig.prompt}};
     context.log = &rig.log;
-    TPRMVIEW1 view(std::move(context));
+    ParameterOverviewWindow view(std::move(context));
     rig.transfers->overview = [&view] { return &view; };
     QString title;
     QTimer closer;
@@ -624,7 +624,7 @@ void TestLinkWiring::readAllOpensTheOverview()
     QObject::connect(&closer, &QTimer::timeout, &view, [&] {
         if (view.isVisible()) {
             title = view.windowTitle();
-            view.ExitClick();
+            view.closeOverview();
         }
     });
     closer.start();
@@ -642,12 +642,12 @@ void TestLinkWiring::transmitGroupReachesTheSimulatedDrive()
     EngineGroupTransmitter transmitter(rig.wiring->link(), rig.transfers->engine());
     GroupPageContext pages{rig.memory, rig.prompt};
     pages.transmitter = &transmitter;
-    TGroupPage page('B', pages);
+    ParameterGroupPage page('B', pages);
     BindGroupPage('B', page, rig.memory, {});
     page.show();
     page.findChild<QLineEdit*>(QStringLiteral("Bn_02"))->setText(QStringLiteral("33.3"));
-    page.TRANSMITClick();
-    page.ESCCANCELClick();
+    page.transmitGroup();
+    page.discardChanges();
 
     quint16 word = 0;
     QVERIFY(rig.wiring->link().ReadRegister(1, 1281, word));

@@ -6,7 +6,7 @@
 #include "app/KxApplication.h"
 #include "app/Preferences.h"
 #include "app/SingleInstance.h"
-#include "app/TLOADING.h"
+#include "app/ui/LoadingWindow.h"
 #include "app/UpdateChecker.h"
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
@@ -468,13 +468,13 @@ void TestShell::documentsBuiltBesideProgram()
 
 void TestShell::startupFileJoined()
 {
-    QCOMPARE(TLOADING::startupFileFrom(
+    QCOMPARE(LoadingWindow::startupFileFrom(
                  {QStringLiteral("/home/me/my"), QStringLiteral("pump"), QStringLiteral("project.KX3")}),
              QStringLiteral("/home/me/my pump project.KX3"));
-    QCOMPARE(TLOADING::startupFileFrom({QStringLiteral("--simulate"), QStringLiteral("--settings"),
+    QCOMPARE(LoadingWindow::startupFileFrom({QStringLiteral("--simulate"), QStringLiteral("--settings"),
                                         QStringLiteral("/tmp/s.ini"), QStringLiteral("a.KX3")}),
              QStringLiteral("a.KX3"));
-    QCOMPARE(TLOADING::startupFileFrom({}), QString());
+    QCOMPARE(LoadingWindow::startupFileFrom({}), QString());
 }
 
 void TestShell::unhandledExceptionEndsProgram()

@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
 
 #include "app/HelpRouter.h"
-#include "app/InfoCenter.h"
-#include "app/WidgetPrompt.h"
+#include "app/ui/InfoCenter.h"
+#include "app/ui/WidgetPrompt.h"
 #include "model/DriveCatalogue.h"
 
 #include <QAbstractButton>
@@ -170,7 +170,7 @@ void TestWindows::laterRunShowsWelcomeWithoutFirstPanel()
         click(&d, "CloseButton");
     };
     f.main->show();
-    f.main->WelcomeTimerTimer();
+    f.main->startWelcomePath();
     QCOMPARE(f.modals, QStringList{QStringLiteral("TWelc")});
     QVERIFY(!panelShown);
     // Unchecking "Show welcome screen" turns the welcome message off for the next start.
@@ -185,7 +185,7 @@ void TestWindows::welcomeChoiceRunsCommand()
     f.build();
     f.scripts[QStringLiteral("TWelc")] = [](QDialog& d) { click(&d, "NewProjectButton"); };
     f.main->show();
-    f.main->WelcomeTimerTimer();
+    f.main->startWelcomePath();
     QCOMPARE(f.modals, (QStringList{QStringLiteral("TWelc"), QStringLiteral("TUserInformation")}));
     QCOMPARE(f.state.welcomeChoice, 2);
 }
@@ -238,7 +238,7 @@ void TestWindows::startupQuestions_data()
     const QString backup = QStringLiteral("Would you like to make a backup copy of your active drive parameter "
                                           "settings?\n\nA backup file is recommended for easy drive recovery.");
     const QString quick = QStringLiteral("Open the KX300 Quick setup screen?");
-    const QString drive = TMainForm::driveQuestion();
+    const QString drive = MainWindow::driveQuestion();
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<bool>("scanSucceeds");
     QTest::addColumn<QStringList>("texts");
@@ -276,7 +276,7 @@ void TestWindows::startupQuestions()
     };
     for (int a : answers)
         f.prompt.queueAnswer(PromptAnswer(a));
-    f.main->Timer1Timer();
+    f.main->refreshStatusPanels();
     QTEST(f.prompt.texts(), "texts");
     QTEST(actions, "actions");
 }
@@ -285,7 +285,7 @@ void TestWindows::barsMenusAndDisabledCommands()
 {
     ShellFixture f;
     f.build();
-    TMainForm& m = *f.main;
+    MainWindow& m = *f.main;
     QStringList bars;
     for (QToolBar* bar : m.findChildren<QToolBar*>())
         bars << bar->windowTitle();
@@ -328,7 +328,7 @@ void TestWindows::statusPanels()
 {
     ShellFixture f;
     f.build();
-    TMainForm& m = *f.main;
+    MainWindow& m = *f.main;
     auto text = [&](const char* name) { return named<QLabel>(&m, name)->text(); };
     QCOMPARE(text("StatusPanel1"), QStringLiteral(" OFFLINE, SINGLE"));
     QCOMPARE(text("StatusPanel2"), QStringLiteral(" ") + DriveCatalogue::modelText(1));
@@ -630,7 +630,7 @@ void TestWindows::setupNodeCount()
         QCOMPARE(edit->text(), QStringLiteral("16"));
         edit->clear();
         QTest::keyClicks(edit, typed);
-        f.setup->NodeCountExit();
+        f.setup->checkNodeCount();
         QCOMPARE(edit->text(), shown);
         click(&d, "AcceptButton");
     };
@@ -727,14 +727,14 @@ void TestWindows::updatePanelSilent()
     QVERIFY(timer(f, "CheckUpdateStartTimer")->isActive());
     f.prefs.updateUrl = reachable ? server.url() : closedPortUrl();
     timer(f, "CheckUpdateStartTimer")->stop();
-    f.main->CheckUpdateStartTimerTimer();
+    f.main->runStartupUpdateCheck();
     if (available) {
         QTRY_COMPARE(panel->text(), QStringLiteral("Update Available"));
         QCOMPARE(panel->toolTip(), QStringLiteral("Click here to download update."));
         QVERIFY(timer(f, "FlashTimer")->isActive());
-        f.main->FlashTimerTimer();
+        f.main->blinkUpdateNotice();
         QCOMPARE(panel->text(), QString());
-        f.main->FlashTimerTimer();
+        f.main->blinkUpdateNotice();
         QCOMPARE(panel->text(), QStringLiteral("Update Available"));
     } else {
         QTRY_VERIFY(!panel->isVisible());

@@ -2,8 +2,8 @@
 
 #include "app/EditingWiring.h"
 #include "app/FileCommandWiring.h"
-#include "editing/TGroupPage.h"
-#include "editing/TPRMVIEW1.h"
+#include "editing/ui/ParameterGroupPage.h"
+#include "editing/ui/ParameterOverviewWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +85,7 @@ void TestWiring::saveAsThenOpenRoundTrip()
     QVERIFY(!s.state.MemoryModified);
     QCOMPARE(s.history.entry(1), path);
 
-    s.main->NewClick();
+    s.main->newProject();
     QCOMPARE(s.memory.value(s.rec("Bn-01")), 10.0f);
     s.prompt.queueFileName(path);
     s.trigger("dxBarButton1");
@@ -102,7 +102,7 @@ void TestWiring::historyReopensThroughFileCommands()
     s.memory.setValue(s.rec("An-02"), 33.0f);
     QVERIFY(s.files->commands().WriteProjectFile(path));
     s.main->addToHistory(path);
-    s.main->NewClick();
+    s.main->newProject();
     QVERIFY(s.main->item(QStringLiteral("HIS1"))->isVisible());
     s.main->item(QStringLiteral("HIS1"))->trigger();
     QCOMPARE(s.memory.value(s.rec("An-02")), 33.0f);
@@ -112,10 +112,10 @@ void TestWiring::historyReopensThroughFileCommands()
 void TestWiring::groupPageEditsMarkMemoryModified()
 {
     WiredShell s;
-    onModal<TGroupPage>([](TGroupPage* page) {
+    onModal<ParameterGroupPage>([](ParameterGroupPage* page) {
         QCOMPARE(page->windowTitle(), QStringLiteral("KX300 Cn Parameters"));
         page->findChild<QLineEdit*>(QStringLiteral("Cn_10"))->setText(QStringLiteral("45"));
-        page->F3OKClick();
+        page->acceptChanges();
     });
     s.main->run(MainCommand::GroupCn);
     QCOMPARE(s.memory.value(s.rec("Cn-10")), 45.0f);
@@ -129,10 +129,10 @@ void TestWiring::overviewOpensFromTheMainWindow()
     s.main->run(MainCommand::ModifiedParameters); // nothing modified: a message, no window
     QCOMPARE(s.prompt.texts().last(), QStringLiteral("There are no modified parameters."));
 
-    onModal<TPRMVIEW1>([](TPRMVIEW1* overview) {
+    onModal<ParameterOverviewWindow>([](ParameterOverviewWindow* overview) {
         QCOMPARE(overview->windowTitle(), QStringLiteral("Active Parameters: Program Memory"));
         QVERIFY(overview->lines().first().startsWith(QLatin1String("GROUP: An")));
-        overview->ExitClick();
+        overview->closeOverview();
     });
     s.main->run(MainCommand::Overview);
     QVERIFY(s.log.lines().last().endsWith(QLatin1String(" > Overview activated: Active Parameters Program Memory")));
@@ -141,10 +141,10 @@ void TestWiring::overviewOpensFromTheMainWindow()
     s.rec("Bn-39").AccessLevel = 1;
     s.prefs.L15 = true;
     bool listed = false;
-    onModal<TPRMVIEW1>([&listed](TPRMVIEW1* overview) {
+    onModal<ParameterOverviewWindow>([&listed](ParameterOverviewWindow* overview) {
         for (const QString& line : overview->lines())
             listed = listed || line.startsWith(QLatin1String("Bn-39"));
-        overview->ExitClick();
+        overview->closeOverview();
     });
     s.main->run(MainCommand::Overview);
     QVERIFY(listed);

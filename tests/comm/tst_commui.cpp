@@ -1,8 +1,8 @@
 #include "comm/DriveLink.h"
 #include "comm/PortDeviceMap.h"
 #include "comm/SerialSettings.h"
-#include "comm/TERRFORM.h"
-#include "comm/TSerialsetup.h"
+#include "comm/ui/CommErrorWindow.h"
+#include "comm/ui/SerialSetupWindow.h"
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
@@ -35,7 +35,7 @@ struct Rig
     SimulatedPort port{bus, 1};
     DriveLink link{settings, prompt, log};
     PortDeviceMap devices;
-    TSerialsetup window{link, store, prompt, log, &devices};
+    SerialSetupWindow window{link, store, prompt, log, &devices};
     int beeps = 0;
 
     explicit Rig(std::initializer_list<int> stations = {1})
@@ -53,7 +53,7 @@ struct Rig
         store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("TRANSMISSION_DELAY"),
                           QStringLiteral("0"));
         window.beep = [this] { ++beeps; };
-        window.FormShow();
+        window.prepareToShow();
     }
     template <typename T>
     T* find(const char* name) { return window.findChild<T*>(QLatin1String(name)); }
@@ -185,7 +185,7 @@ void TestCommUi::acceptGoesOnlineAndSaves()
     rig.field("Address")->setText(QStringLiteral("7"));
     rig.find<QComboBox>("BAUDR")->setCurrentIndex(3);
     rig.find<QRadioButton>("RS485L")->setChecked(true);
-    rig.window.OkBtnClick();
+    rig.window.acceptSettings();
     QVERIFY(rig.link.Online());
     QCOMPARE(rig.port.lineSettings().baudRate, 9600);
     QCOMPARE(rig.settings.stationAddress, 7);
@@ -201,7 +201,7 @@ void TestCommUi::acceptWithBadAddressSavesButDoesNotApply()
     Rig rig;
     rig.field("Address")->setText(QStringLiteral("32"));
     rig.find<QComboBox>("BAUDR")->setCurrentIndex(3);
-    rig.window.OkBtnClick();
+    rig.window.acceptSettings();
     QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Address ranges from 1 - MAX_INVERTER_NETWORK")});
     QCOMPARE(rig.field("Address")->text(), QStringLiteral("1"));
     QVERIFY(!rig.link.Online());
@@ -217,7 +217,7 @@ void TestCommUi::acceptOnUnopenablePortAsks()
     rig.prompt.queueAnswer(PromptAnswer::Ok);
     rig.prompt.queueAnswer(PromptAnswer::No);
     rig.window.setResult(-1);
-    rig.window.OkBtnClick();
+    rig.window.acceptSettings();
     QCOMPARE(rig.prompt.texts(), (QStringList{QStringLiteral("Unable to open the selected Communication port!"),
                                                QStringLiteral("Communication port not opened!, Ignore?")}));
     QCOMPARE(rig.window.result(), -1); // No keeps the window open, nothing saved
@@ -225,7 +225,7 @@ void TestCommUi::acceptOnUnopenablePortAsks()
 
     rig.prompt.queueAnswer(PromptAnswer::Ok);
     rig.prompt.queueAnswer(PromptAnswer::Yes);
-    rig.window.OkBtnClick();
+    rig.window.acceptSettings();
     QVERIFY(rig.log.lines().filter(QStringLiteral("Communication OFFLINE, Invalid communication port selected")).size() == 1);
     QCOMPARE(rig.stored("PORT"), QStringLiteral("4"));
 }
@@ -235,7 +235,7 @@ void TestCommUi::testReachesHundredPercent()
     Rig rig;
     int sent = 0;
     QObject::connect(&rig.link, &DriveLink::frameSent, [&] { ++sent; });
-    rig.window.TestComClick();
+    rig.window.testCommunication();
     QCOMPARE(rig.find<QLabel>("PERC")->text(), QStringLiteral("100 %"));
     QCOMPARE(rig.find<QProgressBar>("PBAR1")->value(), 100);
     QCOMPARE(sent, 10);
@@ -250,7 +250,7 @@ void TestCommUi::testStopsAtFirstFailure()
     Rig rig;
     rig.bus.injectFault(BusFault::None, 3);    // three good rounds
     rig.bus.injectFault(BusFault::NoReply, 5); // the fourth fails; the window's Abort ends the test
-    rig.window.TestComClick();
+    rig.window.testCommunication();
     QCOMPARE(rig.find<QLabel>("PERC")->text(), QStringLiteral("30 %"));
     QCOMPARE(rig.find<QProgressBar>("PBAR1")->value(), 30);
     QVERIFY(rig.prompt.texts().join(QString()).contains(QStringLiteral("No message received!")));
@@ -260,9 +260,9 @@ void TestCommUi::cancelClosesPortOpenedByTest()
 {
     Rig rig;
     QVERIFY(!rig.link.Online());
-    rig.window.TestComClick();
+    rig.window.testCommunication();
     QVERIFY(rig.link.Online());
-    rig.window.CANCELClick();
+    rig.window.discardSettings();
     QVERIFY(!rig.link.Online());
     QVERIFY(!rig.port.isOpen());
 }
@@ -270,13 +270,13 @@ void TestCommUi::cancelClosesPortOpenedByTest()
 void TestCommUi::cancelRestoresOnlineLink()
 {
     Rig rig;
-    rig.window.OkBtnClick();
+    rig.window.acceptSettings();
     QVERIFY(rig.link.Online());
-    rig.window.FormShow();
+    rig.window.prepareToShow();
     rig.find<QComboBox>("BAUDR")->setCurrentIndex(0);
-    rig.window.TestComClick(); // reprograms the line from the controls
+    rig.window.testCommunication(); // reprograms the line from the controls
     QCOMPARE(rig.port.lineSettings().baudRate, 1200);
-    rig.window.CANCELClick();
+    rig.window.discardSettings();
     QVERIFY(rig.link.Online());
     QCOMPARE(rig.port.lineSettings().baudRate, 2400);
     QCOMPARE(rig.find<QComboBox>("BAUDR")->currentIndex(), 1);
@@ -287,7 +287,7 @@ void TestCommUi::scanFindsStations()
     Rig rig({3, 7});
     rig.prompt.queueAnswer(PromptAnswer::Yes); // continue after 3
     rig.prompt.queueAnswer(PromptAnswer::No);  // stop at 7
-    rig.window.AutomaticClick();
+    rig.window.scanAddresses();
     QCOMPARE(rig.prompt.texts(), (QStringList{QStringLiteral("Drive found at address: 3\nContinue searching?"),
                                                QStringLiteral("Drive found at address: 7\nContinue searching?")}));
     QCOMPARE(rig.field("Address")->text(), QStringLiteral("7"));
@@ -300,7 +300,7 @@ void TestCommUi::scanAbortedBeforeAnyAnswer()
 {
     Rig rig({});
     QTimer::singleShot(0, rig.find<QPushButton>("AbortScan"), &QPushButton::click);
-    rig.window.AutomaticClick();
+    rig.window.scanAddresses();
     QCOMPARE(rig.field("Address")->text(), QStringLiteral("254"));
     QVERIFY(rig.prompt.texts().isEmpty());
 }
@@ -316,7 +316,7 @@ void TestCommUi::devicePathFollowsPort()
     rig.find<QComboBox>("Comport")->setCurrentIndex(2);
     QCOMPARE(device->currentText(), QStringLiteral("/dev/ttyUSB7"));
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes); // Com3 has no simulator behind it
-    rig.window.OkBtnClick();
+    rig.window.acceptSettings();
     PortDeviceMap reloaded;
     reloaded.load(rig.store);
     QCOMPARE(reloaded.device(3), QStringLiteral("/dev/ttyUSB7"));
@@ -324,7 +324,7 @@ void TestCommUi::devicePathFollowsPort()
 
 void TestCommUi::errorWindowChoices()
 {
-    TERRFORM window;
+    CommErrorWindow window;
     QString press;
     window.runModal = [&](QDialog& d) {
         auto* label = d.findChild<QLabel*>(QStringLiteral("ErrMes2"));

@@ -2,7 +2,7 @@
 
 #include "editing/GroupPageRules.h"
 #include "editing/GroupTransmitter.h"
-#include "editing/TGroupPage.h"
+#include "editing/ui/ParameterGroupPage.h"
 #include "model/ProgramMemory.h"
 #include "services/ScriptedPrompt.h"
 
@@ -73,14 +73,14 @@ struct Fixture
         return c;
     }
 
-    std::unique_ptr<TGroupPage> open(char group, GroupPageContext c)
+    std::unique_ptr<ParameterGroupPage> open(char group, GroupPageContext c)
     {
-        auto page = std::make_unique<TGroupPage>(group, c);
+        auto page = std::make_unique<ParameterGroupPage>(group, c);
         BindGroupPage(group, *page, memory, {});
         page->show();
         return page;
     }
-    std::unique_ptr<TGroupPage> open(char group) { return open(group, context()); }
+    std::unique_ptr<ParameterGroupPage> open(char group) { return open(group, context()); }
 
     float value(const char* code) { return memory.value(*memory.table.findCode(QString::fromLatin1(code))); }
     void setValue(const char* code, float v) { memory.setValue(*memory.table.findCode(QString::fromLatin1(code)), v); }
@@ -166,7 +166,7 @@ void TestGroupPages::loadingShowsInactiveAndListValues()
 
     // Storing skips what is inactive and leaves untouched values alone.
     const float before = f.value("Bn-41");
-    bn->set_fields(TGroupPage::StoreFields);
+    bn->set_fields(ParameterGroupPage::StoreFields);
     QCOMPARE(f.value("Bn-41"), before);
     QVERIFY(!bn->pageChanged());
     QCOMPARE(f.modifiedMarks, 0);
@@ -234,14 +234,14 @@ void TestGroupPages::okStoresWithConfirmation()
     control<QLineEdit>(*page, "An_03")->setText(QStringLiteral("45.50"));
 
     f.prompt.queueAnswer(PromptAnswer::Cancel);
-    page->F3OKClick();
+    page->acceptChanges();
     QCOMPARE(f.prompt.texts().last(), QStringLiteral("Settings will now be changed in program memory!, Continue?"));
     QVERIFY(page->isVisible());
     QCOMPARE(f.value("An-03"), 0.0f);
     QCOMPARE(control<QLineEdit>(*page, "An_03")->text(), QStringLiteral("45.50"));
 
     f.prompt.queueAnswer(PromptAnswer::Yes);
-    page->F3OKClick();
+    page->acceptChanges();
     QVERIFY(!page->isVisible());
     QCOMPARE(f.value("An-03"), 45.5f);
     QVERIFY(page->pageChanged());
@@ -253,7 +253,7 @@ void TestGroupPages::cancelDiscardsEdits()
     Fixture f;
     auto page = f.open('S');
     control<QComboBox>(*page, "Sn_04")->setCurrentIndex(2);
-    page->ESCCANCELClick();
+    page->discardChanges();
     QVERIFY(!page->isVisible());
     QCOMPARE(f.value("Sn-04"), 0.0f);
 }
@@ -264,12 +264,12 @@ void TestGroupPages::transmitGroupLeavesProgramMemory()
     auto page = f.open('B');
     control<QLineEdit>(*page, "Bn_02")->setText(QStringLiteral("33.3"));
     control<QComboBox>(*page, "Bn_13")->setCurrentIndex(5); // "05-DC bus voltage"
-    page->TRANSMITClick();
+    page->transmitGroup();
     QCOMPARE(f.transmitter.drive.value(QStringLiteral("Bn-02")), 33.3f);
     QCOMPARE(f.transmitter.drive.value(QStringLiteral("Bn-13")), 5.0f);
     QVERIFY(!f.transmitter.drive.contains(QStringLiteral("An-01")));
     QVERIFY(!f.transmitter.busy);
-    page->ESCCANCELClick();
+    page->discardChanges();
     QCOMPARE(f.value("Bn-02"), 10.0f);
     QCOMPARE(f.value("Bn-13"), 2.0f);
     QCOMPARE(f.modifiedMarks, 0);
@@ -285,12 +285,12 @@ void TestGroupPages::singleTransmitRules()
     control<QLineEdit>(*page, "Cn_10")->setText(QStringLiteral("40"));
 
     f.prompt.queueAnswer(PromptAnswer::No);
-    page->TRClick(control<QToolButton>(*page, "Cn_10TR"));
+    page->transmitRow(control<QToolButton>(*page, "Cn_10TR"));
     QCOMPARE(f.prompt.texts().last(), QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"));
     QVERIFY(f.transmitter.drive.isEmpty());
 
     f.prompt.queueAnswer(PromptAnswer::Yes);
-    page->TRClick(control<QToolButton>(*page, "Cn_10TR"));
+    page->transmitRow(control<QToolButton>(*page, "Cn_10TR"));
     QCOMPARE(f.transmitter.setupShown, 1);
     QCOMPARE(f.transmitter.drive.value(QStringLiteral("Cn-10")), 40.0f);
     QCOMPARE(f.transmitter.drive.size(), 1);
@@ -299,7 +299,7 @@ void TestGroupPages::singleTransmitRules()
 
     ParameterRecord* watched = f.memory.table.findCode(QStringLiteral("Cn-11"));
     watched->MonitorOnly = true;
-    page->TRClick(control<QToolButton>(*page, "Cn_11TR"));
+    page->transmitRow(control<QToolButton>(*page, "Cn_11TR"));
     QVERIFY(f.prompt.texts().last().startsWith(QLatin1String("This is a monitor parameter and can not be changed.")));
     QVERIFY(!f.transmitter.drive.contains(QStringLiteral("Cn-11")));
 }
@@ -311,7 +311,7 @@ void TestGroupPages::listValueNotOffered()
     auto page = f.open('C');
     QCOMPARE(f.prompt.texts(), QStringList{"PARAMETER SETTING DISABLED : Cn-34"});
     QCOMPARE(control<QComboBox>(*page, "Cn_34")->currentText(), QStringLiteral("01-2.5 KHz"));
-    page->set_fields(TGroupPage::StoreFields);
+    page->set_fields(ParameterGroupPage::StoreFields);
     QCOMPARE(f.value("Cn-34"), 1.0f);
 }
 
@@ -323,7 +323,7 @@ void TestGroupPages::advancedParameterIsReadOnly()
     auto* field = control<QLineEdit>(*page, "Bn_39");
     QCOMPARE(field->text(), QStringLiteral("100"));
     QVERIFY(!field->isEnabled());
-    page->TRClick(control<QToolButton>(*page, "Bn_39TR"));
+    page->transmitRow(control<QToolButton>(*page, "Bn_39TR"));
     QVERIFY(f.prompt.texts().last().startsWith(
         QLatin1String("You currently do not have permission to edit/transmit parameter")));
     QVERIFY(f.transmitter.drive.isEmpty());
@@ -333,7 +333,7 @@ void TestGroupPages::missingControlIsFatal()
 {
     kx::test::FatalCatcher catcher;
     Fixture f;
-    TGroupPage page('A', f.context());
+    ParameterGroupPage page('A', f.context());
     delete page.findChild<QLabel*>(QStringLiteral("An_17Ext"));
     QCOMPARE(kx::test::FatalCatcher::messageOf([&] { BindGroupPage('A', page, f.memory, {}); }),
              QStringLiteral("TAG NUMBER GROUP An UNIT NOT FOUND!"));

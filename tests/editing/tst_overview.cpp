@@ -1,6 +1,6 @@
 #include "editing/OverviewListing.h"
-#include "editing/TGroupPage.h"
-#include "editing/TPRMVIEW1.h"
+#include "editing/ui/ParameterGroupPage.h"
+#include "editing/ui/ParameterOverviewWindow.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
@@ -183,7 +183,7 @@ void TestOverview::windowCaptionsAndLog()
 {
     Fixture f;
     f.log.setSeparators(QLatin1Char('/'), QLatin1Char(':'));
-    TPRMVIEW1 window(f.context());
+    ParameterOverviewWindow window(f.context());
     window.Panel2_Comments(1);
     QCOMPARE(window.windowTitle(), QStringLiteral("Active Parameters: Program Memory"));
     QVERIFY(f.log.lines().last().endsWith(QLatin1String(" > Overview activated: Active Parameters Program Memory")));
@@ -198,25 +198,25 @@ void TestOverview::windowCaptionsAndLog()
 void TestOverview::selectionAndEditParameter()
 {
     Fixture f;
-    TPRMVIEW1 window(f.context());
+    ParameterOverviewWindow window(f.context());
     window.VIEWPARAMETERTABLE(ViewProgramMemory);
     const int an05 = indexStartingWith(window.lines(), QStringLiteral("An-05"));
     window.selectLine(0); // a group header takes no mark
     QCOMPARE(window.selectedLine(), -1);
-    window.EditParameterClick();
+    window.editParameter();
     QCOMPARE(f.prompt.texts().last(), QStringLiteral("Select parameter from list first!"));
 
     window.selectLine(an05);
     QCOMPARE(window.selectedLine(), an05);
     // The page opens modally; edit An-05 on it and press OK.
     QTimer::singleShot(0, [] {
-        auto* page = qobject_cast<TGroupPage*>(QApplication::activeModalWidget());
+        auto* page = qobject_cast<ParameterGroupPage*>(QApplication::activeModalWidget());
         QVERIFY(page);
         QCOMPARE(page->highlight(), 5);
         page->findChild<QLineEdit*>(QStringLiteral("An_05"))->setText(QStringLiteral("12.34"));
-        page->F3OKClick();
+        page->acceptChanges();
     });
-    window.EditParameterClick();
+    window.editParameter();
     QCOMPARE(window.viewType(), int(ViewRebuilt));
     QVERIFY(window.lines().at(an05).endsWith(QLatin1String("12.34 Hz")));
     QCOMPARE(window.selectedLine(), an05);

@@ -1,0 +1,102 @@
+#include "app/ui/ProjectInformationWindow.h"
+
+#include "app/AppContext.h"
+#include "app/ShellState.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+// Keeps a text control within its limit as the user types or pastes.
+void limitText(QPlainTextEdit* edit, int limit)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit] {
+        const QString text = edit->toPlainText();
+        if (text.size() > limit) {
+            const QSignalBlocker block(edit);
+            edit->setPlainText(text.left(limit));
+            edit->moveCursor(QTextCursor::End);
+        }
+    });
+}
+
+} // namespace
+
+ProjectInformationWindow::ProjectInformationWindow(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
+{
+    setObjectName(QStringLiteral("TUserInformation"));
+    setWindowTitle(QStringLiteral("Project Information"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_project = new QLineEdit(this);
+    m_project->setObjectName(QStringLiteral("ProjectName"));
+    m_project->setMaxLength(ProjectInformation::kMaxName);
+    m_user = new QLineEdit(this);
+    m_user->setObjectName(QStringLiteral("UserName"));
+    m_user->setMaxLength(ProjectInformation::kMaxName);
+    form->addRow(QStringLiteral("Project Name:"), m_project);
+    form->addRow(QStringLiteral("User Name:"), m_user);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Additional Information:"), this));
+    m_info = new QPlainTextEdit(this);
+    m_info->setObjectName(QStringLiteral("AdditionalInformation"));
+    limitText(m_info, ProjectInformation::kMaxText);
+    layout->addWidget(m_info, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_accept = new QPushButton(QStringLiteral("&Accept"), this);
+    m_accept->setObjectName(QStringLiteral("AcceptButton"));
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+    m_close = new QPushButton(QStringLiteral("&Close"), this);
+    m_close->setObjectName(QStringLiteral("CloseButton"));
+    m_close->hide();
+    for (QPushButton* b : {m_accept, m_cancel, m_close})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(m_accept, &QPushButton::clicked, this, &ProjectInformationWindow::acceptInput);
+    connect(m_close, &QPushButton::clicked, this, &ProjectInformationWindow::acceptInput);
+    connect(m_cancel, &QPushButton::clicked, this, &ProjectInformationWindow::cancelInput);
+    resize(520, 420);
+}
+
+void ProjectInformationWindow::setAfterLoad(bool afterLoad)
+{
+    m_accept->setVisible(!afterLoad);
+    m_cancel->setVisible(!afterLoad);
+    m_close->setVisible(afterLoad);
+}
+
+void ProjectInformationWindow::showEvent(QShowEvent* event)
+{
+    m_cancelled = false;
+    const ProjectInformation& info = m_ctx.state.Information;
+    m_project->setText(info.ProjectName);
+    m_user->setText(info.UserName);
+    m_info->setPlainText(info.InfoLines.join(QLatin1Char('\n')));
+    QDialog::showEvent(event);
+}
+
+void ProjectInformationWindow::acceptInput()
+{
+    m_cancelled = false;
+    m_ctx.state.Information.setFromTyped(m_project->text(), m_user->text(), m_info->toPlainText());
+    accept();
+}
+
+void ProjectInformationWindow::cancelInput()
+{
+    m_cancelled = true;
+    reject();
+}
+
+} // namespace kx

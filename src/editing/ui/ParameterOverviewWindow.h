@@ -1,0 +1,99 @@
+#pragma once
+
+#include "editing/GroupPageContext.h"
+#include "editing/OverviewListing.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QTextEdit;
+class QAction;
+class QEventLoop;
+
+namespace kx {
+
+class EventLog;
+
+// What the overview needs besides program memory and the prompt service.
+struct OverviewContext
+{
+    explicit OverviewContext(GroupPageContext p) : pages(std::move(p)) {}
+
+    GroupPageContext pages; // memory, prompt and what the group pages need
+    EventLog* log = nullptr;
+    std::function<QString()> projectName;
+    // Prints text lines as they stand; false when printing failed.
+    std::function<bool(const QStringList& lines)> printLines;
+};
+
+// The parameter overview: a read-only listing of program memory, the drive's values, their
+// differences, the modified parameters or search results, from which a parameter's page opens.
+class ParameterOverviewWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit ParameterOverviewWindow(OverviewContext context, QWidget* parent = nullptr);
+    ~ParameterOverviewWindow() override;
+
+    int viewType() const { return m_view; }
+    bool emptyView() const { return m_empty; }
+    QStringList lines() const;
+    // Index of the marked line, -1 when none.
+    int selectedLine() const { return m_selected; }
+
+    void VIEWPARAMETERTABLE(int view);
+    void VIEWPARAMETERTABLE_DEFAULT();
+    // Builds view 2 and shows the window (not modally) when there are differences.
+    void showComparison(int driveTypeCode, int driveFlashNumber);
+    // Caption and event log line: 1 program memory, 2 drive memory, 3 comparison, 4 modified, 9 search.
+    void Panel2_Comments(int captionNumber);
+    // The preferences the pages and listings read may change between openings.
+    void setPreferences(bool advancedEditing, bool confirmProgramChanges)
+    {
+        m_context.pages.advancedEditing = advancedEditing;
+        m_context.pages.confirmProgramChanges = confirmProgramChanges;
+    }
+    void setSearchMatcher(std::function<bool(const QString&)> matcher) { m_searchMatch = std::move(matcher); }
+
+    // Opens the view modally unless it came out empty. The openers of the main window call these.
+    void openProgramMemory();
+    void openDriveMemory();
+    void openModified();
+    void openSearch();
+
+    void selectLine(int index);
+    // Double click / "Edit Parameter" on the selected line.
+    void editParameter();
+    void copyListing();
+    void quickPrint();
+    void closeOverview();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void fillHeader(bool comparison, int driveTypeCode = 0, int driveFlashNumber = 0);
+    void render(const OverviewListing& listing);
+    void paintLine(int index, bool marked);
+    void runModal();
+
+    OverviewContext m_context;
+    int m_view = ViewProgramMemory;
+    bool m_empty = false;
+    int m_selected = -1;
+    QList<OverviewLine> m_lines;
+    std::function<bool(const QString&)> m_searchMatch;
+    QTextEdit* m_listing = nullptr;
+    QLabel* m_driveType = nullptr;
+    QLabel* m_firmware = nullptr;
+    QLabel* m_project = nullptr;
+    QList<QWidget*> m_secondDrive;
+    QLabel* m_driveType2 = nullptr;
+    QLabel* m_firmware2 = nullptr;
+    QEventLoop* m_modalLoop = nullptr;
+};
+
+} // namespace kx
