@@ -33,6 +33,8 @@ struct Bench : TransferRig
         bus.addStation(1, 21, 4);
         bus.setPacing(paced);
         bus.setLatencyMs(paced ? 2 : 0);
+        // Late: three reply windows after the drive's time, as kx300-sim's default is.
+        bus.setLateMs(paced ? 300 : 150);
         bus.setSeed(seed);
         bus.setFaultRate(faultRate);
         settings.baudIndex = 3;
