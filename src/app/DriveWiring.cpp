@@ -55,6 +55,7 @@ void DriveWiring::syncPreferences()
     m_prefs->ShowScanInformation = p.L12;
     m_prefs->AdvancedAccess = p.L15;
     m_prefs->CheckLimitsOnRead = p.L27;
+    m_prefs->VerifyDownload = p.VerifyDownload;
     m_prefs->NodesToScan = p.NSC;
 }
 

@@ -9,6 +9,7 @@
 #include "comm/SerialSettings.h"
 #include "comm/SystemSerialPort.h"
 #include "comm/ui/CommErrorWindow.h"
+#include "comm/ui/LineStatisticsWindow.h"
 #include "comm/ui/SerialSetupWindow.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
@@ -47,6 +48,7 @@ LinkWiring::LinkWiring(MainWindow& mainWindow, AppContext& context, const SimOpt
     m_link->setErrorPrompt(m_error.get());
     m_setup = std::make_unique<SerialSetupWindow>(*m_link, m_ctx.settings, m_ctx.prompt, m_ctx.log, m_devices, &m_main);
     m_setup->showHelp = [this](const QString& topic) { m_main.showHelp(topic); };
+    m_statistics = std::make_unique<LineStatisticsWindow>(*m_link, &m_main);
     wire();
 }
 
@@ -54,6 +56,7 @@ LinkWiring::~LinkWiring()
 {
     m_ctx.state.TransferBusy.bind(nullptr, nullptr);
     // The windows go before the link they talk to.
+    m_statistics.reset();
     m_setup.reset();
     m_error.reset();
 }
@@ -90,6 +93,7 @@ void LinkWiring::wire()
     };
     m_main.wire(MainCommand::GoOnline, [this] { toggleOnline(); });
     m_main.wire(MainCommand::SerialSetup, [this] { showSerialSetup(); });
+    m_main.wire(MainCommand::LineStatistics, [this] { showLineStatistics(); });
     showLinkState(false);
 }
 
@@ -121,6 +125,14 @@ void LinkWiring::toggleOnline()
     }
     if (m_link->Online() && !m_ctx.prefs.L3 && afterGoingOnline)
         afterGoingOnline();
+}
+
+void LinkWiring::showLineStatistics()
+{
+    m_statistics->refreshCounts();
+    m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
 }
 
 void LinkWiring::showSerialSetup()

@@ -12,6 +12,7 @@ class DriveLink;
 class PortDeviceMap;
 class SerialPort;
 class CommErrorWindow;
+class LineStatisticsWindow;
 class MainWindow;
 class SerialSetupWindow;
 struct SerialSettings;
@@ -31,6 +32,7 @@ public:
     SerialSettings& settings() { return *m_settings; }
     SerialSetupWindow& setupWindow() { return *m_setup; }
     CommErrorWindow& errorWindow() { return *m_error; }
+    LineStatisticsWindow& statisticsWindow() { return *m_statistics; }
     DriveBus* simulatedBus() { return m_bus.get(); }
 
     // What follows once the link is online: the questions and scans with L3 off (online button),
@@ -42,6 +44,8 @@ public:
     void toggleOnline();
     // The "Serial setup" command.
     void showSerialSetup();
+    // "Line statistics" (Tools menu): shown beside the main window, counting live.
+    void showLineStatistics();
 
 private:
     void wire();
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<DriveLink> m_link;
     std::unique_ptr<CommErrorWindow> m_error;
     std::unique_ptr<SerialSetupWindow> m_setup;
+    std::unique_ptr<LineStatisticsWindow> m_statistics;
 };
 
 } // namespace kx

@@ -40,6 +40,7 @@ enum class MainCommand {
     ScanNetwork,
     GoNetwork,
     ProgramSetup,
+    LineStatistics,
     HelpContents,
     UserManual,
     SerialConverters,

@@ -29,7 +29,7 @@ const BoolValue kBools[] = {
     {"L18", &Preferences::L18, false}, {"L19", &Preferences::L19, false}, {"L21", &Preferences::L21, true},
     {"L22", &Preferences::L22, false}, {"L23", &Preferences::L23, false}, {"L24", &Preferences::L24, false},
     {"L26", &Preferences::L26, true},  {"L27", &Preferences::L27, false}, {"L28", &Preferences::L28, true},
-    {"L50", &Preferences::L50, true},
+    {"L50", &Preferences::L50, true},  {"VerifyDownload", &Preferences::VerifyDownload, false},
 };
 
 } // namespace

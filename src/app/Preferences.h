@@ -44,6 +44,7 @@ struct Preferences
     bool L27 = false;    // check parameter limits while reading
     bool L28 = true;     // operator warning before the keypad
     bool L50 = true;     // check for updates
+    bool VerifyDownload = false; // read written parameters back and compare them
     int NSC = 16;        // nodes to scan, 1..31
     bool KX1TWMC = true; // first run
 

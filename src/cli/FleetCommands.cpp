@@ -229,7 +229,7 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
             line.error = errorText.trimmed();
             return;
         }
-        session.engine.setVerifyWrites(verify);
+        session.preferences.VerifyDownload = verify;
         LinkReport lineReport(parser, session.link, log);
         for (int station : stations) {
             quint16 type = 0;

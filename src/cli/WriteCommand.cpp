@@ -36,7 +36,7 @@ int runWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
     if (const int status = session.open(parser, err))
         return status;
     LinkReport report(parser, session.link, err);
-    session.engine.setVerifyWrites(!parser.isSet(QStringLiteral("no-verify")));
+    session.preferences.VerifyDownload = !parser.isSet(QStringLiteral("no-verify"));
     if (!session.commands.WriteAllCommand()) {
         const TransferEngine::WriteReport& written = session.engine.writeReport();
         const int station = session.settings.stationAddress;

@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace kx {
 
 namespace {
@@ -163,7 +165,10 @@ bool DriveLink::SendFrame(const QByteArray& frame)
         m_clock.WaitMs(m_settings.transmissionDelay);
     // The reply window belongs to this request alone: what the line held before it is not ours.
     auto sendNow = [this, &frame] {
+        // Noise found while waiting for the quiet line counts as much as noise found now.
+        const bool noisyBefore = std::exchange(m_noisyAfterFailure, false);
         discardStrayBytes("before send");
+        m_strayBeforeSend = m_strayBeforeSend || noisyBefore;
         m_port->write(frame);
         m_sentUs = nowUs();
         m_firstReplyUs = -1;
@@ -254,6 +259,7 @@ void DriveLink::waitForQuietLine()
         m_stats.lateBytes += int(m_bytesIn - before);
     m_lateReplyPossible = false;
     discardStrayBytes("after a failed attempt");
+    m_noisyAfterFailure = m_strayBeforeSend;
 }
 
 void DriveLink::attemptEnded()

@@ -187,6 +187,7 @@ private:
     bool m_quietNeeded = false; // the last attempt failed: wait for a quiet line before sending
     bool m_lateReplyPossible = false;
     bool m_strayBeforeSend = false;
+    bool m_noisyAfterFailure = false;
     quint16 m_lastValue = 0;
     quint16 m_lastRegister = 0;
     quint16 m_retryCounter = 0;

@@ -16,6 +16,7 @@ struct DrivePreferences
     bool OfferBackupAfterStart = true; // L26: offer a backup after the drive was recognised
     bool CheckLimitsOnRead = false;   // L27: out-of-range reads keep the program's value
     int NodesToScan = 16;             // NSC: highest station a network scan probes, 1..31
+    bool VerifyDownload = false;      // read every written register back and compare it
 };
 
 } // namespace kx

@@ -254,7 +254,7 @@ bool TransferEngine::WriteGroups(const QString& groups, const QString& suffixes,
     if (ok)
         m_log.AddLogEntry(QStringLiteral("Transmitted Parameters to KX300"));
     m_link.clock().WaitTicks(kClosingTicks);
-    if (ok && m_verify)
+    if (ok && m_preferences.VerifyDownload)
         ok = verifyWritten(written);
     HideTransferWindow();
     return ok;
@@ -319,7 +319,7 @@ bool TransferEngine::WriteOneParameter(int listNo, int controlMethod)
     m_log.AddLogEntry(QStringLiteral("Transmitted single parameter no: ") + codeOf(*r) + QLatin1Char(' ') + r->Title);
     bool ok = closeWriteSequence();
     m_link.clock().WaitTicks(kClosingTicks);
-    if (ok && m_verify)
+    if (ok && m_preferences.VerifyDownload)
         ok = verifyWritten({{r, word}});
     HideTransferWindow();
     return ok;

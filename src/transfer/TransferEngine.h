@@ -46,11 +46,6 @@ public:
     bool skipClassSpecific() const { return m_skipClass; }
     bool skipRatingSpecific() const { return m_skipRating; }
 
-    // Verified download: after a write sequence, every written register is read back and
-    // compared; a difference fails the write.
-    void setVerifyWrites(bool on) { m_verify = on; }
-    bool verifyWrites() const { return m_verify; }
-
     // How the last write (Write all, a group or one parameter) went, for an honest account of
     // a write that stopped part-way.
     struct WriteReport
@@ -96,7 +91,8 @@ private:
     bool closeWriteSequence();
     void beep();
     void step(int i, const ParameterRecord& record, float value);
-    // Reads back what the write sent; false after listing the differences.
+    // Verified download (preference VerifyDownload): reads back what the write sent; false
+    // after listing the differences.
     bool verifyWritten(const std::vector<std::pair<ParameterRecord*, quint16>>& written);
     void skipped(const ParameterRecord& record, const QString& why);
 
@@ -112,7 +108,6 @@ private:
     bool m_showEmpty = true;
     bool m_skipClass = false;
     bool m_skipRating = false;
-    bool m_verify = false;
     bool m_inWriteAll = false;
     WriteReport m_report;
     QStringList m_skipped;

@@ -20,6 +20,8 @@
 #include "sim/DriveBus.h"
 #include "sim/SimOptions.h"
 #include "sim/SimulatedDrive.h"
+#include "comm/ui/LineStatisticsWindow.h"
+#include "app/ui/ProgramSetupWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -154,6 +156,8 @@ private Q_SLOTS:
     void restoreDefaultsOffline();
     void driveWindowScreenshots();
     void readAllOpensTheOverview();
+    void lineStatisticsCountLiveAndReset();
+    void verifiedDownloadIsAProgramSetupChoice();
 };
 
 void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
@@ -693,6 +697,75 @@ void TestLinkWiring::singleTransmitsRecogniseAKnownDriveQuietly()
     page.transmitGroup();
     QCOMPARE(recognitionWindows(), before + 2);
     page.discardChanges();
+}
+
+void TestLinkWiring::lineStatisticsCountLiveAndReset()
+{
+    LinkRig rig;
+    rig.goOnline();
+    // Tools > Line statistics: a window beside the main window, not a modal one.
+    QAction* item = rig.main->item(QStringLiteral("LineStatistics"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("Line statistics"));
+    item->trigger();
+    LineStatisticsWindow& window = rig.wiring->statisticsWindow();
+    QVERIFY(window.isVisible());
+    QVERIFY(rig.modals.isEmpty());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Line statistics"));
+    auto value = [&](const char* name) { return window.findChild<QLabel*>(QLatin1String(name))->text(); };
+    rig.link().resetStatistics();
+    QCOMPARE(value("Exchanges"), QStringLiteral("0"));
+
+    rig.wiring->simulatedBus()->injectFault(BusFault::CorruptCrc);
+    quint16 word = 0;
+    QVERIFY(rig.link().ReadRegisterQuiet(1, 257, word));
+    // Counted while the window is open, without reopening it.
+    QCOMPARE(value("Exchanges"), QStringLiteral("2"));
+    QCOMPARE(value("Retries"), QStringLiteral("1"));
+    QCOMPARE(value("CrcErrors"), QStringLiteral("1"));
+    QVERIFY(value("ReplyTime").contains(QLatin1String(" / ")));
+
+    const QString dir = QStringLiteral(KX_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    window.adjustSize();
+    QVERIFY(window.grab().save(dir + QStringLiteral("/LineStatistics.png")));
+
+    window.findChild<QPushButton*>(QStringLiteral("ResetStatistics"))->click();
+    QCOMPARE(value("Exchanges"), QStringLiteral("0"));
+    QCOMPARE(value("CrcErrors"), QStringLiteral("0"));
+    QCOMPARE(value("ReplyTime"), QStringLiteral("-"));
+    QCOMPARE(rig.link().statistics().exchanges, 0);
+    window.hide();
+}
+
+void TestLinkWiring::verifiedDownloadIsAProgramSetupChoice()
+{
+    LinkRig rig({1}, 1, true);
+    // Off by default in the program setup.
+    rig.setup->show();
+    auto* box = rig.setup->findChild<QCheckBox*>(QStringLiteral("VerifyDownload"));
+    QVERIFY(box);
+    QVERIFY(!box->isChecked());
+    rig.setup->hide();
+    QVERIFY(!rig.prefs.VerifyDownload);
+
+    rig.prefs.L12 = false;
+    rig.goOnline();
+    rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
+    int reads = 0;
+    QObject::connect(&rig.link(), &DriveLink::frameSent, &rig.link(), [&](const QByteArray& frame) {
+        reads += frame.size() > 1 && quint8(frame.at(1)) == 3;
+    });
+    rig.main->run(MainCommand::WriteAll);
+    const int plainReads = reads;
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Write settings to drive, address: 1")).size() == 1);
+
+    // On: every written register is read back.
+    rig.prefs.VerifyDownload = true;
+    reads = 0;
+    rig.main->run(MainCommand::WriteAll);
+    QVERIFY2(reads > plainReads + 100, qPrintable(QStringLiteral("%1 / %2").arg(reads).arg(plainReads)));
+    QVERIFY(rig.log.lines().filter(QStringLiteral("Write settings to drive, address: 1")).size() == 2);
 }
 
 QTEST_MAIN(TestLinkWiring)

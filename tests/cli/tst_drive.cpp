@@ -7,6 +7,9 @@
 #include "sim/PtyServer.h"
 #include "sim/SimulatedDrive.h"
 
+#include "files/ProjectFileWriter.h"
+#include "services/ScriptedPrompt.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +55,7 @@ private Q_SLOTS:
     void linkOptions_data();
     void linkOptions();
     void partialWriteSaysSo();
+    void compareStopsWhenTheFileFails();
 
 private:
     DriveBus m_bus;
@@ -211,6 +215,31 @@ void TestDriveCommands::partialWriteSaysSo()
              qPrintable(r.err));
     QVERIFY(r.err.contains(QLatin1String("the drive now holds a mix of old and new settings; at station 1: No message "
                                          "received !")));
+}
+
+void TestDriveCommands::compareStopsWhenTheFileFails()
+{
+    const QString project = m_dir.filePath(QStringLiteral("range.KX3"));
+    {
+        ProgramMemory memory;
+        QVERIFY(memory.changeSelection(4, 21));
+        ScriptedPrompt prompt;
+        QVERIFY(ProjectFileWriter(memory, prompt).WriteProjectFile(project, nullptr));
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        const int at = int(text.indexOf("An-01="));
+        text.replace(at, text.indexOf(';', at) - at, QByteArray("An-01=9999.00"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    // Without --yes the "out of range!" question gets Cancel: the file did not load.
+    const Result r = run(runCompareCommand, {project}, m_pty.devicePath());
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.out.contains(QLatin1String("out of range!")), qPrintable(r.out));
+    QVERIFY(!r.out.contains(QLatin1String("differences\t")));
+    QVERIFY(r.err.startsWith(QLatin1String("ERROR: the comparison did not run")));
 }
 
 QTEST_GUILESS_MAIN(TestDriveCommands)

@@ -36,7 +36,7 @@ struct Rig
             settings.baudIndex = 3; // 9600 baud: a paced exchange well inside the short reply window
         bus.setLatencyMs(0);
         bus.setEcho(echo);
-        bus.setLateMs(400); // later than all five attempts together
+        bus.setLateMs(1000); // later than all five attempts and the quiet waits between them
         settings.portIndex = 0;
         settings.transmissionDelay = 0;
         link.setPort(&port);

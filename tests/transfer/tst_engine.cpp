@@ -502,7 +502,7 @@ void TestEngine::verifiedDownloadListsDifferences()
 {
     TransferRig rig;
     rig.bus.addStation(1, 1, 0);
-    rig.engine.setVerifyWrites(true);
+    rig.preferences.VerifyDownload = true;
     changeProgram(rig, {"Bn-01", "Bn-02"});
     QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
     QVERIFY(rig.engine.writeReport().verifyDifferences.isEmpty());
@@ -525,7 +525,7 @@ void TestEngine::verifiedDownloadListsDifferences()
     QVERIFY(rig.logMessages().contains(QStringLiteral("Verified download found differences: 1")));
 
     // Off (the windowed program's default), nothing is read back.
-    rig.engine.setVerifyWrites(false);
+    rig.preferences.VerifyDownload = false;
     rig.progress.infos.clear();
     rig.prompt.clear();
     QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));

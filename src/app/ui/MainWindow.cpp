@@ -117,6 +117,7 @@ const ItemRow kItems[] = {
     {"dxBarButton10", "Visual setup", MainCommand::VisualSetup, Place::ParametersMenu, "visual", nullptr},
 
     {"dxBarButton32", "Program setup", MainCommand::ProgramSetup, Place::ToolsMenu, "setup", nullptr},
+    {"LineStatistics", "Line statistics", MainCommand::LineStatistics, Place::ToolsMenu, nullptr, nullptr},
 
     {"Help", "Help Contents", MainCommand::HelpContents, Place::HelpMenu, "help", "F1"},
     {"dxBarButton25", "User manual (PDF)", MainCommand::UserManual, Place::HelpMenu, "pdf", nullptr},

@@ -72,6 +72,7 @@ const BoxRow kBoxes[] = {
     {"L14", "Serial heartbeat", 7, true},
     {"L22", "Ignore parameter communication errors.", 7, false},
     {"L27", "Check parameter limits during read operation", 7, false},
+    {"VerifyDownload", "Verify parameters after writing them to the drive (read back and compare)", 7, false},
     {"L28", "Show warning when activating the digital operator", 8, true},
     {"L21", "Show confirmation for closing the digital operator when serial control is active", 8, true},
     {"L16", "RUN command confirmation", 8, false},
