@@ -35,6 +35,7 @@ DriveSession::DriveSession(QTextStream& out, bool yes)
       commands(link, memory, prompt, log, preferences, recognition, network, engine)
 {
     link.setPort(&port);
+    engine.setProgress(&progress);
     link.setParameterTable(&memory.table);
     preferences.ShowScanInformation = false;
     QObject::connect(&log, &EventLog::entryAdded, [&out](const QString& line) {
@@ -49,6 +50,7 @@ int DriveSession::open(const QCommandLineParser& parser, QTextStream& err)
     if (!applyLinkOptions(parser, settings, port, echo, err))
         return kExitBadOptions;
     link.setEchoMode(echo);
+    progress.setStation(settings.stationAddress);
     if (!link.ApplySerialSettings()) {
         err << "ERROR: Unable to open the selected Communication port!";
         if (!port.openErrorDetail().isEmpty())

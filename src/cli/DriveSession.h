@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/PrintingPrompt.h"
+#include "cli/TerminalProgress.h"
 #include "comm/DriveLink.h"
 #include "comm/DrivePreferences.h"
 #include "comm/DriveRecognition.h"
@@ -56,6 +57,8 @@ public:
     NetworkScan network;
     TransferEngine engine;
     DriveCommands commands;
+    // "parameter n of N, station S" on stderr while a transfer runs, when stderr is a terminal.
+    TerminalProgress progress{1};
 };
 
 // Adds the line options, --help and the command's own options; parses. False when the command

@@ -165,6 +165,7 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
         QString errorText;
         QTextStream lineErr(&errorText);
         DriveSession session(log, yes);
+        session.progress.setForced(false); // lines side by side would draw over each other
         if (!openLine(session, parser, line.port, lineErr)) {
             lineErr.flush();
             line.error = errorText.trimmed();
@@ -224,6 +225,7 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
         QString errorText;
         QTextStream lineErr(&errorText);
         DriveSession session(log, true);
+        session.progress.setForced(false);
         if (!openLine(session, parser, line.port, lineErr)) {
             lineErr.flush();
             line.error = errorText.trimmed();
