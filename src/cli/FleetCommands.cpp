@@ -35,6 +35,7 @@ struct StationOutcome
 struct LineOutcome
 {
     QString port;
+    QString folder; // where this line's backups are
     QString log;
     QString error; // the line could not be opened
     QList<StationOutcome> stations;
@@ -79,17 +80,22 @@ QString backupPath(const QString& dir, int station, const QString& model)
 
 // Runs `work` once per line, each on a thread of its own: the protocol allows one exchange at a time
 // on a line, not across lines.
-QList<LineOutcome> runLines(const QStringList& ports, const std::function<void(LineOutcome&)>& work)
+QList<LineOutcome> runLines(const QStringList& ports, const QString& dir,
+                            const std::function<void(LineOutcome&)>& work)
 {
     std::vector<LineOutcome> outcomes(std::size_t(ports.size()));
+    for (int i = 0; i < ports.size(); ++i) {
+        outcomes[std::size_t(i)].port = ports.at(i);
+        // Lines number their drives from 1 each: one folder per line keeps their backups apart.
+        outcomes[std::size_t(i)].folder =
+            ports.size() == 1 ? dir : QDir(dir).filePath(QStringLiteral("line-%1").arg(i + 1));
+    }
     if (ports.size() == 1) {
-        outcomes.front().port = ports.first();
         work(outcomes.front());
         return QList<LineOutcome>(outcomes.begin(), outcomes.end());
     }
     std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < ports.size(); ++i) {
-        outcomes[std::size_t(i)].port = ports.at(i);
         LineOutcome* outcome = &outcomes[std::size_t(i)];
         threads.emplace_back(QThread::create([outcome, &work] { work(*outcome); }));
         threads.back()->start();
@@ -160,10 +166,14 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
         return kExitBadOptions;
     }
     const bool yes = parser.isSet(QStringLiteral("yes"));
-    const QList<LineOutcome> lines = runLines(parser.values(QStringLiteral("port")), [&](LineOutcome& line) {
+    const QList<LineOutcome> lines = runLines(parser.values(QStringLiteral("port")), dir, [&](LineOutcome& line) {
         QTextStream log(&line.log);
         QString errorText;
         QTextStream lineErr(&errorText);
+        if (!QDir().mkpath(line.folder)) {
+            line.error = QStringLiteral("cannot make the folder ") + line.folder;
+            return;
+        }
         DriveSession session(log, yes);
         session.progress.setForced(false); // lines side by side would draw over each other
         if (!openLine(session, parser, line.port, lineErr)) {
@@ -189,7 +199,7 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
             session.recognition.TakeScannedDrive();
             s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
             s.firmware = QString::number(session.memory.selection.FlashNumber);
-            if (session.commands.BackupDrive(backupPath(dir, station, s.model))) {
+            if (session.commands.BackupDrive(backupPath(line.folder, station, s.model))) {
                 s.ok = true;
                 s.parameters = activeParameters(session.memory);
                 s.result = QStringLiteral("ok");
@@ -220,7 +230,7 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
         return kExitBadOptions;
     }
     const bool verify = !parser.isSet(QStringLiteral("no-verify"));
-    const QList<LineOutcome> lines = runLines(parser.values(QStringLiteral("port")), [&](LineOutcome& line) {
+    const QList<LineOutcome> lines = runLines(parser.values(QStringLiteral("port")), dir, [&](LineOutcome& line) {
         QTextStream log(&line.log);
         QString errorText;
         QTextStream lineErr(&errorText);
@@ -240,7 +250,7 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
             StationOutcome s;
             s.station = station;
             s.port = line.port;
-            const QStringList files = QDir(dir).entryList(
+            const QStringList files = QDir(line.folder).entryList(
                 {QStringLiteral("station-%1-*.KXB").arg(station, 3, 10, QLatin1Char('0'))}, QDir::Files, QDir::Name);
             if (files.size() != 1) {
                 s.result = files.isEmpty() ? QStringLiteral("failed: no backup file")
@@ -249,7 +259,7 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
                 continue;
             }
             session.settings.stationAddress = station;
-            if (!session.loadProject(QDir(dir).filePath(files.first()))) {
+            if (!session.loadProject(QDir(line.folder).filePath(files.first()))) {
                 s.result = QStringLiteral("failed: backup file not loaded");
                 line.stations << s;
                 continue;

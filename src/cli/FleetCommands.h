@@ -12,7 +12,7 @@ namespace kx {
 bool parseStationList(const QString& text, QList<int>& stations);
 
 // kxlink-cli backup --network LIST --out-dir DIR [--port P ...]: every drive found on each line into
-// DIR/station-NNN-MODEL.KXB, the lines side by side (a thread per line, one exchange at a time on
+// DIR/station-NNN-MODEL.KXB (DIR/line-N/... with several lines, numbered in the order of --port), the lines side by side (a thread per line, one exchange at a time on
 // each), then a summary table. Exit 0 when every drive found was backed up, 1 otherwise.
 int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStream& err);
 

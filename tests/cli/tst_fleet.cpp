@@ -119,11 +119,13 @@ void TestFleet::backupThenRestoreBothLines()
     QCOMPARE(table.value(2), QStringLiteral("002\t%1\t4001\t4\t190\tok").arg(m_pty));
     QCOMPARE(table.value(3), QStringLiteral("005\t%1\t2003\t2\t178\tok").arg(m_gateway));
     QCOMPARE(table.value(4), QStringLiteral("drives\t3"));
-    QCOMPARE(QDir(dir).entryList(QDir::Files),
-             (QStringList{"station-001-4001.KXB", "station-002-4001.KXB", "station-005-2003.KXB"}));
+    // One folder per line, in the order of --port: both lines may have a drive at station 1.
+    QCOMPARE(QDir(dir + QStringLiteral("/line-1")).entryList(QDir::Files),
+             (QStringList{"station-001-4001.KXB", "station-002-4001.KXB"}));
+    QCOMPARE(QDir(dir + QStringLiteral("/line-2")).entryList(QDir::Files), QStringList{"station-005-2003.KXB"});
 
     // Back again, read back and compared; a station without a backup fails the run.
-    QVERIFY(QFile::remove(QDir(dir).filePath(QStringLiteral("station-002-4001.KXB"))));
+    QVERIFY(QFile::remove(dir + QStringLiteral("/line-1/station-002-4001.KXB")));
     const CliRun restore = run(runWriteCommand, {QStringLiteral("--network"), QStringLiteral("1-6"), QStringLiteral("--dir"), dir,
                                                  QStringLiteral("--yes"), QStringLiteral("--port"), m_pty,
                                                  QStringLiteral("--port"), m_gateway});
