@@ -94,7 +94,7 @@ struct LinkRig : ShellFixture
     void scanNetwork(int nodes)
     {
         prefs.NSC = nodes;
-        scripts[QStringLiteral("NETWSCAN")] = [](QDialog& d) { QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000)); };
+        scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) { QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000)); };
         main->run(MainCommand::ScanNetwork);
     }
     QStringList networkEntries()
@@ -109,7 +109,7 @@ struct LinkRig : ShellFixture
     // "The user" runs a test in the setup window, then accepts.
     void acceptSetup(std::function<void(QDialog&)> before = nullptr)
     {
-        scripts[QStringLiteral("Serialsetup")] = [before](QDialog& d) {
+        scripts[QStringLiteral("TSerialsetup")] = [before](QDialog& d) {
             if (before)
                 before(d);
             d.findChild<QPushButton*>(QStringLiteral("OkBtn"))->click();
@@ -168,7 +168,7 @@ void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
     QCOMPARE(rig.oln()->toolTip(), QStringLiteral("Press here to go Online!"));
     rig.acceptSetup();
     rig.main->run(MainCommand::GoOnline);
-    QCOMPARE(rig.modals, QStringList{QStringLiteral("Serialsetup")});
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("TSerialsetup")});
     QVERIFY(rig.link().Online());
     QCOMPARE(rig.oln()->text(), QStringLiteral("ONLINE"));
     QVERIFY(rig.oln()->isChecked());
@@ -255,7 +255,7 @@ void TestLinkWiring::singleDriveQuestionsAfterGoingOnline()
         rig.main->run(MainCommand::GoOnline);
         QVERIFY(rig.prompt.texts().value(0).endsWith(
             QStringLiteral("* Serial parameters in the Sn-group (36,37,38) setup correctly")));
-        QCOMPARE(rig.modals.contains(QStringLiteral("CTRLMETH")), c.selectionWindow);
+        QCOMPARE(rig.modals.contains(QStringLiteral("TCTRLMETH")), c.selectionWindow);
         QCOMPARE(rig.prompt.texts().value(1).startsWith(QStringLiteral("Would you like to make a backup copy")),
                  !c.selectionWindow);
         QCOMPARE(rig.memory.selection.DriveTypeCode, c.selectionWindow ? 1 : 23);
@@ -267,7 +267,7 @@ void TestLinkWiring::networkAsksForTheScan()
     LinkRig rig({1}, 1, true);
     rig.prefs.L3 = false;
     rig.prefs.NSC = 1;
-    rig.scripts[QStringLiteral("NETWSCAN")] = [](QDialog& d) {
+    rig.scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) {
         QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
     };
     rig.acceptSetup([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true); });
@@ -275,7 +275,7 @@ void TestLinkWiring::networkAsksForTheScan()
     rig.main->run(MainCommand::GoOnline);
     QVERIFY(rig.prompt.texts().value(0).startsWith(QStringLiteral("Network has not been scanned!")));
     QCOMPARE(rig.prompt.shown().value(0).kind, PromptKind::Information);
-    QCOMPARE(rig.modals, (QStringList{QStringLiteral("Serialsetup"), QStringLiteral("NETWSCAN")}));
+    QCOMPARE(rig.modals, (QStringList{QStringLiteral("TSerialsetup"), QStringLiteral("TNETWSCAN")}));
     QVERIFY(rig.link().networkScanned());
     QVERIFY(!rig.main->findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
     rig.main->run(MainCommand::GoOnline); // offline hides the network bar
@@ -291,7 +291,7 @@ void TestLinkWiring::offlineRefusalOpensSetup()
     QCOMPARE(value, quint16(0));
     QCOMPARE(rig.prompt.texts().value(0),
              QStringLiteral("Communication status: OFFLINE, please select communication setup!"));
-    QCOMPARE(rig.modals, QStringList{QStringLiteral("Serialsetup")});
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("TSerialsetup")});
 }
 
 void TestLinkWiring::errorWindowAbortsARead()
@@ -301,14 +301,14 @@ void TestLinkWiring::errorWindowAbortsARead()
     rig.acceptSetup();
     rig.main->run(MainCommand::SerialSetup);
     QString shownText;
-    rig.scripts[QStringLiteral("ERRFORM")] = [&](QDialog& d) {
+    rig.scripts[QStringLiteral("TERRFORM")] = [&](QDialog& d) {
         shownText = d.findChild<QLabel*>(QStringLiteral("ErrMes2"))->text();
         d.findChild<QPushButton*>(QStringLiteral("AbortB"))->click();
     };
     quint16 value = 1;
     QVERIFY(!rig.link().ReadRegister(9, 289, value)); // nobody at station 9
     QCOMPARE(value, quint16(0));
-    QCOMPARE(rig.modals.last(), QStringLiteral("ERRFORM"));
+    QCOMPARE(rig.modals.last(), QStringLiteral("TERRFORM"));
     QCOMPARE(shownText, QStringLiteral("No message received!"));
 }
 
@@ -341,7 +341,7 @@ void TestLinkWiring::networkScanBuildsTheTree()
     LinkRig rig({1, 3}, 21, true);
     rig.goOnline(true);
     rig.scanNetwork(3);
-    QCOMPARE(rig.modals, QStringList{QStringLiteral("NETWSCAN")});
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("TNETWSCAN")});
     QStringList expected{NodeTable::rootText()};
     for (int address : {1, 3})
         expected << NodeTable::nodeText(address, rig.drives->nodes().node(address).rating)
@@ -359,7 +359,7 @@ void TestLinkWiring::networkScanCancel()
     rig.goOnline(true);
     rig.prefs.NSC = 31;
     int shownAddress = 0;
-    rig.scripts[QStringLiteral("NETWSCAN")] = [&](QDialog& d) {
+    rig.scripts[QStringLiteral("TNETWSCAN")] = [&](QDialog& d) {
         // Pressed while the scan waits for the first silent station.
         QTimer::singleShot(20, &d, [&d, &shownAddress] {
             shownAddress = d.findChild<QLCDNumber*>(QStringLiteral("NodeAddressDisplay"))->intValue();
@@ -380,7 +380,7 @@ void TestLinkWiring::driveSelectionOnNetworkPicksNode()
     rig.goOnline(true);
     rig.scanNetwork(3);
     rig.modals.clear();
-    rig.scripts[QStringLiteral("NWT")] = [](QDialog& d) {
+    rig.scripts[QStringLiteral("TNWT")] = [](QDialog& d) {
         auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("NETWORK"));
         QTreeWidgetItem* node = tree->topLevelItem(0)->child(1);
         QVERIFY(node->text(0).startsWith(QStringLiteral("003 KX300")));
@@ -389,7 +389,7 @@ void TestLinkWiring::driveSelectionOnNetworkPicksNode()
         d.findChild<QPushButton*>(QStringLiteral("SelectDrive"))->click();
     };
     rig.main->run(MainCommand::DriveSelection);
-    QCOMPARE(rig.modals, (QStringList{QStringLiteral("NWT"), QStringLiteral("CTRLMETH")}));
+    QCOMPARE(rig.modals, (QStringList{QStringLiteral("TNWT"), QStringLiteral("TCTRLMETH")}));
     QCOMPARE(rig.wiring->settings().stationAddress, 3);
     QCOMPARE(rig.drives->treeWindow().windowTitle(), QStringLiteral("Select Network Node"));
 }
@@ -398,7 +398,7 @@ void TestLinkWiring::networkTreeNeedsANode()
 {
     LinkRig rig({1}, 1, true);
     rig.drives->nodes().setPresent(1, QStringLiteral("x"));
-    rig.scripts[QStringLiteral("NWT")] = [](QDialog& d) {
+    rig.scripts[QStringLiteral("TNWT")] = [](QDialog& d) {
         auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("NETWORK"));
         Q_EMIT tree->itemClicked(tree->topLevelItem(0), 0); // the root selects nothing
         d.findChild<QPushButton*>(QStringLiteral("SelectDrive"))->click();
@@ -413,12 +413,12 @@ void TestLinkWiring::driveSelectionScansAndAccepts()
     rig.prefs.L12 = true;
     rig.goOnline();
     QString recognised;
-    rig.scripts[QStringLiteral("WinV")] = [&](QDialog& d) {
+    rig.scripts[QStringLiteral("TWinV")] = [&](QDialog& d) {
         recognised = d.findChild<QLabel*>(QStringLiteral("DTLABEL"))->text();
         d.findChild<QCheckBox*>(QStringLiteral("ShowDialog"))->setChecked(true);
         d.findChild<QPushButton*>(QStringLiteral("CloseB"))->click();
     };
-    rig.scripts[QStringLiteral("CTRLMETH")] = [](QDialog& d) {
+    rig.scripts[QStringLiteral("TCTRLMETH")] = [](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("ScanDrive"))->click();
         d.findChild<QPushButton*>(QStringLiteral("CtrlOK"))->click();
     };
@@ -446,7 +446,7 @@ void TestLinkWiring::onlineScanTakesTheDrive()
     rig.main->run(MainCommand::GoOnline);
     QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
     QVERIFY(rig.prompt.texts().value(1).startsWith(QStringLiteral("Would you like to make a backup copy")));
-    QCOMPARE(rig.modals, QStringList{QStringLiteral("Serialsetup")});
+    QCOMPARE(rig.modals, QStringList{QStringLiteral("TSerialsetup")});
 }
 
 void TestLinkWiring::goOnParametersTakesTheNode()
@@ -569,7 +569,7 @@ void TestLinkWiring::defaultClassWindow()
     QFETCH(QString, choice);
     QFETCH(QString, stored);
     LinkRig rig({1}, 1, true);
-    rig.scripts[QStringLiteral("INITMODE")] = [choice](QDialog& d) {
+    rig.scripts[QStringLiteral("TINITMODE")] = [choice](QDialog& d) {
         if (choice == QLatin1String("close"))
             return;
         if (!choice.isEmpty())
@@ -610,7 +610,7 @@ void TestLinkWiring::driveWindowScreenshots()
     status.SetTransferMax(4);
     status.SetTransferStep(3, QStringLiteral("10.0 s"), QStringLiteral("Bn-01 Acceleration time 1"));
     shoot(status, "TStatusWin");
-    rig.scripts[QStringLiteral("NWT")] = [&](QDialog& d) {
+    rig.scripts[QStringLiteral("TNWT")] = [&](QDialog& d) {
         QVERIFY(d.grab().save(dir + QStringLiteral("/TNWT.png")));
     };
     rig.drives->treeWindow().view();
@@ -682,7 +682,7 @@ void TestLinkWiring::singleTransmitsRecogniseAKnownDriveQuietly()
     ParameterGroupPage page('B', pages);
     BindGroupPage('B', page, rig.memory, {});
     page.show();
-    const auto recognitionWindows = [&rig] { return rig.modals.count(QStringLiteral("WinV")); };
+    const auto recognitionWindows = [&rig] { return rig.modals.count(QStringLiteral("TWinV")); };
     const int before = recognitionWindows();
     for (const char* value : {"33.3", "44.4", "55.5"}) {
         page.findChild<QLineEdit*>(QStringLiteral("Bn_02"))->setText(QLatin1String(value));

@@ -75,7 +75,7 @@ void TestQuickSetupWiring::offlineSetupIsKeptUntilSaved()
 {
     QuickSetupRig rig;
     rig.prefs.L20 = false;
-    rig.scripts[QStringLiteral("CTRLMETH")] = [](QDialog& d) {
+    rig.scripts[QStringLiteral("TCTRLMETH")] = [](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("CtrlOK"))->click();
     };
     rig.scripts[QStringLiteral("TQuickSetup")] = [](QDialog& d) {
@@ -87,7 +87,7 @@ void TestQuickSetupWiring::offlineSetupIsKeptUntilSaved()
     rig.prompt.queueAnswer(PromptAnswer::No);  // New: do not save
     QVERIFY(rig.main->item(QStringLiteral("dxBarButton18"))->isEnabled());
     rig.main->item(QStringLiteral("dxBarButton18"))->trigger();
-    QCOMPARE(rig.modals, (QStringList{"TQSetupSelection", "CTRLMETH", "TQuickSetup"}));
+    QCOMPARE(rig.modals, (QStringList{"TQSetupSelection", "TCTRLMETH", "TQuickSetup"}));
     QVERIFY(rig.log.lines().last().endsWith(QLatin1String("Quick setup activated")));
     QCOMPARE(rig.memory.value(*rig.memory.table.findCode(QStringLiteral("An-01"))), 12.0f);
     QVERIFY(rig.state.MemoryModified);
@@ -102,7 +102,7 @@ void TestQuickSetupWiring::cancelledDriveSelectionEnds()
     QuickSetupRig rig;
     rig.prompt.queueAnswer(PromptAnswer::Ok);
     rig.main->run(MainCommand::QuickSetup);
-    QCOMPARE(rig.modals, (QStringList{"TQSetupSelection", "CTRLMETH"}));
+    QCOMPARE(rig.modals, (QStringList{"TQSetupSelection", "TCTRLMETH"}));
     QVERIFY(!rig.state.MemoryModified);
 }
 
@@ -113,7 +113,7 @@ void TestQuickSetupWiring::driveSelectionActivatesDefinitionFirmware()
         QFile::copy(QStringLiteral(KX_DEFINITIONS "/1024.KXF"), folder.filePath(QStringLiteral("1024.KXF"))));
     QuickSetupRig rig(folder.path());
     int position = -1;
-    rig.scripts[QStringLiteral("CTRLMETH")] = [&position](QDialog& d) {
+    rig.scripts[QStringLiteral("TCTRLMETH")] = [&position](QDialog& d) {
         auto* firmware = d.findChild<QComboBox*>(QStringLiteral("FLASHNO"));
         position = firmware->findText(QStringLiteral("10.24 Pump"));
         firmware->setCurrentIndex(position);

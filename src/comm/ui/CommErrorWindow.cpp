@@ -10,7 +10,7 @@ namespace kx {
 
 CommErrorWindow::CommErrorWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ERRFORM"));
+    setObjectName(QStringLiteral("TERRFORM"));
     setWindowTitle(QStringLiteral("Error Detected"));
     auto* top = new QVBoxLayout(this);
     auto* band = new QLabel(QStringLiteral("Communication Error"), this);

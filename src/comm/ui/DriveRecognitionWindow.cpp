@@ -9,7 +9,7 @@ namespace kx {
 
 DriveRecognitionWindow::DriveRecognitionWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("WinV"));
+    setObjectName(QStringLiteral("TWinV"));
     setWindowTitle(QStringLiteral("Automatic drive recognition"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* grid = new QGridLayout(this);

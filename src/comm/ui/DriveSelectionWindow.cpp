@@ -21,7 +21,7 @@ DriveSelectionWindow::DriveSelectionWindow(ProgramMemory& memory, DriveRecogniti
     : QDialog(parent), m_memory(memory), m_recognition(recognition), m_link(link), m_prompt(prompt), m_log(log),
       m_preferences(preferences)
 {
-    setObjectName(QStringLiteral("CTRLMETH"));
+    setObjectName(QStringLiteral("TCTRLMETH"));
     setWindowTitle(QStringLiteral("Drive Selection"));
     auto* grid = new QGridLayout(this);
     auto* intro = new QLabel(QStringLiteral("Select Drive Rating and Firmware Version then press Accept, or Click "

@@ -13,7 +13,7 @@ namespace kx {
 
 NetworkScanWindow::NetworkScanWindow(NetworkScan& scan, QWidget* parent) : QDialog(parent), m_scan(scan)
 {
-    setObjectName(QStringLiteral("NETWSCAN"));
+    setObjectName(QStringLiteral("TNETWSCAN"));
     setWindowTitle(QStringLiteral("Drive Network"));
     auto* grid = new QGridLayout(this);
     m_display = new QLCDNumber(3, this);

@@ -13,7 +13,7 @@ namespace kx {
 NetworkTreeWindow::NetworkTreeWindow(const NodeTable& nodes, PromptService& prompt, QWidget* parent)
     : QDialog(parent), m_nodes(nodes), m_prompt(prompt)
 {
-    setObjectName(QStringLiteral("NWT"));
+    setObjectName(QStringLiteral("TNWT"));
     auto* top = new QVBoxLayout(this);
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("NETWORK"));

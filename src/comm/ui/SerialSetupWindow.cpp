@@ -54,7 +54,7 @@ SerialSetupWindow::SerialSetupWindow(DriveLink& link, SettingsStore& store, Prom
                            PortDeviceMap* devices, QWidget* parent)
     : QDialog(parent), m_link(link), m_store(store), m_prompt(prompt), m_log(log), m_devices(devices)
 {
-    setObjectName(QStringLiteral("Serialsetup"));
+    setObjectName(QStringLiteral("TSerialsetup"));
     setWindowTitle(QStringLiteral("Communications Setup"));
     build();
     beep = [] { QApplication::beep(); };

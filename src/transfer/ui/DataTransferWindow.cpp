@@ -19,7 +19,7 @@ DataTransferWindow::DataTransferWindow(TransferEngine& engine, PromptService& pr
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_engine(engine), m_prompt(prompt)
 {
-    setObjectName(QStringLiteral("StatusWin"));
+    setObjectName(QStringLiteral("TStatusWin"));
     setWindowTitle(QStringLiteral("Data Transfer"));
     auto* grid = new QGridLayout(this);
     m_parameter = new QLabel(this);

@@ -11,7 +11,7 @@ namespace kx {
 
 DriveInitializationWindow::DriveInitializationWindow(SettingsStore& store, QWidget* parent) : QDialog(parent), m_store(store)
 {
-    setObjectName(QStringLiteral("INITMODE"));
+    setObjectName(QStringLiteral("TINITMODE"));
     setWindowTitle(QStringLiteral("Select Default Class"));
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel(QStringLiteral("All program default values will be set according to the voltage class."),
