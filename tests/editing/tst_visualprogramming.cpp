@@ -4,6 +4,7 @@
 #include "model/ProgramMemory.h"
 #include "services/ScriptedPrompt.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -53,6 +54,8 @@ private slots:
     void dialogOffersChangeOnlyWithSearch();
     void hoverReadsProgramMemoryAtOnce();
     void keyboardAndScreenReader();
+    void nodeListOnShowing();
+    void nodeListAfterCommandsAndSearch();
     void screenshots();
 };
 
@@ -271,6 +274,111 @@ void TestVisualProgramming::keyboardAndScreenReader()
     aux->setFocus();
     QTest::keyClick(aux, Qt::Key_Space);
     QCOMPARE(opened, QStringLiteral("Analog Input Terminal AUX"));
+}
+
+namespace {
+
+// A network link with drives at some addresses, as the screen's hooks see it.
+struct Network
+{
+    bool network = true;
+    bool online = true;
+    bool scanned = true;
+    bool refresh = true;
+    QList<int> present{10, 2};
+    int station = 10;
+    int scans = 0;
+
+    void attach(VisualSetupWindow& w)
+    {
+        w.hooks.isNetwork = [this] { return network; };
+        w.hooks.isOnline = [this] { return online; };
+        w.hooks.networkScanned = [this] { return scanned; };
+        w.hooks.presentNodes = [this] { return present; };
+        w.hooks.stationAddress = [this] { return station; };
+        w.hooks.setStationAddress = [this](int a) { station = a; };
+        w.hooks.refreshNodeList = [this] { return refresh; };
+        w.hooks.setRefreshNodeList = [this](bool on) { refresh = on; };
+        w.hooks.scanNetwork = [this] {
+            ++scans;
+            scanned = true;
+            refresh = true;
+        };
+    }
+};
+
+QStringList entries(QComboBox* box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+} // namespace
+
+void TestVisualProgramming::nodeListOnShowing()
+{
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    VisualSetupWindow window(memory, prompt);
+    Network net;
+    net.attach(window);
+    auto* nodes = window.findChild<QComboBox*>(QStringLiteral("Node1"));
+
+    window.prepareToShow();
+    QCOMPARE(entries(nodes), (QStringList{QStringLiteral("Node 02"), QStringLiteral("Node 10")}));
+    QCOMPARE(nodes->currentText(), QStringLiteral("Node 10"));
+    nodes->setCurrentIndex(0);
+    QCOMPARE(net.station, 2);
+
+    // Offline: only "No Network", though a scan found drives.
+    net.online = false;
+    window.prepareToShow();
+    QCOMPARE(entries(nodes), QStringList{QStringLiteral("No Network")});
+    QCOMPARE(net.station, 2);
+
+    // Not scanned yet: No leaves "No Network"; Yes scans and lists the drives.
+    net.online = true;
+    net.scanned = false;
+    prompt.queueAnswer(PromptAnswer::No);
+    window.prepareToShow();
+    QCOMPARE(prompt.texts().last(), QStringLiteral("Network has not been scanned!, would you like to scan it now?"));
+    QCOMPARE(entries(nodes), QStringList{QStringLiteral("No Network")});
+    QCOMPARE(net.scans, 0);
+    prompt.queueAnswer(PromptAnswer::Yes);
+    net.station = 10;
+    window.prepareToShow();
+    QCOMPARE(net.scans, 1);
+    QCOMPARE(nodes->currentText(), QStringLiteral("Node 10"));
+}
+
+void TestVisualProgramming::nodeListAfterCommandsAndSearch()
+{
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    VisualSetupWindow window(memory, prompt);
+    Network net;
+    net.attach(window);
+    QList<VisualCommand> ran;
+    window.hooks.runCommand = [&ran](VisualCommand c) { ran << c; };
+    auto* nodes = window.findChild<QComboBox*>(QStringLiteral("Node1"));
+    window.prepareToShow();
+
+    // A command refills the list while the refresh flag is set.
+    net.present = {3, 10};
+    window.command(VisualCommand::ReadAll)->trigger();
+    QCOMPARE(ran, QList<VisualCommand>{VisualCommand::ReadAll});
+    QCOMPARE(entries(nodes), (QStringList{QStringLiteral("Node 03"), QStringLiteral("Node 10")}));
+
+    // "Search for parameters" clears the flag: later commands leave the list alone until a scan.
+    window.findChild<QAction*>(QStringLiteral("VisualSearch"))->trigger();
+    QVERIFY(!net.refresh);
+    net.present = {4};
+    window.command(VisualCommand::Monitor)->trigger();
+    QCOMPARE(entries(nodes), (QStringList{QStringLiteral("Node 03"), QStringLiteral("Node 10")}));
+    window.findChild<QAction*>(QStringLiteral("ScanNetw"))->trigger();
+    QCOMPARE(entries(nodes), QStringList{QStringLiteral("Node 04")});
 }
 
 void TestVisualProgramming::screenshots()
