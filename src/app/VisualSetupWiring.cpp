@@ -79,7 +79,8 @@ MainCommand mainCommand(VisualCommand c)
 } // namespace
 
 VisualSetupWiring::VisualSetupWiring(AppContext& context, MainWindow& main, EditingWiring& editing)
-    : m_ctx(context), m_main(main), m_window(std::make_unique<VisualSetupWindow>(context.memory, context.prompt, &main))
+    : m_ctx(context), m_main(main),
+      m_window(std::make_unique<VisualSetupWindow>(context.memory, context.prompt, &main))
 {
     VisualSetupHooks& h = m_window->hooks;
     h.runModal = [this](QDialog& d) { return m_ctx.runModal(d); };

@@ -26,7 +26,7 @@ struct VisualTerminal
     const char* name;    // objectName of its button
     const char* caption; // printed on the button
     Row row;
-    const char* toolTip;    // fixed tool tip, or nullptr when toolTipParameter gives it
+    const char* toolTip; // fixed tool tip, or nullptr when toolTipParameter gives it
     ParameterRef toolTipParameter;
     const char* toolTipSuffix; // appended to the parameter's hint text
     const char* terminal;

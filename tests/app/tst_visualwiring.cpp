@@ -48,6 +48,7 @@ class TestVisualWiring : public QObject
 
 private slots:
     void visualSetupShowsTheScreen();
+    void welcomeChoiceShowsTheScreen();
     void changeSettingReachesThePage();
     void menusRunTheMainCommands_data();
     void menusRunTheMainCommands();
@@ -64,6 +65,17 @@ void TestVisualWiring::visualSetupShowsTheScreen()
     auto* nodes = s.window().findChild<QComboBox*>(QStringLiteral("Node1"));
     QCOMPARE(nodes->count(), 1);
     QCOMPARE(nodes->currentText(), QStringLiteral("No Network"));
+}
+
+void TestVisualWiring::welcomeChoiceShowsTheScreen()
+{
+    VisualShell s;
+    s.scripts[QStringLiteral("TWelc")] = [](QDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("VisualSetupButton"))->click();
+    };
+    s.main->startWelcomePath();
+    QCOMPARE(s.modals.mid(s.modals.indexOf(QStringLiteral("TWelc"))),
+             (QStringList{QStringLiteral("TWelc"), QStringLiteral("TVisu")}));
 }
 
 void TestVisualWiring::changeSettingReachesThePage()

@@ -118,11 +118,14 @@ void TestVisualProgramming::fixedTerminalsKeepTheirTexts()
 {
     ProgramMemory memory;
     const VisualTerminal* vin = VisualProgramming::terminal(QStringLiteral("VIN"));
-    QCOMPARE(VisualProgramming::toolTip(memory, *vin), QStringLiteral("Master Speed Voltage Reference (0-10V)"));
-    QCOMPARE(VisualProgramming::programmedFor(memory, *vin), QStringLiteral("Master Speed Voltage Reference"));
+    QCOMPARE(VisualProgramming::toolTip(memory, *vin),
+             QStringLiteral("Master Speed Voltage Reference (0-10V)"));
+    QCOMPARE(VisualProgramming::programmedFor(memory, *vin),
+             QStringLiteral("Master Speed Voltage Reference"));
     QCOMPARE(VisualProgramming::toolTip(memory, *VisualProgramming::terminal(QStringLiteral("P12"))),
              QStringLiteral("Power supply for potentiometer\n12VDC, Maximum 20mA"));
-    QCOMPARE(VisualProgramming::toolTip(memory, *VisualProgramming::terminal(QStringLiteral("VG24"))), QString());
+    QCOMPARE(VisualProgramming::toolTip(memory, *VisualProgramming::terminal(QStringLiteral("VG24"))),
+             QString());
     // R2C, GND2 and E1 show exactly the dialogs of R2A, GND1 and E.
     const std::pair<const char*, const char*> twins[] = {{"R2C", "R2A"}, {"GND2", "GND1"}, {"E1", "E"}};
     for (const auto& [a, b] : twins) {
@@ -146,11 +149,13 @@ void TestVisualProgramming::programmedForTexts()
              QStringLiteral("Sn-29= 05-Output voltage control\n"));
     // A number: value with the decimals of its scale, then the unit.
     setValue(memory, 'C', 11, 2.5f);
-    QCOMPARE(VisualProgramming::programmedForText(memory, ParameterRef{'C', 11}), QStringLiteral("Cn-11= 2.5 %\n"));
+    QCOMPARE(VisualProgramming::programmedForText(memory, ParameterRef{'C', 11}),
+             QStringLiteral("Cn-11= 2.5 %\n"));
     QCOMPARE(VisualProgramming::parameterHintText(memory, ParameterRef{'C', 11}),
              QStringLiteral("Rated Slip of Motor: 2.5 %"));
     setValue(memory, 'S', 25, 45);
-    QCOMPARE(VisualProgramming::programmedForText(memory, ParameterRef{'S', 25}), QStringLiteral("Sn-25 N/A "));
+    QCOMPARE(VisualProgramming::programmedForText(memory, ParameterRef{'S', 25}),
+             QStringLiteral("Sn-25 N/A "));
 }
 
 void TestVisualProgramming::missingOrDisabledParameter()
@@ -159,8 +164,10 @@ void TestVisualProgramming::missingOrDisabledParameter()
     ParameterRecord* sn25 = memory.table.findByCode('S', 25).front();
     sn25->ModeEnabled[std::size_t(memory.selection.ControlMethod)] = false;
     QCOMPARE(VisualProgramming::parameterHintText(memory, ParameterRef{'S', 25}), QString());
-    QCOMPARE(VisualProgramming::programmedForText(memory, ParameterRef{'S', 25}), QStringLiteral("Sn-25 N/A "));
-    QCOMPARE(VisualProgramming::programmedForText(memory, ParameterRef{'S', 99}), QStringLiteral("Sn-99 N/A "));
+    QCOMPARE(VisualProgramming::programmedForText(memory, ParameterRef{'S', 25}),
+             QStringLiteral("Sn-25 N/A "));
+    QCOMPARE(VisualProgramming::programmedForText(memory, ParameterRef{'S', 99}),
+             QStringLiteral("Sn-99 N/A "));
     // The motor tip has its eleven lines even where a parameter gives no text.
     QCOMPARE(VisualProgramming::motorToolTip(memory).split(QLatin1Char('\n')).size(), 11);
 }
@@ -177,7 +184,8 @@ void TestVisualProgramming::valueTextDecimals()
 
 void TestVisualProgramming::nodeListEntries()
 {
-    QCOMPARE(VisualProgramming::nodeEntries({10, 2}), (QStringList{QStringLiteral("Node 02"), QStringLiteral("Node 10")}));
+    QCOMPARE(VisualProgramming::nodeEntries({10, 2}),
+             (QStringList{QStringLiteral("Node 02"), QStringLiteral("Node 10")}));
     QCOMPARE(VisualProgramming::nodeAddress(QStringLiteral("Node 02")), 2);
     QCOMPARE(VisualProgramming::nodeAddress(QStringLiteral("Node 31")), 31);
     QCOMPARE(VisualProgramming::nodeAddress(QStringLiteral("No Network")), -1);
@@ -209,8 +217,8 @@ void TestVisualProgramming::dialogOffersChangeOnlyWithSearch()
         window.openTerminal(QLatin1String(c.terminal));
         QCOMPARE(offered, c.offered);
     }
-    QCOMPARE(searches, (QStringList{QStringLiteral("(VIN)"), QStringLiteral("(AIN)"), QStringLiteral("Terminal 5"),
-                                    QStringLiteral("RA-RB-RC")}));
+    QCOMPARE(searches, (QStringList{QStringLiteral("(VIN)"), QStringLiteral("(AIN)"),
+                                    QStringLiteral("Terminal 5"), QStringLiteral("RA-RB-RC")}));
 
     // "&Close" searches nothing; the dialog shows the terminal's three texts.
     setValue(memory, 'S', 27, 6);
@@ -242,13 +250,16 @@ void TestVisualProgramming::hoverReadsProgramMemoryAtOnce()
     window.show();
     setValue(memory, 'S', 25, 3);
     QToolButton* di5 = terminalButton(window, "DI5");
-    QCOMPARE(hoverTip(di5), QStringLiteral("Multi-Function Input Terminal 5 Selection: 03-Multi-speed command 2"));
+    QCOMPARE(hoverTip(di5),
+             QStringLiteral("Multi-Function Input Terminal 5 Selection: 03-Multi-speed command 2"));
     // Changed elsewhere (a page, a file, read all): the next hover shows it.
     setValue(memory, 'S', 25, 16);
-    QCOMPARE(hoverTip(di5), QStringLiteral("Multi-Function Input Terminal 5 Selection: 16-External fault NO"));
+    QCOMPARE(hoverTip(di5),
+             QStringLiteral("Multi-Function Input Terminal 5 Selection: 16-External fault NO"));
     setValue(memory, 'C', 9, 3.4f);
     const QString motor = hoverTip(window.findChild<QWidget*>(QStringLiteral("MOTOR1S")));
-    QVERIFY2(motor.split(QLatin1Char('\n')).at(2).startsWith(QLatin1String("Motor Rated Current: 3.4")), qPrintable(motor));
+    QVERIFY2(motor.split(QLatin1Char('\n')).at(2).startsWith(QLatin1String("Motor Rated Current: 3.4")),
+             qPrintable(motor));
 }
 
 void TestVisualProgramming::keyboardAndScreenReader()
@@ -343,7 +354,8 @@ void TestVisualProgramming::nodeListOnShowing()
     net.scanned = false;
     prompt.queueAnswer(PromptAnswer::No);
     window.prepareToShow();
-    QCOMPARE(prompt.texts().last(), QStringLiteral("Network has not been scanned!, would you like to scan it now?"));
+    QCOMPARE(prompt.texts().last(),
+             QStringLiteral("Network has not been scanned!, would you like to scan it now?"));
     QCOMPARE(entries(nodes), QStringList{QStringLiteral("No Network")});
     QCOMPARE(net.scans, 0);
     prompt.queueAnswer(PromptAnswer::Yes);

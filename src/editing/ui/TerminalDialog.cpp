@@ -57,8 +57,8 @@ TerminalDialog::TerminalDialog(QWidget* parent) : QDialog(parent)
     setMinimumWidth(560);
 }
 
-void TerminalDialog::setTexts(const QString& terminal, const QString& programmedFor, const QString& description,
-                              bool offerChange)
+void TerminalDialog::setTexts(const QString& terminal, const QString& programmedFor,
+                              const QString& description, bool offerChange)
 {
     m_terminal->setText(terminal);
     m_programmedFor->setText(programmedFor);

@@ -19,7 +19,8 @@ public:
 
     // Adds a terminal button; `kind` picks the colour of its marker bar.
     enum class Kind { Input, Output, Analog, Power, Common, Relay };
-    QToolButton* addTerminal(const QString& name, const QString& caption, const QString& accessibleName, Kind kind);
+    QToolButton* addTerminal(const QString& name, const QString& caption, const QString& accessibleName,
+                             Kind kind);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

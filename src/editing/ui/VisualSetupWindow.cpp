@@ -54,7 +54,8 @@ const CommandRow kDriveMenu[] = {
     {VisualCommand::ReadAll, "VisualReadAll", "Read all parameters from drive", "Ctrl+R"},
     {VisualCommand::WriteAll, "VisualWriteAll", "Write all parameters to drive", "Ctrl+W"},
     {VisualCommand::New, nullptr, nullptr, nullptr},
-    {VisualCommand::RestoreDefault, "VisualRestoreDefault", "Restore program parameters to factory default", nullptr},
+    {VisualCommand::RestoreDefault, "VisualRestoreDefault", "Restore program parameters to factory default",
+     nullptr},
     {VisualCommand::New, nullptr, nullptr, nullptr},
     {VisualCommand::GroupAn, "VisualGroupAn", "An Parameters (Preset Frequencies)", "Ctrl+A"},
     {VisualCommand::GroupBn, "VisualGroupBn", "Bn Parameters (Basic)", "Ctrl+B"},
@@ -185,7 +186,8 @@ void VisualSetupWindow::buildCommands()
     QMenu* drive = menuBar->addMenu(QStringLiteral("&Drive "));
     addRows(drive, std::begin(kDriveMenu), std::end(kDriveMenu));
     drive->addSeparator();
-    QAction* search = plainAction("VisualSearch", "Search for parameters", "F5", &VisualSetupWindow::searchParameters);
+    QAction* search =
+        plainAction("VisualSearch", "Search for parameters", "F5", &VisualSetupWindow::searchParameters);
     drive->addAction(search);
     addRows(drive, std::begin(kDriveMenuEnd), std::end(kDriveMenuEnd));
 
@@ -206,8 +208,10 @@ void VisualSetupWindow::buildCommands()
     m_nodes->setMinimumContentsLength(10);
     connect(m_nodes, &QComboBox::currentIndexChanged, this, &VisualSetupWindow::chooseNode);
     m_networkBar->addWidget(m_nodes);
-    m_networkBar->addAction(plainAction("ScanNetw", "Scan Network", nullptr, &VisualSetupWindow::scanNetwork));
-    m_networkBar->addAction(plainAction("ViewNetw", "View Network", nullptr, &VisualSetupWindow::viewNetwork));
+    m_networkBar->addAction(
+        plainAction("ScanNetw", "Scan Network", nullptr, &VisualSetupWindow::scanNetwork));
+    m_networkBar->addAction(
+        plainAction("ViewNetw", "View Network", nullptr, &VisualSetupWindow::viewNetwork));
 
     auto* connection = new QToolBar(QStringLiteral("Connection"), this);
     connection->setObjectName(QStringLiteral("Connection"));
@@ -230,8 +234,8 @@ void VisualSetupWindow::buildCommands()
     parameters->addAction(overview);
     auto* groups = new QMenu(this);
     groups->setObjectName(QStringLiteral("VisualParameterSubMenu"));
-    for (VisualCommand c : {VisualCommand::GroupAn, VisualCommand::GroupBn, VisualCommand::GroupCn,
-                            VisualCommand::GroupSn})
+    for (VisualCommand c :
+         {VisualCommand::GroupAn, VisualCommand::GroupBn, VisualCommand::GroupCn, VisualCommand::GroupSn})
         groups->addAction(m_commands[c]);
     auto* parametersButton = new QToolButton(parameters);
     parametersButton->setObjectName(QStringLiteral("VisualParametersButton"));
@@ -250,8 +254,9 @@ void VisualSetupWindow::buildCommands()
 
     auto* mainBar = new QToolBar(QStringLiteral("Main"), this);
     mainBar->setObjectName(QStringLiteral("MainBar"));
-    for (VisualCommand c : {VisualCommand::New, VisualCommand::Open, VisualCommand::Save, VisualCommand::SerialSetup,
-                            VisualCommand::DriveSelection, VisualCommand::HelpContents})
+    for (VisualCommand c :
+         {VisualCommand::New, VisualCommand::Open, VisualCommand::Save, VisualCommand::SerialSetup,
+          VisualCommand::DriveSelection, VisualCommand::HelpContents})
         mainBar->addAction(m_commands[c]);
     for (QToolBar* bar : {m_networkBar, connection, startupBar, parameters, mainBar})
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -375,7 +380,8 @@ void VisualSetupWindow::runCommand(VisualCommand c)
 void VisualSetupWindow::setOnlineCaption(bool online)
 {
     m_online->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
-    m_online->setToolTip(online ? QStringLiteral("Press here to go Offline!") : QStringLiteral("Press here to go Online!"));
+    m_online->setToolTip(online ? QStringLiteral("Press here to go Offline!")
+                                : QStringLiteral("Press here to go Online!"));
 }
 
 void VisualSetupWindow::searchParameters()
@@ -431,7 +437,8 @@ void VisualSetupWindow::chooseNode()
 
 void VisualSetupWindow::refillNodeList()
 {
-    if (hook(hooks.isNetwork) && hook(hooks.isOnline) && hook(hooks.networkScanned) && hook(hooks.refreshNodeList)) {
+    if (hook(hooks.isNetwork) && hook(hooks.isOnline) && hook(hooks.networkScanned) &&
+        hook(hooks.refreshNodeList)) {
         fillNodeList();
         chooseNode();
     }
@@ -453,9 +460,10 @@ void VisualSetupWindow::prepareToShow()
         return;
     if (hook(hooks.networkScanned)) {
         fillNodeList();
-    } else if (m_prompt.message(PromptKind::Confirmation,
-                                QStringLiteral("Network has not been scanned!, would you like to scan it now?"),
-                                PromptButtons::YesNo) == PromptAnswer::Yes) {
+    } else if (m_prompt.message(
+                   PromptKind::Confirmation,
+                   QStringLiteral("Network has not been scanned!, would you like to scan it now?"),
+                   PromptButtons::YesNo) == PromptAnswer::Yes) {
         if (hooks.scanNetwork)
             hooks.scanNetwork();
         if (hook(hooks.networkScanned))

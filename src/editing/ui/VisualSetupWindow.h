@@ -51,7 +51,7 @@ enum class VisualCommand {
 // What the screen asks of the rest of the program; a hook left empty is skipped.
 struct VisualSetupHooks
 {
-    std::function<int(QDialog&)> runModal;      // the terminal dialog
+    std::function<int(QDialog&)> runModal;         // the terminal dialog
     std::function<void(VisualCommand)> runCommand; // the main window's command of that caption
     std::function<void(const QString&)> directSearch;
     std::function<void()> searchParameters; // the search window, then its overview
