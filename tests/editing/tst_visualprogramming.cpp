@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -382,6 +383,14 @@ void TestVisualProgramming::nodeListAfterCommandsAndSearch()
     window.command(VisualCommand::ReadAll)->trigger();
     QCOMPARE(ran, QList<VisualCommand>{VisualCommand::ReadAll});
     QCOMPARE(entries(nodes), (QStringList{QStringLiteral("Node 03"), QStringLiteral("Node 10")}));
+    // The networking bar and the online button follow the link after a command.
+    net.network = false;
+    window.command(VisualCommand::SerialSetup)->trigger();
+    QVERIFY(window.findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
+    QCOMPARE(window.findChild<QAction*>(QStringLiteral("OLN"))->text(), QStringLiteral("ONLINE"));
+    net.network = true;
+    window.command(VisualCommand::SerialSetup)->trigger();
+    QVERIFY(!window.findChild<QToolBar*>(QStringLiteral("NetworkingMenu"))->isHidden());
 
     // "Search for parameters" clears the flag: later commands leave the list alone until a scan.
     window.findChild<QAction*>(QStringLiteral("VisualSearch"))->trigger();

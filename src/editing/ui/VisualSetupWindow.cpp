@@ -372,6 +372,8 @@ void VisualSetupWindow::runCommand(VisualCommand c)
 {
     if (hooks.runCommand)
         hooks.runCommand(c);
+    // "Serial setup" may have changed the link type: the networking bar follows the main window's.
+    m_networkBar->setVisible(hook(hooks.isNetwork));
     setOnlineCaption(hook(hooks.isOnline));
     refreshToolTips();
     refillNodeList();
