@@ -12,6 +12,7 @@
 #include "app/ui/LoadingWindow.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/ProgramSetupWindow.h"
+#include "app/VisualSetupWiring.h"
 #include "app/ui/ProjectInformationWindow.h"
 #include "app/ui/ReportInformationWindow.h"
 #include "app/ui/OperatorWarningWindow.h"
@@ -216,6 +217,9 @@ int main(int argc, char* argv[])
     editing.setTransmitter(&transmitter);
     editing.chooseNetworkNode = [&drives] { return drives.networkScan().ChooseNetworkNode(); };
     kx::QuickSetupWiring quickSetup(context, mainWindow, editing, link, drives, transfers);
+    kx::VisualSetupWiring visualSetup(context, mainWindow, editing);
+    visualSetup.attachNetwork(link, drives);
+    visualSetup.viewDriveSettings = [&transfers] { transfers.commands().ViewDriveSettings(); };
 
     // A later start's file waits until no window, command or transfer is in the way, then opens as
     // the command line's would.
