@@ -9,10 +9,14 @@
 #include "editing/ui/ParameterGroupPage.h"
 #include "editing/ui/ParameterOverviewWindow.h"
 #include "editing/ui/ParameterSearchWindow.h"
+#include "files/FileCommands.h"
+#include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
+#include "model/ProgramMemoryDiff.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
@@ -56,6 +60,7 @@ EditingWiring::EditingWiring(AppContext& context, MainWindow& main) : m_ctx(cont
     m_main.wire(MainCommand::Overview, [this] { openProgramMemoryOverview(); });
     m_main.wire(MainCommand::ModifiedParameters, [this] { openModifiedList(); });
     m_main.wire(MainCommand::Search, [this] { searchParameters(); });
+    m_main.wire(MainCommand::CompareProjectFiles, [this] { compareProjectFiles(); });
 }
 
 EditingWiring::~EditingWiring() = default;
@@ -145,6 +150,41 @@ void EditingWiring::openModifiedList()
     m_overview.reset();
     overview().openModified();
     m_main.refreshStatus();
+}
+
+void EditingWiring::compareProjectFiles()
+{
+    if (m_ctx.state.TransferBusy)
+        return;
+    FileDialogRequest request;
+    request.filter = QStringLiteral("KX300 Project Files (*.KX3 *.kx3 *.KXB *.kxb)");
+    request.directory = QFileInfo(m_ctx.state.CurrentProjectFile).path();
+    QStringList paths;
+    for (const char* title : {"Compare two project files: first file", "Compare two project files: second file"}) {
+        request.title = QLatin1String(title);
+        const QString path = m_ctx.prompt.openFileName(request);
+        if (path.isEmpty())
+            return;
+        paths << path;
+        request.directory = QFileInfo(path).path();
+    }
+    ProgramMemory first;
+    ProgramMemory second;
+    if (!FileCommands::OpenDetached(first, m_ctx.prompt, paths.at(0)) ||
+        !FileCommands::OpenDetached(second, m_ctx.prompt, paths.at(1)))
+        return;
+    auto drive = [](const ProgramMemory& m) {
+        return DriveCatalogue::modelText(m.selection.DriveTypeCode) + QStringLiteral(", firmware ") +
+               OverviewBuilder::firmwareVersionText(m.selection.FlashNumber);
+    };
+    FileComparison comparison;
+    comparison.firstName = QFileInfo(paths.at(0)).fileName();
+    comparison.secondName = QFileInfo(paths.at(1)).fileName();
+    comparison.firstDrive = drive(first);
+    comparison.secondDrive = drive(second);
+    comparison.rows = diffProgramMemories(first, second);
+    m_ctx.log.AddLogEntry(QStringLiteral("Compare project files: ") + paths.at(0) + QStringLiteral(", ") + paths.at(1));
+    overview().showFileComparison(comparison);
 }
 
 } // namespace kx

@@ -32,6 +32,9 @@ public:
     void openModifiedList();
     // "Search for parameters": the search window, then the overview of the hits.
     void searchParameters();
+    // "Compare two project files": both chosen and opened as Open does, then the overview lists
+    // the settings that differ; program memory is not touched.
+    void compareProjectFiles();
     // A search with a given text, without the window (the visual programming screen's buttons).
     void directSearch(const QString& text);
     // What a group page needs, with the preferences as they stand now.

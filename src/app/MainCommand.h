@@ -23,6 +23,7 @@ enum class MainCommand {
     WriteAll,
     CompareMemory,
     CompareFile,
+    CompareProjectFiles,
     RestoreDefault,
     Overview,
     ModifiedParameters,

@@ -2,12 +2,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/PrintingPrompt.h"
-#include "files/DocumentState.h"
 #include "files/FileCommands.h"
-#include "files/FilePreferences.h"
 #include "model/ProgramMemory.h"
 #include "model/ProgramMemoryDiff.h"
-#include "services/EventLog.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -22,18 +19,6 @@ const QString kDiffUsage = QStringLiteral(
     "code, title, setting in A, setting in B (tab-separated; \"(absent)\" where a parameter exists in one\n"
     "file's drive only), then \"differences<TAB>N\". Messages from opening the files go to stderr.\n"
     "Exit status: 0 the files agree, 1 they differ, 2 bad options or a file that did not open.\n");
-
-// Opens a file exactly as the program's Open does, into its own program memory.
-bool openInto(ProgramMemory& memory, const QString& path, PromptAnswer answer, QTextStream& err)
-{
-    PrintingPrompt prompt(err, answer);
-    EventLog log;
-    FilePreferences preferences;
-    DocumentState document;
-    FileCommands commands(memory, prompt, log, preferences, document, nullptr);
-    return commands.OpenPath(path, path.endsWith(QLatin1String(".KXB"), Qt::CaseInsensitive) ? OpenKind::Backup
-                                                                                                : OpenKind::Project);
-}
 
 } // namespace
 
@@ -56,7 +41,8 @@ int runDiffCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     ProgramMemory second;
     for (int i = 0; i < 2; ++i) {
         const QString path = parser.positionalArguments().at(i);
-        if (!openInto(i == 0 ? first : second, path, okCancel, err)) {
+        PrintingPrompt prompt(err, okCancel);
+        if (!FileCommands::OpenDetached(i == 0 ? first : second, prompt, path)) {
             err << "ERROR: " << path << " did not open\n";
             return 2;
         }

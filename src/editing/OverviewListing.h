@@ -19,6 +19,7 @@ enum OverviewView : int {
     ViewRebuilt = 4, // view 0 rebuilt after a group page changed a value
     ViewModified = 5,
     ViewSearch = 9,
+    ViewFileComparison = 10, // two project files side by side (not a view of program memory)
 };
 
 struct OverviewLine

@@ -224,6 +224,8 @@ const ViewTexts kViewTexts[] = {
      "Overview modified parameter settings print preview", "Overview modified parameter settings export to "},
     {ViewSearch, "Parameter Search Overview", "Parameter Setting", "",
      "Overview parameter search print preview", "Overview parameter search export to "},
+    {ViewFileComparison, "Project File Comparison", "First File", "Second File",
+     "Overview project file comparison print preview", "Project file comparison exported to "},
     // View 4 reports as view 0 but logs nothing of its own.
     {ViewRebuilt, "Parameter Settings Overview", "Parameter Setting", "", "", ""},
 };

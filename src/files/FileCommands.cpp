@@ -302,4 +302,14 @@ bool FileCommands::Save()
     return true;
 }
 
+bool FileCommands::OpenDetached(ProgramMemory& memory, PromptService& prompt, const QString& path)
+{
+    EventLog log; // the program's log records what the program's memory does, not this
+    FilePreferences preferences;
+    DocumentState document;
+    FileCommands commands(memory, prompt, log, preferences, document, nullptr);
+    return commands.OpenPath(path, path.endsWith(QLatin1String(".KXB"), Qt::CaseInsensitive) ? OpenKind::Backup
+                                                                                              : OpenKind::Project);
+}
+
 } // namespace kx

@@ -70,6 +70,9 @@ public:
     static QString withProjectExtension(const QString& chosen, bool* mismatch = nullptr);
     // "KX300 Link Software: " and the file name without folder.
     static QString captionFor(const QString& path);
+    // Opens a project or backup file (by its extension) exactly as Open does, into a program memory
+    // of its own that is not the program's, with its messages; for comparing files.
+    static bool OpenDetached(ProgramMemory& memory, PromptService& prompt, const QString& path);
 
 private:
     bool busy() const { return m_hooks.isBusy && m_hooks.isBusy(); }

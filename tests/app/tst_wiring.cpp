@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include "files/ProjectFileWriter.h"
+#include "report/ReportFormat.h"
 #include <QtTest>
 
 using namespace kx;
@@ -69,6 +71,7 @@ class TestWiring : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void compareTwoProjectFiles();
     void saveAsThenOpenRoundTrip();
     void historyReopensThroughFileCommands();
     void groupPageEditsMarkMemoryModified();
@@ -280,6 +283,61 @@ void TestWiring::modifiedListLinesOpenTheirPage()
     QVERIFY(marked >= 0);
     QVERIFY2(after.at(marked).startsWith(QLatin1String("Bn-01 ")), qPrintable(after.join('\n')));
     QVERIFY(after.at(marked).contains(QLatin1String("20.0 sec.")));
+}
+
+void TestWiring::compareTwoProjectFiles()
+{
+    WiredShell s;
+    // Two files of different drives, written by the program's own writer; the second also with
+    // An-01 at 12.50 Hz.
+    ProgramMemory a;
+    QVERIFY(a.changeSelection(4, 21));
+    ProjectFileWriter(a, s.prompt).WriteProjectFile(s.dir.filePath(QStringLiteral("a.KX3")), nullptr);
+    ProgramMemory b;
+    QVERIFY(b.changeSelection(4, 3));
+    b.setValue(*b.table.findCode(QStringLiteral("An-01")), 12.5f);
+    ProjectFileWriter(b, s.prompt).WriteProjectFile(s.dir.filePath(QStringLiteral("b.KX3")), nullptr);
+    const float before = s.memory.value(s.rec("An-01"));
+    const int typeBefore = s.memory.selection.DriveTypeCode;
+
+    s.prompt.queueFileName(s.dir.filePath(QStringLiteral("a.KX3")));
+    s.prompt.queueFileName(s.dir.filePath(QStringLiteral("b.KX3")));
+    s.trigger("CompareProjectFiles");
+    ParameterOverviewWindow& overview = s.editing->overview();
+    QVERIFY(overview.isVisible());
+    QCOMPARE(overview.windowTitle(), QStringLiteral("Differences between two project files"));
+    const QStringList lines = overview.lines();
+    QVERIFY(lines.contains(QStringLiteral("[A] a.KX3")));
+    QVERIFY(lines.contains(QStringLiteral("[B] b.KX3")));
+    QVERIFY2(lines.contains(QStringLiteral("An-01 [A] ") + QStringLiteral("Frequency Command 1").leftJustified(55) +
+                            QStringLiteral("0.00 Hz")),
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(lines.contains(QStringLiteral("An-01 [B] ") + QStringLiteral("Frequency Command 1").leftJustified(55) +
+                           QStringLiteral("12.50 Hz")));
+    // 440 V against 220 V: the voltage-class settings differ too.
+    QVERIFY(!lines.filter(QStringLiteral("Cn-01 [A] ")).isEmpty());
+    // Program memory is the program's, untouched.
+    QCOMPARE(s.memory.value(s.rec("An-01")), before);
+    QCOMPARE(s.memory.selection.DriveTypeCode, typeBefore);
+    QCOMPARE(s.log.lines().filter(QStringLiteral("Compare project files: ")).size(), 1);
+
+    // Exported like any view: the report holds both files' settings.
+    const QString pdf = s.dir.filePath(QStringLiteral("compare.PDF"));
+    s.prompt.queueFileName(pdf);
+    overview.exportReport(ReportFormat::Pdf);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    const QString report = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(report.contains(QStringLiteral("Project File Comparison")), qPrintable(report.left(400)));
+    QVERIFY(report.contains(QStringLiteral("12.50 Hz")));
+    QVERIFY(report.contains(QStringLiteral("[B] b.KX3")));
+    overview.close();
+
+    // Cancelling the second dialog compares nothing.
+    s.prompt.queueFileName(s.dir.filePath(QStringLiteral("a.KX3")));
+    s.trigger("CompareProjectFiles");
+    QVERIFY(!overview.isVisible());
 }
 
 QTEST_MAIN(TestWiring)

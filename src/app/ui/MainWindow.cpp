@@ -81,6 +81,8 @@ const ItemRow kItems[] = {
     {"HIS4", "Reopen file 4", MainCommand::Reopen4, Place::FileMenu, nullptr, nullptr},
     {"dxBarButton23", "&Project information", MainCommand::ProjectInformation, Place::FileMenu, "info",
      nullptr},
+    {"CompareProjectFiles", "Compare two project files", MainCommand::CompareProjectFiles, Place::FileMenu,
+     "compare", nullptr},
     {"dxBarButton3", "Exit", MainCommand::Exit, Place::FileMenu, "exit", nullptr},
 
     {"dxBarButton4", "Drive selection (voltage and size)", MainCommand::DriveSelection, Place::DriveMenu,

@@ -260,6 +260,18 @@ void ParameterOverviewWindow::showComparison(int driveTypeCode, int driveFlashNu
     raise();
 }
 
+void ParameterOverviewWindow::showFileComparison(const FileComparison& comparison)
+{
+    m_view = ViewFileComparison;
+    m_fileComparison = comparison;
+    fillHeader(false);
+    render(comparison.listing());
+    Panel2_Comments(ViewFileComparison);
+    setWindowModality(Qt::NonModal);
+    show();
+    raise();
+}
+
 void ParameterOverviewWindow::Panel2_Comments(int captionNumber)
 {
     QString caption;
@@ -278,6 +290,9 @@ void ParameterOverviewWindow::Panel2_Comments(int captionNumber)
         break;
     case 9:
         caption = QStringLiteral("Search results");
+        break;
+    case ViewFileComparison:
+        caption = QStringLiteral("Differences between two project files");
         break;
     default:
         return;
@@ -473,7 +488,11 @@ ReportDocument ParameterOverviewWindow::buildReport()
 {
     ParameterReport report(m_context.pages.memory, m_context.pages.prompt, m_context.pages.advancedEditing);
     report.beep = [] { QApplication::beep(); };
+    const QString project = m_context.projectName ? m_context.projectName() : QString();
+    const QStringList comments = m_context.report.commentLines ? m_context.report.commentLines() : QStringList();
     switch (m_view) {
+    case ViewFileComparison:
+        return m_fileComparison.report(project, comments, QDateTime::currentDateTime());
     case ViewComparison:
         report.COMPARE_TABLE(m_compareType, m_compareFlash);
         break;
@@ -484,8 +503,6 @@ ReportDocument ParameterOverviewWindow::buildReport()
         report.VIEWPARAMETERTABLE(m_view, m_searchText);
         break;
     }
-    const QString project = m_context.projectName ? m_context.projectName() : QString();
-    const QStringList comments = m_context.report.commentLines ? m_context.report.commentLines() : QStringList();
     return report.document(m_view, project, comments, QDateTime::currentDateTime());
 }
 

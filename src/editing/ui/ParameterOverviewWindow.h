@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editing/FileComparison.h"
 #include "editing/GroupPageContext.h"
 #include "editing/OverviewListing.h"
 #include "editing/ui/ReportPrintout.h"
@@ -57,6 +58,8 @@ public:
     void VIEWPARAMETERTABLE_DEFAULT();
     // Builds view 2 and shows the window (not modally) when there are differences.
     void showComparison(int driveTypeCode, int driveFlashNumber);
+    // Two project files side by side; printed and exported like the other views.
+    void showFileComparison(const FileComparison& comparison);
     // Caption and event log line: 1 program memory, 2 drive memory, 3 comparison, 4 modified, 9 search.
     void Panel2_Comments(int captionNumber);
     // The preferences the pages and listings read may change between openings.
@@ -130,6 +133,7 @@ private:
     QString m_searchText;
     int m_compareType = 0;
     int m_compareFlash = 0;
+    FileComparison m_fileComparison;
     bool m_previewOpen = false;
     std::unique_ptr<QPrinter> m_printer;
 };
