@@ -1702,6 +1702,9 @@ bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path,
     const double span = TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value());
     const TrendBaseValues bases = TrendPlayback::bases(m_memory);
     double homeFrom = 0.0;
+    // Drawing waits for the end of the load: the events pumped for the load window would
+    // otherwise redraw the growing chart a hundred times.
+    m_chart->setUpdatesEnabled(false);
     const bool ok = reader.LoadTrendFile(
         path, file, 1, lines,
         [&](int line, const QDateTime& at, const TrendDataLine& row) {
@@ -1735,6 +1738,7 @@ bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path,
             QCoreApplication::processEvents();
             return !reader.aborted();
         });
+    m_chart->setUpdatesEnabled(true);
     if (!ok)
         clearData();
     m_loading = false;
