@@ -606,6 +606,7 @@ void TestTrendWindow::openLastRecordingPlaysItBack()
     QVERIFY(rig.action(QStringLiteral("HOME"))->isEnabled());
     QVERIFY(rig.action(QStringLiteral("Playback"))->isEnabled());
     QCOMPARE(rig.window.chart().xMin(), rig.window.chart().firstKey());
+    QVERIFY(!QApplication::overrideCursor()); // the load window took the wait cursor away
     rig.screenshot(QStringLiteral("kx-trend-playback.png"));
 }
 
@@ -715,10 +716,12 @@ void TestTrendWindow::abortDuringLoadLeavesAnEmptyChart()
     rig.window.loadWindowShown = [&](TrendLoadWindow& w) {
         bar = w.findChild<QProgressBar*>(QStringLiteral("LoadBar"));
         QCOMPARE(bar->value(), 0);
+        QVERIFY(!QApplication::overrideCursor()); // the scan runs first
         // Pressed once the load has begun: the progress callback pumps the events.
         QTimer::singleShot(0, &w, [&, button = w.findChild<QPushButton*>(QStringLiteral("AbortB"))] {
-            disabledWhileLoading =
-                rig.window.loadingFile() && !rig.action(QStringLiteral("Playback"))->isEnabled();
+            disabledWhileLoading = rig.window.loadingFile() &&
+                                   !rig.action(QStringLiteral("Playback"))->isEnabled() &&
+                                   QApplication::overrideCursor();
             QCOMPARE(button->toolTip(), QStringLiteral("Abort transmission!"));
             button->click();
         });
@@ -730,6 +733,7 @@ void TestTrendWindow::abortDuringLoadLeavesAnEmptyChart()
     QVERIFY(!rig.window.recordingLoaded());
     QVERIFY(!rig.window.loadingFile());
     QVERIFY(rig.action(QStringLiteral("Playback"))->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestTrendWindow::printPreviewWithSignalList()

@@ -30,6 +30,12 @@ TrendLoadWindow::TrendLoadWindow(QWidget* parent) : QDialog(parent)
     layout->addWidget(abort, 0, Qt::AlignRight);
 }
 
+TrendLoadWindow::~TrendLoadWindow()
+{
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+}
+
 void TrendLoadWindow::setProgress(int percent)
 {
     m_bar->setValue(qBound(0, percent, 100));
@@ -46,11 +52,20 @@ void TrendLoadWindow::abortLoading()
     close();
 }
 
+void TrendLoadWindow::showWaitCursor()
+{
+    if (m_waitCursor)
+        return;
+    m_waitCursor = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 void TrendLoadWindow::closeEvent(QCloseEvent* event)
 {
-    // A load may have set the wait cursor; the window takes it away with it.
-    while (QApplication::overrideCursor())
+    if (m_waitCursor) {
+        m_waitCursor = false;
         QApplication::restoreOverrideCursor();
+    }
     QDialog::closeEvent(event);
 }
 

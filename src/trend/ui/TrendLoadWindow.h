@@ -14,9 +14,12 @@ class TrendLoadWindow : public QDialog
 
 public:
     explicit TrendLoadWindow(QWidget* parent = nullptr);
+    ~TrendLoadWindow() override;
 
     void setProgress(int percent);
     int progress() const;
+    // The wait cursor while the rows load; closing the window restores the normal one.
+    void showWaitCursor();
     // "&Abort": asks the reader to stop, and closes.
     void abortLoading();
 
@@ -28,6 +31,7 @@ protected:
 
 private:
     QProgressBar* m_bar;
+    bool m_waitCursor = false;
 };
 
 } // namespace kx

@@ -1705,6 +1705,7 @@ bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path,
     // Drawing waits for the end of the load: the events pumped for the load window would
     // otherwise redraw the growing chart a hundred times.
     m_chart->setUpdatesEnabled(false);
+    window.showWaitCursor();
     const bool ok = reader.LoadTrendFile(
         path, file, 1, lines,
         [&](int line, const QDateTime& at, const TrendDataLine& row) {
@@ -1746,7 +1747,7 @@ bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path,
         m_prompt.warning(QStringLiteral("DATA FILE CONTAINS NO INFORMATION!"));
     m_chart->setXWindow(homeFrom, span);
     if (!m_autoScale->isChecked())
-        applyYRanging();
+        m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, m_chart->yAxis->range().upper);
     setLoadedRecording(ok ? lines : 0);
     m_chart->refresh();
     return ok;
