@@ -94,6 +94,7 @@ private Q_SLOTS:
     void openRefusalsLeaveTheChart_data();
     void openRefusalsLeaveTheChart();
     void abortDuringLoadLeavesAnEmptyChart();
+    void realValuesAboveTheAxisSwitchOnAutomaticScaling();
     void printPreviewWithSignalList();
     void printRefusals();
 };
@@ -734,6 +735,27 @@ void TestTrendWindow::abortDuringLoadLeavesAnEmptyChart()
     QVERIFY(!rig.window.loadingFile());
     QVERIFY(rig.action(QStringLiteral("Playback"))->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTrendWindow::realValuesAboveTheAxisSwitchOnAutomaticScaling()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    const QString key = TrendDisplaySettings::key();
+    rig.store.writeBool(key, QStringLiteral("OSC"), QStringLiteral("REALVAL"), true);
+    for (const char* name : {"AUTOY", "MAXY", "MINY"})
+        rig.store.writeBool(key, QStringLiteral("OSC"), QLatin1String(name), false);
+    rig.show();
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("AutoScaleCheckBox"))->isChecked());
+    const QString path = writeRecording(rig.dir.filePath(QStringLiteral("real.KXO")),
+                                        headerFor(rig.memory, {2, 0, 0, 0, 0, 0}), 3, true);
+    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.prompt.queueFileName(path);
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(rig.window.chart().rowCount(), 3);
+    QCOMPARE(rig.window.chart().rows()[2].values[1], 0.0); // channel 2 unused
+    for (const char* name : {"AutoScaleCheckBox", "MaxScaleAdjust", "MinScaleAdjust"})
+        QVERIFY2(rig.find<QCheckBox>(QLatin1String(name))->isChecked(), name);
 }
 
 void TestTrendWindow::printPreviewWithSignalList()
