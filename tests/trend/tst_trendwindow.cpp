@@ -7,6 +7,7 @@
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendReport.h"
 #include "trend/ui/StripChart.h"
+#include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
 #include "trend/ui/TrendRecorderWindow.h"
 #include "widgets/LedIndicator.h"
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void networkNodeSelectors();
     void keypadFromTheWindow();
     void triggerLedBlinksWhileArmed();
+    void trendFileChoiceButtons_data();
+    void trendFileChoiceButtons();
     void openLastRecordingPlaysItBack();
     void openHandWrittenFileFromDisk();
     void openRefusalsLeaveTheChart_data();
@@ -550,6 +553,41 @@ void TestTrendWindow::triggerLedBlinksWhileArmed()
     QTRY_VERIFY(!rig.window.acquisition().isRunning());
     QTest::qWait(300);
     QVERIFY(!led->isOn());
+}
+
+void TestTrendWindow::trendFileChoiceButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("result");
+    QTest::newRow("last") << "LastRecording"
+                          << "Last recording"
+                          << "Open last recording." << 1;
+    QTest::newRow("disk") << "OpenFromDisk"
+                          << "&Open Trend file from disk"
+                          << "Open Trend File from Disk" << 2;
+    QTest::newRow("cancel") << "CancelB"
+                            << "&Cancel"
+                            << "Cancel operation." << 0;
+}
+
+void TestTrendWindow::trendFileChoiceButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    QFETCH(int, result);
+    TrendFileChoiceWindow choice;
+    QTimer::singleShot(0, &choice, [&] {
+        auto* b = choice.findChild<QPushButton*>(button);
+        QCOMPARE(b->text(), text);
+        QCOMPARE(b->toolTip(), hint);
+        b->click();
+    });
+    QCOMPARE(choice.exec(), result);
+    QCOMPARE(choice.objectName(), QStringLiteral("TOSCTRANSFER"));
+    QCOMPARE(choice.windowTitle(), QStringLiteral("Trend File"));
 }
 
 void TestTrendWindow::openLastRecordingPlaysItBack()
