@@ -3,6 +3,8 @@
 //
 // usage: bench_trend_file [--lines N]
 
+#include "PeakMemory.h"
+
 #include "files/TrendFileReader.h"
 #include "services/ScriptedPrompt.h"
 
@@ -13,18 +15,9 @@
 #include <QTextStream>
 #include <QTime>
 
-#include <sys/resource.h>
-
 using namespace kx;
 
 namespace {
-
-long peakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 QByteArray recording(int lines)
 {

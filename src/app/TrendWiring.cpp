@@ -7,7 +7,9 @@
 #include "app/PrinterDialogs.h"
 #include "app/ShellState.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/ReportInformationWindow.h"
 #include "comm/ui/NetworkTreeWindow.h"
+#include "editing/ui/ReportPrintout.h"
 #include "model/ProgramMemory.h"
 #include "trend/PollOwner.h"
 #include "trend/ui/TrendRecorderWindow.h"
@@ -17,7 +19,8 @@
 namespace kx {
 
 TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives)
-    : m_main(mainWindow), m_ctx(context), m_owner(std::make_unique<PollOwner>())
+    : m_main(mainWindow), m_ctx(context), m_owner(std::make_unique<PollOwner>()),
+      m_printer(std::make_unique<QPrinter>()), m_printing(std::make_unique<ReportPrinterHooks>())
 {
     m_window = std::make_unique<TrendRecorderWindow>(link.link(), context.memory, context.prompt,
                                                      context.settings, context.log, *m_owner, &mainWindow);
@@ -27,9 +30,26 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
     m_window->showNetwork = [&drives] { drives.treeWindow().view(); };
     m_window->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     m_window->projectName = [this] { return m_ctx.state.CurrentProjectFile; };
-    m_window->setupPrinter = [this] {
-        QPrinter printer;
-        m_ctx.printers.printerSetup(printer);
+    m_window->setupPrinter = [this] { m_ctx.printers.printerSetup(*m_printer); };
+
+    m_window->setInformationLines = [this](const QStringList& lines) {
+        m_ctx.state.Information.InfoLines = lines;
+    };
+    m_window->printerAvailable = [this] { return m_ctx.printers.printerAvailable(*m_printer); };
+    m_window->printerDialog = [this] { m_ctx.printers.printDialog(*m_printer); };
+    m_window->askDescription = [this]() -> std::optional<QStringList> {
+        ReportInformationWindow information(m_ctx, m_window.get());
+        if (m_ctx.runModal(information) != QDialog::Accepted)
+            return std::nullopt;
+        return m_ctx.state.reportInformation.split(QLatin1Char('\n'));
+    };
+    PrinterDialogs& printers = m_ctx.printers;
+    m_printing->printDialog = [&printers](QPrinter& p) { return printers.printDialog(p); };
+    m_printing->printerSetup = [&printers](QPrinter& p) { return printers.printerSetup(p); };
+    m_printing->runModal = m_ctx.runModal;
+    m_window->previewReport = [this](const ReportPages& pages) {
+        ReportPrintout printout(m_ctx.prompt, *m_printing, *m_printer);
+        printout.preview(pages, m_window.get(), QStringLiteral("Oscilloscope Report"));
     };
 
     m_main.wire(MainCommand::Trending, [this] { openTrendRecorder(); });

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class QPrinter;
+
 namespace kx {
 
 struct AppContext;
@@ -10,6 +12,7 @@ class LinkWiring;
 class MainWindow;
 class PollOwner;
 class TrendRecorderWindow;
+struct ReportPrinterHooks;
 
 // The trend recorder in the windowed program: the one Trendrecorder window, the poll token it
 // shares with the keypad, the main window's "Trending" command and "Go!" on a node's trend
@@ -31,6 +34,8 @@ private:
     AppContext& m_ctx;
     std::unique_ptr<PollOwner> m_owner;
     std::unique_ptr<TrendRecorderWindow> m_window;
+    std::unique_ptr<QPrinter> m_printer; // keeps its settings between print-outs
+    std::unique_ptr<ReportPrinterHooks> m_printing;
 };
 
 } // namespace kx

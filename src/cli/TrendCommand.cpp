@@ -1,17 +1,18 @@
 #include "cli/TrendCommand.h"
 
+#include "cli/CommandLine.h"
 #include "cli/DriveSession.h"
-#include "model/ProgramMemory.h"
+#include "cli/PrintingPrompt.h"
 #include "files/DefinitionFiles.h"
 #include "files/TrendFileReader.h"
-#include "cli/PrintingPrompt.h"
-#include "cli/CommandLine.h"
 #include "model/DriveCatalogue.h"
+#include "model/ProgramMemory.h"
 #include "services/SafeSave.h"
 #include "trend/PollOwner.h"
-#include "trend/TrendCsv.h"
 #include "trend/TrendAcquisition.h"
+#include "trend/TrendCsv.h"
 #include "trend/TrendFileWriter.h"
+#include "trend/TrendPlayback.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -192,6 +193,14 @@ bool openRecording(const QString& path, ProgramMemory& memory, PrintingPrompt& p
     TrendFileReader reader(prompt);
     if (!reader.ScanTrendFile(path, header))
         return false;
+    // The window asks at the end of the scan, before the drive match; here --scaling answers, and
+    // the question is shown like every message.
+    bool special = false;
+    for (bool active : header.scaleActive)
+        special = special || active;
+    if (header.scaleActiveComplete && special)
+        prompt.message(PromptKind::Confirmation, TrendPlayback::kSpecialScalingQuestion,
+                       PromptButtons::YesNo);
     if (header.lines == 0) {
         prompt.information(QStringLiteral("File contains no data!"));
         return false;
@@ -225,16 +234,6 @@ int runCheck(const QCommandLineParser& parser, QTextStream& out, QTextStream& er
     if (header.scalingComplete) {
         minima = header.minima;
         maxima = header.maxima;
-    }
-    bool special = false;
-    for (bool active : header.scaleActive)
-        special = special || active;
-    if (header.scaleActiveComplete && special) {
-        // The window asks; here --scaling answers, and the question is shown like every message.
-        out << PrintingPrompt::lineFor(PromptKind::Confirmation,
-                                       QStringLiteral("This trend file contains special scaling, would you like to "
-                                                      "activate the special scaling?"))
-            << '\n';
     }
     QStringList signalIndexes;
     for (int index : header.signalIndexes)

@@ -87,26 +87,55 @@ bool TrendFileReader::parseSignalLine(const QString& line, std::array<int, 6>& i
     return true;
 }
 
+namespace {
+// "hh:mm:ss" or "hh:mm:ss:zzz" at a fixed place; an invalid time when it is not one. Read by hand:
+// a full recording has 50,000 of them, and the format parser costs more than the rest of the line.
+QTime timeAt(QStringView text, bool milliseconds)
+{
+    auto number = [text](int at, int digits) {
+        int v = 0;
+        for (int i = 0; i < digits; ++i) {
+            const QChar c = text.at(at + i);
+            if (!c.isDigit())
+                return -1;
+            v = v * 10 + c.digitValue();
+        }
+        return v;
+    };
+    if (text.at(2) != QLatin1Char(':') || text.at(5) != QLatin1Char(':') ||
+        (milliseconds && text.at(8) != QLatin1Char(':')))
+        return QTime();
+    const int h = number(0, 2);
+    const int m = number(3, 2);
+    const int sec = number(6, 2);
+    const int ms = milliseconds ? number(9, 3) : 0;
+    if (h < 0 || m < 0 || sec < 0 || ms < 0 || !QTime::isValid(h, m, sec, ms))
+        return QTime();
+    return QTime(h, m, sec, ms);
+}
+} // namespace
+
 bool TrendFileReader::parseDataLine(const QString& line, TrendDataLine& row, bool* milliseconds)
 {
     if (line.size() < 72)
         return false;
+    const QStringView view(line);
     for (int i = 0; i < 6; ++i) {
         const int at = i * 12;
         if (line.at(at) != QLatin1Char('S') || line.at(at + 1) != QLatin1Char(char('1' + i)) ||
             line.at(at + 2) != QLatin1Char('=') || line.at(at + 11) != QLatin1Char(';'))
             return false;
         bool ok = false;
-        row.values[std::size_t(i)] = line.mid(at + 3, 8).trimmed().toDouble(&ok);
+        row.values[std::size_t(i)] = view.mid(at + 3, 8).trimmed().toDouble(&ok);
         if (!ok)
             return false;
     }
     const bool withMs = line.size() == 88 && line.at(87) == QLatin1Char(';');
     const bool withoutMs = line.size() == 84 && line.at(83) == QLatin1Char(';');
     if (withMs)
-        row.time = QTime::fromString(line.mid(75, 12), QStringLiteral("hh:mm:ss:zzz"));
+        row.time = timeAt(view.mid(75, 12), true);
     else if (withoutMs)
-        row.time = QTime::fromString(line.mid(75, 8), QStringLiteral("hh:mm:ss"));
+        row.time = timeAt(view.mid(75, 8), false);
     else
         row.time = QTime();
     if (milliseconds)

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace kx;
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void trendingOfflineIsPlaybackOnly();
     void trendingOnlineSamplesTheDrive();
     void goOnTrendNodeOpensTheRecorder();
+    void printAsksForTheDescriptionAndPreviews();
 };
 
 void TestTrendWiring::trendingOfflineIsPlaybackOnly()
@@ -100,6 +103,27 @@ void TestTrendWiring::goOnTrendNodeOpensTheRecorder()
     TrendShell shell;
     shell.drives->openNetworkTool(NodeTable::EntryKind::TrendRecorder, 1);
     QCOMPARE(shell.modals, QStringList{QStringLiteral("TOscilloscope")});
+}
+
+void TestTrendWiring::printAsksForTheDescriptionAndPreviews()
+{
+    TrendShell shell;
+    QString previewTitle;
+    shell.scripts[QStringLiteral("TUserInformation2")] = [](QDialog& d) {
+        d.findChild<QPlainTextEdit*>(QStringLiteral("AdditionalInformation"))
+            ->setPlainText(QStringLiteral("Pump 4\nRun 2"));
+        d.findChild<QPushButton*>(QStringLiteral("AcceptButton"))->click();
+    };
+    shell.scripts[QStringLiteral("TOVRV")] = [&](QDialog& d) { previewTitle = d.windowTitle(); };
+    shell.scripts[QStringLiteral("TOscilloscope")] = [&](QDialog& d) {
+        shell.prompt.queueAnswer(PromptAnswer::Yes);
+        d.findChild<QAction*>(QStringLiteral("Print"))->trigger();
+    };
+    shell.main->run(MainCommand::Trending);
+    QCOMPARE(shell.modals, (QStringList{QStringLiteral("TOscilloscope"), QStringLiteral("TUserInformation2"),
+                                        QStringLiteral("TOVRV")}));
+    QCOMPARE(previewTitle, QStringLiteral("Oscilloscope Report"));
+    QCOMPARE(shell.context.state.reportInformation, QStringLiteral("Pump 4\nRun 2"));
 }
 
 QTEST_MAIN(TestTrendWiring)

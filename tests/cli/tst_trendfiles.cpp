@@ -77,6 +77,7 @@ void TestTrendFileCommands::initTestCase()
     write("special.KXO", "M1=1.00;M2=0.00;M3=-5.00;M4=0.00;M5=0.00;M6=0.00;", "C1=1;C2=0;C3=0;C4=0;C5=0;C6=0;", 3);
     write("crossed.KXO", "M1=70.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;", "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2);
     write("empty.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 0);
+    write("special-empty.KXO", zeroMinima, "C1=0;C2=1;C3=0;C4=0;C5=0;C6=0;", 0);
     write("unknown.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2, "2076");
 }
 
@@ -102,6 +103,13 @@ void TestTrendFileCommands::check_data()
         << QStringList{"lines=2", "milliseconds=yes", "signals=2,0,3,0,0,0", "minima=0.00,0.00,0.00,0.00,0.00,0.00",
                        "maxima=100.00,100.00,100.00,100.00,100.00,100.00", "scaling=unchanged", "drive=2005 flash=1"};
     QTest::newRow("no data") << "empty.KXO" << 1 << QStringList{"INFORMATION: File contains no data!"};
+    // The question ends the scan, as in the window: it comes before anything the open says after.
+    QTest::newRow("special scaling, no data")
+        << "special-empty.KXO" << 1
+        << QStringList{
+               "CONFIRMATION: This trend file contains special scaling, would you like to activate the "
+               "special scaling?",
+               "INFORMATION: File contains no data!"};
     QTest::newRow("unknown drive") << "unknown.KXO" << 1
                                    << QStringList{"ERROR: DRIVE TYPE line Error, file transfer aborted!"};
 }

@@ -1,5 +1,6 @@
 #include "ReportSample.h"
 
+#include "report/FourBoxReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportWriters.h"
 
@@ -71,6 +72,7 @@ private slots:
     void longCommentsLeaveRoomOnTheFirstPage();
     void metafileTextStaysInsideThePicture_data();
     void metafileTextStaysInsideThePicture();
+    void fourBoxPageCarriesItsTexts();
 
 private:
     QString exported(ReportFormat format, const ReportDocument& document)
@@ -390,6 +392,39 @@ void ReportTest::metafileTextStaysInsideThePicture()
     // The footer's time ends at the right margin: inside the picture, well right of its middle.
     QVERIFY2(widest < width.captured(1).toDouble() && widest > width.captured(1).toDouble() * 0.6,
              qPrintable(QStringLiteral("%1 of %2").arg(widest).arg(width.captured(1))));
+}
+
+void ReportTest::fourBoxPageCarriesItsTexts()
+{
+    FourBoxContent content;
+    content.title = QStringLiteral("Status and Fault Diagnostics Report");
+    content.boxTitles = {QStringLiteral("Status"), QStringLiteral("Fault"), QStringLiteral("Alarm"),
+                         QStringLiteral("Terminals")};
+    content.boxLines[0] = QStringList{QStringLiteral("Drive running"), QStringLiteral("Forward")};
+    content.boxLines[1] = QStringList{QStringLiteral("OC Over current")};
+    content.paperInfo = QStringList{QStringLiteral("Pump station 4")};
+    content.network = QStringLiteral("Node 3");
+    content.date = QStringLiteral("03/14/2026");
+    content.time = QStringLiteral("09:26:53");
+    const FourBoxReport report(content);
+    QString error;
+    const QByteArray pdf = ReportWriters::pdf(report, &error);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(error));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fourbox.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+    file.close();
+    bool ok = false;
+    const QString text =
+        QString::fromUtf8(runReader(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &ok));
+    QVERIFY(ok);
+    for (const char* expected :
+         {"Status and Fault Diagnostics Report", "Terminals", "OC Over current", "Pump station 4",
+          "Network:", "Node 3", "Norvik KX300 Link Software", "Date: 03/14/2026", "Time: 09:26:53"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    if (!qEnvironmentVariableIsEmpty("KX_KEEP_REPORTS"))
+        QFile::copy(path, qEnvironmentVariable("KX_KEEP_REPORTS") + QStringLiteral("/fourbox.pdf"));
 }
 
 QTEST_MAIN(ReportTest)

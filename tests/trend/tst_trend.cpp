@@ -2,13 +2,16 @@
 
 #include "FatalCatcher.h"
 #include "comm/RegisterMap.h"
+#include "files/TrendFileReader.h"
 #include "services/SafeSave.h"
+#include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
 #include "trend/SampleRate.h"
 #include "trend/TimeSpan.h"
 #include "trend/TrendConversion.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
+#include "trend/TrendPlayback.h"
 #include "trend/TrendRecordingSave.h"
 #include "trend/TriggerGate.h"
 
@@ -41,6 +44,9 @@ class TestTrend : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void recordingScalingTakenOver_data();
+    void recordingScalingTakenOver();
+    void playbackReferences();
     void rawToReal_data();
     void rawToReal();
     void aTableDefectEndsTheProgram();
@@ -749,6 +755,75 @@ void TestTrend::saveCopiesTheRecording()
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
     }
+}
+
+void TestTrend::recordingScalingTakenOver_data()
+{
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<bool>("activeComplete");
+    QTest::addColumn<bool>("special");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("minimum1");
+    QTest::addColumn<bool>("active1");
+    QTest::addColumn<bool>("active2"); // set in the window before, not in the file
+    QTest::addColumn<int>("questions");
+    QTest::newRow("plain file clears the boxes")
+        << true << true << false << 0 << "-10.00" << false << false << 0;
+    QTest::newRow("special scaling, Yes")
+        << true << true << true << int(PromptAnswer::Yes) << "-10.00" << true << false << 1;
+    QTest::newRow("special scaling, No")
+        << true << true << true << int(PromptAnswer::No) << "-10.00" << false << false << 1;
+    // Incomplete sections (or a minimum above its maximum, which the scan reports the same way)
+    // leave the window's scaling as it was.
+    QTest::newRow("incomplete sections") << false << false << true << 0 << "0.00" << false << true << 0;
+}
+
+void TestTrend::recordingScalingTakenOver()
+{
+    QFETCH(bool, complete);
+    QFETCH(bool, activeComplete);
+    QFETCH(bool, special);
+    QFETCH(int, answer);
+    QFETCH(QString, minimum1);
+    QFETCH(bool, active1);
+    QFETCH(bool, active2);
+    QFETCH(int, questions);
+    ScannedTrendFile file;
+    file.scalingComplete = complete;
+    file.unitsComplete = complete;
+    file.scaleActiveComplete = activeComplete;
+    file.minima = {-10.0, 0, 0, 0, 0, 0};
+    file.maxima = {50.0, 100, 100, 100, 100, 100};
+    file.units = {QStringLiteral("rpm"), {}, {}, {}, {}, {}};
+    file.scaleActive[0] = special;
+    TrendDisplaySettings settings;
+    settings.scaleActive[1] = true;
+    ScriptedPrompt prompt;
+    if (answer)
+        prompt.queueAnswer(PromptAnswer(answer));
+    QCOMPARE(TrendPlayback::applyScaling(file, settings, prompt), complete);
+    QCOMPARE(settings.minimumTexts[0], minimum1);
+    QCOMPARE(settings.maximumTexts[0], complete ? QStringLiteral("50.00") : QStringLiteral("100.00"));
+    QCOMPARE(settings.units[0], complete ? QStringLiteral("rpm") : QString());
+    QCOMPARE(settings.scaleActive[0], active1);
+    QCOMPARE(settings.scaleActive[1], active2);
+    QCOMPARE(prompt.texts().size(), questions);
+    if (questions)
+        QCOMPARE(prompt.texts().first(), TrendPlayback::kSpecialScalingQuestion);
+}
+
+void TestTrend::playbackReferences()
+{
+    ProgramMemory memory;
+    const TrendBaseValues bases = TrendPlayback::bases(memory);
+    const TrendSignalList& list = memory.trendSignals;
+    QCOMPARE(percentReference(list.at(2), bases),
+             60.0); // output frequency: 60 Hz whatever the drive's maximum
+    QCOMPARE(percentReference(list.at(3), bases), double(memory.quantities.RatedOutputCurrent));
+    QCOMPARE(percentReference(list.at(4), bases), 800.0); // bus voltage: the record's Max
+    QCOMPARE(TrendPlayback::value(list.at(13), 0.4), 0.0);
+    QCOMPARE(TrendPlayback::value(list.at(13), 1.0), 1.0);
+    QCOMPARE(TrendPlayback::value(list.at(4), 0.4), 0.4);
 }
 
 QTEST_GUILESS_MAIN(TestTrend)

@@ -1,8 +1,14 @@
 #include "TrendRig.h"
 
+#include "model/DriveCatalogue.h"
+#include "report/ReportWriters.h"
+#include "services/SafeSave.h"
 #include "services/SettingsStore.h"
 #include "trend/TrendDisplaySettings.h"
+#include "trend/TrendReport.h"
 #include "trend/ui/StripChart.h"
+#include "trend/ui/TrendFileChoiceWindow.h"
+#include "trend/ui/TrendLoadWindow.h"
 #include "trend/ui/TrendRecorderWindow.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -13,6 +19,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,7 +90,52 @@ private Q_SLOTS:
     void networkNodeSelectors();
     void keypadFromTheWindow();
     void triggerLedBlinksWhileArmed();
+    void trendFileChoiceButtons_data();
+    void trendFileChoiceButtons();
+    void openLastRecordingPlaysItBack();
+    void openHandWrittenFileFromDisk();
+    void openRefusalsLeaveTheChart_data();
+    void openRefusalsLeaveTheChart();
+    void abortDuringLoadLeavesAnEmptyChart();
+    void realValuesAboveTheAxisSwitchOnAutomaticScaling();
+    void printPreviewWithSignalList();
+    void printRefusals();
 };
+
+namespace {
+// A recording written by hand: the recorder's own header, then data lines one second apart from
+// 10:00:00 (the older 84-character layout when `milliseconds` is false).
+QString writeRecording(const QString& path, const TrendFileHeader& header, int lines, bool milliseconds,
+                       const QString& extraHeader = QString())
+{
+    QByteArray text = (extraHeader + TrendFileWriter::headerText(header)).toLatin1();
+    for (int i = 0; i < lines; ++i) {
+        QString line =
+            TrendFileWriter::dataLine({double(i), 60.0, 1.0, 0.0, 0.0, 0.0}, QTime(10, 0).addSecs(i));
+        if (!milliseconds)
+            line = line.left(83) + QLatin1Char(';');
+        text += line.toLatin1() + "\r\n";
+    }
+    if (!SafeSave::write(path, text))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+TrendFileHeader headerFor(const ProgramMemory& memory, std::array<int, 6> signalIndexes)
+{
+    TrendFileHeader h;
+    h.date = QDate::currentDate();
+    h.signalIndexes = signalIndexes;
+    for (std::size_t i = 0; i < 6; ++i) {
+        h.signalNames[i] = memory.trendSignals.at(signalIndexes[i]).Title;
+        h.minimumTexts[i] = QStringLiteral("0.00");
+        h.maximumTexts[i] = QStringLiteral("100.00");
+    }
+    h.driveType = DriveCatalogue::modelCode(memory.selection.DriveTypeCode);
+    h.flashNumber = memory.selection.FlashNumber;
+    return h;
+}
+} // namespace
 
 void TestTrendWindow::initTestCase()
 {
@@ -500,6 +553,329 @@ void TestTrendWindow::triggerLedBlinksWhileArmed()
     QTRY_VERIFY(!rig.window.acquisition().isRunning());
     QTest::qWait(300);
     QVERIFY(!led->isOn());
+}
+
+void TestTrendWindow::trendFileChoiceButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("result");
+    QTest::newRow("last") << "LastRecording"
+                          << "Last recording"
+                          << "Open last recording." << 1;
+    QTest::newRow("disk") << "OpenFromDisk"
+                          << "&Open Trend file from disk"
+                          << "Open Trend File from Disk" << 2;
+    QTest::newRow("cancel") << "CancelB"
+                            << "&Cancel"
+                            << "Cancel operation." << 0;
+}
+
+void TestTrendWindow::trendFileChoiceButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    QFETCH(int, result);
+    TrendFileChoiceWindow choice;
+    QTimer::singleShot(0, &choice, [&] {
+        auto* b = choice.findChild<QPushButton*>(button);
+        QCOMPARE(b->text(), text);
+        QCOMPARE(b->toolTip(), hint);
+        b->click();
+    });
+    QCOMPARE(choice.exec(), result);
+    QCOMPARE(choice.objectName(), QStringLiteral("TOSCTRANSFER"));
+    QCOMPARE(choice.windowTitle(), QStringLiteral("Trend File"));
+}
+
+void TestTrendWindow::openLastRecordingPlaysItBack()
+{
+    WindowRig rig;
+    QFile::remove(TrendFileWriter::temporaryPath());
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), k == 2 ? 4 : (k == 5 ? 2 : 0));
+    rig.action(QStringLiteral("Recording"))->trigger();
+    rig.window.startTrending();
+    rig.sample(4);
+    rig.window.stopTrending();
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    const int lines = rig.window.writer().lineCount();
+    QVERIFY(lines >= 4);
+    rig.window.clearTrend();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), 0);
+    rig.prompt.clear();
+
+    QString shownChoice;
+    rig.window.runModal = [&](QDialog& d) {
+        shownChoice = d.objectName() + QLatin1Char('|') + d.windowTitle();
+        return 1; // "Last recording"
+    };
+    bool loadWindowUp = false;
+    rig.window.loadWindowShown = [&](TrendLoadWindow& w) {
+        loadWindowUp = w.objectName() == QLatin1String("TLoadTrendWindow") && w.isVisible() &&
+                       w.windowTitle() == QLatin1String("Trend Recorder");
+    };
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(shownChoice, QStringLiteral("TOSCTRANSFER|Trend File"));
+    QVERIFY(loadWindowUp);
+    QVERIFY2(rig.prompt.texts().isEmpty(), qPrintable(rig.prompt.texts().join(QLatin1Char('|'))));
+    // The recording is closed by the open: it is the last recording now.
+    QVERIFY(!rig.window.acquisition().recorderOn());
+    QVERIFY(rig.window.windowTitle().startsWith(
+        QStringLiteral("Trend Recorder Norvik KX300 Link Software : KX300OSC.TMP : ")));
+    QCOMPARE(rig.window.windowTitle().right(10), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Trend Recorder: Load temporary playback file")));
+    QCOMPARE(rig.window.chart().rowCount(), lines);
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Signal2"))->currentIndex(), 4);
+    QCOMPARE(rig.find<QComboBox>(QStringLiteral("Signal5"))->currentIndex(), 2);
+    QVERIFY(rig.find<QCheckBox>(QStringLiteral("S2CC"))->isChecked());
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S1CC"))->isChecked());
+    QVERIFY(rig.window.chart().graph(1)->visible());
+    QVERIFY(!rig.window.chart().graph(0)->visible());
+    // The bus voltage of every row, as recorded.
+    for (const TrendRow& r : rig.window.chart().rows())
+        QCOMPARE(r.values[1], 622.0);
+    QCOMPARE(rig.find<SevenSegmentDisplay>(QStringLiteral("POSREADOUT"))->value(), lines);
+    QCOMPARE(rig.find<QScrollBar>(QStringLiteral("PLAYBACKBAR"))->maximum(), lines);
+    QVERIFY(rig.window.recordingLoaded());
+    QVERIFY(rig.action(QStringLiteral("HOME"))->isEnabled());
+    QVERIFY(rig.action(QStringLiteral("Playback"))->isEnabled());
+    QCOMPARE(rig.window.chart().xMin(), rig.window.chart().firstKey());
+    QVERIFY(!QApplication::overrideCursor()); // the load window took the wait cursor away
+    rig.screenshot(QStringLiteral("kx-trend-playback.png"));
+}
+
+void TestTrendWindow::openHandWrittenFileFromDisk()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    QStringList information;
+    rig.window.setInformationLines = [&](const QStringList& lines) { information = lines; };
+    rig.show();
+    // Another drive model and firmware of the program's lists, no milliseconds, special scaling.
+    TrendFileHeader h = headerFor(rig.memory, {2, 0, 13, 0, 0, 0});
+    const int otherType = rig.memory.driveModels.codeAt(rig.memory.driveModels.count() - 1);
+    QVERIFY(otherType != rig.memory.selection.DriveTypeCode);
+    h.driveType = DriveCatalogue::modelCode(otherType);
+    const int otherPosition = rig.memory.selection.FirmwareIndex == 0 ? 1 : 0;
+    h.flashNumber = rig.memory.firmwareList.flashNumber(otherPosition);
+    h.minimumTexts[0] = QStringLiteral("-10.00");
+    h.maximumTexts[0] = QStringLiteral("50.00");
+    h.units[0] = QStringLiteral("rpm");
+    h.scalingActive[0] = true;
+    const QString path = writeRecording(rig.dir.filePath(QStringLiteral("run1.KXO")), h, 3, false,
+                                        QStringLiteral("[INFO]\r\nPump station 4\r\nNight shift\r\n\r\n"));
+    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.prompt.queueFileName(path);
+    rig.prompt.queueAnswer(PromptAnswer::Yes); // activate the special scaling
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(rig.prompt.fileRequests().first().title, QStringLiteral("Open KX300 Trend Recorder Files"));
+    QCOMPARE(rig.prompt.fileRequests().first().suggestedName, QStringLiteral("*.KXO"));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("This trend file contains special scaling, would you "
+                                        "like to activate the special scaling?")});
+    QVERIFY(rig.window.windowTitle().startsWith(
+        QStringLiteral("Trend Recorder Norvik KX300 Link Software : run1.KXO : ")));
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Trend Recorder: Load playback file, ") + path));
+    QCOMPARE(information, (QStringList{QStringLiteral("Pump station 4"), QStringLiteral("Night shift")}));
+    QCOMPARE(rig.memory.selection.DriveTypeCode, otherType);
+    QCOMPARE(rig.memory.selection.FirmwareIndex, otherPosition);
+    QVERIFY(rig.find<QCheckBox>(QStringLiteral("CB1"))->isChecked());
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("CB2"))->isChecked());
+    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("MINL1"))->text(), QStringLiteral("-10.00"));
+    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("MAXL1"))->text(), QStringLiteral("50.00"));
+    QCOMPARE(rig.find<QLineEdit>(QStringLiteral("SIG1UNIT"))->text(), QStringLiteral("rpm"));
+    // Without milliseconds the rows are one millionth of a day apart, whatever the file says.
+    const std::vector<TrendRow>& rows = rig.window.chart().rows();
+    QCOMPARE(int(rows.size()), 3);
+    QCOMPARE(rows[1].msecs - rows[0].msecs, qint64(86));
+    QCOMPARE(rows[2].msecs - rows[0].msecs, qint64(173));
+    // A terminal bit plays back as 0 or 1.
+    QCOMPARE(rows[2].values[2], 1.0);
+    QCOMPARE(rows[2].values[0], 2.0);
+}
+
+void TestTrendWindow::openRefusalsLeaveTheChart_data()
+{
+    QTest::addColumn<QString>("extraHeader");
+    QTest::addColumn<int>("flash");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("unknown flash") << QString() << 99999 << 2
+                                   << QStringList{QStringLiteral("FLASH NUMBER NOT SUPPORTED by PROGRAM!")};
+    QTest::newRow("no data") << QString() << -1 << 0 << QStringList{QStringLiteral("File contains no data!")};
+    QTest::newRow("data before signals")
+        << QStringLiteral("[DRIVE TYPE]\r\n2001\r\n[FLASH NO.]\r\n1\r\n[TREND RECORDER DATA]\r\n") << -1 << 2
+        << QStringList{QStringLiteral(" Signal Information must be before osc.data!"),
+                       QStringLiteral("File contains no data!")};
+}
+
+void TestTrendWindow::openRefusalsLeaveTheChart()
+{
+    QFETCH(QString, extraHeader);
+    QFETCH(int, flash);
+    QFETCH(int, lines);
+    QFETCH(QStringList, messages);
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    rig.window.chart().openRow(1000.0);
+    rig.window.plotChannel(1, 5.0, 100.0, 0.0, false);
+    TrendFileHeader h = headerFor(rig.memory, {2, 0, 0, 0, 0, 0});
+    if (flash >= 0)
+        h.flashNumber = flash;
+    const int type = rig.memory.selection.DriveTypeCode;
+    const QString path =
+        writeRecording(rig.dir.filePath(QStringLiteral("bad.KXO")), h, lines, true, extraHeader);
+    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.prompt.queueFileName(path);
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(rig.prompt.texts(), messages);
+    QCOMPARE(rig.window.chart().rowCount(), 1);
+    QVERIFY(!rig.window.recordingLoaded());
+    QCOMPARE(rig.memory.selection.DriveTypeCode, type);
+    QVERIFY(!rig.log.lines().last().contains(QStringLiteral("Load playback file")));
+}
+
+void TestTrendWindow::abortDuringLoadLeavesAnEmptyChart()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    const QString path = writeRecording(rig.dir.filePath(QStringLiteral("long.KXO")),
+                                        headerFor(rig.memory, {2, 3, 0, 0, 0, 0}), 3000, true);
+    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.prompt.queueFileName(path);
+    QProgressBar* bar = nullptr;
+    bool disabledWhileLoading = false;
+    rig.window.loadWindowShown = [&](TrendLoadWindow& w) {
+        bar = w.findChild<QProgressBar*>(QStringLiteral("LoadBar"));
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!QApplication::overrideCursor()); // the scan runs first
+        // Pressed once the load has begun: the progress callback pumps the events.
+        QTimer::singleShot(0, &w, [&, button = w.findChild<QPushButton*>(QStringLiteral("AbortB"))] {
+            disabledWhileLoading = rig.window.loadingFile() &&
+                                   !rig.action(QStringLiteral("Playback"))->isEnabled() &&
+                                   QApplication::overrideCursor();
+            QCOMPARE(button->toolTip(), QStringLiteral("Abort transmission!"));
+            button->click();
+        });
+    };
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QVERIFY(disabledWhileLoading);
+    QVERIFY(rig.prompt.texts().isEmpty());
+    QCOMPARE(rig.window.chart().rowCount(), 0);
+    QVERIFY(!rig.window.recordingLoaded());
+    QVERIFY(!rig.window.loadingFile());
+    QVERIFY(rig.action(QStringLiteral("Playback"))->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTrendWindow::realValuesAboveTheAxisSwitchOnAutomaticScaling()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    const QString key = TrendDisplaySettings::key();
+    rig.store.writeBool(key, QStringLiteral("OSC"), QStringLiteral("REALVAL"), true);
+    for (const char* name : {"AUTOY", "MAXY", "MINY"})
+        rig.store.writeBool(key, QStringLiteral("OSC"), QLatin1String(name), false);
+    rig.show();
+    QVERIFY(!rig.find<QCheckBox>(QStringLiteral("AutoScaleCheckBox"))->isChecked());
+    const QString path = writeRecording(rig.dir.filePath(QStringLiteral("real.KXO")),
+                                        headerFor(rig.memory, {2, 0, 0, 0, 0, 0}), 3, true);
+    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.prompt.queueFileName(path);
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(rig.window.chart().rowCount(), 3);
+    QCOMPARE(rig.window.chart().rows()[2].values[1], 0.0); // channel 2 unused
+    for (const char* name : {"AutoScaleCheckBox", "MaxScaleAdjust", "MinScaleAdjust"})
+        QVERIFY2(rig.find<QCheckBox>(QLatin1String(name))->isChecked(), name);
+}
+
+void TestTrendWindow::printPreviewWithSignalList()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    for (int k = 1; k <= 6; ++k)
+        rig.choose(QStringLiteral("Signal%1").arg(k), 0);
+    rig.window.chart().openRow(QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    rig.window.plotChannel(1, 30.0, 60.0, 0.0, false);
+    TrendReportContent printed;
+    QByteArray pdf;
+    QString pdfError;
+    QStringList messagesInPreview;
+    rig.window.previewReport = [&](const ReportPages& pages) {
+        printed = static_cast<const TrendReport&>(pages).content();
+        pdf = ReportWriters::pdf(pages, &pdfError);
+        // "Print" again while the preview is up.
+        rig.window.printCommand();
+        messagesInPreview = rig.prompt.texts();
+    };
+    rig.prompt.queueAnswer(PromptAnswer::No); // no description
+    rig.action(QStringLiteral("Print"))->trigger();
+    QCOMPARE(messagesInPreview,
+             (QStringList{QStringLiteral("Would you like to add additional information to the print-out?"),
+                          QStringLiteral("Close print preview window first!\n\nIf the preview window is not "
+                                         "visible try moving the Trend Recorder window.")}));
+    QVERIFY(!rig.window.previewOpen());
+    for (const QString& text : printed.signalTexts)
+        QCOMPARE(text, QStringLiteral("NOT USED"));
+    QVERIFY(printed.description.isEmpty());
+    QVERIFY(!printed.picture.isNull());
+    QCOMPARE(printed.colours[0], QColor(Qt::blue));
+    QCOMPARE(printed.date, QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    QVERIFY2(pdf.startsWith("%PDF"), qPrintable(pdfError));
+    QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+    QVERIFY(SafeSave::write(
+        QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(QStringLiteral("kx-trend-report.pdf")), pdf));
+
+    // Yes: the user information dialog's lines become the description.
+    rig.window.askDescription = [] {
+        return std::optional<QStringList>(QStringList{QStringLiteral("Pump 4 start")});
+    };
+    rig.prompt.queueAnswer(PromptAnswer::Yes);
+    rig.window.previewReport = [&](const ReportPages& pages) {
+        printed = static_cast<const TrendReport&>(pages).content();
+    };
+    rig.window.printCommand();
+    QCOMPARE(printed.description, QStringList{QStringLiteral("Pump 4 start")});
+}
+
+void TestTrendWindow::printRefusals()
+{
+    WindowRig rig;
+    rig.show();
+    int dialogs = 0;
+    int previews = 0;
+    rig.window.printerAvailable = [] { return false; };
+    rig.window.printerDialog = [&] { ++dialogs; };
+    rig.window.previewReport = [&](const ReportPages&) { ++previews; };
+    rig.window.printCommand();
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{
+                 QStringLiteral("The printer you are trying to use is currently not available.\nSelect "
+                                "available printer in the next window and press \"Print\" button again.")});
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(previews, 0);
+    // Exit while the preview is up stays.
+    rig.window.printerAvailable = [] { return true; };
+    rig.prompt.clear();
+    rig.prompt.queueAnswer(PromptAnswer::No);
+    rig.window.previewReport = [&](const ReportPages&) {
+        ++previews;
+        rig.window.exitWindow();
+    };
+    rig.window.printCommand();
+    QCOMPARE(previews, 1);
+    QVERIFY(rig.window.isVisible());
+    QCOMPARE(rig.prompt.texts().last(),
+             QStringLiteral("Close print preview window first!\n\nIf the preview window is "
+                            "not visible try moving the trend recorder window."));
 }
 
 QTEST_MAIN(TestTrendWindow)

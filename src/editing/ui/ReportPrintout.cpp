@@ -36,11 +36,11 @@ bool ReportPrintout::printerReady()
     return true;
 }
 
-void ReportPrintout::preview(const ReportPages& pages, QWidget* parent)
+void ReportPrintout::preview(const ReportPages& pages, QWidget* parent, const QString& caption)
 {
     QPrintPreviewDialog dialog(&m_printer, parent);
     dialog.setObjectName(QStringLiteral("TOVRV"));
-    dialog.setWindowTitle(QStringLiteral("Overview"));
+    dialog.setWindowTitle(caption);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&pages](QPrinter* printer) { ReportWriters::paint(pages, *printer); });
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>())

@@ -36,7 +36,8 @@ public:
     // The overview's printer checks; false when the command stops here.
     bool printerReady();
     // The preview window (`TOVRV`), opening zoomed to fit the page.
-    void preview(const ReportPages& pages, QWidget* parent);
+    void preview(const ReportPages& pages, QWidget* parent,
+                 const QString& caption = QStringLiteral("Overview"));
     bool print(const ReportPages& pages);
     bool setup();
     // "Quick Print": text lines as they stand, in a fixed-pitch font, on the printer as set up.

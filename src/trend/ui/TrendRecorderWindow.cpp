@@ -3,6 +3,7 @@
 #include "comm/DriveLink.h"
 #include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
+#include "files/TrendFileReader.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
@@ -12,10 +13,14 @@
 #include "trend/PollOwner.h"
 #include "trend/TimeSpan.h"
 #include "trend/TrendCsv.h"
+#include "trend/TrendPlayback.h"
 #include "trend/TrendRecordingSave.h"
+#include "trend/TrendReport.h"
 #include "trend/ui/SampleRateDialog.h"
 #include "trend/ui/SignalColorsDialog.h"
 #include "trend/ui/StripChart.h"
+#include "trend/ui/TrendFileChoiceWindow.h"
+#include "trend/ui/TrendLoadWindow.h"
 #include "widgets/Knob.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -33,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -287,9 +293,7 @@ void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
     m_actions[show->objectName()] = show;
 
     QToolBar* menu = bar(QStringLiteral("Menu Bar"));
-    auto* open = menu->addAction(QStringLiteral("Open"));
-    open->setObjectName(QStringLiteral("Playback"));
-    m_actions[open->objectName()] = open;
+    addCommand(menu, "Playback", QStringLiteral("Open"), &TrendRecorderWindow::openRecordingCommand);
     auto* save = menu->addAction(QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("SaveRecord"));
     connect(save, &QAction::triggered, this, &TrendRecorderWindow::saveRecordingCommand);
@@ -316,10 +320,7 @@ void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
     m_actions[QStringLiteral("ExportTrend")] = exportMenu->menuAction();
     addCommand(menu, "CopytoClipboard1", QStringLiteral("Copy to clipboard"),
                &TrendRecorderWindow::copyToClipboard);
-    auto* print = menu->addAction(QStringLiteral("Print"));
-    print->setObjectName(QStringLiteral("Print"));
-    print->setEnabled(false); // the trend print-out comes with the trend files
-    m_actions[print->objectName()] = print;
+    addCommand(menu, "Print", QStringLiteral("Print"), &TrendRecorderWindow::printCommand);
     auto* printer = menu->addAction(QStringLiteral("Printer configuration"));
     printer->setObjectName(QStringLiteral("SetupPrinter1"));
     connect(printer, &QAction::triggered, this, [this] {
@@ -742,6 +743,7 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    m_previewOpen = false;
     m_log.AddLogEntry(QStringLiteral("Trend Recorder: ACTIVATED"));
     m_acquisition.setPlaybackOnly(!m_link.Online());
     if (m_filledFirmware != m_memory.selection.FirmwareIndex)
@@ -851,6 +853,14 @@ void TrendRecorderWindow::reject()
 
 void TrendRecorderWindow::exitWindow()
 {
+    if (m_previewOpen) {
+        m_prompt.information(
+            QStringLiteral("Close print preview window first!\n\nIf the preview window is not "
+                           "visible try moving the trend recorder window."));
+        return;
+    }
+    if (m_loading)
+        return;
     if (m_autoPlayback)
         goHome();
     m_displayTimer->setInterval(250);
@@ -881,14 +891,15 @@ void TrendRecorderWindow::setSampling(bool sampling)
 
 void TrendRecorderWindow::updateCommands()
 {
-    const bool idle = !m_sampling;
+    const bool idle = !m_sampling && !m_loading;
     const bool live = !playbackOnly();
     const bool recording = m_acquisition.recorderOn();
     auto enable = [this](const char* name, bool on) { m_actions[QString::fromLatin1(name)]->setEnabled(on); };
     enable("StartB", idle && live);
     enable("StopB", m_sampling);
     enable("ClearB", idle);
-    enable("Playback", false); // opening files comes with the trend files
+    enable("Playback", idle);
+    enable("Print", idle);
     enable("SaveRecord", idle && !recording && live);
     enable("ExportTrend", idle && !recording);
     enable("CopytoClipboard1", idle && !recording && live);
@@ -1425,6 +1436,8 @@ void TrendRecorderWindow::setLoadedRecording(int lines)
 
 void TrendRecorderWindow::goHome()
 {
+    if (m_loading)
+        return;
     if (m_autoPlayback) {
         m_autoPlayback = false;
         m_displayTimer->setInterval(250);
@@ -1438,7 +1451,7 @@ void TrendRecorderWindow::goHome()
 
 void TrendRecorderWindow::stepForward(double seconds)
 {
-    if (!recordingLoaded() || m_chart->xMax() > m_chart->lastKey())
+    if (m_loading || !recordingLoaded() || m_chart->xMax() > m_chart->lastKey())
         return;
     m_chart->moveX(seconds);
     m_chart->refresh();
@@ -1446,7 +1459,7 @@ void TrendRecorderWindow::stepForward(double seconds)
 
 void TrendRecorderWindow::stepReverse(double seconds)
 {
-    if (!recordingLoaded() || m_chart->xMin() <= m_chart->firstKey())
+    if (m_loading || !recordingLoaded() || m_chart->xMin() <= m_chart->firstKey())
         return;
     m_chart->moveX(-seconds);
     m_chart->refresh();
@@ -1454,7 +1467,7 @@ void TrendRecorderWindow::stepReverse(double seconds)
 
 void TrendRecorderWindow::toggleAutomaticPlayback()
 {
-    if (!recordingLoaded())
+    if (m_loading || !recordingLoaded())
         return;
     m_autoPlayback = !m_autoPlayback;
     m_displayTimer->setInterval(m_autoPlayback ? 525 - 25 * m_speed->value() : 250);
@@ -1567,6 +1580,234 @@ void TrendRecorderWindow::exportCsv()
 void TrendRecorderWindow::copyToClipboard()
 {
     QApplication::clipboard()->setPixmap(m_chart->toPixmap(m_chart->width(), m_chart->height()));
+}
+
+} // namespace kx
+
+namespace kx {
+
+void TrendRecorderWindow::openRecordingCommand()
+{
+    if (m_sampling || m_loading)
+        return;
+    if (demoRunning()) {
+        stopDemo();
+        clearData();
+        resetReadouts();
+        m_chart->refresh();
+    }
+    if (m_autoPlayback)
+        goHome();
+    for (Channel& c : m_channels)
+        c.scale->setText(QStringLiteral("-"));
+    TrendFileChoiceWindow choice(this);
+    const int chosen = runModal(choice);
+    if (chosen == TrendFileChoiceWindow::LastRecording) {
+        const QString path = TrendFileWriter::temporaryPath();
+        if (!QFileInfo::exists(path)) {
+            m_prompt.information(QStringLiteral("Data File does not exist"));
+            return;
+        }
+        if (m_acquisition.recorderOn()) {
+            m_writer.close();
+            m_acquisition.setRecorderOn(false);
+            updateCommands();
+        }
+        openRecording(path, QFileInfo(path).fileName(), true);
+    } else if (chosen == TrendFileChoiceWindow::FromDisk) {
+        const QString path = m_prompt.openFileName({QStringLiteral("Open KX300 Trend Recorder Files"),
+                                                    QStringLiteral("KX300 Trend Recorder Files (*.KXO)"),
+                                                    QStringLiteral("*.KXO"), QString()});
+        if (!path.isEmpty())
+            openRecording(path, QFileInfo(path).fileName(), false);
+    }
+}
+
+bool TrendRecorderWindow::openRecording(const QString& path, const QString& shownName, bool temporary)
+{
+    TrendLoadWindow window(this);
+    TrendFileReader reader(m_prompt);
+    connect(&window, &TrendLoadWindow::abortRequested, this, [&reader] { reader.requestAbort(); });
+    window.show();
+    if (loadWindowShown)
+        loadWindowShown(window);
+    ScannedTrendFile file;
+    const bool scanned = reader.ScanTrendFile(path, file);
+    if (scanned) {
+        TrendPlayback::applyScaling(file, m_settings, m_prompt);
+        for (int k = 1; k <= kTrendChannels; ++k) {
+            const std::size_t i = std::size_t(k - 1);
+            Channel& c = m_channels[i];
+            const QSignalBlocker block(c.scaleActive);
+            c.scaleActive->setChecked(m_settings.scaleActive[i]);
+            c.minimum->setText(m_settings.minimumTexts[i]);
+            c.maximum->setText(m_settings.maximumTexts[i]);
+            c.unit->setText(m_settings.units[i]);
+        }
+        if (!file.infoLines.isEmpty() && setInformationLines)
+            setInformationLines(file.infoLines);
+    }
+    if (!scanned || file.lines == 0) {
+        window.close();
+        if ((scanned || !temporary) && !reader.aborted())
+            m_prompt.information(QStringLiteral("File contains no data!"));
+        return false;
+    }
+    const QDateTime modified = QFileInfo(path).lastModified();
+    setWindowTitle(kTitle + QStringLiteral(" : ") + shownName + QStringLiteral(" : ") +
+                   (modified.isValid() ? modified : QDateTime::currentDateTime())
+                       .toString(QStringLiteral("MM/dd/yyyy")));
+    if (!TrendFileReader::MatchTrendDrive(m_memory, m_prompt, file.flashNumber, file.driveTypeCode)) {
+        window.close();
+        return false;
+    }
+    if (m_filledFirmware != m_memory.selection.FirmwareIndex)
+        fillSignalSelectors();
+    m_log.AddLogEntry(temporary ? QStringLiteral("Trend Recorder: Load temporary playback file")
+                                : QStringLiteral("Trend Recorder: Load playback file, ") + path);
+    const bool loaded = loadRows(reader, path, file, window);
+    window.close();
+    return loaded;
+}
+
+bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path, const ScannedTrendFile& file,
+                                   TrendLoadWindow& window)
+{
+    setMouseMode(0);
+    std::array<bool, kTrendChannels> used{};
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        Channel& c = m_channels[i];
+        const int index = file.signalIndexes[i];
+        c.signal->setCurrentIndex(index >= 0 && index < c.signal->count() ? index : 0);
+        used[i] = c.signal->currentIndex() > 0;
+        c.visible->setChecked(used[i]);
+        m_chart->setChannel(k, used[i], used[i] ? c.signal->currentText() : QStringLiteral("-"));
+        m_printNames[i] = c.signal->currentText().left(30);
+    }
+    m_loading = true;
+    updateCommands();
+    const int lines = qMin(file.lines, TrendFileReader::kMaxLines);
+    {
+        const QSignalBlocker block(m_playbackBar);
+        m_playbackBar->setRange(1, lines);
+        m_playbackBar->setValue(1);
+    }
+    m_position->setValue(lines);
+    m_loadedLines = 0;
+    clearData();
+    const bool real = m_realValues->isChecked();
+    if (real)
+        m_chart->setYRange(m_chart->yAxis->range().lower, 0.1);
+    const double span = TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value());
+    const TrendBaseValues bases = TrendPlayback::bases(m_memory);
+    double homeFrom = 0.0;
+    // Drawing waits for the end of the load: the events pumped for the load window would
+    // otherwise redraw the growing chart a hundred times.
+    m_chart->setUpdatesEnabled(false);
+    window.showWaitCursor();
+    const bool ok = reader.LoadTrendFile(
+        path, file, 1, lines,
+        [&](int line, const QDateTime& at, const TrendDataLine& row) {
+            const double key = at.toMSecsSinceEpoch() / 1000.0;
+            if (line == 1) {
+                homeFrom = key;
+                m_chart->setXWindow(key, span);
+            }
+            m_chart->openRow(key);
+            const bool fixedY = real && !m_autoScale->isChecked();
+            for (int k = 1; k <= kTrendChannels; ++k) {
+                const std::size_t i = std::size_t(k - 1);
+                if (!used[i])
+                    continue;
+                const ParameterRecord& record =
+                    m_memory.trendSignals.at(m_channels[i].signal->currentIndex());
+                const double value = TrendPlayback::value(record, row.values[i]);
+                if (fixedY && value > m_chart->yAxis->range().upper) {
+                    // Real values beyond the fixed axis: let the chart find its range.
+                    m_autoScale->setChecked(true);
+                    m_maxAdjust->setChecked(true);
+                    m_minAdjust->setChecked(true);
+                }
+                plotChannel(k, value, percentReference(record, bases), percentMinimum(record), false);
+            }
+            return true;
+        },
+        [&](int percent) {
+            window.setProgress(percent);
+            // The window stays alive while a long file loads; Abort is heard here.
+            QCoreApplication::processEvents();
+            return !reader.aborted();
+        });
+    m_chart->setUpdatesEnabled(true);
+    if (!ok)
+        clearData();
+    m_loading = false;
+    if (ok && lines == 0)
+        m_prompt.warning(QStringLiteral("DATA FILE CONTAINS NO INFORMATION!"));
+    m_chart->setXWindow(homeFrom, span);
+    if (!m_autoScale->isChecked())
+        m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, m_chart->yAxis->range().upper);
+    setLoadedRecording(ok ? lines : 0);
+    m_chart->refresh();
+    return ok;
+}
+
+QImage TrendRecorderWindow::chartPicture() const
+{
+    // Twice the chart's own size, so the printed lines stay sharp.
+    const QSize size = m_chart->size().expandedTo(QSize(640, 300));
+    return m_chart->toPixmap(size.width(), size.height(), 2.0).toImage();
+}
+
+void TrendRecorderWindow::printCommand()
+{
+    if (printerAvailable && !printerAvailable()) {
+        m_prompt.message(
+            PromptKind::Warning,
+            QStringLiteral("The printer you are trying to use is currently not available.\nSelect "
+                           "available printer in the next window and press \"Print\" button again."));
+        if (printerDialog)
+            printerDialog();
+        return;
+    }
+    if (m_previewOpen) {
+        m_prompt.information(
+            QStringLiteral("Close print preview window first!\n\nIf the preview window is not "
+                           "visible try moving the Trend Recorder window."));
+        return;
+    }
+    if (m_autoPlayback)
+        goHome();
+    TrendReportContent content;
+    content.picture = chartPicture();
+    if (content.picture.isNull()) {
+        m_prompt.error(QStringLiteral("An error occurred building the Trend Recorder report!"));
+        return;
+    }
+    if (m_prompt.message(PromptKind::Confirmation,
+                         QStringLiteral("Would you like to add additional information to the print-out?"),
+                         PromptButtons::YesNo) == PromptAnswer::Yes &&
+        askDescription) {
+        if (const std::optional<QStringList> lines = askDescription())
+            content.description = *lines;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    content.date = now.toString(QStringLiteral("MM/dd/yyyy"));
+    content.time = QLocale::system().toString(now.time(), QLocale::ShortFormat);
+    const bool withNodes = m_link.settings().isNetwork() && m_link.Online() && !playbackOnly();
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        const Channel& c = m_channels[i];
+        content.signalTexts[i] = TrendReport::signalText(c.signal->currentText(), c.node->currentText(),
+                                                         withNodes && c.node->currentIndex() > 0);
+        content.colours[i] = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[i]));
+    }
+    const TrendReport report(std::move(content));
+    m_previewOpen = true;
+    if (previewReport)
+        previewReport(report);
+    m_previewOpen = false;
 }
 
 } // namespace kx

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -34,7 +35,11 @@ class NodeTable;
 class PollOwner;
 class ProgramMemory;
 class PromptService;
+class ReportPages;
 class SettingsStore;
+class TrendFileReader;
+class TrendLoadWindow;
+struct ScannedTrendFile;
 class SevenSegmentDisplay;
 class StripChart;
 
@@ -60,6 +65,16 @@ public:
     std::function<bool()> saveRecording;
     // Shows a dialog modally; tests replace it.
     std::function<int(QDialog&)> runModal = [](QDialog& d) { return d.exec(); };
+    // Project information lines from a recording's "[INFO]" section.
+    std::function<void(const QStringList&)> setInformationLines;
+    // Printing: whether the printer can be used, the printer dialog, the user information dialog
+    // (its lines, nothing when cancelled) and the modal report preview with print and export.
+    std::function<bool()> printerAvailable;
+    std::function<void()> printerDialog;
+    std::function<std::optional<QStringList>()> askDescription;
+    std::function<void(const ReportPages&)> previewReport;
+    // Called once the load window is up (tests act on it while a file loads).
+    std::function<void(TrendLoadWindow&)> loadWindowShown;
     void setKeypad(KeypadHost* keypad);
     void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
 
@@ -86,6 +101,16 @@ public:
     void exportCsv();
     void copyToClipboard();
     void exitWindow();
+    // "Open": the last recording or a file from disk into the chart for playback.
+    void openRecordingCommand();
+    // Scan, drive match and load of one recording; false when nothing was loaded.
+    bool openRecording(const QString& path, const QString& shownName, bool temporary);
+    bool loadingFile() const { return m_loading; }
+    // "Print": the chart with its signal list in the report preview.
+    void printCommand();
+    bool previewOpen() const { return m_previewOpen; }
+    // The chart picture the print-out carries.
+    QImage chartPicture() const;
 
     // Playback navigation over a loaded recording.
     void setLoadedRecording(int lines);
@@ -170,6 +195,8 @@ private:
     void exportPicture(int kind);
     QString chooseExportName(const QString& title, const QString& filter, const QString& extension);
     TrendFileHeader recordingHeader() const;
+    bool loadRows(TrendFileReader& reader, const QString& path, const ScannedTrendFile& file,
+                  TrendLoadWindow& window);
     bool saveToFile();
 
     DriveLink& m_link;
@@ -225,6 +252,8 @@ private:
     bool m_shown = false;
     bool m_sampling = false;
     bool m_autoPlayback = false;
+    bool m_loading = false;
+    bool m_previewOpen = false;
     bool m_blink = false;
     int m_filledFirmware = -1;
     int m_elapsedSeconds = 0;
