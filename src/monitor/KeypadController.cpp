@@ -479,7 +479,8 @@ void KeypadController::readMonitor()
     m_nextMonitor = (m_nextMonitor + 1) % 5;
     const int position = m_select[std::size_t(slot)];
     QString text;
-    if (position <= 1 || position >= int(m_monitorList.size())) {
+    // Position 0 is "NOT USED".
+    if (position <= 0 || position >= int(m_monitorList.size())) {
         text = slot == 0 ? QStringLiteral("0") : QStringLiteral("-");
     } else {
         const ParameterRecord& record = m_memory.trendSignals.at(m_monitorList[std::size_t(position)]);

@@ -1,0 +1,70 @@
+#include "app/MonitorWiring.h"
+
+#include "app/AppContext.h"
+#include "app/DriveWiring.h"
+#include "app/LinkWiring.h"
+#include "app/MainCommand.h"
+#include "app/Preferences.h"
+#include "app/TrendWiring.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/OperatorWarningWindow.h"
+#include "comm/ui/NetworkTreeWindow.h"
+#include "monitor/ui/KeypadWindow.h"
+#include "trend/TrendAcquisition.h"
+#include "trend/ui/TrendRecorderWindow.h"
+
+namespace kx {
+
+MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives,
+                             TrendWiring& trend, OperatorWarningWindow* warning)
+    : m_main(mainWindow), m_ctx(context), m_warning(warning), m_recorder(trend.window())
+{
+    m_keypad = std::make_unique<KeypadWindow>(link.link(), context.memory, context.prompt, context.log,
+                                              trend.pollOwner(), &mainWindow);
+    m_keypad->setNodeTable(&drives.nodes());
+    m_keypad->scanNetwork = [&drives] { drives.scanNetwork(); };
+    m_keypad->showNetwork = [&drives] { drives.treeWindow().view(); };
+    m_keypad->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
+    m_keypad->optionsSource = [this] {
+        const Preferences& p = m_ctx.prefs;
+        KeypadOptions o;
+        o.confirmRun = p.L16;
+        o.confirmStop = p.L17;
+        o.confirmReset = p.L18;
+        o.confirmReference = p.L19;
+        o.confirmDirection = p.L23;
+        o.askOnExit = p.L21;
+        return o;
+    };
+    m_keypad->controller().pollerRunning = [this] { return m_recorder.acquisition().isRunning(); };
+    m_recorder.setKeypad(m_keypad.get());
+
+    m_main.wire(MainCommand::Keypad, [this] { openKeypad(); });
+    // "Go!" has already made the node the station of the next exchange; other tools keep their hook.
+    auto previous = drives.openNetworkTool;
+    drives.openNetworkTool = [this, previous](NodeTable::EntryKind kind, int station) {
+        if (kind == NodeTable::EntryKind::Keypad)
+            openKeypad();
+        else if (previous)
+            previous(kind, station);
+    };
+}
+
+MonitorWiring::~MonitorWiring()
+{
+    // The recorder outlives the keypad.
+    m_recorder.setKeypad(nullptr);
+}
+
+void MonitorWiring::openKeypad()
+{
+    if (m_keypad->isOpen()) {
+        m_keypad->showKeypad();
+        return;
+    }
+    if (m_warning && m_ctx.prefs.L28)
+        m_ctx.runModal(*m_warning);
+    m_ctx.runModal(*m_keypad);
+}
+
+} // namespace kx

@@ -1,0 +1,192 @@
+#include "TrendShell.h"
+
+#include "app/DriveWiring.h"
+#include "app/LinkWiring.h"
+#include "app/MonitorWiring.h"
+#include "app/Preferences.h"
+#include "app/TrendWiring.h"
+#include "comm/DriveLink.h"
+#include "comm/NodeTable.h"
+#include "comm/RegisterMap.h"
+#include "comm/SerialSettings.h"
+#include "monitor/KeypadController.h"
+#include "monitor/ui/KeypadWindow.h"
+#include "sim/DriveBus.h"
+#include "sim/SimOptions.h"
+#include "sim/SimulatedDrive.h"
+#include "trend/PollOwner.h"
+#include "trend/TrendAcquisition.h"
+#include "trend/ui/TrendRecorderWindow.h"
+#include "widgets/LedIndicator.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kx;
+using namespace kx::test;
+
+namespace {
+// The trend shell online on its simulated drive, with the keypad wired in.
+struct MonitorShell : TrendShell
+{
+    std::unique_ptr<MonitorWiring> monitoring;
+
+    MonitorShell()
+    {
+        monitoring = std::make_unique<MonitorWiring>(*main, context, *link, *drives, *trend, nullptr);
+        link->link().settings().portIndex = 0; // the simulated drive sits on Com1
+        link->link().settings().transmissionDelay = 0;
+        link->link().ApplySerialSettings();
+        link->link().GoOnline();
+        drive().setRampSeconds(0.05);
+        prompt.clear();
+    }
+    ~MonitorShell() { monitoring.reset(); }
+    SimulatedDrive& drive() { return *link->simulatedBus()->station(1); }
+    quint16 reg(quint16 r)
+    {
+        quint16 v = 0;
+        drive().readRegister(r, v);
+        return v;
+    }
+};
+
+void screenshot(QWidget& window, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+    const QString path = QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name);
+    window.grab().save(path);
+    qInfo("screenshot %s", qPrintable(path));
+}
+
+template <class T>
+T* child(QWidget& w, const char* name)
+{
+    T* c = w.findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+} // namespace
+
+class TestMonitorWiring : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keypadOperatesTheDriveAndRestoresOnExit();
+    void keypadTakesTurnsWithARunningTrend();
+    void faultShowsInTheKeypad();
+    void goOnKeypadNodeOpensTheKeypad();
+};
+
+void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
+{
+    MonitorShell shell;
+    const quint16 run0 = shell.reg(DriveRegister::RunSource);
+    shell.context.prefs.L21 = true;
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        auto& w = static_cast<KeypadWindow&>(d);
+        QCOMPARE(w.windowTitle(), QStringLiteral("KX300 Keypad : ONLINE"));
+        child<QAction>(w, "ON")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(w, "CSEQ")->isOn(); }, 5000));
+        QVERIFY(child<LedIndicator>(w, "CREF")->isOn());
+        QVERIFY(!child<QAction>(w, "ON")->isEnabled());
+        auto* ref = child<QLineEdit>(w, "REF1");
+        ref->setFocus();
+        ref->setText(QStringLiteral("45"));
+        QTest::keyClick(ref, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return shell.reg(DriveRegister::Reference) == 22500; }, 5000));
+        child<QPushButton>(w, "RUN1")->click();
+        QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(w, "RUNLED")->isOn(); }, 5000));
+        QVERIFY(child<LedIndicator>(w, "FWDLED")->isOn());
+        // Monitor 1 shows the output frequency, which ramps up to the reference.
+        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "SIG1")->text() == QLatin1String("45.00 Hz"); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return child<SevenSegmentDisplay>(w, "DISPLAY1")->value() == 4500; }, 5000));
+        screenshot(w, QStringLiteral("kx-keypad-running.png"));
+        child<QPushButton>(w, "STOP1")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !(shell.reg(DriveRegister::Status) & StatusBit::Running); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !child<LedIndicator>(w, "RUNLED")->isOn(); }, 5000));
+        shell.prompt.queueAnswer(PromptAnswer::No); // close now, leave local mode as it is
+        child<QAction>(w, "Exit")->trigger();
+        QVERIFY(!w.isVisible());
+    };
+    shell.main->run(MainCommand::Keypad);
+    QCOMPARE(shell.modals, QStringList{QStringLiteral("TOPERATOR")});
+    QVERIFY(!shell.monitoring->keypad().isOpen());
+    QCOMPARE(shell.reg(DriveRegister::RunSource), run0);
+    QVERIFY(shell.reg(DriveRegister::FrequencySource) != 2);
+    QVERIFY(shell.prompt.texts().first().startsWith(QLatin1String("The keypad is currently in LOCAL mode")));
+    const QStringList log = shell.log.lines();
+    QCOMPARE(log.filter(QStringLiteral("Keypad: ACTIVATED")).size(), 1);
+    QCOMPARE(log.filter(QStringLiteral("Keypad RUN command, address: 1")).size(), 1);
+    QCOMPARE(log.filter(QStringLiteral("Keypad: Set reference to 45.00 Hz, address: 1")).size(), 1);
+    QCOMPARE(log.filter(QStringLiteral("Keypad: Serial control turned OFF, address: 1")).size(), 1);
+}
+
+void TestMonitorWiring::keypadTakesTurnsWithARunningTrend()
+{
+    MonitorShell shell;
+    int keypadPolls = 0;
+    QString turns; // K: a keypad poll (or its opening), T: a complete trend cycle
+    shell.scripts[QStringLiteral("TOscilloscope")] = [&](QDialog& d) {
+        auto& w = static_cast<TrendRecorderWindow&>(d);
+        KeypadWindow& keypad = shell.monitoring->keypad();
+        QObject::connect(&keypad.controller(), &KeypadController::stateChanged, [&] {
+            ++keypadPolls;
+            turns += QLatin1Char('K');
+        });
+        w.findChild<QComboBox*>(QStringLiteral("Signal1"))->setCurrentIndex(4);
+        w.findChild<QAction*>(QStringLiteral("StartB"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return w.acquisition().completedCycles() >= 2; }, 5000));
+        QObject::connect(&w.acquisition(), &TrendAcquisition::cycleCompleted, [&] {
+            if (!turns.isEmpty())
+                turns += QLatin1Char('T');
+        });
+        w.findChild<QAction*>(QStringLiteral("DigitalOperator1"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return keypad.isOpen(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return keypadPolls >= 4; }, 10000));
+        QVERIFY(w.acquisition().isRunning());
+        w.findChild<QAction*>(QStringLiteral("StopB"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.acquisition().isRunning(); }, 5000));
+        QVERIFY(!keypad.isOpen());
+    };
+    shell.main->run(MainCommand::Trending);
+    QVERIFY(keypadPolls >= 4);
+    // Each keypad turn follows a complete trend cycle.
+    // After the opening, keypad polls and complete trend cycles strictly alternate.
+    QVERIFY2(turns.startsWith(QLatin1String("KKT")), qPrintable(turns));
+    QVERIFY2(!turns.mid(1).contains(QLatin1String("KK")) && !turns.contains(QLatin1String("TT")), qPrintable(turns));
+    QVERIFY(shell.trend->pollOwner().pollerOwns());
+}
+
+void TestMonitorWiring::faultShowsInTheKeypad()
+{
+    MonitorShell shell;
+    shell.drive().raiseFault(0, 8);
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        auto& w = static_cast<KeypadWindow&>(d);
+        QVERIFY(QTest::qWaitFor([&] { return child<QWidget>(w, "FAULTDISPLAY")->isVisible(); }, 5000));
+        QCOMPARE(child<QLabel>(w, "FLT0L")->text(), QStringLiteral("COMM"));
+        QCOMPARE(child<QLabel>(w, "FLT0F")->text(), QStringLiteral("RS-485 Communication Fault"));
+        screenshot(w, QStringLiteral("kx-keypad-fault.png"));
+    };
+    shell.main->run(MainCommand::Keypad);
+    QVERIFY(!shell.monitoring->keypad().isOpen());
+}
+
+void TestMonitorWiring::goOnKeypadNodeOpensTheKeypad()
+{
+    MonitorShell shell;
+    shell.drives->openNetworkTool(NodeTable::EntryKind::Keypad, 1);
+    QCOMPARE(shell.modals, QStringList{QStringLiteral("TOPERATOR")});
+}
+
+QTEST_MAIN(TestMonitorWiring)
+#include "tst_monitorwiring.moc"
