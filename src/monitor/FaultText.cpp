@@ -29,6 +29,22 @@ const Entry kFault2[] = {
     {8, "COMM", "RS-485 Communication Fault"},
 };
 
+const Entry kAlarm[] = {
+    {1, "UV1", "Under Voltage Alarm"},
+    {2, "OV ", "Over Voltage Alarm"},
+    {4, "OH ", "Over Heat Alarm"},
+    {8, "OL3", "Output Over Torque Alarm"},
+    {16, "EF", "Two Line Terminal 1,2 External Alarm (EF)"},
+    {32, "BB", "Baseblock Alarm"},
+    {64, "EEP", "Eeprom Alarm"},
+    {128, "EF3", "External Fault 3 Alarm"},
+    {256, "PGO", "PG Over Speed Alarm"},
+    {512, "PGD", "PG Speed Deviation Alarm"},
+    {1024, "PGL", "PG Line Alarm"},
+    {2048, "BrOH", "Braking Resistor Over Heat Alarm"},
+    {4096, "COMM", "RS-485 Communication Alarm"},
+};
+
 template <std::size_t N>
 FaultText lookUp(const Entry (&table)[N], quint16 value)
 {
@@ -45,6 +61,11 @@ FaultText lookUp(const Entry (&table)[N], quint16 value)
 FaultText faultText(quint16 fault1, quint16 fault2)
 {
     return fault1 != 0 ? lookUp(kFault1, fault1) : lookUp(kFault2, fault2);
+}
+
+FaultText alarmText(quint16 alarm)
+{
+    return lookUp(kAlarm, alarm);
 }
 
 } // namespace kx

@@ -14,5 +14,7 @@ struct FaultText
 
 // The fault of register 33; when it is 0, the fault of register 34.
 FaultText faultText(quint16 fault1, quint16 fault2);
+// The alarm of register 35.
+FaultText alarmText(quint16 alarm);
 
 } // namespace kx
