@@ -9,6 +9,8 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/OperatorWarningWindow.h"
 #include "comm/ui/NetworkTreeWindow.h"
+#include "monitor/StatusReadout.h"
+#include "monitor/ui/DiagnosticsWindow.h"
 #include "monitor/ui/KeypadWindow.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/ui/TrendRecorderWindow.h"
@@ -17,7 +19,8 @@ namespace kx {
 
 MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives,
                              TrendWiring& trend, OperatorWarningWindow* warning)
-    : m_main(mainWindow), m_ctx(context), m_warning(warning), m_recorder(trend.window())
+    : m_main(mainWindow), m_ctx(context), m_warning(warning), m_recorder(trend.window()), m_link(link),
+      m_drives(drives)
 {
     m_keypad = std::make_unique<KeypadWindow>(link.link(), context.memory, context.prompt, context.log,
                                               trend.pollOwner(), &mainWindow);
@@ -36,15 +39,20 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
         o.askOnExit = p.L21;
         return o;
     };
-    m_keypad->controller().pollerRunning = [this] { return m_recorder.acquisition().isRunning(); };
+    m_keypad->controller().pollerRunning = [this] {
+        return m_recorder.acquisition().isRunning() || (m_diagnostics && m_diagnostics->readout().isRunning());
+    };
     m_recorder.setKeypad(m_keypad.get());
 
     m_main.wire(MainCommand::Keypad, [this] { openKeypad(); });
+    m_main.wire(MainCommand::Diagnostics, [this] { openDiagnostics(); });
     // "Go!" has already made the node the station of the next exchange; other tools keep their hook.
     auto previous = drives.openNetworkTool;
     drives.openNetworkTool = [this, previous](NodeTable::EntryKind kind, int station) {
         if (kind == NodeTable::EntryKind::Keypad)
             openKeypad();
+        else if (kind == NodeTable::EntryKind::Diagnostics)
+            openDiagnostics();
         else if (previous)
             previous(kind, station);
     };
@@ -65,6 +73,23 @@ void MonitorWiring::openKeypad()
     if (m_warning && m_ctx.prefs.L28)
         m_ctx.runModal(*m_warning);
     m_ctx.runModal(*m_keypad);
+}
+
+} // namespace kx
+
+namespace kx {
+
+void MonitorWiring::openDiagnostics()
+{
+    DiagnosticsWindow window(m_link.link(), m_ctx.prompt, m_ctx.log, m_keypad->controller().owner(), &m_main);
+    window.setNodeTable(&m_drives.nodes());
+    window.setKeypad(m_keypad.get());
+    window.scanNetwork = [this] { m_drives.scanNetwork(); };
+    window.showNetwork = [this] { m_drives.treeWindow().view(); };
+    window.openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
+    m_diagnostics = &window;
+    m_ctx.runModal(window);
+    m_diagnostics = nullptr;
 }
 
 } // namespace kx

@@ -5,6 +5,7 @@
 namespace kx {
 
 struct AppContext;
+class DiagnosticsWindow;
 class DriveWiring;
 class KeypadWindow;
 class LinkWiring;
@@ -15,7 +16,8 @@ class TrendWiring;
 
 // Live monitoring in the windowed program: the one keypad window, shared with the trend
 // recorder through its poll token, the main window's "Keypad" command and "Go!" on a node's
-// keypad entry.
+// keypad entry; the status and fault diagnostics window, created per use, with "Diagnostics" and
+// "Go!" on a node's diagnostics entry.
 class MonitorWiring
 {
 public:
@@ -26,13 +28,18 @@ public:
     KeypadWindow& keypad() { return *m_keypad; }
     // "Keypad": the operator warning (unless turned off), then the keypad.
     void openKeypad();
+    // "Diagnostics": a fresh status and fault diagnostics window for this use.
+    void openDiagnostics();
 
 private:
     MainWindow& m_main;
     AppContext& m_ctx;
     OperatorWarningWindow* m_warning;
     TrendRecorderWindow& m_recorder;
+    LinkWiring& m_link;
+    DriveWiring& m_drives;
     std::unique_ptr<KeypadWindow> m_keypad;
+    DiagnosticsWindow* m_diagnostics = nullptr; // while one is open
 };
 
 } // namespace kx

@@ -70,6 +70,7 @@ public:
     std::function<bool()> pollerRunning;
 
     const KeypadState& state() const { return m_state; }
+    PollOwner& owner() { return m_owner; }
 
     // Showing the window; false when there are no monitor signals.
     void activate();

@@ -10,6 +10,8 @@
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "monitor/KeypadController.h"
+#include "monitor/StatusReadout.h"
+#include "monitor/ui/DiagnosticsWindow.h"
 #include "monitor/ui/KeypadWindow.h"
 #include "sim/DriveBus.h"
 #include "sim/SimOptions.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void keypadTakesTurnsWithARunningTrend();
     void faultShowsInTheKeypad();
     void goOnKeypadNodeOpensTheKeypad();
+    void diagnosticsShowTheFaultAndTerminals();
+    void diagnosticsOfflineIsDemonstration();
 };
 
 void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
@@ -186,6 +191,53 @@ void TestMonitorWiring::goOnKeypadNodeOpensTheKeypad()
     MonitorShell shell;
     shell.drives->openNetworkTool(NodeTable::EntryKind::Keypad, 1);
     QCOMPARE(shell.modals, QStringList{QStringLiteral("TOPERATOR")});
+}
+
+void TestMonitorWiring::diagnosticsShowTheFaultAndTerminals()
+{
+    MonitorShell shell;
+    shell.drive().raiseFault(16);
+    shell.drive().setAlarm(32);
+    shell.drive().setInputTerminals(0x04);
+    shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
+        auto& w = static_cast<DiagnosticsWindow&>(d);
+        QCOMPARE(w.windowTitle(), QStringLiteral("KX300 Status and Fault Diagnostics: ONLINE"));
+        QVERIFY(!child<QAction>(w, "Keypad")->isEnabled());
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.readout().isRunning(); }, 10000));
+        QCOMPARE(child<QLabel>(w, "FLTCODE")->text(), QStringLiteral("OL1"));
+        QCOMPARE(child<QLabel>(w, "FLTDES")->text(), QStringLiteral("Motor Overload Fault"));
+        QCOMPARE(child<QLabel>(w, "ALMDES")->text(), QStringLiteral("Baseblock Alarm"));
+        QVERIFY(child<LedIndicator>(w, "ERRLED")->isOn());
+        QVERIFY(child<LedIndicator>(w, "FAULT")->isOn());
+        QVERIFY(child<LedIndicator>(w, "STOP")->isOn());
+        QVERIFY(child<LedIndicator>(w, "S3")->isOn());
+        QVERIFY(!child<LedIndicator>(w, "S1")->isOn());
+        QCOMPARE(child<QProgressBar>(w, "Gauge1")->value(), 17);
+        QVERIFY(child<QAction>(w, "Start")->isEnabled());
+        screenshot(w, QStringLiteral("kx-diagnostics-fault.png"));
+    };
+    shell.main->run(MainCommand::Diagnostics);
+    QCOMPARE(shell.modals, QStringList{QStringLiteral("TStatFault")});
+    QCOMPARE(shell.log.lines().filter(QStringLiteral("Status and Fault Diagnostics: ACTIVATED")).size(), 1);
+    shell.drives->openNetworkTool(NodeTable::EntryKind::Diagnostics, 1);
+    QCOMPARE(shell.modals.size(), 2);
+}
+
+void TestMonitorWiring::diagnosticsOfflineIsDemonstration()
+{
+    MonitorShell shell;
+    shell.link->link().GoOffline();
+    shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
+        auto& w = static_cast<DiagnosticsWindow&>(d);
+        QCOMPARE(w.windowTitle(), QStringLiteral("KX300 Status and Fault Diagnostics: OFFLINE"));
+        QVERIFY(!child<QAction>(w, "Start")->isEnabled());
+        QVERIFY(child<QAction>(w, "DemoMode")->isEnabled());
+        child<QAction>(w, "DemoMode")->trigger();
+        QVERIFY(child<QLabel>(w, "U05")->text() != QLatin1String("-"));
+        QCOMPARE(child<QComboBox>(w, "NODE1")->currentText(), QStringLiteral("No Network"));
+    };
+    shell.main->run(MainCommand::Diagnostics);
 }
 
 QTEST_MAIN(TestMonitorWiring)
