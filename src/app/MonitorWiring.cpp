@@ -12,6 +12,9 @@
 #include "monitor/StatusReadout.h"
 #include "monitor/ui/DiagnosticsWindow.h"
 #include "monitor/ui/KeypadWindow.h"
+#include "monitor/ui/MonitorPanelWindow.h"
+#include "monitor/MonitorPoller.h"
+#include "app/ShellState.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/ui/TrendRecorderWindow.h"
 
@@ -39,13 +42,24 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
         o.askOnExit = p.L21;
         return o;
     };
+    m_panel = std::make_unique<MonitorPanelWindow>(link.link(), context.memory, context.prompt, context.settings,
+                                                   context.log, trend.pollOwner(), &mainWindow);
+    m_panel->setNodeTable(&drives.nodes());
+    m_panel->setKeypad(m_keypad.get());
+    m_panel->scanNetwork = [&drives] { drives.scanNetwork(); };
+    m_panel->showNetwork = [&drives] { drives.treeWindow().view(); };
+    m_panel->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
+    m_panel->projectName = [this] { return m_ctx.state.CurrentProjectFile; };
+    m_panel->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     m_keypad->controller().pollerRunning = [this] {
-        return m_recorder.acquisition().isRunning() || (m_diagnostics && m_diagnostics->readout().isRunning());
+        return m_recorder.acquisition().isRunning() || m_panel->poller().isRunning() ||
+               (m_diagnostics && m_diagnostics->readout().isRunning());
     };
     m_recorder.setKeypad(m_keypad.get());
 
     m_main.wire(MainCommand::Keypad, [this] { openKeypad(); });
     m_main.wire(MainCommand::Diagnostics, [this] { openDiagnostics(); });
+    m_main.wire(MainCommand::Monitor, [this] { openMonitorPanel(); });
     // "Go!" has already made the node the station of the next exchange; other tools keep their hook.
     auto previous = drives.openNetworkTool;
     drives.openNetworkTool = [this, previous](NodeTable::EntryKind kind, int station) {
@@ -53,6 +67,8 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
             openKeypad();
         else if (kind == NodeTable::EntryKind::Diagnostics)
             openDiagnostics();
+        else if (kind == NodeTable::EntryKind::Monitors)
+            openMonitorPanel();
         else if (previous)
             previous(kind, station);
     };
@@ -78,6 +94,11 @@ void MonitorWiring::openKeypad()
 } // namespace kx
 
 namespace kx {
+
+void MonitorWiring::openMonitorPanel()
+{
+    m_ctx.runModal(*m_panel);
+}
 
 void MonitorWiring::openDiagnostics()
 {

@@ -10,11 +10,12 @@ class DriveWiring;
 class KeypadWindow;
 class LinkWiring;
 class MainWindow;
+class MonitorPanelWindow;
 class OperatorWarningWindow;
 class TrendRecorderWindow;
 class TrendWiring;
 
-// Live monitoring in the windowed program: the one keypad window, shared with the trend
+// Live monitoring in the windowed program: the one monitor panel ("Monitor"), the one keypad window, shared with the trend
 // recorder through its poll token, the main window's "Keypad" command and "Go!" on a node's
 // keypad entry; the status and fault diagnostics window, created per use, with "Diagnostics" and
 // "Go!" on a node's diagnostics entry.
@@ -26,6 +27,9 @@ public:
     ~MonitorWiring();
 
     KeypadWindow& keypad() { return *m_keypad; }
+    MonitorPanelWindow& panel() { return *m_panel; }
+    // "Monitor": the monitor panel.
+    void openMonitorPanel();
     // "Keypad": the operator warning (unless turned off), then the keypad.
     void openKeypad();
     // "Diagnostics": a fresh status and fault diagnostics window for this use.
@@ -39,6 +43,7 @@ private:
     LinkWiring& m_link;
     DriveWiring& m_drives;
     std::unique_ptr<KeypadWindow> m_keypad;
+    std::unique_ptr<MonitorPanelWindow> m_panel;
     DiagnosticsWindow* m_diagnostics = nullptr; // while one is open
 };
 

@@ -13,6 +13,14 @@
 #include "monitor/StatusReadout.h"
 #include "monitor/ui/DiagnosticsWindow.h"
 #include "monitor/ui/KeypadWindow.h"
+#include "monitor/ui/MonitorPanelWindow.h"
+#include "monitor/MonitorPoller.h"
+#include "monitor/MonitorSettings.h"
+#include "services/SettingsStore.h"
+#include "widgets/AngularGauge.h"
+#include "widgets/Knob.h"
+#include "widgets/LedBar.h"
+#include "widgets/LinearGauge.h"
 #include "sim/DriveBus.h"
 #include "sim/SimOptions.h"
 #include "sim/SimulatedDrive.h"
@@ -29,6 +37,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace kx;
@@ -89,6 +98,8 @@ private Q_SLOTS:
     void goOnKeypadNodeOpensTheKeypad();
     void diagnosticsShowTheFaultAndTerminals();
     void diagnosticsOfflineIsDemonstration();
+    void monitorPanelShowsEachMeterType();
+    void monitorPanelMeterSetupIsStored();
 };
 
 void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
@@ -238,6 +249,93 @@ void TestMonitorWiring::diagnosticsOfflineIsDemonstration()
         QCOMPARE(child<QComboBox>(w, "NODE1")->currentText(), QStringLiteral("No Network"));
     };
     shell.main->run(MainCommand::Diagnostics);
+}
+
+void TestMonitorWiring::monitorPanelShowsEachMeterType()
+{
+    MonitorShell shell;
+    // PID function on, so the PID area takes part.
+    shell.drive().writeRegister(DriveRegister::Command, CommandWord::ProgramMode);
+    QCOMPARE(shell.drive().writeRegister(DriveRegister::PidFunction, 3), quint8(0));
+    shell.drive().writeRegister(DriveRegister::Command, CommandWord::DriveMode);
+    shell.drive().writeRegister(DriveRegister::Reference, 15000);
+    shell.drive().writeRegister(DriveRegister::Command, CommandWord::Run);
+    int meterType = 0;
+    shell.scripts[QStringLiteral("TSETMONI")] = [&](QDialog& d) {
+        child<QRadioButton>(d, qPrintable(QStringLiteral("METER%1").arg(meterType)))->setChecked(true);
+        d.accept();
+    };
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(d);
+        QCOMPARE(w.windowTitle(), QStringLiteral("KX300 Monitor Panel : ONLINE"));
+        const int choice[] = {2, 6, 3, 1}; // output frequency, DC bus voltage, output current, reference
+        for (int n = 0; n < 4; ++n) {
+            auto* box = child<QComboBox>(w, qPrintable(QStringLiteral("MonSig%1").arg(n + 1)));
+            box->setCurrentIndex(choice[n]);
+            emit box->activated(choice[n]);
+            meterType = n == 3 ? 3 : n;
+            w.setupMeter(n);
+        }
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(w.poller().isRunning());
+        QVERIFY(w.poller().pidEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return child<AngularGauge>(w, "ANGULAR1")->value() > 29.0; }, 10000));
+        QCOMPARE(child<AngularGauge>(w, "ANGULAR1")->maximum(), 60.0);
+        QVERIFY(QTest::qWaitFor([&] { return child<SevenSegmentDisplay>(w, "DIGITAL4")->value() == 3000; }, 10000));
+        QVERIFY(qAbs(child<LedBar>(w, "LEDBAR4")->percent() - 50.0) < 0.01);
+        QCOMPARE(child<LinearGauge>(w, "SLIDING3")->span(), 2 * w.poller().scaleOf(2).maximum);
+        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "PIDREF")->text() == QLatin1String("50.0 %"); }, 10000));
+        // "Set" under the P knob writes its position at the next PID pass.
+        auto* p = child<Knob>(w, "PKNOB");
+        p->setValue(p->value() + 5);
+        child<QPushButton>(w, "SET1")->click();
+        QVERIFY(QTest::qWaitFor([&] { return int(shell.reg(DriveRegister::PidGain)) == p->value(); }, 10000));
+        QTest::qWait(300);
+        screenshot(w, QStringLiteral("kx-monitor-gauges.png"));
+        meterType = 4;
+        child<QAction>(w, "Stop")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
+        for (int n = 0; n < 4; ++n)
+            w.setupMeter(n);
+        child<QAction>(w, "Start")->trigger();
+        QTest::qWait(1500);
+        screenshot(w, QStringLiteral("kx-monitor-trending.png"));
+        child<QAction>(w, "Exit")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
+    };
+    shell.main->run(MainCommand::Monitor);
+    QCOMPARE(shell.modals.first(), QStringLiteral("TMoni"));
+    QCOMPARE(shell.modals.count(QStringLiteral("TSETMONI")), 8);
+    QCOMPARE(shell.log.lines().filter(QStringLiteral("Monitor Panel: ACTIVATED")).size(), 1);
+}
+
+void TestMonitorWiring::monitorPanelMeterSetupIsStored()
+{
+    MonitorShell shell;
+    shell.settings.writeInt(MonitorSettings::key(), QStringLiteral("MENU"), QStringLiteral("MONITORMTR2"), 7);
+    shell.scripts[QStringLiteral("TSETMONI")] = [&](QDialog& d) {
+        child<QRadioButton>(d, "METER3")->setChecked(true);
+        child<QComboBox>(d, "COLORBOX")->setCurrentIndex(1);
+        child<QComboBox>(d, "TIMEBASE")->setCurrentIndex(10);
+        d.accept();
+    };
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(d);
+        QCOMPARE(w.settings().meters[1].type, 0); // 7 loaded as 0
+        w.setupMeter(0);
+        QVERIFY(!child<QPushButton>(w, "RESET1")->isVisible()); // digital display: no max pointer
+    };
+    shell.main->run(MainCommand::Monitor);
+    const auto read = [&](const char* name) {
+        return shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QLatin1String(name), -1);
+    };
+    QCOMPARE(read("MONITORMTR2"), 0);
+    QCOMPARE(read("MONITORMTR1"), 3);
+    QCOMPARE(read("MONITORLEDC1"), 1);
+    QCOMPARE(read("MONITORTB1"), 10);
+    QCOMPARE(read("MONITORTB5"), 4);
+    shell.drives->openNetworkTool(NodeTable::EntryKind::Monitors, 1);
+    QCOMPARE(shell.modals.count(QStringLiteral("TMoni")), 2);
 }
 
 QTEST_MAIN(TestMonitorWiring)
