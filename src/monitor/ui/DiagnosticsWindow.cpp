@@ -1,9 +1,9 @@
 #include "monitor/ui/DiagnosticsWindow.h"
 
 #include "comm/DriveLink.h"
-#include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
 #include "monitor/StatusReadout.h"
+#include "monitor/ui/NetworkNodes.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "trend/KeypadHost.h"
@@ -272,27 +272,12 @@ void DiagnosticsWindow::showEvent(QShowEvent* event)
 
 void DiagnosticsWindow::fillNodes()
 {
-    const QSignalBlocker block(m_node);
-    m_node->clear();
     const bool network = m_link.settings().isNetwork() && m_link.Online();
     m_node->setEnabled(network);
     m_actions[QStringLiteral("ScanNetwork")]->setEnabled(network);
     m_actions[QStringLiteral("ShowNetwork")]->setEnabled(network);
-    if (network && !m_link.networkScanned() &&
-        m_prompt.message(PromptKind::Confirmation,
-                         QStringLiteral("Network has not been scanned !, would you like to scan it now?"),
-                         PromptButtons::YesNo) == PromptAnswer::Yes &&
-        scanNetwork)
-        scanNetwork();
-    if (!network || !m_link.networkScanned() || !m_nodes || m_nodes->presentAddresses().isEmpty()) {
-        m_node->addItem(QStringLiteral("No Network"), 0);
-        return;
-    }
-    for (int address : m_nodes->presentAddresses()) {
-        m_node->addItem(QStringLiteral("Node %1").arg(address, 2, 10, QLatin1Char('0')), address);
-        if (address == m_link.settings().stationAddress)
-            m_node->setCurrentIndex(m_node->count() - 1);
-    }
+    offerNetworkScan(m_link, m_prompt, scanNetwork);
+    fillNodeList(*m_node, m_link, m_nodes);
 }
 
 void DiagnosticsWindow::nodeChosen(int index)

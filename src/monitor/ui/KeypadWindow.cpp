@@ -1,9 +1,9 @@
 #include "monitor/ui/KeypadWindow.h"
 
 #include "comm/DriveLink.h"
-#include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
 #include "monitor/KeypadController.h"
+#include "monitor/ui/NetworkNodes.h"
 #include "services/PromptService.h"
 #include "trend/PollOwner.h"
 #include "widgets/Knob.h"
@@ -275,30 +275,13 @@ void KeypadWindow::showEvent(QShowEvent* event)
 
 void KeypadWindow::fillNodes()
 {
-    const QSignalBlocker block(m_node);
-    m_node->clear();
-    const SerialSettings& s = m_link.settings();
-    if (!s.isNetwork() || !m_link.Online()) {
-        m_node->setEnabled(false);
-        return;
-    }
-    m_node->setEnabled(true);
-    if (!m_link.networkScanned()) {
-        if (m_prompt.message(PromptKind::Confirmation,
-                             QStringLiteral("Network has not been scanned !, would you like to scan it now?"),
-                             PromptButtons::YesNo) == PromptAnswer::Yes &&
-            scanNetwork)
-            scanNetwork();
-    }
-    if (!m_link.networkScanned() || !m_nodes || m_nodes->presentAddresses().isEmpty()) {
-        m_node->addItem(QStringLiteral("No Network"), 0);
-        return;
-    }
-    for (int address : m_nodes->presentAddresses()) {
-        m_node->addItem(QStringLiteral("Node %1").arg(address, 2, 10, QLatin1Char('0')), address);
-        if (address == s.stationAddress)
-            m_node->setCurrentIndex(m_node->count() - 1);
-    }
+    const bool network = m_link.settings().isNetwork() && m_link.Online();
+    m_node->setEnabled(network);
+    if (network)
+        offerNetworkScan(m_link, m_prompt, scanNetwork);
+    fillNodeList(*m_node, m_link, m_nodes);
+    if (!network)
+        m_node->clear();
 }
 
 void KeypadWindow::nodeChosen(int index)

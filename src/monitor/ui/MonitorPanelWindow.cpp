@@ -1,12 +1,12 @@
 #include "monitor/ui/MonitorPanelWindow.h"
 
 #include "comm/DriveLink.h"
-#include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
 #include "files/MonitorSetupFile.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "monitor/MonitorPoller.h"
+#include "monitor/ui/NetworkNodes.h"
 #include "monitor/ui/MonitorSetupWindow.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
@@ -300,27 +300,12 @@ void MonitorPanelWindow::fillSignals()
 
 void MonitorPanelWindow::fillNodes()
 {
-    const bool network = m_link.settings().isNetwork();
-    if (network && m_link.Online() && !m_link.networkScanned() &&
-        m_prompt.message(PromptKind::Confirmation,
-                         QStringLiteral("Network has not been scanned !, would you like to scan it now?"),
-                         PromptButtons::YesNo) == PromptAnswer::Yes &&
-        scanNetwork)
-        scanNetwork();
-    for (Monitor& m : m_monitors) {
-        const QSignalBlocker block(m.node);
-        m.node->clear();
-        if (!network || !m_nodes || m_nodes->presentAddresses().isEmpty()) {
-            m.node->addItem(QStringLiteral("No Network"), 0);
-            m.node->setEnabled(false);
-            continue;
-        }
-        m.node->setEnabled(true);
-        for (int address : m_nodes->presentAddresses())
-            m.node->addItem(QStringLiteral("Node %1").arg(address, 2, 10, QLatin1Char('0')), address);
+    offerNetworkScan(m_link, m_prompt, scanNetwork);
+    for (int n = 0; n < kPanelMonitors; ++n) {
+        Monitor& m = m_monitors[std::size_t(n)];
+        m.node->setEnabled(fillNodeList(*m.node, m_link, m_nodes));
+        m_poller->node[std::size_t(n)] = m.node->currentData().toInt();
     }
-    for (int n = 0; n < kPanelMonitors; ++n)
-        m_poller->node[std::size_t(n)] = m_monitors[std::size_t(n)].node->currentData().toInt();
 }
 
 void MonitorPanelWindow::applyMeter(int n)
