@@ -33,6 +33,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void diagnosticsOfflineIsDemonstration();
     void monitorPanelShowsEachMeterType();
     void monitorPanelMeterSetupIsStored();
+    void monitorPanelSavesAndOpensSetupFiles();
 };
 
 void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
@@ -336,6 +339,34 @@ void TestMonitorWiring::monitorPanelMeterSetupIsStored()
     QCOMPARE(read("MONITORTB5"), 4);
     shell.drives->openNetworkTool(NodeTable::EntryKind::Monitors, 1);
     QCOMPARE(shell.modals.count(QStringLiteral("TMoni")), 2);
+}
+
+void TestMonitorWiring::monitorPanelSavesAndOpensSetupFiles()
+{
+    MonitorShell shell;
+    QTemporaryDir dir;
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(d);
+        auto* box = child<QComboBox>(w, "MonSig2");
+        box->setCurrentIndex(5);
+        emit box->activated(5);
+        shell.prompt.queueFileName(dir.filePath(QStringLiteral("panel.txt")));
+        w.saveSetup();
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("panel.KXM"))));
+        QVERIFY(shell.prompt.texts().last().startsWith(QLatin1String("The Extension specified does not match")));
+        // Saving over it asks first; No leaves the file alone.
+        shell.prompt.queueFileName(dir.filePath(QStringLiteral("panel.KXM")));
+        shell.prompt.queueAnswer(PromptAnswer::No);
+        box->setCurrentIndex(7);
+        emit box->activated(7);
+        w.saveSetup();
+        QVERIFY(shell.prompt.texts().last().endsWith(QLatin1String(" already exists!\nDo you want to replace it?")));
+        shell.prompt.queueFileName(dir.filePath(QStringLiteral("panel.KXM")));
+        w.openSetup();
+        QCOMPARE(box->currentIndex(), 5);
+        QCOMPARE(w.poller().signal[1], 5);
+    };
+    shell.main->run(MainCommand::Monitor);
 }
 
 QTEST_MAIN(TestMonitorWiring)
