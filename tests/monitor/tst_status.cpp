@@ -3,6 +3,7 @@
 #include "monitor/StatusReadout.h"
 #include "sim/DriveBus.h"
 #include "trend/PollOwner.h"
+#include "trend/TrendRig.h"
 
 #include <QtTest>
 
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void roundReadsTheDriveAndItsFault();
     void failedReadEndsTheReadout();
     void continuousScanRunsUntilStopped();
+    void keypadGetsATurnAfterEveryStep();
 };
 
 void TestStatus::display_data()
@@ -139,6 +141,24 @@ void TestStatus::continuousScanRunsUntilStopped()
     rig.readout.continuous = false; // unchecking ends it after the current round
     QVERIFY(QTest::qWaitFor([&] { return !rig.readout.isRunning(); }, 10000));
     QCOMPARE(rig.readout.step(), kStatusSteps);
+}
+
+void TestStatus::keypadGetsATurnAfterEveryStep()
+{
+    StatusRig rig;
+    test::PollingKeypad keypad(rig.link, rig.owner);
+    rig.readout.setKeypad(&keypad);
+    keypad.showKeypad();
+    QString turns;
+    QObject::connect(&rig.readout, &StatusReadout::stepDone, [&turns] { turns += QLatin1Char('S'); });
+    QObject::connect(&rig.owner, &PollOwner::changed, [&turns](int v) {
+        if (v == PollOwner::kPoller)
+            turns += QLatin1Char('K'); // the keypad hands the token back after its poll
+    });
+    QVERIFY(rig.runToEnd());
+    QCOMPARE(turns.count(QLatin1Char('S')), kStatusSteps);
+    QVERIFY2(!turns.contains(QLatin1String("SS")), qPrintable(turns));
+    QVERIFY(keypad.polls >= kStatusSteps - 1);
 }
 
 QTEST_GUILESS_MAIN(TestStatus)
