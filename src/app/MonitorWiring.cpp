@@ -15,6 +15,7 @@
 #include "monitor/ui/MonitorPanelWindow.h"
 #include "monitor/MonitorPoller.h"
 #include "app/ShellState.h"
+#include "app/ReportHooks.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/ui/TrendRecorderWindow.h"
 
@@ -108,6 +109,8 @@ void MonitorWiring::openDiagnostics()
     window.scanNetwork = [this] { m_drives.scanNetwork(); };
     window.showNetwork = [this] { m_drives.treeWindow().view(); };
     window.openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
+    window.report = reportPrinterHooks(m_ctx);
+    window.report.commentLines = [this] { return m_ctx.state.reportInformation.split(QLatin1Char('\n')); };
     m_diagnostics = &window;
     m_ctx.runModal(window);
     m_diagnostics = nullptr;

@@ -230,12 +230,17 @@ void TestMonitorWiring::diagnosticsShowTheFaultAndTerminals()
         QCOMPARE(child<QProgressBar>(w, "Gauge1")->value(), 17);
         QVERIFY(child<QAction>(w, "Start")->isEnabled());
         screenshot(w, QStringLiteral("kx-diagnostics-fault.png"));
+        shell.prompt.queueAnswer(PromptAnswer::No);
+        child<QAction>(w, "PrintReport")->trigger();
     };
     shell.main->run(MainCommand::Diagnostics);
-    QCOMPARE(shell.modals, QStringList{QStringLiteral("TStatFault")});
+    QCOMPARE(shell.modals, (QStringList{QStringLiteral("TStatFault"), QStringLiteral("TOVRV")}));
+    QVERIFY(shell.prompt.texts().contains(
+        QStringLiteral("Would you like to add additional information to the status report?")));
     QCOMPARE(shell.log.lines().filter(QStringLiteral("Status and Fault Diagnostics: ACTIVATED")).size(), 1);
+    shell.scripts.erase(QStringLiteral("TStatFault"));
     shell.drives->openNetworkTool(NodeTable::EntryKind::Diagnostics, 1);
-    QCOMPARE(shell.modals.size(), 2);
+    QCOMPARE(shell.modals.size(), 3);
 }
 
 void TestMonitorWiring::diagnosticsOfflineIsDemonstration()

@@ -1,6 +1,7 @@
 #include "comm/RegisterMap.h"
 #include "comm/SimulatedDriveRig.h"
 #include "monitor/StatusReadout.h"
+#include "monitor/StatusReport.h"
 #include "sim/DriveBus.h"
 #include "trend/PollOwner.h"
 #include "trend/TrendRig.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void failedReadEndsTheReadout();
     void continuousScanRunsUntilStopped();
     void keypadGetsATurnAfterEveryStep();
+    void reportListsWhatWasRead();
 };
 
 void TestStatus::display_data()
@@ -159,6 +161,25 @@ void TestStatus::keypadGetsATurnAfterEveryStep()
     QCOMPARE(turns.count(QLatin1Char('S')), kStatusSteps);
     QVERIFY2(!turns.contains(QLatin1String("SS")), qPrintable(turns));
     QVERIFY(keypad.polls >= kStatusSteps - 1);
+}
+
+void TestStatus::reportListsWhatWasRead()
+{
+    const ReportDocument doc =
+        statusReport(describeStatus(words({{32, 0x0D}, {513, 600}, {37, 15000}, {44, 0x02}, {33, 16}})),
+                     QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    QCOMPARE(doc.title, QStringLiteral("Status and Fault Diagnostics Report"));
+    QCOMPARE(doc.date, QStringLiteral("03/04/2026"));
+    QStringList lines;
+    for (const ReportRow& r : doc.rows)
+        lines << (r.description + QLatin1Char('|') + r.value.text);
+    QVERIFY(lines.contains(QStringLiteral("- READY|")));
+    QVERIFY(lines.contains(QStringLiteral("- RUNNING REVERSE|")));
+    QVERIFY(!lines.contains(QStringLiteral("- STOPPED|")));
+    QVERIFY(lines.contains(QStringLiteral("Output frequency:|30.00 Hz")));
+    QVERIFY(lines.contains(QStringLiteral("Active fault:|OL1  Motor Overload Fault")));
+    QVERIFY(lines.contains(QStringLiteral("[S2]|ON")));
+    QVERIFY(lines.contains(QStringLiteral("[S1]|OFF")));
 }
 
 QTEST_GUILESS_MAIN(TestStatus)

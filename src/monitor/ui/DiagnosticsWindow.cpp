@@ -3,6 +3,8 @@
 #include "comm/DriveLink.h"
 #include "comm/SerialSettings.h"
 #include "monitor/StatusReadout.h"
+#include "monitor/StatusReport.h"
+#include "report/ReportLayout.h"
 #include "monitor/ui/NetworkNodes.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
@@ -19,6 +21,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDateTime>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -68,6 +72,8 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     bar->addSeparator();
     add("Keypad", QStringLiteral("Keypad"), &DiagnosticsWindow::openKeypad);
     add("DemoMode", QStringLiteral("Demo mode"), &DiagnosticsWindow::runDemo);
+    add("PrintReport", QStringLiteral("Print report"), &DiagnosticsWindow::printReport);
+    add("PrinterSetup", QStringLiteral("Printer setup"), &DiagnosticsWindow::setupPrinter);
     into = networkBar;
     add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
         if (scanNetwork)
@@ -123,6 +129,32 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
 }
 
 DiagnosticsWindow::~DiagnosticsWindow() = default;
+
+void DiagnosticsWindow::printReport()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ReportPrinterHooks hooks = report;
+    const bool more = m_prompt.message(PromptKind::Confirmation,
+                                       QStringLiteral("Would you like to add additional information to the status "
+                                                      "report?"),
+                                       PromptButtons::YesNo) == PromptAnswer::Yes;
+    ReportDocument document = statusReport(describeStatus(m_readout->raw()), QDateTime::currentDateTime());
+    if (more && report.commentLines)
+        document.commentLines = report.commentLines();
+    ReportPrintout printout(m_prompt, hooks, *m_printer);
+    if (!printout.printerReady())
+        return;
+    const ReportLayout layout(document);
+    printout.preview(layout, this);
+}
+
+void DiagnosticsWindow::setupPrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ReportPrintout(m_prompt, report, *m_printer).setup();
+}
 
 LedIndicator* DiagnosticsWindow::lamp(const char* name, const QString& text, const QColor& colour, QWidget* parent)
 {

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "editing/ui/ReportPrintout.h"
+
 #include <QDialog>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QPrinter;
 class QTabWidget;
 
 namespace kx {
@@ -42,10 +46,14 @@ public:
     std::function<void()> scanNetwork;
     std::function<void()> showNetwork;
     std::function<void(const QString&)> openHelp;
+    // The printer dialogs, the preview and the report information text of the program.
+    ReportPrinterHooks report;
 
     void startReadout();
     void stopReadout();
     void runDemo();
+    void printReport();
+    void setupPrinter();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,6 +89,7 @@ private:
     QProgressBar* m_gauge = nullptr;
     QTabWidget* m_pages = nullptr;
     bool m_demo = false;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace kx
