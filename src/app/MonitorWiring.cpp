@@ -52,6 +52,7 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
     m_panel->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     m_panel->projectName = [this] { return m_ctx.state.CurrentProjectFile; };
     m_panel->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
+    m_panel->report = reportPrinterHooks(context);
     m_keypad->controller().pollerRunning = [this] {
         return m_recorder.acquisition().isRunning() || m_panel->poller().isRunning() ||
                (m_diagnostics && m_diagnostics->readout().isRunning());

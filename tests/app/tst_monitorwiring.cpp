@@ -308,12 +308,14 @@ void TestMonitorWiring::monitorPanelShowsEachMeterType()
         child<QAction>(w, "Start")->trigger();
         QTest::qWait(1500);
         screenshot(w, QStringLiteral("kx-monitor-trending.png"));
+        child<QAction>(w, "PrintReport")->trigger();
         child<QAction>(w, "Exit")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
     };
     shell.main->run(MainCommand::Monitor);
     QCOMPARE(shell.modals.first(), QStringLiteral("TMoni"));
     QCOMPARE(shell.modals.count(QStringLiteral("TSETMONI")), 8);
+    QCOMPARE(shell.modals.last(), QStringLiteral("TOVRV")); // the readout report's preview
     QCOMPARE(shell.log.lines().filter(QStringLiteral("Monitor Panel: ACTIVATED")).size(), 1);
 }
 

@@ -6,6 +6,8 @@
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "monitor/MonitorPoller.h"
+#include "monitor/MonitorReport.h"
+#include "report/ReportLayout.h"
 #include "monitor/ui/NetworkNodes.h"
 #include "monitor/ui/MonitorSetupWindow.h"
 #include "services/EventLog.h"
@@ -28,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
@@ -86,6 +89,8 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
     add("OpenSetup", QStringLiteral("Open setup"), &MonitorPanelWindow::openSetup);
     add("SaveSetup", QStringLiteral("Save setup"), &MonitorPanelWindow::saveSetup);
     add("DemoMode", QStringLiteral("Demo mode"), &MonitorPanelWindow::toggleDemo);
+    add("PrintReport", QStringLiteral("Print report"), &MonitorPanelWindow::printReport);
+    add("PrinterSetup", QStringLiteral("Printer setup"), &MonitorPanelWindow::setupPrinter);
     add("Keypad", QStringLiteral("Keypad"), [this] {
         if (m_keypad) {
             if (m_poller->isRunning() && !m_keypad->isOpen())
@@ -118,6 +123,31 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
 }
 
 MonitorPanelWindow::~MonitorPanelWindow() = default;
+
+void MonitorPanelWindow::printReport()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::array<MonitorReadout, kPanelMonitors> readouts;
+    for (int n = 0; n < kPanelMonitors; ++n) {
+        const Monitor& m = m_monitors[std::size_t(n)];
+        readouts[std::size_t(n)] = {m.signal->currentText(), m.node->currentText(), m_lastValue[std::size_t(n)]};
+    }
+    ReportPrintout printout(m_prompt, report, *m_printer);
+    if (!printout.printerReady())
+        return;
+    // The layout keeps a reference to its document.
+    const ReportDocument document = monitorReadoutReport(readouts, QDateTime::currentDateTime());
+    const ReportLayout layout(document);
+    printout.preview(layout, this);
+}
+
+void MonitorPanelWindow::setupPrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ReportPrintout(m_prompt, report, *m_printer).setup();
+}
 
 QWidget* MonitorPanelWindow::buildMonitor(int n)
 {
@@ -421,6 +451,7 @@ void MonitorPanelWindow::showValue(int n, double value)
     m.linear->setValue(value);
     m.sliding->setValue(value);
     m.digital->setFixed(value, decimals);
+    m_lastValue[std::size_t(n)] = QString::number(value, 'f', decimals) + QLatin1Char(' ') + r.Unit;
     m.bar->setPercent(ledBarPercent(value, m.angular->maximum()));
     m.chart->openRow(nowKey());
     m.chart->addValue(1, value, value);

@@ -2,16 +2,20 @@
 
 #include "monitor/MonitorSettings.h"
 
+#include "editing/ui/ReportPrintout.h"
+
 #include <QDialog>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -55,6 +59,8 @@ public:
     std::function<QString()> projectName;
     // Shows the meter setup window (tests replace it).
     std::function<int(QDialog&)> runModal;
+    // The printer dialogs and preview of the program.
+    ReportPrinterHooks report;
 
     const MonitorSettings& settings() const { return m_settings; }
     // Meter n (0..3) shows type t with its colours, as the meter setup leaves it.
@@ -65,6 +71,8 @@ public:
     void openSetup();
     void saveSetup();
     void toggleDemo();
+    void printReport();
+    void setupPrinter();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -118,6 +126,8 @@ private:
     QTimer* m_demoTimer;
     int m_demoMonitor = 0;
     int m_flashBuilt = -1;
+    std::array<QString, kPanelMonitors> m_lastValue{};
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace kx
