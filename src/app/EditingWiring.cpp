@@ -1,4 +1,5 @@
 #include "app/EditingWiring.h"
+#include "app/ReportHooks.h"
 
 #include "app/AppContext.h"
 #include "app/Preferences.h"
@@ -84,12 +85,7 @@ ParameterOverviewWindow& EditingWiring::overview()
         c.log = &m_ctx.log;
         c.projectName = [this] { return m_ctx.state.Information.ProjectName; };
         c.projectFile = [this] { return m_ctx.state.CurrentProjectFile; };
-        PrinterDialogs& printers = m_ctx.printers;
-        c.report.printerAvailable = [&printers](const QPrinter& p) { return printers.printerAvailable(p); };
-        c.report.hasDefaultPrinter = [&printers] { return printers.hasDefaultPrinter(); };
-        c.report.printDialog = [&printers](QPrinter& p) { return printers.printDialog(p); };
-        c.report.printerSetup = [&printers](QPrinter& p) { return printers.printerSetup(p); };
-        c.report.runModal = m_ctx.runModal;
+        c.report = reportPrinterHooks(m_ctx);
         // The report information text fills the title band unless the user chose not to print it.
         c.report.commentLines = [this] {
             if (!m_ctx.state.printReportInformation || m_ctx.state.reportInformation.isEmpty())

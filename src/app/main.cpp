@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 #include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
+#include "app/MonitorWiring.h"
 #include "app/EditingWiring.h"
 #include "app/FileCommandWiring.h"
 #include "app/KxApplication.h"
@@ -211,6 +212,7 @@ int main(int argc, char* argv[])
     kx::TransferWiring transfers(mainWindow, context, link, drives);
     transfers.overview = [&editing] { return &editing.overview(); };
     kx::TrendWiring trend(mainWindow, context, link, drives);
+    kx::MonitorWiring monitoring(mainWindow, context, link, drives, trend, &warning);
     files.offerBackupDownload = [&transfers] { transfers.commands().OfferBackupDownload(); };
     kx::EngineGroupTransmitter transmitter(link.link(), transfers.engine());
     transmitter.setSetupOpener([&link] { link.showSerialSetup(); });

@@ -14,4 +14,9 @@ namespace kx {
 bool parseCommandLine(QCommandLineParser& parser, const QString& command, const QStringList& arguments,
                       QTextStream& out, QTextStream& err, int& exitCode, const QString& usage = QString());
 
+// "<command> check FILE [--answer ok|cancel]": the file and whether OK/Cancel questions are answered
+// OK. False when the command must end at once with exitCode (0 after --help, 2 after bad arguments).
+bool parseCheckCommand(const QString& command, const QStringList& arguments, const QString& usage,
+                       QTextStream& out, QTextStream& err, QString& path, bool& answerOk, int& exitCode);
+
 } // namespace kx

@@ -6,7 +6,6 @@
 #include "files/DefinitionFiles.h"
 #include "model/ProgramMemory.h"
 
-#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace kx {
@@ -39,38 +38,17 @@ bool selectDefinitionFile(ProgramMemory& memory, PromptService& prompt, const QS
 
 int runDefinitionCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const QString action = arguments.value(0);
-    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        out << kUsage;
-        return 0;
-    }
-    if (action != QLatin1String("check")) {
-        err << kUsage;
-        return 2;
-    }
-    QCommandLineParser parser;
-    parser.addOption({QStringLiteral("answer"),
-                      QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
-                      QStringLiteral("ANSWER"), QStringLiteral("ok")});
+    QString path;
+    bool answerOk = true;
     int status = 0;
-    if (!parseCommandLine(parser, QStringLiteral("definition check"), arguments.mid(1), out, err, status,
-                          kUsage))
+    if (!parseCheckCommand(QStringLiteral("definition"), arguments, kUsage, out, err, path, answerOk, status))
         return status;
-    if (parser.positionalArguments().size() != 1) {
-        err << kUsage;
-        return 2;
-    }
-    const QString answer = parser.value(QStringLiteral("answer")).toLower();
-    if (answer != QLatin1String("ok") && answer != QLatin1String("cancel")) {
-        err << "ERROR: --answer takes ok or cancel\n";
-        return 2;
-    }
 
     // Checked against a freshly started program memory, as the start-up scan does.
     ProgramMemory memory;
-    PrintingPrompt prompt(out, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
+    PrintingPrompt prompt(out, answerOk ? PromptAnswer::Ok : PromptAnswer::Cancel);
     DefinitionFileReader reader(memory, prompt);
-    if (!reader.read(parser.positionalArguments().first()))
+    if (!reader.read(path))
         return 1;
     const DriveDefinition& d = reader.definition();
     out << "flash=" << d.FlashNumber << '\n'

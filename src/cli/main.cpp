@@ -1,4 +1,5 @@
 #include "cli/DefinitionCommand.h"
+#include "cli/MonitorCommand.h"
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
@@ -30,6 +31,9 @@ const Command kCommands[] = {
     {"definition", "definition check FILE [--answer ok|cancel]\n"
                    "      check a drive definition file as the program's start-up scan does",
      kx::runDefinitionCommand},
+    {"monitor", "monitor check FILE.KXM [--answer ok|cancel]\n"
+                "      load a monitor setup file as the panel's \"Open setup\" does",
+     kx::runMonitorCommand},
     {"params", "params [--type CODE] [--firmware INDEX] [--50hz] [--definition FILE]\n"
                "      print program memory for a drive selection, one tab-separated line per parameter",
      kx::runParamsCommand},

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace kx {
@@ -20,9 +21,22 @@ SevenSegmentDisplay::SevenSegmentDisplay(int digits, QWidget* parent)
 
 void SevenSegmentDisplay::setValue(int value)
 {
-    if (value == m_value)
+    if (value == m_value && m_decimals == 0)
         return;
     m_value = value;
+    m_decimals = 0;
+    update();
+}
+
+void SevenSegmentDisplay::setFixed(double value, int decimals)
+{
+    decimals = qBound(0, decimals, m_digits - 1);
+    const int scaled = int(std::lround(value * std::pow(10.0, decimals)));
+    if (scaled == m_value && decimals == m_decimals)
+        return;
+    m_value = scaled;
+    m_decimals = decimals;
+    setAccessibleDescription(QString::number(value, 'f', decimals));
     update();
 }
 
@@ -43,6 +57,9 @@ void SevenSegmentDisplay::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::black);
     QString text = QString::number(std::abs(m_value));
+    // Fixed-point values keep a digit before the point: "0.05", not ".05".
+    if (text.size() < m_decimals + 1)
+        text = QString(m_decimals + 1 - text.size(), QLatin1Char('0')) + text;
     if (text.size() > m_digits)
         text = text.right(m_digits);
     const double cellW = (width() - 8.0) / m_digits;
@@ -53,7 +70,14 @@ void SevenSegmentDisplay::paintEvent(QPaintEvent*)
             segments = kDigitSegments[text.at(text.size() - 1 - fromRight).digitValue()];
         else if (m_value < 0 && fromRight == text.size())
             segments = kMinus;
-        drawDigit(p, QRectF(4 + i * cellW, 4, cellW, height() - 8.0), segments);
+        const QRectF cell(4 + i * cellW, 4, cellW, height() - 8.0);
+        drawDigit(p, cell, segments);
+        if (m_decimals > 0 && fromRight == m_decimals) {
+            const double d = qMax(2.0, cell.height() / 9.0);
+            p.setBrush(m_on);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QRectF(cell.right() - d * 1.2, cell.bottom() - d, d, d));
+        }
     }
 }
 

@@ -16,6 +16,9 @@ public:
     int value() const { return m_value; }
     // Shown modulo 10^digits; negative values show a minus in the first digit.
     void setValue(int value);
+    // A fixed-point value: the digits of value x 10^decimals with a lit decimal point.
+    void setFixed(double value, int decimals);
+    int decimals() const { return m_decimals; }
     int digits() const { return m_digits; }
     void setSegmentColour(const QColor& colour);
 
@@ -29,6 +32,7 @@ private:
 
     int m_digits;
     int m_value = 0;
+    int m_decimals = 0;
     QColor m_on{0, 230, 60};
 };
 

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "TrendShell.h"
 
 #include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
@@ -20,34 +20,6 @@
 using namespace kx;
 using namespace kx::test;
 
-namespace {
-// The shell with the link on a simulated drive and the trend recorder wired in.
-struct TrendShell : ShellFixture
-{
-    std::unique_ptr<LinkWiring> link;
-    std::unique_ptr<DriveWiring> drives;
-    std::unique_ptr<TrendWiring> trend;
-
-    TrendShell()
-    {
-        build();
-        SimOptions options;
-        options.stations = {1};
-        options.pacing = false;
-        options.latencyMs = 0;
-        link = std::make_unique<LinkWiring>(*main, context, &options);
-        link->link().clock().setTestPeriods(2, 1);
-        drives = std::make_unique<DriveWiring>(*main, context, *link);
-        trend = std::make_unique<TrendWiring>(*main, context, *link, *drives);
-    }
-    ~TrendShell()
-    {
-        trend.reset();
-        drives.reset();
-        link.reset();
-    }
-};
-} // namespace
 
 class TestTrendWiring : public QObject
 {

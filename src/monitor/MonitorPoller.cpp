@@ -1,0 +1,203 @@
+#include "monitor/MonitorPoller.h"
+
+#include "comm/DriveLink.h"
+#include "comm/RegisterMap.h"
+#include "comm/SerialSettings.h"
+#include "model/ProgramMemory.h"
+#include "monitor/MonitorSignals.h"
+#include "services/PromptService.h"
+#include "trend/KeypadHost.h"
+#include "trend/PollOwner.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+namespace kx {
+
+namespace {
+const QString kCommFailed = QStringLiteral("Communication failed, monitor function stopped!, Press Start to Retry.");
+}
+
+MonitorPoller::MonitorPoller(DriveLink& link, ProgramMemory& memory, PromptService& prompt, PollOwner& owner,
+                             QObject* parent)
+    : QObject(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_owner(owner)
+{
+    rebuildSignalList();
+}
+
+void MonitorPoller::rebuildSignalList()
+{
+    m_list = monitorSignalIndexes(m_memory);
+    signal.fill(0);
+}
+
+const ParameterRecord& MonitorPoller::record(int monitor) const
+{
+    const int position = signal[std::size_t(monitor)];
+    const int index = position >= 0 && position < int(m_list.size()) ? m_list[std::size_t(position)] : 0;
+    return m_memory.trendSignals.at(index);
+}
+
+bool MonitorPoller::isActive(int monitor) const
+{
+    return !m_list.empty() && record(monitor).Scale > 0.0f;
+}
+
+MeterScale MonitorPoller::scaleOf(int monitor) const
+{
+    return meterScale(record(monitor), m_bases.RefFrequency, scaling[std::size_t(monitor)]);
+}
+
+int MonitorPoller::stationOf(int nodeIndex) const
+{
+    return m_link.settings().isNetwork() && nodeIndex >= 1 && nodeIndex <= 31 ? nodeIndex
+                                                                              : m_link.settings().stationAddress;
+}
+
+bool MonitorPoller::start()
+{
+    if (m_link.settings().isNetwork() && m_link.Online() && !m_link.networkScanned()) {
+        m_prompt.information(QStringLiteral("Please scan network first !"));
+        return false;
+    }
+    m_running = true;
+    m_stopRequest = false;
+    if (m_keypad && m_keypad->isOpen())
+        m_owner.giveToKeypad();
+    bool any = false;
+    for (int m = 0; m < kPanelMonitors; ++m)
+        any = any || isActive(m);
+    if (!any) {
+        m_prompt.information(QStringLiteral("No signal(s) selected !"));
+        end();
+        return false;
+    }
+    quint16 pid = 0;
+    m_pidEnabled = m_link.ReadRegisterQuiet(stationOf(pidNode), DriveRegister::PidFunction, pid) && pid >= 1 && pid <= 8;
+    Q_EMIT pidChecked(m_pidEnabled);
+    if (!readBases()) {
+        m_prompt.warning(kCommFailed);
+        end();
+        return false;
+    }
+    if (m_pidEnabled) {
+        static const int kFallback[3] = {10, 10, 0};
+        for (int k = 0; k < 3; ++k) {
+            quint16 raw = 0;
+            if (!m_link.ReadRegisterQuiet(stationOf(pidNode), quint16(DriveRegister::PidGain + k), raw)) {
+                pidKnob[std::size_t(k)] = kFallback[k];
+                m_prompt.warning(kCommFailed);
+                end();
+                return false;
+            }
+            pidKnob[std::size_t(k)] = raw;
+        }
+    }
+    m_pidPending.fill(false);
+    m_pass = 0;
+    schedule();
+    return true;
+}
+
+bool MonitorPoller::readBases()
+{
+    // Network drives may differ; a single drive is read once for all four monitors.
+    const int station = stationOf(node[0]);
+    quint16 f = 0, c = 0, v = 0;
+    if (m_link.ReadRegister(station, DriveRegister::MaxFrequency, f) &&
+        m_link.ReadRegister(station, DriveRegister::MotorCurrent, c) &&
+        m_link.ReadRegister(station, DriveRegister::MaxVoltage, v)) {
+        m_bases.RefFrequency = f / 10.0f;
+        m_bases.RefCurrent = c / 10.0f;
+        m_bases.RefVoltage = v / 10.0f;
+        return true;
+    }
+    m_bases = TrendBaseValues();
+    return false;
+}
+
+void MonitorPoller::stop()
+{
+    m_stopRequest = true;
+    if (m_waiting) {
+        m_waiting = false;
+        schedule();
+    }
+}
+
+void MonitorPoller::schedule()
+{
+    if (m_posted)
+        return;
+    m_posted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_posted = false;
+        pass();
+    });
+}
+
+void MonitorPoller::pass()
+{
+    if (!m_running)
+        return;
+    if (m_stopRequest) {
+        end();
+        return;
+    }
+    if (m_owner.keypadOwns()) {
+        if (m_keypad && m_keypad->isOpen()) {
+            if (!m_waiting) {
+                m_waiting = true;
+                connect(
+                    &m_owner, &PollOwner::changed, this,
+                    [this] {
+                        if (!m_waiting)
+                            return;
+                        m_waiting = false;
+                        schedule();
+                    },
+                    Qt::SingleShotConnection);
+            }
+            return;
+        }
+        m_owner.releaseToPoller();
+    }
+    m_pass = m_pass % 5 + 1;
+    if (m_pass <= kPanelMonitors) {
+        const int m = m_pass - 1;
+        quint16 raw = 0;
+        // A failed read is skipped: the meter keeps its last value.
+        if (isActive(m) && m_link.ReadRegisterQuiet(stationOf(node[std::size_t(m)]), record(m).Register, raw))
+            Q_EMIT meterValue(m, RawToReal(record(m), raw, kTrendFrequencyFullScale, m_bases));
+    } else if (m_pidEnabled && pidOn) {
+        const int st = stationOf(pidNode);
+        for (int k = 0; k < 3; ++k) {
+            if (m_pidPending[std::size_t(k)]) {
+                m_pidPending[std::size_t(k)] = false;
+                m_link.WriteRegisterQuiet(st, quint16(DriveRegister::PidGain + k), quint16(pidKnob[std::size_t(k)]));
+                break;
+            }
+        }
+        quint16 ref = 0, out = 0;
+        if (m_link.ReadRegisterQuiet(st, 36, ref) && m_link.ReadRegisterQuiet(st, 37, out))
+            Q_EMIT pidRow(std::round(ref / 30000.0 * 1000.0) / 10.0, std::round(out / 30000.0 * 1000.0) / 10.0);
+    }
+    if (!m_keypad || !m_keypad->isOpen())
+        m_owner.releaseToPoller();
+    else if (m_owner.pollerOwns())
+        m_owner.giveToKeypad();
+    schedule();
+}
+
+void MonitorPoller::end()
+{
+    m_running = false;
+    m_stopRequest = false;
+    if (m_keypad && m_keypad->isOpen()) {
+        m_keypad->closeKeypad();
+    }
+    Q_EMIT finished();
+}
+
+} // namespace kx

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "monitor/MonitorSettings.h"
+#include "trend/TrendConversion.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace kx {
+
+class DriveLink;
+class KeypadHost;
+class PollOwner;
+class ProgramMemory;
+class PromptService;
+
+// The monitor panel's polling: base values and PID gains at start, then passes 1..4 read one
+// monitor each and pass 5 serves the PID area; each pass is posted to the event loop and the
+// keypad gets the link between passes while it is open.
+class MonitorPoller : public QObject
+{
+    Q_OBJECT
+
+public:
+    MonitorPoller(DriveLink& link, ProgramMemory& memory, PromptService& prompt, PollOwner& owner,
+                  QObject* parent = nullptr);
+
+    void setKeypad(KeypadHost* keypad) { m_keypad = keypad; }
+    // Positions in the monitor signal list (0 "NOT USED") and nodes (network mode; 0: the station).
+    std::array<int, kPanelMonitors> signal{};
+    std::array<int, kPanelMonitors> node{};
+    int pidNode = 0;
+    std::array<ChannelScaling, kPanelMonitors> scaling{};
+    bool pidOn = true;
+
+    const std::vector<int>& signalList() const { return m_list; }
+    void rebuildSignalList();
+    const ParameterRecord& record(int monitor) const;
+    bool isActive(int monitor) const;
+    double maxFrequency() const { return m_bases.RefFrequency; }
+    MeterScale scaleOf(int monitor) const;
+
+    bool start();
+    void stop();
+    bool isRunning() const { return m_running; }
+    bool pidEnabled() const { return m_pidEnabled; }
+
+    // PID knobs in raw register units (P 1296, I 1297, D 1298) and "Set".
+    std::array<int, 3> pidKnob{10, 10, 0};
+    void markPidWrite(int which) { m_pidPending[std::size_t(which)] = true; }
+
+Q_SIGNALS:
+    void meterValue(int monitor, double value);
+    void pidRow(double referencePercent, double outputPercent);
+    void pidChecked(bool enabled);
+    void finished();
+
+private:
+    int stationOf(int nodeIndex) const;
+    bool readBases();
+    void schedule();
+    void pass();
+    void end();
+
+    DriveLink& m_link;
+    ProgramMemory& m_memory;
+    PromptService& m_prompt;
+    PollOwner& m_owner;
+    KeypadHost* m_keypad = nullptr;
+    std::vector<int> m_list;
+    TrendBaseValues m_bases;
+    std::array<bool, 3> m_pidPending{};
+    bool m_pidEnabled = false;
+    bool m_running = false;
+    bool m_stopRequest = false;
+    bool m_posted = false;
+    bool m_waiting = false;
+    int m_pass = 0;
+};
+
+} // namespace kx

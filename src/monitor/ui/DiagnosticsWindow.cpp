@@ -1,0 +1,418 @@
+#include "monitor/ui/DiagnosticsWindow.h"
+
+#include "comm/DriveLink.h"
+#include "comm/SerialSettings.h"
+#include "monitor/StatusReadout.h"
+#include "monitor/StatusReport.h"
+#include "report/ReportLayout.h"
+#include "monitor/ui/NetworkNodes.h"
+#include "services/EventLog.h"
+#include "services/PromptService.h"
+#include "trend/KeypadHost.h"
+#include "trend/PollOwner.h"
+#include "widgets/LedIndicator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QDateTime>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kx {
+
+DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, EventLog& log, PollOwner& owner,
+                                     QWidget* parent)
+    : QDialog(parent), m_link(link), m_prompt(prompt), m_log(log), m_owner(owner),
+      m_readout(new StatusReadout(link, prompt, owner, this))
+{
+    setObjectName(QStringLiteral("TStatFault"));
+    setWindowTitle(QStringLiteral("Status and Fault Diagnoses"));
+    m_readout->station = [this] {
+        const int node = m_node ? m_node->currentData().toInt() : 0;
+        return m_link.settings().isNetwork() && node >= 1 && node <= 31 ? node : m_link.settings().stationAddress;
+    };
+    connect(m_readout, &StatusReadout::stepDone, this, [this](int step) { m_gauge->setValue(step); });
+    connect(m_readout, &StatusReadout::roundCompleted, this, &DiagnosticsWindow::showValues);
+    connect(m_readout, &StatusReadout::finished, this, &DiagnosticsWindow::readoutEnded);
+    connect(m_readout, &StatusReadout::failed, this, [] { QApplication::beep(); });
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(QStringLiteral("Diagnostics"), this);
+    bar->setObjectName(QStringLiteral("DiagnosticsBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* networkBar = new QToolBar(QStringLiteral("Network"), this);
+    networkBar->setObjectName(QStringLiteral("NetworkBar"));
+    networkBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QToolBar* into = bar;
+    auto add = [this, &into](const char* name, const QString& text, auto slot) {
+        QAction* a = into->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        m_actions[a->objectName()] = a;
+        return a;
+    };
+    add("Start", QStringLiteral("Start"), &DiagnosticsWindow::startReadout);
+    add("Stop", QStringLiteral("Stop"), &DiagnosticsWindow::stopReadout);
+    m_repeat = new QCheckBox(QStringLiteral("Continuous scan"), bar);
+    m_repeat->setObjectName(QStringLiteral("Repeat1"));
+    m_repeat->setToolTip(QStringLiteral("Check for continuous status readout"));
+    connect(m_repeat, &QCheckBox::toggled, this, [this](bool on) { m_readout->continuous = on; });
+    bar->addWidget(m_repeat);
+    bar->addSeparator();
+    add("Keypad", QStringLiteral("Keypad"), &DiagnosticsWindow::openKeypad);
+    add("DemoMode", QStringLiteral("Demo mode"), &DiagnosticsWindow::runDemo);
+    add("PrintReport", QStringLiteral("Print report"), &DiagnosticsWindow::printReport);
+    add("PrinterSetup", QStringLiteral("Printer setup"), &DiagnosticsWindow::setupPrinter);
+    into = networkBar;
+    add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
+        if (scanNetwork)
+            scanNetwork();
+        fillNodes();
+    });
+    add("ShowNetwork", QStringLiteral("Show Network"), [this] {
+        if (showNetwork)
+            showNetwork();
+    });
+    networkBar->addWidget(new QLabel(QStringLiteral(" Network Node "), networkBar));
+    m_node = new QComboBox(networkBar);
+    m_node->setObjectName(QStringLiteral("NODE1"));
+    m_node->setMinimumContentsLength(10);
+    connect(m_node, qOverload<int>(&QComboBox::activated), this, &DiagnosticsWindow::nodeChosen);
+    networkBar->addWidget(m_node);
+    into = bar;
+    bar->addSeparator();
+    add("Help", QStringLiteral("Help"), [this] {
+        if (openHelp)
+            openHelp(QStringLiteral("StatusandDiagnosticsPanel"));
+    });
+    add("Exit", QStringLiteral("Exit"), &DiagnosticsWindow::close);
+    layout->addWidget(bar);
+    layout->addWidget(networkBar);
+
+    m_pages = new QTabWidget(this);
+    m_pages->addTab(buildStatusPage(), QStringLiteral("Drive Status"));
+    m_pages->addTab(buildInputsPage(), QStringLiteral("Digital Inputs"));
+    m_pages->addTab(buildOutputsPage(), QStringLiteral("Digital Outputs"));
+    m_pages->addTab(buildAnalogPage({"VIN", "AIN", "AUX"}, {"Analog input VIN:", "Analog input AIN:", "Analog input AUX:"},
+                                    {"V", "mA", "V"}),
+                    QStringLiteral(" Analog Inputs"));
+    m_pages->addTab(buildAnalogPage({"AO1", "AO2", nullptr}, {"Analog output AO1:", "Analog output AO2:", nullptr},
+                                    {"V", "V", nullptr}),
+                    QStringLiteral("Analog Outputs"));
+    layout->addWidget(m_pages);
+    auto* jump = new QHBoxLayout;
+    const QStringList pages{QStringLiteral("Digital Inputs"), QStringLiteral("Digital Outputs"),
+                            QStringLiteral("Analog Inputs"), QStringLiteral("Analog Outputs")};
+    for (int i = 0; i < pages.size(); ++i) {
+        auto* b = new QPushButton(pages[i], this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { m_pages->setCurrentIndex(i + 1); });
+        jump->addWidget(b);
+    }
+    layout->addLayout(jump);
+    m_gauge = new QProgressBar(this);
+    m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    m_gauge->setRange(0, kStatusSteps);
+    m_gauge->setValue(0);
+    layout->addWidget(m_gauge);
+}
+
+DiagnosticsWindow::~DiagnosticsWindow() = default;
+
+void DiagnosticsWindow::printReport()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ReportPrinterHooks hooks = report;
+    const bool more = m_prompt.message(PromptKind::Confirmation,
+                                       QStringLiteral("Would you like to add additional information to the status "
+                                                      "report?"),
+                                       PromptButtons::YesNo) == PromptAnswer::Yes;
+    ReportDocument document = statusReport(describeStatus(m_readout->raw()), QDateTime::currentDateTime());
+    if (more && report.commentLines)
+        document.commentLines = report.commentLines();
+    ReportPrintout printout(m_prompt, hooks, *m_printer);
+    if (!printout.printerReady())
+        return;
+    const ReportLayout layout(document);
+    printout.preview(layout, this);
+}
+
+void DiagnosticsWindow::setupPrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ReportPrintout(m_prompt, report, *m_printer).setup();
+}
+
+LedIndicator* DiagnosticsWindow::lamp(const char* name, const QString& text, const QColor& colour, QWidget* parent)
+{
+    auto* l = new LedIndicator(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAccessibleName(text);
+    l->setColour(colour);
+    m_lamps[l->objectName()] = l;
+    return l;
+}
+
+QLabel* DiagnosticsWindow::value(const char* name, QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("-"), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(90);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_values[l->objectName()] = l;
+    return l;
+}
+
+QWidget* DiagnosticsWindow::buildStatusPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    auto* lamps = new QGroupBox(QStringLiteral("Drive status"), page);
+    auto* lg = new QVBoxLayout(lamps);
+    lg->addWidget(lamp("STOP", QStringLiteral("Stopped"), Qt::red, lamps));
+    lg->addWidget(lamp("RUN", QStringLiteral("Running Foward"), Qt::green, lamps));
+    lg->addWidget(lamp("REV", QStringLiteral("Running Reverse"), Qt::green, lamps));
+    lg->addWidget(lamp("READY", QStringLiteral("Ready"), Qt::green, lamps));
+    lg->addWidget(lamp("ALARM", QStringLiteral("Alarm"), QColor(255, 170, 0), lamps));
+    lg->addWidget(lamp("FAULT", QStringLiteral("Fault"), Qt::red, lamps));
+    lg->addStretch();
+    grid->addWidget(lamps, 0, 0, 2, 1);
+
+    auto* signalBox = new QGroupBox(QStringLiteral("Drive signals"), page);
+    auto* sf = new QGridLayout(signalBox);
+    const char* names[] = {"U01", "U02", "U03", "U04", "U05"};
+    const char* titles[] = {"Frequency reference:", "Output frequency:", "PG speed feedback:", "Output current:",
+                            "DC bus voltage:"};
+    const char* units[] = {"Hz", "Hz", "%", "A.", "V."};
+    for (int i = 0; i < 5; ++i) {
+        sf->addWidget(new QLabel(QString::fromLatin1(titles[i]), signalBox), i, 0);
+        sf->addWidget(value(names[i], signalBox), i, 1);
+        sf->addWidget(new QLabel(QString::fromLatin1(units[i]), signalBox), i, 2);
+    }
+    grid->addWidget(signalBox, 0, 1);
+
+    auto* faults = new QGroupBox(QStringLiteral("Active fault and alarm"), page);
+    auto* fg = new QGridLayout(faults);
+    fg->addWidget(lamp("ERRLED", QStringLiteral("Fault"), Qt::red, faults), 0, 0);
+    auto* code = value("FLTCODE", faults);
+    code->setMinimumWidth(60);
+    code->setAlignment(Qt::AlignCenter);
+    fg->addWidget(code, 0, 1);
+    auto* text = value("FLTDES", faults);
+    text->setMinimumWidth(280);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fg->addWidget(text, 0, 2);
+    fg->addWidget(lamp("ALMLED", QStringLiteral("Alarm"), QColor(255, 170, 0), faults), 1, 0);
+    code = value("ALMCODE", faults);
+    code->setMinimumWidth(60);
+    code->setAlignment(Qt::AlignCenter);
+    fg->addWidget(code, 1, 1);
+    text = value("ALMDES", faults);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    fg->addWidget(text, 1, 2);
+    fg->setColumnStretch(2, 1);
+    grid->addWidget(faults, 1, 1);
+    return page;
+}
+
+QWidget* DiagnosticsWindow::buildInputsPage()
+{
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    auto* info = new QLabel(QStringLiteral("Multi-function input terminals S1 to S8: a lit lamp is a closed input."), page);
+    info->setWordWrap(true);
+    v->addWidget(info);
+    auto* row = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = "S" + QByteArray::number(i + 1);
+        row->addWidget(lamp(name.constData(), QStringLiteral("[S%1]").arg(i + 1), Qt::green, page), i / 4, i % 4);
+    }
+    v->addLayout(row);
+    v->addStretch();
+    return page;
+}
+
+QWidget* DiagnosticsWindow::buildOutputsPage()
+{
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    auto* info = new QLabel(QStringLiteral("Relay output R1 (contacts R1A and R1B) and the digital outputs DO1 and DO2."), page);
+    info->setWordWrap(true);
+    v->addWidget(info);
+    auto* row = new QHBoxLayout;
+    row->addWidget(lamp("R1A", QStringLiteral("R1A"), Qt::green, page));
+    row->addWidget(lamp("R1B", QStringLiteral("R1B"), Qt::green, page));
+    row->addWidget(lamp("DO1", QStringLiteral("DO1"), Qt::green, page));
+    row->addWidget(lamp("DO2", QStringLiteral("DO2"), Qt::green, page));
+    v->addLayout(row);
+    v->addStretch();
+    return page;
+}
+
+QWidget* DiagnosticsWindow::buildAnalogPage(const std::array<const char*, 3>& names,
+                                            const std::array<const char*, 3>& titles,
+                                            const std::array<const char*, 3>& units)
+{
+    auto* page = new QWidget(this);
+    auto* g = new QGridLayout(page);
+    for (int i = 0; i < 3 && names[std::size_t(i)]; ++i) {
+        const QByteArray name(names[std::size_t(i)]);
+        g->addWidget(new QLabel(QString::fromLatin1(titles[std::size_t(i)]), page), i, 0);
+        g->addWidget(value((name + "_PCT").constData(), page), i, 1);
+        g->addWidget(new QLabel(QStringLiteral("%"), page), i, 2);
+        g->addWidget(value(name.constData(), page), i, 3);
+        g->addWidget(new QLabel(QString::fromLatin1(units[std::size_t(i)]), page), i, 4);
+    }
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(5, 1);
+    return page;
+}
+
+void DiagnosticsWindow::setKeypad(KeypadHost* keypad)
+{
+    m_keypad = keypad;
+    m_readout->setKeypad(keypad);
+}
+
+void DiagnosticsWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_log.AddLogEntry(QStringLiteral("Status and Fault Diagnostics: ACTIVATED"));
+    m_demo = !m_link.Online();
+    setWindowTitle(m_demo ? QStringLiteral("KX300 Status and Fault Diagnostics: OFFLINE")
+                          : QStringLiteral("KX300 Status and Fault Diagnostics: ONLINE"));
+    m_gauge->setValue(0);
+    m_owner.releaseToPoller();
+    fillNodes();
+    updateCommands();
+}
+
+void DiagnosticsWindow::fillNodes()
+{
+    const bool network = m_link.settings().isNetwork() && m_link.Online();
+    m_node->setEnabled(network);
+    m_actions[QStringLiteral("ScanNetwork")]->setEnabled(network);
+    m_actions[QStringLiteral("ShowNetwork")]->setEnabled(network);
+    offerNetworkScan(m_link, m_prompt, scanNetwork);
+    fillNodeList(*m_node, m_link, m_nodes);
+}
+
+void DiagnosticsWindow::nodeChosen(int index)
+{
+    const int address = m_node->itemData(index).toInt();
+    if (address >= 1 && address <= 31)
+        m_link.settings().stationAddress = address;
+}
+
+void DiagnosticsWindow::startReadout()
+{
+    if (m_demo)
+        return;
+    for (auto& [name, label] : m_values)
+        label->setText(QStringLiteral("-"));
+    m_gauge->setValue(0);
+    m_readout->continuous = m_repeat->isChecked();
+    m_readout->start();
+    updateCommands();
+}
+
+void DiagnosticsWindow::stopReadout()
+{
+    m_readout->stop();
+}
+
+void DiagnosticsWindow::runDemo()
+{
+    if (m_demo)
+        m_readout->runDemo();
+}
+
+void DiagnosticsWindow::openKeypad()
+{
+    if (!m_keypad)
+        return;
+    if (m_readout->isRunning() && !m_keypad->isOpen())
+        m_owner.giveToKeypad();
+    m_keypad->showKeypad();
+}
+
+void DiagnosticsWindow::readoutEnded()
+{
+    updateCommands();
+}
+
+void DiagnosticsWindow::updateCommands()
+{
+    const bool running = m_readout->isRunning();
+    m_actions[QStringLiteral("Start")]->setEnabled(!m_demo && !running);
+    m_actions[QStringLiteral("Stop")]->setEnabled(!m_demo && running);
+    m_actions[QStringLiteral("Keypad")]->setEnabled(running && m_keypad);
+    m_actions[QStringLiteral("DemoMode")]->setEnabled(m_demo);
+}
+
+void DiagnosticsWindow::showValues()
+{
+    const StatusDisplay d = describeStatus(m_readout->raw());
+    auto on = [this](const char* name, bool lit) { m_lamps[QString::fromLatin1(name)]->setOn(lit); };
+    auto text = [this](const char* name, const QString& t) { m_values[QString::fromLatin1(name)]->setText(t); };
+    on("STOP", d.stop);
+    on("RUN", d.runForward);
+    on("REV", d.runReverse);
+    on("READY", d.ready);
+    on("ALARM", d.alarm);
+    on("FAULT", d.fault);
+    text("U01", d.U01);
+    text("U02", d.U02);
+    text("U03", d.U03);
+    text("U04", d.U04);
+    text("U05", d.U05);
+    text("VIN_PCT", d.VIN_PCT);
+    text("VIN", d.VIN);
+    text("AIN_PCT", d.AIN_PCT);
+    text("AIN", d.AIN);
+    text("AUX_PCT", d.AUX_PCT);
+    text("AUX", d.AUX);
+    text("AO1_PCT", d.AO1_PCT);
+    text("AO1", d.AO1);
+    text("AO2_PCT", d.AO2_PCT);
+    text("AO2", d.AO2);
+    for (int i = 0; i < 8; ++i)
+        m_lamps[QStringLiteral("S%1").arg(i + 1)]->setOn(d.inputs[std::size_t(i)]);
+    on("R1A", d.R1A);
+    on("R1B", d.R1B);
+    on("DO1", d.DO1);
+    on("DO2", d.DO2);
+    on("ERRLED", d.faultActive);
+    text("FLTCODE", d.activeFault.code);
+    text("FLTDES", d.activeFault.text);
+    on("ALMLED", d.alarmActive);
+    text("ALMCODE", d.activeAlarm.code);
+    text("ALMDES", d.activeAlarm.text);
+}
+
+void DiagnosticsWindow::done(int result)
+{
+    // Every way out (Exit, the close box, Escape) ends the readout and the keypad's turn.
+    m_readout->stop();
+    if (m_keypad && m_keypad->isOpen())
+        m_keypad->closeKeypad();
+    m_owner.releaseToPoller();
+    QDialog::done(result);
+}
+
+} // namespace kx

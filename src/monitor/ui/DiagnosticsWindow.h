@@ -1,0 +1,95 @@
+#pragma once
+
+#include "editing/ui/ReportPrintout.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPrinter;
+class QTabWidget;
+
+namespace kx {
+
+class DriveLink;
+class EventLog;
+class KeypadHost;
+class LedIndicator;
+class NodeTable;
+class PollOwner;
+class PromptService;
+class StatusReadout;
+
+// Status and fault diagnostics: reads the drive's 17 status registers once or continuously and
+// shows lamps, signals, terminals and the active fault and alarm. Created per use.
+class DiagnosticsWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DiagnosticsWindow(DriveLink& link, PromptService& prompt, EventLog& log, PollOwner& owner,
+                      QWidget* parent = nullptr);
+    ~DiagnosticsWindow() override;
+
+    StatusReadout& readout() { return *m_readout; }
+    void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
+    void setKeypad(KeypadHost* keypad);
+
+    std::function<void()> scanNetwork;
+    std::function<void()> showNetwork;
+    std::function<void(const QString&)> openHelp;
+    // The printer dialogs, the preview and the report information text of the program.
+    ReportPrinterHooks report;
+
+    void startReadout();
+    void stopReadout();
+    void runDemo();
+    void printReport();
+    void setupPrinter();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    QWidget* buildStatusPage();
+    QWidget* buildInputsPage();
+    QWidget* buildOutputsPage();
+    QWidget* buildAnalogPage(const std::array<const char*, 3>& names, const std::array<const char*, 3>& titles,
+                             const std::array<const char*, 3>& units);
+    LedIndicator* lamp(const char* name, const QString& text, const QColor& colour, QWidget* parent);
+    QLabel* value(const char* name, QWidget* parent);
+    void fillNodes();
+    void nodeChosen(int index);
+    void openKeypad();
+    void readoutEnded();
+    void showValues();
+    void updateCommands();
+
+    DriveLink& m_link;
+    PromptService& m_prompt;
+    EventLog& m_log;
+    PollOwner& m_owner;
+    StatusReadout* m_readout;
+    const NodeTable* m_nodes = nullptr;
+    KeypadHost* m_keypad = nullptr;
+    std::map<QString, QAction*> m_actions;
+    std::map<QString, QLabel*> m_values;
+    std::map<QString, LedIndicator*> m_lamps;
+    QCheckBox* m_repeat = nullptr;
+    QComboBox* m_node = nullptr;
+    QProgressBar* m_gauge = nullptr;
+    QTabWidget* m_pages = nullptr;
+    bool m_demo = false;
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+} // namespace kx

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "monitor/KeypadController.h"
+#include "trend/KeypadHost.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace kx {
+
+class DriveLink;
+class EventLog;
+class Knob;
+class LedIndicator;
+class NodeTable;
+class PollOwner;
+class ProgramMemory;
+class PromptService;
+class SevenSegmentDisplay;
+
+// The keypad window: the drive's operator panel on the PC. Keys go to KeypadController as
+// requests; Timer1 polls every 100 ms and the controls follow the controller's state.
+class KeypadWindow : public QDialog, public KeypadHost
+{
+    Q_OBJECT
+
+public:
+    KeypadWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
+                 PollOwner& owner, QWidget* parent = nullptr);
+    ~KeypadWindow() override;
+
+    KeypadController& controller() { return *m_controller; }
+    void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
+
+    // Supplied by the program: the network scan and tree, help, and whether a poller runs.
+    std::function<void()> scanNetwork;
+    std::function<void()> showNetwork;
+    std::function<void(const QString&)> openHelp;
+    // The program setup's keypad questions, read each time the keypad opens.
+    std::function<KeypadOptions()> optionsSource;
+
+    // KeypadHost
+    bool isOpen() const override;
+    void showKeypad() override;
+    void closeKeypad() override;
+
+    // The poll timer's tick (tests call it directly).
+    void pollNow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPanel();
+    void pressRun();
+    void pressStop();
+    void pressDirection();
+    void pressReset();
+    void pressUp();
+    void pressDown();
+    void pressControlOn();
+    void pressControlOff();
+    void exitKeypad();
+    void help();
+    void knobMoved(int value);
+    void knobReleased();
+    void referenceLeft();
+    void monitorChosen();
+    void nodeChosen(int index);
+    void blinkCommLost();
+    void fillNodes();
+    void fillMonitors();
+    void showState();
+    void finishClosing();
+
+    DriveLink& m_link;
+    PromptService& m_prompt;
+    PollOwner& m_owner;
+    KeypadController* m_controller;
+    const NodeTable* m_nodes = nullptr;
+    QTimer* m_pollTimer;
+    QTimer* m_commLostTimer;
+    QTimer* m_knobSettle;
+    QAction* m_on = nullptr;
+    QAction* m_off = nullptr;
+    QComboBox* m_node = nullptr;
+    SevenSegmentDisplay* m_display = nullptr;
+    Knob* m_knob = nullptr;
+    QLineEdit* m_reference = nullptr;
+    QLabel* m_maxFrequency = nullptr;
+    QLabel* m_referenceUnit = nullptr;
+    std::array<QComboBox*, 5> m_monitors{};
+    std::array<QLabel*, 4> m_readouts{};
+    LedIndicator* m_fwd = nullptr;
+    LedIndicator* m_rev = nullptr;
+    LedIndicator* m_run = nullptr;
+    LedIndicator* m_faultLed = nullptr;
+    LedIndicator* m_alarm = nullptr;
+    LedIndicator* m_cseq = nullptr;
+    LedIndicator* m_cref = nullptr;
+    QWidget* m_faultPanel = nullptr;
+    QLabel* m_faultCode = nullptr;
+    QLabel* m_faultText = nullptr;
+    QLabel* m_commLost = nullptr;
+    std::array<QPushButton*, 4> m_keys{};
+    bool m_open = false;
+    bool m_programmaticKnob = false;
+};
+
+} // namespace kx

@@ -1,0 +1,575 @@
+#include "monitor/ui/MonitorPanelWindow.h"
+
+#include "comm/DriveLink.h"
+#include "comm/SerialSettings.h"
+#include "files/MonitorSetupFile.h"
+#include "model/ProgramMemory.h"
+#include "model/ValueConventions.h"
+#include "monitor/MonitorPoller.h"
+#include "monitor/MonitorReport.h"
+#include "report/ReportLayout.h"
+#include "monitor/ui/NetworkNodes.h"
+#include "monitor/ui/MonitorSetupWindow.h"
+#include "services/EventLog.h"
+#include "services/PromptService.h"
+#include "trend/KeypadHost.h"
+#include "trend/PollOwner.h"
+#include "trend/ui/StripChart.h"
+#include "widgets/AngularGauge.h"
+#include "widgets/Knob.h"
+#include "widgets/LedBar.h"
+#include "widgets/LinearGauge.h"
+#include "widgets/SevenSegmentDisplay.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kx {
+
+namespace {
+
+const QColor kDigitalColours[] = {QColor(0, 230, 60), Qt::red, QColor(60, 120, 255), Qt::yellow, QColor(0, 230, 60)};
+const QColor kChartColours[] = {Qt::black, Qt::red, Qt::blue, QColor(200, 170, 0), QColor(0, 200, 60)};
+const QColor kBandColours[] = {QColor(0, 170, 60), QColor(230, 190, 0), QColor(210, 30, 30)};
+const QString kFilter = QStringLiteral("KX300 Monitor Files (*.KXM)");
+
+double nowKey()
+{
+    return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
+} // namespace
+
+MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
+                                       SettingsStore& settings, EventLog& log, PollOwner& owner, QWidget* parent)
+    : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
+      m_owner(owner), m_poller(new MonitorPoller(link, memory, prompt, owner, this)), m_demoTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("TMoni"));
+    setWindowTitle(QStringLiteral("Monitor Panel"));
+    m_demoTimer->setInterval(200);
+    connect(m_demoTimer, &QTimer::timeout, this, &MonitorPanelWindow::demoTick);
+    connect(m_poller, &MonitorPoller::meterValue, this, &MonitorPanelWindow::showValue);
+    connect(m_poller, &MonitorPoller::pidRow, this, &MonitorPanelWindow::showPidRow);
+    connect(m_poller, &MonitorPoller::finished, this, &MonitorPanelWindow::pollingEnded);
+    connect(m_poller, &MonitorPoller::pidChecked, this, [this](bool on) {
+        m_pidArea->setEnabled(on);
+        for (int k = 0; k < 3; ++k)
+            m_pidKnobs[std::size_t(k)]->setValue(m_poller->pidKnob[std::size_t(k)]);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(QStringLiteral("Monitor"), this);
+    bar->setObjectName(QStringLiteral("MonitorBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto add = [this, bar](const char* name, const QString& text, auto slot) {
+        QAction* a = bar->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        m_actions[a->objectName()] = a;
+        return a;
+    };
+    add("Start", QStringLiteral("Start"), &MonitorPanelWindow::startPolling);
+    add("Stop", QStringLiteral("Stop"), &MonitorPanelWindow::stopPolling);
+    bar->addSeparator();
+    add("OpenSetup", QStringLiteral("Open setup"), &MonitorPanelWindow::openSetup);
+    add("SaveSetup", QStringLiteral("Save setup"), &MonitorPanelWindow::saveSetup);
+    add("DemoMode", QStringLiteral("Demo mode"), &MonitorPanelWindow::toggleDemo);
+    add("PrintReport", QStringLiteral("Print report"), &MonitorPanelWindow::printReport);
+    add("PrinterSetup", QStringLiteral("Printer setup"), &MonitorPanelWindow::setupPrinter);
+    add("Keypad", QStringLiteral("Keypad"), [this] {
+        if (m_keypad) {
+            if (m_poller->isRunning() && !m_keypad->isOpen())
+                m_owner.giveToKeypad();
+            m_keypad->showKeypad();
+        }
+    });
+    bar->addSeparator();
+    add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
+        if (scanNetwork)
+            scanNetwork();
+        fillNodes();
+    });
+    add("ShowNetwork", QStringLiteral("Show Network"), [this] {
+        if (showNetwork)
+            showNetwork();
+    });
+    add("Help", QStringLiteral("Help"), [this] {
+        if (openHelp)
+            openHelp(QStringLiteral("MonitorPanel"));
+    });
+    add("Exit", QStringLiteral("Exit"), &MonitorPanelWindow::close);
+    layout->addWidget(bar);
+
+    auto* grid = new QGridLayout;
+    for (int n = 0; n < kPanelMonitors; ++n)
+        grid->addWidget(buildMonitor(n), n / 2, n % 2);
+    layout->addLayout(grid, 1);
+    layout->addWidget(buildPid());
+}
+
+MonitorPanelWindow::~MonitorPanelWindow() = default;
+
+void MonitorPanelWindow::printReport()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::array<MonitorReadout, kPanelMonitors> readouts;
+    for (int n = 0; n < kPanelMonitors; ++n) {
+        const Monitor& m = m_monitors[std::size_t(n)];
+        readouts[std::size_t(n)] = {m.signal->currentText(), m.node->currentText(), m_lastValue[std::size_t(n)]};
+    }
+    ReportPrintout printout(m_prompt, report, *m_printer);
+    if (!printout.printerReady())
+        return;
+    // The layout keeps a reference to its document.
+    const ReportDocument document = monitorReadoutReport(readouts, QDateTime::currentDateTime());
+    const ReportLayout layout(document);
+    printout.preview(layout, this);
+}
+
+void MonitorPanelWindow::setupPrinter()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ReportPrintout(m_prompt, report, *m_printer).setup();
+}
+
+QWidget* MonitorPanelWindow::buildMonitor(int n)
+{
+    Monitor& m = m_monitors[std::size_t(n)];
+    auto* box = new QGroupBox(QStringLiteral("Monitor %1").arg(n + 1), this);
+    box->setObjectName(QStringLiteral("MONITOR%1").arg(n + 1));
+    auto* v = new QVBoxLayout(box);
+    auto* top = new QHBoxLayout;
+    m.signal = new QComboBox(box);
+    m.signal->setObjectName(QStringLiteral("MonSig%1").arg(n + 1));
+    connect(m.signal, qOverload<int>(&QComboBox::activated), this, [this, n](int index) {
+        m_poller->signal[std::size_t(n)] = index;
+        applyMeter(n);
+    });
+    top->addWidget(m.signal, 1);
+    m.node = new QComboBox(box);
+    m.node->setObjectName(QStringLiteral("NODE%1").arg(n + 1));
+    connect(m.node, qOverload<int>(&QComboBox::activated), this,
+            [this, n](int index) { m_poller->node[std::size_t(n)] = m_monitors[std::size_t(n)].node->itemData(index).toInt(); });
+    top->addWidget(m.node);
+    auto* type = new QPushButton(QStringLiteral("Meter"), box);
+    type->setObjectName(QStringLiteral("METERTYPE%1").arg(n + 1));
+    type->setToolTip(QStringLiteral("Change meter type monitor %1").arg(n + 1));
+    type->setAutoDefault(false);
+    connect(type, &QPushButton::clicked, this, [this, n] { setupMeter(n); });
+    top->addWidget(type);
+    v->addLayout(top);
+    m.caption = new QLabel(box);
+    m.caption->setAlignment(Qt::AlignCenter);
+    v->addWidget(m.caption);
+
+    m.meters = new QStackedWidget(box);
+    m.meters->setMinimumHeight(170);
+    m.angular = new AngularGauge(m.meters);
+    m.angular->setObjectName(QStringLiteral("ANGULAR%1").arg(n + 1));
+    m.linear = new LinearGauge(LinearGauge::Style::Bar, m.meters);
+    m.linear->setObjectName(QStringLiteral("LINEAR%1").arg(n + 1));
+    m.sliding = new LinearGauge(LinearGauge::Style::SlidingScale, m.meters);
+    m.sliding->setObjectName(QStringLiteral("SLIDING%1").arg(n + 1));
+    auto* digital = new QWidget(m.meters);
+    auto* dl = new QVBoxLayout(digital);
+    m.digital = new SevenSegmentDisplay(6, digital);
+    m.digital->setObjectName(QStringLiteral("DIGITAL%1").arg(n + 1));
+    m.digital->setMinimumSize(220, 70);
+    m.bar = new LedBar(digital);
+    m.bar->setObjectName(QStringLiteral("LEDBAR%1").arg(n + 1));
+    dl->addStretch();
+    dl->addWidget(m.digital, 0, Qt::AlignCenter);
+    dl->addWidget(m.bar);
+    dl->addStretch();
+    m.chart = new StripChart(m.meters);
+    m.chart->setObjectName(QStringLiteral("CHART%1").arg(n + 1));
+    m.chart->setChannel(1, true, QString());
+    m.chart->setLegendShown(false);
+    for (QWidget* w : {static_cast<QWidget*>(m.angular), static_cast<QWidget*>(m.linear),
+                       static_cast<QWidget*>(m.sliding), digital, static_cast<QWidget*>(m.chart)}) {
+        m.meters->addWidget(w);
+        if (w != m.chart)
+            w->installEventFilter(this);
+    }
+    v->addWidget(m.meters, 1);
+    m.reset = new QPushButton(QStringLiteral("Reset max pointer"), box);
+    m.reset->setObjectName(QStringLiteral("RESET%1").arg(n + 1));
+    m.reset->setAutoDefault(false);
+    connect(m.reset, &QPushButton::clicked, this, [this, n] { m_monitors[std::size_t(n)].angular->resetMaxPointer(); });
+    v->addWidget(m.reset, 0, Qt::AlignRight);
+    return box;
+}
+
+QWidget* MonitorPanelWindow::buildPid()
+{
+    m_pidArea = new QGroupBox(QStringLiteral("PID Operation"), this);
+    m_pidArea->setObjectName(QStringLiteral("PIDAREA"));
+    auto* h = new QHBoxLayout(m_pidArea);
+    const char* knobs[] = {"PKNOB", "IKNOB", "DKNOB"};
+    const char* labels[] = {"PGAIN_LBL", "ITIME_LBL", "DTIME_LBL"};
+    const QString titles[] = {QStringLiteral("P gain"), QStringLiteral("I time"), QStringLiteral("D time")};
+    for (int k = 0; k < 3; ++k) {
+        auto* col = new QVBoxLayout;
+        col->addWidget(new QLabel(titles[k], m_pidArea), 0, Qt::AlignCenter);
+        auto* knob = new Knob(m_pidArea);
+        knob->setObjectName(QString::fromLatin1(knobs[k]));
+        knob->setAccessibleName(titles[k]);
+        knob->setRange(0, 2500);
+        knob->setMinimumSize(70, 70);
+        m_pidKnobs[std::size_t(k)] = knob;
+        auto* label = new QLabel(QStringLiteral("0.00"), m_pidArea);
+        label->setObjectName(QString::fromLatin1(labels[k]));
+        label->setAlignment(Qt::AlignCenter);
+        m_pidLabels[std::size_t(k)] = label;
+        connect(knob, &QAbstractSlider::valueChanged, this, [this, k](int v) {
+            m_poller->pidKnob[std::size_t(k)] = v;
+            m_pidLabels[std::size_t(k)]->setText(QString::number(v / 100.0, 'f', 2));
+        });
+        col->addWidget(knob, 0, Qt::AlignCenter);
+        col->addWidget(label);
+        auto* row = new QHBoxLayout;
+        auto button = [this, row](const QString& text, auto slot) {
+            auto* b = new QPushButton(text, m_pidArea);
+            b->setAutoDefault(false);
+            b->setMaximumWidth(44);
+            connect(b, &QPushButton::clicked, this, slot);
+            row->addWidget(b);
+            return b;
+        };
+        button(QStringLiteral("-"), [knob] { knob->setValue(knob->value() - 1); });
+        button(QStringLiteral("+"), [knob] { knob->setValue(knob->value() + 1); });
+        button(QStringLiteral("Set"), [this, k] { m_poller->markPidWrite(k); })
+            ->setObjectName(QStringLiteral("SET%1").arg(k + 1));
+        col->addLayout(row);
+        h->addLayout(col);
+    }
+    auto* side = new QVBoxLayout;
+    m_pidOn = new QCheckBox(QStringLiteral("PID graph"), m_pidArea);
+    m_pidOn->setObjectName(QStringLiteral("PID_ON"));
+    m_pidOn->setChecked(true);
+    connect(m_pidOn, &QCheckBox::toggled, this, [this](bool on) { m_poller->pidOn = on; });
+    side->addWidget(m_pidOn);
+    for (int i = 0; i < 2; ++i) {
+        m_pidValues[std::size_t(i)] = new QLabel(QStringLiteral("-"), m_pidArea);
+        m_pidValues[std::size_t(i)]->setObjectName(i == 0 ? QStringLiteral("PIDREF") : QStringLiteral("PIDOUT"));
+        side->addWidget(new QLabel(i == 0 ? QStringLiteral("Frequency reference") : QStringLiteral("Output frequency"),
+                                   m_pidArea));
+        side->addWidget(m_pidValues[std::size_t(i)]);
+    }
+    side->addStretch();
+    h->addLayout(side);
+    m_pidChart = new StripChart(m_pidArea);
+    m_pidChart->setObjectName(QStringLiteral("PIDCHART"));
+    m_pidChart->setToolTip(QStringLiteral("PID Chart"));
+    m_pidChart->setChannel(1, true, QStringLiteral("Frequency reference"));
+    m_pidChart->setChannel(2, true, QStringLiteral("Output frequency"));
+    m_pidChart->setYRange(0, 100);
+    m_pidChart->setMinimumSize(320, 150);
+    h->addWidget(m_pidChart, 1);
+    m_pidArea->setEnabled(false);
+    return m_pidArea;
+}
+
+void MonitorPanelWindow::setKeypad(KeypadHost* keypad)
+{
+    m_keypad = keypad;
+    m_poller->setKeypad(keypad);
+}
+
+void MonitorPanelWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_log.AddLogEntry(QStringLiteral("Monitor Panel: ACTIVATED"));
+    setWindowTitle(m_link.Online() ? QStringLiteral("KX300 Monitor Panel : ONLINE")
+                                   : QStringLiteral("KX300 Monitor Panel : OFFLINE"));
+    fillNodes();
+    if (!m_poller->isRunning()) {
+        m_settings.load(m_store);
+        fillSignals();
+        for (int n = 0; n < kPanelMonitors; ++n)
+            applyMeter(n);
+    }
+    updateCommands();
+}
+
+void MonitorPanelWindow::fillSignals()
+{
+    if (m_flashBuilt == m_memory.selection.FlashNumber && m_monitors[0].signal->count() > 0)
+        return;
+    m_flashBuilt = m_memory.selection.FlashNumber;
+    m_poller->rebuildSignalList();
+    QStringList names;
+    for (int i : m_poller->signalList())
+        names << m_memory.trendSignals.at(i).Title;
+    for (Monitor& m : m_monitors) {
+        const QSignalBlocker block(m.signal);
+        m.signal->clear();
+        m.signal->addItems(names);
+        m.signal->setCurrentIndex(0);
+    }
+    if (names.isEmpty())
+        m_prompt.warning(QStringLiteral("No Monitor signals Available !"));
+}
+
+void MonitorPanelWindow::fillNodes()
+{
+    offerNetworkScan(m_link, m_prompt, scanNetwork);
+    for (int n = 0; n < kPanelMonitors; ++n) {
+        Monitor& m = m_monitors[std::size_t(n)];
+        m.node->setEnabled(fillNodeList(*m.node, m_link, m_nodes));
+        m_poller->node[std::size_t(n)] = m.node->currentData().toInt();
+    }
+}
+
+void MonitorPanelWindow::applyMeter(int n)
+{
+    Monitor& m = m_monitors[std::size_t(n)];
+    const MeterSettings& s = m_settings.meters[std::size_t(n)];
+    m.meters->setCurrentIndex(std::clamp(s.type, 0, 4));
+    m.reset->setVisible(s.type == 0 || s.type == 1);
+    const QColor digital = kDigitalColours[std::clamp(s.digitalColour, 0, 4)];
+    m.digital->setSegmentColour(digital);
+    m.bar->setColour(digital);
+    m.chart->setChannelColour(1, kChartColours[std::clamp(s.chartColour, 0, 4)]);
+    m.chart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(s.timeSpan));
+    m.chart->setToolTip(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(s.timeSpan));
+    const MeterScale scale = m_poller->scaleOf(n);
+    m.angular->setRange(scale.minimum, scale.maximum);
+    std::vector<AngularGauge::Band> bands;
+    for (const MeterScale::Band& b : scale.bands)
+        bands.push_back({b.from, b.to, kBandColours[b.colour]});
+    m.angular->setBands(bands);
+    m.linear->setRange(scale.minimum, scale.maximum);
+    m.sliding->setSpan(scale.slidingSpan);
+    m.chart->setYRange(scale.minimum, scale.maximum);
+    const ParameterRecord& r = m_poller->record(n);
+    const int decimals = decimalsForScale(r.Scale > 0 ? r.Scale : 1.0f);
+    m.angular->setDecimals(decimals);
+    m.linear->setDecimals(decimals);
+    m.sliding->setDecimals(decimals);
+    m.caption->setText(m_poller->isActive(n) ? r.Unit : QString());
+}
+
+void MonitorPanelWindow::setupMeter(int n)
+{
+    MonitorSetupWindow setup(this);
+    setup.setSettings(m_settings.meters[std::size_t(n)]);
+    // While polling runs the window is not shown: the stored choice is applied as it stands.
+    if (!m_poller->isRunning()) {
+        if (runModal)
+            runModal(setup);
+        else
+            setup.exec();
+        m_settings.meters[std::size_t(n)] = setup.settings();
+    }
+    m_settings.storeMeter(m_store, n);
+    applyMeter(n);
+}
+
+bool MonitorPanelWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int n = 0; n < kPanelMonitors; ++n) {
+            if (watched->parent() == m_monitors[std::size_t(n)].meters || watched == m_monitors[std::size_t(n)].digital) {
+                setupMeter(n);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MonitorPanelWindow::startPolling()
+{
+    for (int n = 0; n < kPanelMonitors; ++n) {
+        Monitor& m = m_monitors[std::size_t(n)];
+        m.chart->clearData();
+        m.chart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.meters[std::size_t(n)].timeSpan));
+        m.signal->setEnabled(false);
+    }
+    m_actions[QStringLiteral("Start")]->setEnabled(false);
+    m_actions[QStringLiteral("Stop")]->setEnabled(true);
+    if (m_poller->start()) {
+        for (int n = 0; n < kPanelMonitors; ++n)
+            applyMeter(n);
+        m_pidChart->clearData();
+        m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
+    }
+    updateCommands();
+}
+
+void MonitorPanelWindow::stopPolling()
+{
+    m_poller->stop();
+}
+
+void MonitorPanelWindow::pollingEnded()
+{
+    for (Monitor& m : m_monitors)
+        m.signal->setEnabled(true);
+    updateCommands();
+}
+
+void MonitorPanelWindow::updateCommands()
+{
+    const bool running = m_poller->isRunning();
+    const bool any = m_monitors[0].signal->count() > 0;
+    m_actions[QStringLiteral("Start")]->setEnabled(!running && any && m_link.Online());
+    m_actions[QStringLiteral("Stop")]->setEnabled(running);
+    m_actions[QStringLiteral("Keypad")]->setEnabled(running && m_keypad);
+    m_actions[QStringLiteral("OpenSetup")]->setEnabled(!running);
+    m_actions[QStringLiteral("SaveSetup")]->setEnabled(!running);
+    const bool network = m_link.settings().isNetwork() && m_link.Online();
+    m_actions[QStringLiteral("ScanNetwork")]->setEnabled(network);
+    m_actions[QStringLiteral("ShowNetwork")]->setEnabled(network);
+}
+
+void MonitorPanelWindow::showValue(int n, double value)
+{
+    Monitor& m = m_monitors[std::size_t(n)];
+    const ParameterRecord& r = m_poller->record(n);
+    const int decimals = decimalsForScale(r.Scale > 0 ? r.Scale : 1.0f);
+    // Every meter follows, the hidden ones too, so a change of type shows the value at once.
+    m.angular->setValue(value);
+    m.linear->setValue(value);
+    m.sliding->setValue(value);
+    m.digital->setFixed(value, decimals);
+    m_lastValue[std::size_t(n)] = QString::number(value, 'f', decimals) + QLatin1Char(' ') + r.Unit;
+    m.bar->setPercent(ledBarPercent(value, m.angular->maximum()));
+    m.chart->openRow(nowKey());
+    m.chart->addValue(1, value, value);
+    m.chart->follow();
+    m.chart->refresh();
+}
+
+void MonitorPanelWindow::showPidRow(double reference, double output)
+{
+    m_pidChart->openRow(nowKey());
+    m_pidChart->addValue(1, reference, reference);
+    m_pidChart->addValue(2, output, output);
+    m_pidChart->follow();
+    m_pidChart->refresh();
+    m_pidValues[0]->setText(QString::number(reference, 'f', 1) + QStringLiteral(" %"));
+    m_pidValues[1]->setText(QString::number(output, 'f', 1) + QStringLiteral(" %"));
+}
+
+void MonitorPanelWindow::toggleDemo()
+{
+    if (m_demoTimer->isActive()) {
+        m_demoTimer->stop();
+        return;
+    }
+    for (int n = 0; n < kPanelMonitors; ++n)
+        m_monitors[std::size_t(n)].chart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.meters[std::size_t(n)].timeSpan));
+    m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
+    m_demoTimer->start();
+}
+
+void MonitorPanelWindow::demoTick()
+{
+    QRandomGenerator* random = QRandomGenerator::global();
+    const int n = m_demoMonitor;
+    m_demoMonitor = (m_demoMonitor + 1) % kPanelMonitors;
+    const Monitor& m = m_monitors[std::size_t(n)];
+    const double span = m.angular->maximum() - m.angular->minimum();
+    showValue(n, m.angular->minimum() + random->bounded(1.0) * span);
+    showPidRow(random->bounded(1000) / 10.0, random->bounded(1000) / 10.0);
+}
+
+void MonitorPanelWindow::openSetup()
+{
+    if (m_link.Online())
+        m_poller->stop();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open File");
+    request.filter = kFilter;
+    request.suggestedName = QStringLiteral("*.KXM");
+    const QString path = m_prompt.openFileName(request);
+    if (path.isEmpty())
+        return;
+    const std::optional<MonitorSetup> setup =
+        MonitorSetupFile::load(path, int(m_poller->signalList().size()), m_prompt);
+    if (!setup)
+        return;
+    for (int n = 0; n < kPanelMonitors; ++n) {
+        m_poller->signal[std::size_t(n)] = setup->signal[std::size_t(n)];
+        m_monitors[std::size_t(n)].signal->setCurrentIndex(setup->signal[std::size_t(n)]);
+        if (setup->hasMeters) {
+            m_settings.meters[std::size_t(n)].type = setup->meter[std::size_t(n)];
+            m_settings.storeMeter(m_store, n);
+        }
+        applyMeter(n);
+    }
+}
+
+void MonitorPanelWindow::saveSetup()
+{
+    if (m_link.Online())
+        m_poller->stop();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save KX300 Monitor Files");
+    request.filter = kFilter;
+    const QString project = projectName ? projectName() : QString();
+    request.suggestedName = project.isEmpty() ? QStringLiteral("KXPROJECT.KXM")
+                                              : QFileInfo(project).completeBaseName() + QStringLiteral(".KXM");
+    QString path = m_prompt.saveFileName(request);
+    if (path.isEmpty())
+        return;
+    QFileInfo info(path);
+    if (info.suffix().compare(QLatin1String("KXM"), Qt::CaseInsensitive) != 0) {
+        m_prompt.warning(QStringLiteral("The Extension specified does not match the monitor panel's file extension, "
+                                        "the program will automatically update the specified extension to the "
+                                        "correct extension."));
+        path = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".KXM");
+    }
+    if (QFileInfo::exists(path) &&
+        m_prompt.message(PromptKind::Confirmation,
+                         path + QStringLiteral(" already exists!") + QStringLiteral("\n") +
+                             QStringLiteral("Do you want to replace it?"),
+                         PromptButtons::YesNo) != PromptAnswer::Yes)
+        return;
+    MonitorSetup setup;
+    MonitorSetupContext context;
+    for (int n = 0; n < kPanelMonitors; ++n) {
+        const Monitor& m = m_monitors[std::size_t(n)];
+        setup.signal[std::size_t(n)] = std::max(0, m.signal->currentIndex());
+        setup.node[std::size_t(n)] = std::max(0, m.node->currentIndex());
+        setup.meter[std::size_t(n)] = m_settings.meters[std::size_t(n)].type;
+        context.signalTitles[std::size_t(n)] = m.signal->currentText();
+        context.nodeTexts[std::size_t(n)] = m.node->currentText();
+    }
+    context.driveTypeCode = m_memory.selection.DriveTypeCode;
+    context.flashNumber = m_memory.selection.FlashNumber;
+    context.date = QDate::currentDate();
+    MonitorSetupFile::save(path, setup, context, m_prompt);
+}
+
+void MonitorPanelWindow::done(int result)
+{
+    m_poller->stop();
+    m_demoTimer->stop();
+    if (m_keypad && m_keypad->isOpen())
+        m_keypad->closeKeypad();
+    m_owner.releaseToPoller();
+    m_settings.storePidTimeSpan(m_store);
+    QDialog::done(result);
+}
+
+} // namespace kx

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "monitor/MonitorSettings.h"
+
+#include "editing/ui/ReportPrintout.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace kx {
+
+class AngularGauge;
+class DriveLink;
+class EventLog;
+class Knob;
+class KeypadHost;
+class LedBar;
+class LinearGauge;
+class MonitorPoller;
+class NodeTable;
+class PollOwner;
+class ProgramMemory;
+class PromptService;
+class SettingsStore;
+class SevenSegmentDisplay;
+class StripChart;
+
+// The monitor panel: four live values, each on the meter of the user's choice, and the PID
+// tuning area. Polling is MonitorPoller's; this window shows what it delivers.
+class MonitorPanelWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt, SettingsStore& settings,
+                       EventLog& log, PollOwner& owner, QWidget* parent = nullptr);
+    ~MonitorPanelWindow() override;
+
+    MonitorPoller& poller() { return *m_poller; }
+    void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
+    void setKeypad(KeypadHost* keypad);
+
+    std::function<void()> scanNetwork;
+    std::function<void()> showNetwork;
+    std::function<void(const QString&)> openHelp;
+    std::function<QString()> projectName;
+    // Shows the meter setup window (tests replace it).
+    std::function<int(QDialog&)> runModal;
+    // The printer dialogs and preview of the program.
+    ReportPrinterHooks report;
+
+    const MonitorSettings& settings() const { return m_settings; }
+    // Meter n (0..3) shows type t with its colours, as the meter setup leaves it.
+    void applyMeter(int monitor);
+    void setupMeter(int monitor);
+    void startPolling();
+    void stopPolling();
+    void openSetup();
+    void saveSetup();
+    void toggleDemo();
+    void printReport();
+    void setupPrinter();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    struct Monitor
+    {
+        QComboBox* signal = nullptr;
+        QComboBox* node = nullptr;
+        QLabel* caption = nullptr;
+        QStackedWidget* meters = nullptr;
+        AngularGauge* angular = nullptr;
+        LinearGauge* linear = nullptr;
+        LinearGauge* sliding = nullptr;
+        SevenSegmentDisplay* digital = nullptr;
+        LedBar* bar = nullptr;
+        StripChart* chart = nullptr;
+        QPushButton* reset = nullptr;
+    };
+
+    QWidget* buildMonitor(int n);
+    QWidget* buildPid();
+    void fillSignals();
+    void fillNodes();
+    void showValue(int monitor, double value);
+    void showPidRow(double reference, double output);
+    void pollingEnded();
+    void demoTick();
+    void updateCommands();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    DriveLink& m_link;
+    ProgramMemory& m_memory;
+    PromptService& m_prompt;
+    SettingsStore& m_store;
+    EventLog& m_log;
+    PollOwner& m_owner;
+    MonitorPoller* m_poller;
+    const NodeTable* m_nodes = nullptr;
+    KeypadHost* m_keypad = nullptr;
+    MonitorSettings m_settings;
+    std::array<Monitor, kPanelMonitors> m_monitors{};
+    std::map<QString, QAction*> m_actions;
+    std::array<Knob*, 3> m_pidKnobs{};
+    std::array<QLabel*, 3> m_pidLabels{};
+    std::array<QLabel*, 2> m_pidValues{};
+    QCheckBox* m_pidOn = nullptr;
+    QWidget* m_pidArea = nullptr;
+    StripChart* m_pidChart = nullptr;
+    QTimer* m_demoTimer;
+    int m_demoMonitor = 0;
+    int m_flashBuilt = -1;
+    std::array<QString, kPanelMonitors> m_lastValue{};
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+} // namespace kx

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <vector>
+
+namespace kx {
+
+// A round gauge over a 270-degree arc with colour bands, a needle and a maximum pointer.
+class AngularGauge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Band
+    {
+        double from;
+        double to;
+        QColor colour;
+    };
+
+    explicit AngularGauge(QWidget* parent = nullptr);
+
+    void setRange(double minimum, double maximum);
+    void setBands(const std::vector<Band>& bands);
+    void setDecimals(int decimals);
+    void setValue(double value);
+    double value() const { return m_value; }
+    double minimum() const { return m_min; }
+    double maximum() const { return m_max; }
+    double maxPointer() const { return m_peak; }
+    void resetMaxPointer();
+
+    QSize sizeHint() const override { return {200, 200}; }
+    QSize minimumSizeHint() const override { return {120, 120}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double angleOf(double v) const;
+
+    double m_min = 0.0;
+    double m_max = 100.0;
+    double m_value = 0.0;
+    double m_peak = 0.0;
+    int m_decimals = 0;
+    std::vector<Band> m_bands;
+};
+
+} // namespace kx

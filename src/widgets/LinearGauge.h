@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+namespace kx {
+
+// A horizontal bar gauge with a tick scale; with a span set it scrolls a scale of that width
+// under a fixed pointer instead (the sliding scale).
+class LinearGauge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Style { Bar, SlidingScale };
+    explicit LinearGauge(Style style = Style::Bar, QWidget* parent = nullptr);
+
+    void setRange(double minimum, double maximum);
+    // The sliding scale's visible width in value units.
+    void setSpan(double span);
+    void setDecimals(int decimals);
+    void setValue(double value);
+    double value() const { return m_value; }
+    double minimum() const { return m_min; }
+    double maximum() const { return m_max; }
+    double span() const { return m_span; }
+
+    QSize sizeHint() const override { return {240, 80}; }
+    QSize minimumSizeHint() const override { return {140, 60}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Style m_style;
+    double m_min = 0.0;
+    double m_max = 100.0;
+    double m_span = 200.0;
+    double m_value = 0.0;
+    int m_decimals = 0;
+};
+
+} // namespace kx

@@ -1,0 +1,273 @@
+#include "KeypadRig.h"
+
+#include "monitor/FaultText.h"
+#include "sim/DriveBus.h"
+
+#include <QtTest>
+
+using namespace kx;
+using namespace kx::test;
+
+class TestKeypad : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controlOnRunReverseStopAndOff();
+    void keysRefusedWithoutSerialControl_data();
+    void keysRefusedWithoutSerialControl();
+    void keysRefusedOffline();
+    void referenceIsLimitedAndScaled_data();
+    void referenceIsLimitedAndScaled();
+    void programModeRefusesDriveCommands();
+    void faultShowsCodeAndTextAndResetClearsIt();
+    void faultTexts_data();
+    void faultTexts();
+    void closingRestoresTheSources();
+    void failedRestoreIsSaid();
+    void lostLinkIsShownAndRecovers();
+    void pollsOnlyOnItsTurnWhileAPollerRuns();
+};
+
+void TestKeypad::controlOnRunReverseStopAndOff()
+{
+    KeypadRig rig;
+    rig.setParameterOf(DriveRegister::CommFaultStop, 1);
+    const quint16 run0 = rig.reg(DriveRegister::RunSource);
+    const quint16 ref0 = rig.reg(DriveRegister::FrequencySource);
+    rig.polls(1);
+    QVERIFY(rig.keypad.controlOnEnabled());
+    QVERIFY(!rig.keypad.controlOffEnabled());
+
+    rig.controlOn();
+    QCOMPARE(rig.reg(DriveRegister::RunSource), quint16(2));
+    QCOMPARE(rig.reg(DriveRegister::FrequencySource), quint16(2));
+    QCOMPARE(rig.reg(DriveRegister::CommFaultStop), quint16(3));
+    QVERIFY(!rig.drive().programMode());
+    QVERIFY(rig.keypad.state().serialSequence && rig.keypad.state().serialReference);
+    QVERIFY(rig.keypad.controlOffEnabled());
+    QVERIFY(rig.logText().contains(QLatin1String("Keypad: Serial control turned ON, address: 1")));
+
+    rig.keypad.setReferenceText(QStringLiteral("30"));
+    QCOMPARE(rig.keypad.referenceEntered(), 50);
+    rig.polls(1);
+    rig.keypad.pressRun();
+    rig.polls(1);
+    QVERIFY(rig.reg(DriveRegister::Command) & CommandWord::Run);
+    QTRY_VERIFY(rig.drive().outputFrequency() > 29.0);
+    rig.polls(1);
+    QVERIFY(rig.keypad.state().runLed);
+    QVERIFY(rig.keypad.state().fwdLed && !rig.keypad.state().revLed);
+
+    rig.keypad.pressDirection();
+    rig.polls(1);
+    QVERIFY(rig.reg(DriveRegister::Command) & CommandWord::Reverse);
+    QVERIFY(rig.keypad.state().revLed && !rig.keypad.state().fwdLed);
+    QVERIFY(rig.logText().contains(QLatin1String("Keypad REVERSE command, address: 1")));
+
+    rig.keypad.pressStop();
+    rig.polls(1);
+    QVERIFY(!(rig.reg(DriveRegister::Command) & CommandWord::Run));
+    QVERIFY(rig.logText().contains(QLatin1String("Keypad STOP command, address: 1")));
+    QTRY_VERIFY(!(rig.reg(DriveRegister::Status) & StatusBit::Running));
+    rig.polls(1);
+    QVERIFY(!rig.keypad.state().runLed);
+
+    rig.keypad.pressControlOff();
+    rig.polls(2);
+    QCOMPARE(rig.reg(DriveRegister::RunSource), run0);
+    QCOMPARE(rig.reg(DriveRegister::FrequencySource), ref0);
+    QCOMPARE(rig.reg(DriveRegister::CommFaultStop), quint16(1));
+    QVERIFY(!rig.keypad.state().serialSequence);
+    QVERIFY(rig.prompt.texts().isEmpty());
+}
+
+void TestKeypad::keysRefusedWithoutSerialControl_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("run") << 0 << false << "Turn Control to ON before issuing a RUN command!";
+    QTest::newRow("stop while running") << 1 << true << "Turn Control to ON before issuing a STOP command!";
+    QTest::newRow("direction") << 2 << false << "Turn Control to ON before issuing a FORWARD command!";
+    QTest::newRow("reset") << 3 << false << "Turn Control to ON before issuing a RESET command!";
+    QTest::newRow("reference") << 4 << false << "Turn Control to ON before changing the Frequency reference!";
+}
+
+void TestKeypad::keysRefusedWithoutSerialControl()
+{
+    QFETCH(int, key);
+    QFETCH(bool, running);
+    QFETCH(QString, text);
+    KeypadRig rig;
+    if (running) {
+        rig.drive().writeRegister(DriveRegister::Reference, 10000);
+        rig.drive().writeRegister(DriveRegister::Command, CommandWord::Run);
+    }
+    rig.polls(1);
+    const quint16 command = rig.reg(DriveRegister::Command);
+    switch (key) {
+    case 0: rig.keypad.pressRun(); break;
+    case 1: rig.keypad.pressStop(); break;
+    case 2: rig.keypad.pressDirection(); break;
+    case 3: rig.keypad.pressReset(); break;
+    default:
+        rig.keypad.knobTurned(50);
+        rig.keypad.knobReleased();
+    }
+    rig.polls(1);
+    QCOMPARE(rig.prompt.texts(), QStringList{text});
+    QCOMPARE(rig.reg(DriveRegister::Command), command);
+}
+
+void TestKeypad::keysRefusedOffline()
+{
+    KeypadRig rig;
+    rig.link.GoOffline();
+    rig.keypad.pressRun();
+    rig.keypad.pressReset();
+    QCOMPARE(rig.prompt.texts(), (QStringList{QStringLiteral("RUN Command are only available ONLINE!"),
+                                              QStringLiteral("RESET Command is only available ONLINE!")}));
+}
+
+void TestKeypad::referenceIsLimitedAndScaled_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("written");
+    QTest::newRow("above the maximum") << "75" << "60.00" << 30000;
+    QTest::newRow("half") << "30" << "30.00" << 15000;
+    QTest::newRow("tie rounds to even") << "0.01" << "0.01" << 5;
+}
+
+void TestKeypad::referenceIsLimitedAndScaled()
+{
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+    QFETCH(int, written);
+    KeypadRig rig;
+    rig.controlOn();
+    QCOMPARE(rig.keypad.state().maxFrequency, 60.0);
+    rig.keypad.setReferenceText(entered);
+    rig.keypad.referenceEntered();
+    rig.polls(1);
+    QCOMPARE(rig.keypad.referenceText(), shown);
+    QCOMPARE(int(rig.reg(DriveRegister::Reference)), written);
+    QVERIFY(rig.logText().contains(QStringLiteral("Keypad: Set reference to %1 Hz, address: 1").arg(shown)));
+}
+
+void TestKeypad::programModeRefusesDriveCommands()
+{
+    KeypadRig rig;
+    rig.controlOn();
+    rig.drive().writeRegister(DriveRegister::Command, CommandWord::ProgramMode);
+    rig.keypad.pressRun();
+    rig.polls(1);
+    QCOMPARE(rig.prompt.texts().size(), 1);
+    QVERIFY(rig.prompt.texts().first().startsWith(
+        QLatin1String("Communication control can only be changed when the KX300 is in DRIVE Mode!\n")));
+    QVERIFY(!(rig.reg(DriveRegister::Command) & CommandWord::Run));
+}
+
+void TestKeypad::faultShowsCodeAndTextAndResetClearsIt()
+{
+    KeypadRig rig;
+    rig.controlOn();
+    rig.drive().raiseFault(2);
+    rig.polls(1);
+    QVERIFY(rig.keypad.state().faultShown);
+    QCOMPARE(rig.keypad.state().faultCode, QStringLiteral("OC"));
+    QCOMPARE(rig.keypad.state().faultText, QStringLiteral("Over Current Fault"));
+    const bool lamp = rig.keypad.state().faultLed;
+    rig.polls(1);
+    QCOMPARE(rig.keypad.state().faultLed, !lamp); // blinks
+
+    rig.keypad.pressReset();
+    rig.polls(2); // the poll that resets still shows the status read before it
+    QVERIFY(!rig.keypad.state().faultShown);
+    QVERIFY(!rig.keypad.state().faultLed);
+    QVERIFY(rig.logText().contains(QLatin1String("Keypad RESET command, address: 1")));
+
+    rig.drive().setAlarm(1);
+    rig.polls(1);
+    QVERIFY(rig.keypad.state().alarmLed);
+}
+
+void TestKeypad::faultTexts_data()
+{
+    QTest::addColumn<int>("fault1");
+    QTest::addColumn<int>("fault2");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0 << 0 << "---" << "None";
+    QTest::newRow("UV1") << 1 << 8 << "UV1" << "Under Voltage Fault";
+    QTest::newRow("OS") << 32768 << 0 << "OS" << "PG Over Speed";
+    QTest::newRow("two bits") << 3 << 0 << "---" << "Error";
+    QTest::newRow("COMM from the second word") << 0 << 8 << "COMM" << "RS-485 Communication Fault";
+    QTest::newRow("second word unknown") << 0 << 16 << "---" << "Error";
+}
+
+void TestKeypad::faultTexts()
+{
+    QFETCH(int, fault1);
+    QFETCH(int, fault2);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    const FaultText t = faultText(quint16(fault1), quint16(fault2));
+    QCOMPARE(t.code, code);
+    QCOMPARE(t.text, text);
+}
+
+void TestKeypad::closingRestoresTheSources()
+{
+    KeypadRig rig;
+    const quint16 run0 = rig.reg(DriveRegister::RunSource);
+    rig.controlOn();
+    QVERIFY(rig.keypad.hasSavedSources(1));
+    rig.keypad.close();
+    QCOMPARE(rig.reg(DriveRegister::RunSource), run0);
+    QVERIFY(rig.reg(DriveRegister::FrequencySource) != 2);
+    QVERIFY(!rig.drive().programMode());
+    QVERIFY(rig.prompt.texts().isEmpty());
+    QCOMPARE(rig.owner.value(), PollOwner::kPoller);
+}
+
+void TestKeypad::failedRestoreIsSaid()
+{
+    KeypadRig rig;
+    rig.controlOn();
+    rig.bus.injectFault(BusFault::NoReply, 1000);
+    rig.keypad.close();
+    QVERIFY(!rig.prompt.texts().isEmpty());
+    QVERIFY(rig.prompt.texts().last().contains(QLatin1String("could not give run and reference control back")));
+}
+
+void TestKeypad::lostLinkIsShownAndRecovers()
+{
+    KeypadRig rig;
+    rig.polls(1);
+    QVERIFY(!rig.keypad.state().commLost);
+    rig.bus.injectFault(BusFault::NoReply, 5);
+    rig.polls(1);
+    QVERIFY(rig.keypad.state().commLost);
+    QVERIFY(rig.prompt.texts().isEmpty());
+    rig.polls(3);
+    QVERIFY(!rig.keypad.state().commLost);
+}
+
+void TestKeypad::pollsOnlyOnItsTurnWhileAPollerRuns()
+{
+    KeypadRig rig;
+    rig.keypad.pollerRunning = [] { return true; };
+    int frames = 0;
+    QObject::connect(&rig.link, &DriveLink::frameSent, [&frames] { ++frames; });
+    rig.polls(3);
+    QCOMPARE(frames, 0);
+    rig.owner.giveToKeypad();
+    rig.polls(1);
+    QVERIFY(frames > 0);
+    QCOMPARE(rig.owner.value(), PollOwner::kPoller);
+}
+
+QTEST_GUILESS_MAIN(TestKeypad)
+#include "tst_keypad.moc"

@@ -1,0 +1,93 @@
+#include "KeypadRig.h"
+
+#include "monitor/MonitorPoller.h"
+
+#include <QtTest>
+
+using namespace kx;
+using namespace kx::test;
+
+namespace {
+// The keypad rig's drive with the panel's poller beside the keypad.
+struct PanelRig : KeypadRig
+{
+    MonitorPoller poller{link, memory, prompt, owner};
+    std::array<double, kPanelMonitors> values{-1, -1, -1, -1};
+    int pidRows = 0;
+    PanelRig()
+    {
+        QObject::connect(&poller, &MonitorPoller::meterValue, [this](int m, double v) { values[std::size_t(m)] = v; });
+        QObject::connect(&poller, &MonitorPoller::pidRow, [this](double, double) { ++pidRows; });
+    }
+};
+} // namespace
+
+class TestMonitorPoller : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void metersFollowTheDrive();
+    void noSignalSelected();
+    void pidSetWritesTheGain();
+    void pidDisabledWithoutTheFunction();
+};
+
+void TestMonitorPoller::metersFollowTheDrive()
+{
+    PanelRig rig;
+    rig.drive().writeRegister(DriveRegister::Reference, 15000);
+    rig.drive().writeRegister(DriveRegister::Command, CommandWord::Run);
+    QTRY_VERIFY(rig.drive().outputFrequency() > 29.9);
+    rig.poller.signal = {2, 1, 0, 0}; // output frequency, frequency reference
+    QVERIFY(rig.poller.start());
+    QTRY_VERIFY(rig.values[0] >= 0 && rig.values[1] >= 0);
+    QCOMPARE(rig.poller.maxFrequency(), 60.0);
+    QVERIFY(qAbs(rig.values[0] - 30.0) < 0.1);
+    QVERIFY(qAbs(rig.values[1] - 30.0) < 0.01);
+    QCOMPARE(rig.values[2], -1.0); // "NOT USED" is not read
+    rig.poller.stop();
+    QTRY_VERIFY(!rig.poller.isRunning());
+    QVERIFY(rig.prompt.texts().isEmpty());
+}
+
+void TestMonitorPoller::noSignalSelected()
+{
+    PanelRig rig;
+    QVERIFY(!rig.poller.start());
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("No signal(s) selected !")});
+    QVERIFY(!rig.poller.isRunning());
+}
+
+void TestMonitorPoller::pidSetWritesTheGain()
+{
+    PanelRig rig;
+    rig.setParameterOf(DriveRegister::PidFunction, 3);
+    rig.poller.signal = {2, 0, 0, 0};
+    QVERIFY(rig.poller.start());
+    QVERIFY(rig.poller.pidEnabled());
+    QCOMPARE(rig.poller.pidKnob[0], int(rig.reg(DriveRegister::PidGain)));
+    const int gain = rig.poller.pidKnob[0] + 7;
+    rig.poller.pidKnob[0] = gain;
+    rig.poller.markPidWrite(0);
+    QTRY_COMPARE(int(rig.reg(DriveRegister::PidGain)), gain);
+    QTRY_VERIFY(rig.pidRows >= 2);
+    rig.poller.stop();
+    QTRY_VERIFY(!rig.poller.isRunning());
+}
+
+void TestMonitorPoller::pidDisabledWithoutTheFunction()
+{
+    PanelRig rig;
+    rig.setParameterOf(DriveRegister::PidFunction, 0);
+    rig.poller.signal = {2, 0, 0, 0};
+    QVERIFY(rig.poller.start());
+    QVERIFY(!rig.poller.pidEnabled());
+    QTest::qWait(50);
+    QCOMPARE(rig.pidRows, 0);
+    rig.poller.stop();
+    QTRY_VERIFY(!rig.poller.isRunning());
+}
+
+QTEST_GUILESS_MAIN(TestMonitorPoller)
+#include "tst_monitorpoller.moc"
