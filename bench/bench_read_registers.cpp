@@ -4,6 +4,8 @@
 //
 // usage: bench_read_registers [--sim PATH] [--transmission-delay MS] [--in-process]
 
+#include "BenchLink.h"
+
 #include "comm/DriveLink.h"
 #include "comm/SerialSettings.h"
 #include "comm/SystemSerialPort.h"
@@ -27,18 +29,6 @@ namespace {
 
 constexpr int kLatencyMs = 2;
 
-std::vector<quint16> parameterRegisters()
-{
-    ProgramMemory memory;
-    memory.changeSelection(4, 21);
-    std::vector<quint16> registers;
-    for (int i = 0; i < memory.table.count(); ++i) {
-        if (memory.isActive(memory.table.at(i)))
-            registers.push_back(memory.table.at(i).Register);
-    }
-    return registers;
-}
-
 // Request and reply characters, two 3.5-character gaps and the drive's latency.
 double boundMs(int transactions)
 {
@@ -46,43 +36,6 @@ double boundMs(int transactions)
     reference.setLine({9600, 0, 8, 2});
     reference.setLatencyMs(kLatencyMs);
     return transactions * reference.wireTimeUs(8, 7) / 1000.0;
-}
-
-struct Run
-{
-    double ms = 0;
-    int failures = 0;
-};
-
-Run readAll(SerialPort& port, const std::vector<quint16>& registers, int transmissionDelay)
-{
-    SerialSettings settings;
-    settings.baudIndex = 3;
-    settings.parityIndex = 0;
-    settings.stopBits = 2;
-    settings.dataBits = 8;
-    settings.portIndex = 0;
-    settings.transmissionDelay = transmissionDelay;
-    ScriptedPrompt prompt;
-    EventLog log;
-    DriveLink link(settings, prompt, log);
-    link.setPort(&port);
-    Run run;
-    if (!link.ApplySerialSettings()) {
-        run.failures = int(registers.size());
-        return run;
-    }
-    QElapsedTimer t;
-    t.start();
-    for (quint16 reg : registers) {
-        quint16 value = 0;
-        bool ignored = false;
-        if (!link.ReadRegisterIgnorable(1, reg, value, ignored) || ignored)
-            ++run.failures;
-    }
-    run.ms = t.nsecsElapsed() / 1e6;
-    link.GoOffline();
-    return run;
 }
 
 } // namespace
@@ -101,7 +54,7 @@ int main(int argc, char* argv[])
             transmissionDelay = args[++i].toInt();
     }
 
-    const std::vector<quint16> registers = parameterRegisters();
+    const std::vector<quint16> registers = bench::parameterRegisters();
     const int n = int(registers.size());
     const double bound = boundMs(n);
     out << "registers: " << n << ", 9600 baud 8N2, paced, drive latency " << kLatencyMs
@@ -114,7 +67,7 @@ int main(int argc, char* argv[])
     out << "wire-time bound: " << QString::number(bound, 'f', 1) << " ms ("
         << QString::number(bound / n, 'f', 2) << " ms per register; " << QString::number(oneGap / n, 'f', 2)
         << " ms without the gap after the reply)\n\n";
-    auto report = [&](const char* what, const Run& r) {
+    auto report = [&](const char* what, const bench::Run& r) {
         out << qSetFieldWidth(34) << Qt::left << what << qSetFieldWidth(0) << QString::number(r.ms, 'f', 1)
             << " ms  ratio " << QString::number(r.ms / bound, 'f', 3)
             << " (one gap: " << QString::number(r.ms / oneGap, 'f', 3) << ")  failures " << r.failures
@@ -127,7 +80,7 @@ int main(int argc, char* argv[])
         bus.addStation(1, 21, 4);
         bus.setLatencyMs(kLatencyMs);
         SimulatedPort port(bus, 1);
-        report("our link, in-process simulator", readAll(port, registers, transmissionDelay));
+        report("our link, in-process simulator", bench::readAll(port, registers, transmissionDelay));
     }
 
     QProcess sim;
@@ -141,14 +94,14 @@ int main(int argc, char* argv[])
     {
         SystemSerialPort port;
         port.setDeviceOverride(device);
-        report("our link, kx300-sim on a pty", readAll(port, registers, transmissionDelay));
+        report("our link, kx300-sim on a pty", bench::readAll(port, registers, transmissionDelay));
     }
 
     const QString mbpoll = QStandardPaths::findExecutable(QStringLiteral("mbpoll"));
     if (mbpoll.isEmpty()) {
         out << "mbpoll not installed\n";
     } else {
-        Run run;
+        bench::Run run;
         QElapsedTimer t;
         t.start();
         for (quint16 reg : registers) {
