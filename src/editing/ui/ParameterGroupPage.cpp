@@ -1,6 +1,7 @@
 #include "editing/ui/ParameterGroupPage.h"
 
 #include "editing/ui/SectionTabs.h"
+#include "editing/ui/ValueFieldKeys.h"
 
 #include "editing/GroupPageLayout.h"
 #include "editing/GroupPageRules.h"
@@ -392,22 +393,14 @@ void ParameterGroupPage::commitFocusedField()
 
 bool ParameterGroupPage::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        const QString text = key->text();
-        // KEYLOCK: typed characters other than digits, '-', '.' and backspace are discarded.
-        if (!text.isEmpty() && text.at(0).isPrint() && !GroupPageRules::editKeyAccepted(text.at(0)))
-            return true;
-    } else if (edit && event->type() == QEvent::FocusOut) {
-        CheckRange(edit);
-    } else if (qobject_cast<QComboBox*>(watched) && event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-        return true; // ComboLock
+    switch (valueFieldEvent(watched, event, [this](QLineEdit* edit) { CheckRange(edit); })) {
+    case ValueFieldEvent::MoveNext:
+        focusNextChild();
+        return true;
+    case ValueFieldEvent::Consumed:
+        return true;
+    case ValueFieldEvent::Pass:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }

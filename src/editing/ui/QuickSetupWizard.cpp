@@ -1,4 +1,5 @@
 #include "editing/ui/QuickSetupWizard.h"
+#include "editing/ui/ValueFieldKeys.h"
 
 #include "editing/GroupPageRules.h"
 #include "model/FatalError.h"
@@ -522,21 +523,14 @@ void QuickSetupWizard::commitFocusedField()
 
 bool QuickSetupWizard::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (edit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).isPrint() && !GroupPageRules::editKeyAccepted(text.at(0)))
-            return true;
-    } else if (edit && event->type() == QEvent::FocusOut) {
-        checkRange(edit);
-    } else if (qobject_cast<QComboBox*>(watched) && event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+    switch (valueFieldEvent(watched, event, [this](QLineEdit* edit) { checkRange(edit); })) {
+    case ValueFieldEvent::MoveNext:
+        focusNextChild();
         return true;
+    case ValueFieldEvent::Consumed:
+        return true;
+    case ValueFieldEvent::Pass:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }
