@@ -145,24 +145,9 @@ void MonitorPoller::pass()
         end();
         return;
     }
-    if (m_owner.keypadOwns()) {
-        if (m_keypad && m_keypad->isOpen()) {
-            if (!m_waiting) {
-                m_waiting = true;
-                connect(
-                    &m_owner, &PollOwner::changed, this,
-                    [this] {
-                        if (!m_waiting)
-                            return;
-                        m_waiting = false;
-                        schedule();
-                    },
-                    Qt::SingleShotConnection);
-            }
-            return;
-        }
-        m_owner.releaseToPoller();
-    }
+    // The keypad polls now; the next step follows when it hands the token back.
+    if (m_owner.pollerMustWait(m_keypad && m_keypad->isOpen(), this, m_waiting, [this] { schedule(); }))
+        return;
     m_pass = m_pass % 5 + 1;
     if (m_pass <= kPanelMonitors) {
         const int m = m_pass - 1;

@@ -133,25 +133,9 @@ void StatusReadout::pass()
         end();
         return;
     }
-    if (m_owner.keypadOwns()) {
-        if (m_keypad && m_keypad->isOpen()) {
-            // The keypad polls now; the next step follows when it hands the token back.
-            if (!m_waiting) {
-                m_waiting = true;
-                connect(
-                    &m_owner, &PollOwner::changed, this,
-                    [this] {
-                        if (!m_waiting)
-                            return;
-                        m_waiting = false;
-                        schedule();
-                    },
-                    Qt::SingleShotConnection);
-            }
-            return;
-        }
-        m_owner.releaseToPoller();
-    }
+    // The keypad polls now; the next step follows when it hands the token back.
+    if (m_owner.pollerMustWait(m_keypad && m_keypad->isOpen(), this, m_waiting, [this] { schedule(); }))
+        return;
     ++m_step;
     const int st = station ? station() : m_link.settings().stationAddress;
     quint16 value = 0;

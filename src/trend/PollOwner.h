@@ -31,6 +31,34 @@ public:
     void giveToKeypad() { set(kKeypad); }
     void releaseToPoller() { set(kPoller); }
 
+    // For a poller between two steps: true when it must wait because an open keypad holds the
+    // token; `resume` then runs once the keypad hands it back (once, however often this is asked,
+    // and not when `waiting` was cleared meanwhile). A keypad that has closed leaves the token to
+    // the poller.
+    template <typename Resume>
+    bool pollerMustWait(bool keypadOpen, QObject* context, bool& waiting, Resume resume)
+    {
+        if (!keypadOwns())
+            return false;
+        if (!keypadOpen) {
+            releaseToPoller();
+            return false;
+        }
+        if (!waiting) {
+            waiting = true;
+            connect(
+                this, &PollOwner::changed, context,
+                [&waiting, resume] {
+                    if (!waiting)
+                        return;
+                    waiting = false;
+                    resume();
+                },
+                Qt::SingleShotConnection);
+        }
+        return true;
+    }
+
 Q_SIGNALS:
     void changed(int value);
 
