@@ -286,7 +286,7 @@ bool DefinitionFileReader::sectionLine(const QString& raw, const QString& upper,
             m_definition.Titles << upper.left(kMaxTitleLine);
         return true;
     case Section::Serial:
-        return serialLine(upper, lineNumber);
+        return serialLine(raw, upper, lineNumber);
     case Section::Parameters:
         if (raw.size() <= kShortLine || upper == QLatin1String("1040 SOFTWARE"))
             return true;
@@ -305,7 +305,7 @@ bool DefinitionFileReader::sectionLine(const QString& raw, const QString& upper,
     return true;
 }
 
-bool DefinitionFileReader::serialLine(const QString& upper, int lineNumber)
+bool DefinitionFileReader::serialLine(const QString& raw, const QString& upper, int lineNumber)
 {
     SerialReference& ref = m_definition.reference;
     if (upper == QLatin1String("AUTO INIT MODE")) {
@@ -318,8 +318,10 @@ bool DefinitionFileReader::serialLine(const QString& upper, int lineNumber)
     }
     const QChar item = upper.at(0);
     const QString rest = upper.mid(1).trimmed();
-    if (item == QLatin1Char('E')) {
-        ref.Unit = rest.left(4);
+    // The unit item is an upper-case E only, and its text keeps its case ("rpm" stays "rpm").
+    if (raw.at(0) == QLatin1Char('E')) {
+        ref.Unit = raw.mid(1).trimmed().left(4);
+        ref.givenByFile = true;
         return true;
     }
     struct NumberItem
@@ -343,6 +345,7 @@ bool DefinitionFileReader::serialLine(const QString& upper, int lineNumber)
             return askMalformed(lineNumber);
         *n.target = value;
         *n.present = true;
+        ref.givenByFile = true;
         return true;
     }
     return askMalformed(lineNumber);

@@ -42,7 +42,7 @@ private:
     bool askMalformed(int lineNumber);
     bool header(const QString& upper, int lineNumber, bool& handled);
     bool sectionLine(const QString& raw, const QString& upper, int lineNumber);
-    bool serialLine(const QString& upper, int lineNumber);
+    bool serialLine(const QString& raw, const QString& upper, int lineNumber);
     bool definitionLine(const QString& raw, int lineNumber, bool monitor);
     bool optionLine(const QString& raw);
     bool endOptionList();

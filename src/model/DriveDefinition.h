@@ -60,6 +60,8 @@ struct DefinitionDefaults
 struct SerialReference
 {
     bool fromDefinition = false;
+    // The file had a "[SERIAL ADDRESS]" item: the keypad then works in its unit and step.
+    bool givenByFile = false;
     bool autoInitMode = false;
     int Register = 0;
     int SecondRegister = 1;

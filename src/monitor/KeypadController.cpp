@@ -13,6 +13,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kx {
@@ -167,9 +168,40 @@ void KeypadController::pressReset()
         m_requests.reset = true;
 }
 
+bool KeypadController::definitionReference() const
+{
+    return m_memory.reference.fromDefinition && m_memory.reference.givenByFile && m_memory.reference.Step > 0;
+}
+
+QString KeypadController::referenceUnit() const
+{
+    return definitionReference() ? m_memory.reference.Unit : QStringLiteral("Hz");
+}
+
+double KeypadController::referenceMaximum() const
+{
+    if (!definitionReference())
+        return m_state.maxFrequency;
+    // The word is the value times the file's step; keep it within the 16-bit register, and within
+    // the file's own maximum when it names one.
+    const double wordLimit = 65535.0 / m_memory.reference.Step;
+    return m_memory.reference.Maximum > 0 ? std::min(double(m_memory.reference.Maximum), wordLimit) : wordLimit;
+}
+
+quint16 KeypadController::referenceWord(double value) const
+{
+    if (definitionReference())
+        return quint16(std::clamp(std::nearbyint(value * m_memory.reference.Step), 0.0, 65535.0));
+    const double max = m_state.maxFrequency;
+    // Ties to even, as the drive's own reference scaling rounds.
+    const double counts = max > 0 ? std::nearbyint(value * kFrequencyFullScale / max) : 0.0;
+    return quint16(std::min(counts, double(kFrequencyFullScale)));
+}
+
 void KeypadController::knobTurned(int percent)
 {
-    const double value = std::min(percent / 100.0 * m_state.maxFrequency, m_state.maxFrequency);
+    const double max = referenceMaximum();
+    const double value = std::min(percent / 100.0 * max, max);
     m_reference = QString::number(value, 'f', 2);
     m_knobTurned = true;
 }
@@ -203,7 +235,8 @@ int KeypadController::referenceEntered()
         return -1;
     m_requests.reference = true;
     const double value = m_reference.toDouble();
-    return m_state.maxFrequency > 0 ? int(std::lround(std::min(value / m_state.maxFrequency * 100.0, 100.0))) : 0;
+    const double max = referenceMaximum();
+    return max > 0 ? int(std::lround(std::min(value / max * 100.0, 100.0))) : 0;
 }
 
 bool KeypadController::exitRequested()
@@ -357,15 +390,11 @@ void KeypadController::serveRequest(quint16 status)
         }
     } else if (r.reference) {
         r.reference = false;
-        const double max = m_state.maxFrequency;
-        const double value = std::max(0.0, std::min(m_reference.toDouble(), max));
+        const double value = std::max(0.0, std::min(m_reference.toDouble(), referenceMaximum()));
         m_reference = QString::number(value, 'f', 2);
-        // Ties to even, as the drive's own reference scaling rounds.
-        const double counts = max > 0 ? std::nearbyint(value * kFrequencyFullScale / max) : 0.0;
-        const quint16 raw = quint16(std::min(counts, double(kFrequencyFullScale)));
-        if (m_link.WriteRegisterQuiet(st, DriveRegister::Reference, raw))
-            m_log.AddLogEntry(QStringLiteral("Keypad: Set reference to ") + m_reference + QStringLiteral(" Hz") +
-                              addressText());
+        if (m_link.WriteRegisterQuiet(st, DriveRegister::Reference, referenceWord(value)))
+            m_log.AddLogEntry(QStringLiteral("Keypad: Set reference to ") + m_reference + QLatin1Char(' ') +
+                              referenceUnit() + addressText());
     } else if (r.controlOn) {
         r.controlOn = false;
         serveControlOn();
@@ -423,8 +452,8 @@ void KeypadController::refreshDisplay(quint16 status)
     quint16 value = 0;
     if (m_link.ReadRegisterQuiet(st, DriveRegister::MaxFrequency, value) && value > 0) {
         m_state.maxFrequency = value / 10.0;
-        if (m_reference.toDouble() > m_state.maxFrequency)
-            m_reference = QString::number(m_state.maxFrequency, 'f', 2);
+        if (m_reference.toDouble() > referenceMaximum())
+            m_reference = QString::number(referenceMaximum(), 'f', 2);
     }
     if (m_link.ReadRegisterQuiet(st, DriveRegister::RunSource, value))
         m_state.serialSequence = value == kSerialSource;

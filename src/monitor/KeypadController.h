@@ -91,6 +91,12 @@ public:
 
     // The reference edit and knob.
     QString referenceText() const { return m_reference; }
+    // The reference's unit ("Hz", or the unit of an active definition file's serial reference).
+    QString referenceUnit() const;
+    // The knob's full scale and the edit's limit, in that unit.
+    double referenceMaximum() const;
+    // The reference register word for a value in that unit (already limited).
+    quint16 referenceWord(double value) const;
     void setReferenceText(const QString& text) { m_reference = text; }
     // Knob turned to a position 0..100 %: the edit follows.
     void knobTurned(int percent);
@@ -133,6 +139,7 @@ private:
     void fillMonitorList();
     int station() const;
     QString addressText() const;
+    bool definitionReference() const;
 
     DriveLink& m_link;
     ProgramMemory& m_memory;

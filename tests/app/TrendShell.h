@@ -19,11 +19,11 @@ struct TrendShell : ShellFixture
     std::unique_ptr<DriveWiring> drives;
     std::unique_ptr<TrendWiring> trend;
 
-    TrendShell()
+    explicit TrendShell(const QList<int>& stations = {1})
     {
         build();
         SimOptions options;
-        options.stations = {1};
+        options.stations = stations;
         options.pacing = false;
         options.latencyMs = 0;
         link = std::make_unique<LinkWiring>(*main, context, &options);

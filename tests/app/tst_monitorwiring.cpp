@@ -51,7 +51,7 @@ struct MonitorShell : TrendShell
 {
     std::unique_ptr<MonitorWiring> monitoring;
 
-    MonitorShell()
+    explicit MonitorShell(const QList<int>& stations = {1}) : TrendShell(stations)
     {
         monitoring = std::make_unique<MonitorWiring>(*main, context, *link, *drives, *trend, nullptr);
         link->link().settings().portIndex = 0; // the simulated drive sits on Com1
@@ -62,7 +62,24 @@ struct MonitorShell : TrendShell
         prompt.clear();
     }
     ~MonitorShell() { monitoring.reset(); }
-    SimulatedDrive& drive() { return *link->simulatedBus()->station(1); }
+    SimulatedDrive& drive(int address = 1) { return *link->simulatedBus()->station(address); }
+    // A two-wire network, online; scanned over `nodes` addresses when asked.
+    void goNetwork(bool scan, int nodes = 3)
+    {
+        link->link().settings().connectionType = 1;
+        link->link().ApplySerialSettings();
+        link->link().GoOnline();
+        if (scan) {
+            context.prefs.NSC = nodes;
+            scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) {
+                QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+            };
+            main->run(MainCommand::ScanNetwork);
+            scripts.erase(QStringLiteral("TNETWSCAN"));
+        }
+        modals.clear();
+        prompt.clear();
+    }
     quint16 reg(quint16 r)
     {
         quint16 v = 0;
@@ -103,6 +120,8 @@ private Q_SLOTS:
     void monitorPanelShowsEachMeterType();
     void monitorPanelMeterSetupIsStored();
     void monitorPanelSavesAndOpensSetupFiles();
+    void keypadAndDiagnosticsListTheScannedNodes();
+    void unscannedNetworkIsOfferedAScan();
 };
 
 void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
@@ -113,9 +132,17 @@ void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
     shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
         auto& w = static_cast<KeypadWindow&>(d);
         QCOMPARE(w.windowTitle(), QStringLiteral("KX300 Keypad : ONLINE"));
+        QCOMPARE(child<QLabel>(w, "REFEXT")->text(), QStringLiteral("Hz"));
+        QCOMPARE(child<QComboBox>(w, "NODE1")->currentText(), QStringLiteral("No Network"));
+        // Serial control off: the dark lamps stand where the lit ones would.
+        QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(w, "CSEQ2")->isVisible(); }, 5000));
+        QVERIFY(!child<LedIndicator>(w, "CSEQ")->isVisible());
+        QVERIFY(child<LedIndicator>(w, "CREF2")->isVisible());
         child<QAction>(w, "ON")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(w, "CSEQ")->isOn(); }, 5000));
         QVERIFY(child<LedIndicator>(w, "CREF")->isOn());
+        QVERIFY(child<LedIndicator>(w, "CSEQ")->isVisible() && !child<LedIndicator>(w, "CSEQ2")->isVisible());
+        QVERIFY(child<LedIndicator>(w, "CREF")->isVisible() && !child<LedIndicator>(w, "CREF2")->isVisible());
         QVERIFY(!child<QAction>(w, "ON")->isEnabled());
         auto* ref = child<QLineEdit>(w, "REF1");
         ref->setFocus();
@@ -374,6 +401,82 @@ void TestMonitorWiring::monitorPanelSavesAndOpensSetupFiles()
         QCOMPARE(w.poller().signal[1], 5);
     };
     shell.main->run(MainCommand::Monitor);
+}
+
+void TestMonitorWiring::keypadAndDiagnosticsListTheScannedNodes()
+{
+    MonitorShell shell({1, 3});
+    shell.goNetwork(true);
+    QVERIFY(shell.link->link().networkScanned());
+    shell.drive(3).raiseFault(2);
+    const QStringList nodes{QStringLiteral("Node 01"), QStringLiteral("Node 03")};
+    auto items = [](QComboBox* box) {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        auto* node = child<QComboBox>(d, "NODE1");
+        QVERIFY(node->isEnabled());
+        QCOMPARE(items(node), nodes);
+        node->setCurrentIndex(1);
+        emit node->activated(1);
+        QCOMPARE(shell.link->link().settings().stationAddress, 3);
+        // The keypad now polls node 3, whose fault shows.
+        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(d, "FLT0L")->text() == QLatin1String("OC"); }, 5000));
+        child<QAction>(d, "Exit")->trigger();
+    };
+    shell.main->run(MainCommand::Keypad);
+    shell.link->link().settings().stationAddress = 1;
+    shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
+        auto& w = static_cast<DiagnosticsWindow&>(d);
+        auto* node = child<QComboBox>(w, "NODE1");
+        QVERIFY(node->isEnabled());
+        QCOMPARE(items(node), nodes);
+        node->setCurrentIndex(1);
+        emit node->activated(1);
+        QCOMPARE(shell.link->link().settings().stationAddress, 3);
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.readout().isRunning(); }, 10000));
+        QCOMPARE(child<QLabel>(w, "FLTCODE")->text(), QStringLiteral("OC"));
+    };
+    shell.main->run(MainCommand::Diagnostics);
+    QCOMPARE(shell.modals, (QStringList{QStringLiteral("TOPERATOR"), QStringLiteral("TStatFault")}));
+    QVERIFY(!shell.prompt.texts().contains(
+        QStringLiteral("Network has not been scanned !, would you like to scan it now?")));
+}
+
+void TestMonitorWiring::unscannedNetworkIsOfferedAScan()
+{
+    MonitorShell shell({1, 3});
+    shell.goNetwork(false);
+    shell.context.prefs.NSC = 3;
+    // Declined: no list of nodes; accepted: the scan runs and the list is filled.
+    shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
+        QCOMPARE(child<QComboBox>(d, "NODE1")->currentText(), QStringLiteral("No Network"));
+        child<QAction>(d, "Start")->trigger();
+    };
+    shell.prompt.queueAnswer(PromptAnswer::No);
+    shell.main->run(MainCommand::Diagnostics);
+    const QString offer = QStringLiteral("Network has not been scanned !, would you like to scan it now?");
+    QCOMPARE(shell.prompt.texts().first(), offer);
+    QVERIFY(shell.prompt.texts().contains(QStringLiteral("Please scan network first !")));
+    QVERIFY(!shell.link->link().networkScanned());
+
+    shell.prompt.clear();
+    shell.scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) {
+        QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+    };
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        QCOMPARE(child<QComboBox>(d, "NODE1")->count(), 2);
+        QCOMPARE(child<QComboBox>(d, "NODE1")->itemText(1), QStringLiteral("Node 03"));
+        child<QAction>(d, "Exit")->trigger();
+    };
+    shell.prompt.queueAnswer(PromptAnswer::Yes);
+    shell.main->run(MainCommand::Keypad);
+    QCOMPARE(shell.prompt.texts().first(), offer);
+    QVERIFY(shell.link->link().networkScanned());
 }
 
 QTEST_MAIN(TestMonitorWiring)

@@ -168,6 +168,8 @@ void TestDefinitions::readerChecks_data()
     row("serial-max-below-min", {e(" Serial max < Serial min! flash file not loaded!")});
     row("serial-step-zero", {e(" Serial ref. step = 0! flash file not loaded!")});
     row("serial-step-wrong", {e(" Serial ref. step wrong 1,10,100,1000,10000! flash file not loaded!")});
+    // The unit item is an upper-case E only.
+    row("serial-unit-lower-case", {c(" Error in line : 6!")});
 }
 
 void TestDefinitions::readerChecks()
@@ -217,6 +219,7 @@ void TestDefinitions::validFileSays()
     QCOMPARE(d.reference.Maximum, 1800);
     QCOMPARE(d.reference.Step, 10);
     QCOMPARE(d.reference.Unit, QStringLiteral("RPM"));
+    QVERIFY(d.reference.givenByFile);
     QVERIFY(d.reference.autoInitMode);
 }
 

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void keysRefusedOffline();
     void referenceIsLimitedAndScaled_data();
     void referenceIsLimitedAndScaled();
+    void definitionReferenceUsesItsUnitAndStep_data();
+    void definitionReferenceUsesItsUnitAndStep();
     void programModeRefusesDriveCommands();
     void faultShowsCodeAndTextAndResetClearsIt();
     void faultTexts_data();
@@ -154,6 +156,53 @@ void TestKeypad::referenceIsLimitedAndScaled()
     QCOMPARE(rig.keypad.referenceText(), shown);
     QCOMPARE(int(rig.reg(DriveRegister::Reference)), written);
     QVERIFY(rig.logText().contains(QStringLiteral("Keypad: Set reference to %1 Hz, address: 1").arg(shown)));
+}
+
+void TestKeypad::definitionReferenceUsesItsUnitAndStep_data()
+{
+    QTest::addColumn<bool>("givenByFile");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<double>("limit");
+    QTest::newRow("rpm, step 1") << true << 1 << 1800 << "RPM" << "1750" << "1750.00" << 1750 << 1800.0;
+    QTest::newRow("file maximum limits") << true << 1 << 1800 << "RPM" << "2000" << "1800.00" << 1800 << 1800.0;
+    QTest::newRow("step 100") << true << 100 << 0 << "Hz" << "50.5" << "50.50" << 5050 << 655.35;
+    // Step times value must stay a 16-bit word: the limit keeps the word from wrapping.
+    QTest::newRow("register range limits") << true << 10 << 0 << "RPM" << "2000" << "2000.00" << 20000 << 6553.5;
+    // A definition without serial reference items keeps the drive's frequency scaling.
+    QTest::newRow("no serial items") << false << 100 << 0 << "RPM" << "30" << "30.00" << 15000 << 60.0;
+}
+
+void TestKeypad::definitionReferenceUsesItsUnitAndStep()
+{
+    QFETCH(bool, givenByFile);
+    QFETCH(int, step);
+    QFETCH(int, maximum);
+    QFETCH(QString, unit);
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+    QFETCH(int, written);
+    QFETCH(double, limit);
+    KeypadRig rig;
+    rig.memory.reference.fromDefinition = true;
+    rig.memory.reference.givenByFile = givenByFile;
+    rig.memory.reference.Step = step;
+    rig.memory.reference.Maximum = maximum;
+    rig.memory.reference.Unit = unit;
+    const QString shownUnit = givenByFile ? unit : QStringLiteral("Hz");
+    QCOMPARE(rig.keypad.referenceUnit(), shownUnit);
+    rig.controlOn();
+    QCOMPARE(rig.keypad.referenceMaximum(), limit);
+    rig.keypad.setReferenceText(entered);
+    rig.keypad.referenceEntered();
+    rig.polls(1);
+    QCOMPARE(rig.keypad.referenceText(), shown);
+    QCOMPARE(int(rig.reg(DriveRegister::Reference)), written);
+    QVERIFY(rig.logText().contains(QStringLiteral("Keypad: Set reference to %1 %2, address: 1").arg(shown, shownUnit)));
 }
 
 void TestKeypad::programModeRefusesDriveCommands()

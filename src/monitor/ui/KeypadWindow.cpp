@@ -157,13 +157,26 @@ void KeypadWindow::buildPanel()
     m_cseq->setToolTip(QStringLiteral("Serial Communication Sequence Status"));
     m_cref = led("CREF", QStringLiteral("COMM. REF (Sn-05)"), Qt::green);
     m_cref->setToolTip(QStringLiteral("Serial Communication Reference Status"));
+    // The dark lamps stand in the lit ones' place while serial control is off.
+    m_cseqOff = led("CSEQ2", QStringLiteral("COMM. SEQ (Sn-04)"), Qt::green);
+    m_cseqOff->setToolTip(m_cseq->toolTip());
+    m_crefOff = led("CREF2", QStringLiteral("COMM. REF (Sn-05)"), Qt::green);
+    m_crefOff->setToolTip(m_cref->toolTip());
+    for (LedIndicator* l : {m_cseq, m_cref}) {
+        QSizePolicy keep = l->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(keep);
+        l->setVisible(false);
+    }
     sg->addWidget(m_fwd, 0, 0);
     sg->addWidget(m_rev, 0, 1);
     sg->addWidget(m_run, 0, 2);
     sg->addWidget(m_alarm, 1, 0);
     sg->addWidget(m_faultLed, 1, 1);
     sg->addWidget(m_cseq, 2, 0, 1, 3);
+    sg->addWidget(m_cseqOff, 2, 0, 1, 3);
     sg->addWidget(m_cref, 3, 0, 1, 3);
+    sg->addWidget(m_crefOff, 3, 0, 1, 3);
     m_faultPanel = new QGroupBox(QStringLiteral("Fault"), status);
     m_faultPanel->setObjectName(QStringLiteral("FAULTDISPLAY"));
     auto* fl = new QHBoxLayout(m_faultPanel);
@@ -267,6 +280,7 @@ void KeypadWindow::showEvent(QShowEvent* event)
     if (optionsSource)
         m_controller->options = optionsSource();
     m_controller->activate();
+    m_referenceUnit->setText(m_controller->referenceUnit());
     fillNodes();
     fillMonitors();
     setWindowTitle(m_link.Online() ? QStringLiteral("KX300 Keypad : ONLINE") : QStringLiteral("KX300 Keypad : OFFLINE"));
@@ -280,8 +294,6 @@ void KeypadWindow::fillNodes()
     if (network)
         offerNetworkScan(m_link, m_prompt, scanNetwork);
     fillNodeList(*m_node, m_link, m_nodes);
-    if (!network)
-        m_node->clear();
 }
 
 void KeypadWindow::nodeChosen(int index)
@@ -336,7 +348,12 @@ void KeypadWindow::showState()
     m_faultLed->setOn(s.faultLed);
     m_alarm->setOn(s.alarmLed);
     m_cseq->setOn(s.serialSequence);
+    m_cseq->setVisible(s.serialSequence);
+    m_cseqOff->setVisible(!s.serialSequence);
     m_cref->setOn(s.serialReference);
+    m_cref->setVisible(s.serialReference);
+    m_crefOff->setVisible(!s.serialReference);
+    m_referenceUnit->setText(m_controller->referenceUnit());
     m_faultPanel->setVisible(s.faultShown);
     m_faultCode->setText(s.faultCode);
     m_faultText->setText(s.faultText);

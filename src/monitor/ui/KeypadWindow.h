@@ -111,6 +111,8 @@ private:
     LedIndicator* m_alarm = nullptr;
     LedIndicator* m_cseq = nullptr;
     LedIndicator* m_cref = nullptr;
+    LedIndicator* m_cseqOff = nullptr; // CSEQ2
+    LedIndicator* m_crefOff = nullptr; // CREF2
     QWidget* m_faultPanel = nullptr;
     QLabel* m_faultCode = nullptr;
     QLabel* m_faultText = nullptr;
