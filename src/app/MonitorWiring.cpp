@@ -29,6 +29,7 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
     m_keypad = std::make_unique<KeypadWindow>(link.link(), context.memory, context.prompt, context.log,
                                               trend.pollOwner(), &mainWindow);
     m_keypad->setNodeTable(&drives.nodes());
+    m_keypad->keepToolBarLayout(&context.settings);
     m_keypad->scanNetwork = [&drives] { drives.scanNetwork(); };
     m_keypad->showNetwork = [&drives] { drives.treeWindow().view(); };
     m_keypad->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };

@@ -11,6 +11,8 @@
 #include "comm/SerialSettings.h"
 #include "comm/ui/NetworkTreeWindow.h"
 #include "editing/ui/VisualSetupWindow.h"
+#include "services/SettingsStore.h"
+#include "widgets/ToolBarLayout.h"
 
 namespace kx {
 
@@ -111,8 +113,11 @@ void VisualSetupWiring::attachNetwork(LinkWiring& link, DriveWiring& drives)
 
 void VisualSetupWiring::showVisualSetup()
 {
+    const ToolBarLayoutPlace place{SettingsStore::keyUnder(QStringLiteral("VISUAL\\MENU2B")), QStringLiteral("TVisu")};
+    restoreToolBarLayout(m_window->toolBars(), m_ctx.settings, place);
     m_window->prepareToShow();
     m_ctx.runModal(*m_window);
+    storeToolBarLayout(m_window->toolBars(), m_ctx.settings, place);
 }
 
 void VisualSetupWiring::runCommand(VisualCommand command)

@@ -29,12 +29,14 @@
 #include "trend/ui/TrendRecorderWindow.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
+#include "widgets/ToolBarLayout.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -122,6 +124,7 @@ private Q_SLOTS:
     void monitorPanelSavesAndOpensSetupFiles();
     void keypadAndDiagnosticsListTheScannedNodes();
     void unscannedNetworkIsOfferedAScan();
+    void keypadKeepsItsToolBarArrangement();
 };
 
 void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
@@ -477,6 +480,40 @@ void TestMonitorWiring::unscannedNetworkIsOfferedAScan()
     shell.main->run(MainCommand::Keypad);
     QCOMPARE(shell.prompt.texts().first(), offer);
     QVERIFY(shell.link->link().networkScanned());
+}
+
+void TestMonitorWiring::keypadKeepsItsToolBarArrangement()
+{
+    MonitorShell shell;
+    KeypadWindow& keypad = shell.monitoring->keypad();
+    auto* host = keypad.findChild<ToolBarHost*>();
+    auto* bar = child<QToolBar>(keypad, "KeypadBar");
+    QVERIFY(host && host->isAncestorOf(bar));
+    QCOMPARE(host->toolBarArea(bar), Qt::TopToolBarArea);
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        host->addToolBar(Qt::LeftToolBarArea, bar); // the user docks the bar on the left
+        child<QAction>(d, "Exit")->trigger();
+    };
+    shell.main->run(MainCommand::Keypad);
+    const ToolBarLayoutPlace place = KeypadWindow::layoutPlace();
+    QCOMPARE(place.key, QStringLiteral("SOFTWARE\\Norvik\\2006\\KX300\\OPR\\SETTINGS"));
+    QVERIFY(!shell.settings.readString(place.key, place.section, QStringLiteral("Layout"), QString()).isEmpty());
+
+    // Opening again puts the bar where the user left it.
+    host->addToolBar(Qt::TopToolBarArea, bar);
+    Qt::ToolBarArea shown = Qt::NoToolBarArea;
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        shown = host->toolBarArea(bar);
+        child<QAction>(d, "Exit")->trigger();
+    };
+    shell.main->run(MainCommand::Keypad);
+    QCOMPARE(shown, Qt::LeftToolBarArea);
+
+    // A damaged value is ignored: the bars stay usable where they are.
+    shell.settings.writeString(place.key, place.section, QStringLiteral("Layout"), QStringLiteral("%%not a layout"));
+    shell.main->run(MainCommand::Keypad);
+    QCOMPARE(host->toolBarArea(bar), Qt::LeftToolBarArea);
+    QVERIFY(bar->isVisibleTo(host));
 }
 
 QTEST_MAIN(TestMonitorWiring)

@@ -18,6 +18,7 @@
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
+#include "widgets/ToolBarLayout.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -40,6 +41,11 @@
 namespace kx {
 
 namespace {
+
+ToolBarLayoutPlace layoutPlace()
+{
+    return {SettingsStore::keyUnder(QStringLiteral("MENU2B")), QStringLiteral("TMainForm")};
+}
 
 const QString kPrg = QStringLiteral("PRG");
 const QString kChecking = QStringLiteral("Checking for updates...");
@@ -638,10 +644,7 @@ void MainWindow::prepareToShow()
     store.writeString(key, QStringLiteral("PROGRAM"), QStringLiteral("INSTALLPATH"),
                       QDir::toNativeSeparators(m_ctx.programFolder));
     store.writeString(key, QStringLiteral("PROGRAM"), QStringLiteral("VERSION"), kProgramVersion);
-    const QString layout = store.readString(SettingsStore::keyUnder(QStringLiteral("MENU2B")),
-                                            QStringLiteral("TMainForm"), QStringLiteral("Layout"), QString());
-    if (!layout.isEmpty())
-        restoreState(QByteArray::fromBase64(layout.toLatin1()));
+    restoreToolBarLayout(*this, store, layoutPlace());
     updateNetworkBar();
 
     setEventLogVisible(prefs.L11);
@@ -888,8 +891,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     SettingsStore& store = m_ctx.settings;
     store.writeString(SettingsStore::setupKey(), QStringLiteral("FHIS"), QStringLiteral("SF"),
                       m_ctx.prefs.lastFolder);
-    store.writeString(SettingsStore::keyUnder(QStringLiteral("MENU2B")), QStringLiteral("TMainForm"),
-                      QStringLiteral("Layout"), QString::fromLatin1(saveState().toBase64()));
+    storeToolBarLayout(*this, store, layoutPlace());
     store.sync();
     if (hooks.closeLink)
         hooks.closeLink();

@@ -6,6 +6,7 @@
 #include "editing/ui/TerminalStripPicture.h"
 #include "model/ProgramMemory.h"
 #include "services/PromptService.h"
+#include "widgets/ToolBarLayout.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -120,14 +121,12 @@ VisualSetupWindow::VisualSetupWindow(ProgramMemory& memory, PromptService& promp
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     buildCommands();
-    auto* bars = new QWidget(this);
-    auto* barRow = new QHBoxLayout(bars);
-    barRow->setContentsMargins(4, 0, 4, 0);
-    for (QToolBar* bar : findChildren<QToolBar*>())
-        barRow->addWidget(bar);
-    barRow->addStretch();
-    layout->addWidget(bars);
-    layout->addWidget(buildPicture(), 1);
+    const QList<QToolBar*> bars = findChildren<QToolBar*>();
+    m_bars = new ToolBarHost(this);
+    for (QToolBar* bar : bars)
+        m_bars->addToolBar(Qt::TopToolBarArea, bar);
+    m_bars->setCentralWidget(buildPicture());
+    layout->addWidget(m_bars, 1);
     setMinimumSize(900, 620);
 }
 

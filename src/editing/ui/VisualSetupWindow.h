@@ -16,6 +16,7 @@ class MotorPicture;
 class ProgramMemory;
 class PromptService;
 class TerminalDialog;
+class ToolBarHost;
 
 // The main window's commands that the visual programming screen carries in its own menus.
 enum class VisualCommand {
@@ -78,6 +79,9 @@ public:
     VisualSetupWindow(ProgramMemory& memory, PromptService& prompt, QWidget* parent = nullptr);
     ~VisualSetupWindow() override;
 
+    // The tool bars, which the user may rearrange; the program keeps the arrangement.
+    ToolBarHost& toolBars() { return *m_bars; }
+
     VisualSetupHooks hooks;
     TerminalDialog& terminalDialog() { return *m_dialog; }
     QAction* command(VisualCommand c) const;
@@ -113,6 +117,7 @@ private:
     std::map<QString, QToolButton*> m_terminals;
     std::map<VisualCommand, QAction*> m_commands;
     QToolBar* m_networkBar = nullptr;
+    ToolBarHost* m_bars = nullptr;
     QComboBox* m_nodes = nullptr;
     QAction* m_online = nullptr;
     int m_nodePosition = 0; // entry selected at the last fill

@@ -5,10 +5,12 @@
 #include "monitor/KeypadController.h"
 #include "monitor/ui/NetworkNodes.h"
 #include "services/PromptService.h"
+#include "services/SettingsStore.h"
 #include "trend/PollOwner.h"
 #include "widgets/Knob.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
+#include "widgets/ToolBarLayout.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -51,9 +53,17 @@ KeypadWindow::KeypadWindow(DriveLink& link, ProgramMemory& memory, PromptService
 
 KeypadWindow::~KeypadWindow() = default;
 
+ToolBarLayoutPlace KeypadWindow::layoutPlace()
+{
+    return {SettingsStore::keyUnder(QStringLiteral("OPR\\SETTINGS")), QStringLiteral("TOPERATOR")};
+}
+
 void KeypadWindow::buildPanel()
 {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_bars = new ToolBarHost(this);
+    layout->addWidget(m_bars);
     auto* bar = new QToolBar(QStringLiteral("Keypad"), this);
     bar->setObjectName(QStringLiteral("KeypadBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -90,10 +100,11 @@ void KeypadWindow::buildPanel()
     m_node->setMinimumContentsLength(10);
     connect(m_node, qOverload<int>(&QComboBox::activated), this, &KeypadWindow::nodeChosen);
     bar->addWidget(m_node);
-    layout->addWidget(bar);
+    m_bars->addToolBar(bar);
 
-    auto* body = new QHBoxLayout;
-    layout->addLayout(body);
+    auto* central = new QWidget(m_bars);
+    auto* body = new QHBoxLayout(central);
+    m_bars->setCentralWidget(central);
 
     // Monitors: the main display with its keys and selector, and four readouts.
     auto* monitors = new QGroupBox(QStringLiteral("Monitor"), this);
@@ -277,6 +288,8 @@ void KeypadWindow::showEvent(QShowEvent* event)
     if (m_open)
         return;
     m_open = true;
+    if (m_layoutStore)
+        restoreToolBarLayout(*m_bars, *m_layoutStore, layoutPlace());
     if (optionsSource)
         m_controller->options = optionsSource();
     m_controller->activate();
@@ -489,6 +502,8 @@ void KeypadWindow::finishClosing()
     if (!m_open)
         return;
     m_open = false;
+    if (m_layoutStore)
+        storeToolBarLayout(*m_bars, *m_layoutStore, layoutPlace());
     m_pollTimer->stop();
     m_commLostTimer->stop();
     m_controller->close();

@@ -26,7 +26,10 @@ class NodeTable;
 class PollOwner;
 class ProgramMemory;
 class PromptService;
+class SettingsStore;
 class SevenSegmentDisplay;
+class ToolBarHost;
+struct ToolBarLayoutPlace;
 
 // The keypad window: the drive's operator panel on the PC. Keys go to KeypadController as
 // requests; Timer1 polls every 100 ms and the controls follow the controller's state.
@@ -41,6 +44,9 @@ public:
 
     KeypadController& controller() { return *m_controller; }
     void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
+    // Where the tool-bar arrangement is kept between runs.
+    void keepToolBarLayout(SettingsStore* store) { m_layoutStore = store; }
+    static ToolBarLayoutPlace layoutPlace();
 
     // Supplied by the program: the network scan and tree, help, and whether a poller runs.
     std::function<void()> scanNetwork;
@@ -91,6 +97,8 @@ private:
     PollOwner& m_owner;
     KeypadController* m_controller;
     const NodeTable* m_nodes = nullptr;
+    SettingsStore* m_layoutStore = nullptr;
+    ToolBarHost* m_bars = nullptr;
     QTimer* m_pollTimer;
     QTimer* m_commLostTimer;
     QTimer* m_knobSettle;

@@ -21,6 +21,8 @@
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
+#include "services/SettingsStore.h"
+#include "widgets/ToolBarLayout.h"
 #include "widgets/Knob.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -117,9 +119,15 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     m_acquisition.setChart(this);
     m_acquisition.setWriter(&m_writer);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_bars = new ToolBarHost(this);
+    outer->addWidget(m_bars);
+    auto* body = new QWidget(m_bars);
+    auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
-    buildToolBars(layout);
+    m_bars->setCentralWidget(body);
+    buildToolBars();
     layout->addWidget(buildTopPanel());
     m_chart = new StripChart(this);
     m_chart->setMinimumSize(640, 300);
@@ -200,7 +208,7 @@ QAction* TrendRecorderWindow::addCommand(QToolBar* bar, const char* name, const 
     return action;
 }
 
-void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
+void TrendRecorderWindow::buildToolBars()
 {
     auto bar = [this](const QString& title) {
         auto* b = new QToolBar(title, this);
@@ -335,15 +343,13 @@ void TrendRecorderWindow::buildToolBars(QVBoxLayout* layout)
     });
     addCommand(menu, "CloseB", QStringLiteral("Exit"), &TrendRecorderWindow::exitWindow);
 
-    // Rows of bars, so every command stays in sight at the window's normal width.
+    // Rows of bars, so every command stays in sight at the window's normal width; the user may
+    // rearrange them, and the arrangement is kept.
     const QList<QList<QToolBar*>> rows{{menu, scope}, {recorder, network}, {playback}, {view}};
     for (const QList<QToolBar*>& row : rows) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(0);
         for (QToolBar* b : row)
-            line->addWidget(b);
-        line->addStretch(1);
-        layout->addLayout(line);
+            m_bars->addToolBar(Qt::TopToolBarArea, b);
+        m_bars->addToolBarBreak(Qt::TopToolBarArea);
     }
 }
 
@@ -737,6 +743,11 @@ void TrendRecorderWindow::fillNodeSelectors()
     m_actions[QStringLiteral("SHOWNW")]->setEnabled(network);
 }
 
+ToolBarLayoutPlace TrendRecorderWindow::layoutPlace()
+{
+    return {SettingsStore::keyUnder(QStringLiteral("OSC\\MENU2B")), QStringLiteral("TOscilloscope")};
+}
+
 void TrendRecorderWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -753,6 +764,7 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
     m_acquisition.setRecorderOn(false);
     m_settingsLoaded = false;
     m_settings.load(m_store);
+    restoreToolBarLayout(*m_bars, m_store, layoutPlace());
     applySettings();
     m_settingsLoaded = true;
     applyTimeSpan();
@@ -840,8 +852,10 @@ void TrendRecorderWindow::closeEvent(QCloseEvent* event)
     m_displayTimer->stop();
     m_elapsedTimer->stop();
     m_revertTimer->stop();
-    if (m_shown)
+    if (m_shown) {
         m_settings.save(m_store);
+        storeToolBarLayout(*m_bars, m_store, layoutPlace());
+    }
     m_shown = false;
     QDialog::closeEvent(event);
 }

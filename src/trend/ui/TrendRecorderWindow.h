@@ -37,6 +37,8 @@ class ProgramMemory;
 class PromptService;
 class ReportPages;
 class SettingsStore;
+class ToolBarHost;
+struct ToolBarLayoutPlace;
 class TrendFileReader;
 class TrendLoadWindow;
 struct ScannedTrendFile;
@@ -109,6 +111,8 @@ public:
     // "Print": the chart with its signal list in the report preview.
     void printCommand();
     bool previewOpen() const { return m_previewOpen; }
+    // Where the tool-bar arrangement is kept between runs.
+    static ToolBarLayoutPlace layoutPlace();
     // The chart picture the print-out carries.
     QImage chartPicture() const;
 
@@ -161,7 +165,7 @@ private:
     QWidget* buildDisplayPage();
     QWidget* buildAxisPage();
     QWidget* buildTracingPage();
-    void buildToolBars(QVBoxLayout* layout);
+    void buildToolBars();
 
     void applySettings();
     void fillSignalSelectors();
@@ -203,6 +207,7 @@ private:
     ProgramMemory& m_memory;
     PromptService& m_prompt;
     SettingsStore& m_store;
+    ToolBarHost* m_bars = nullptr;
     EventLog& m_log;
     PollOwner& m_owner;
     TrendFileWriter m_writer;
