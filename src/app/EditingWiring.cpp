@@ -6,7 +6,6 @@
 #include "app/PrinterDialogs.h"
 #include "app/ShellState.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/TextPrinting.h"
 #include "editing/ui/ParameterGroupPage.h"
 #include "editing/ui/ParameterOverviewWindow.h"
 #include "editing/ui/ParameterSearchWindow.h"
@@ -91,15 +90,6 @@ ParameterOverviewWindow& EditingWiring::overview()
             if (!m_ctx.state.printReportInformation || m_ctx.state.reportInformation.isEmpty())
                 return QStringList();
             return m_ctx.state.reportInformation.split(QLatin1Char('\n'));
-        };
-        c.printLines = [this](const QStringList& lines) {
-            QPrinter printer;
-            if (!TextPrinting::printerReady(m_ctx.printers, m_ctx.prompt, printer))
-                return false;
-            if (TextPrinting::printLines(printer, lines))
-                return true;
-            m_ctx.prompt.error(QStringLiteral("An error occurred during printing!"));
-            return false;
         };
         m_overview = std::make_unique<ParameterOverviewWindow>(std::move(c), &m_main);
         m_overview->setWindowFlag(Qt::Window);

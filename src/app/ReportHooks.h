@@ -14,6 +14,7 @@ inline ReportPrinterHooks reportPrinterHooks(AppContext& context)
 {
     ReportPrinterHooks hooks;
     PrinterDialogs& printers = context.printers;
+    hooks.preparePrinter = [&printers](QPrinter& p) { printers.useDefaultPrinter(p); };
     hooks.printerAvailable = [&printers](const QPrinter& p) { return printers.printerAvailable(p); };
     hooks.hasDefaultPrinter = [&printers] { return printers.hasDefaultPrinter(); };
     hooks.printDialog = [&printers](QPrinter& p) { return printers.printDialog(p); };

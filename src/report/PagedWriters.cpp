@@ -6,12 +6,15 @@
 #include "services/SafeSave.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <gif_lib.h>
+
+#include <algorithm>
 
 namespace kx {
 
@@ -51,6 +54,37 @@ bool paint(const ReportPages& layout, QPagedPaintDevice& device)
             return false;
         beginPage(painter, device);
         layout.paintPage(painter, page);
+    }
+    return painter.end();
+}
+
+bool paintLines(const QStringList& lines, QPagedPaintDevice& device)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    qsizetype longest = 0;
+    for (const QString& line : lines)
+        longest = std::max(longest, line.size());
+    const int width = painter.viewport().width();
+    const double wide = QFontMetricsF(font, &device).horizontalAdvance(QString(longest, QLatin1Char('M')));
+    if (wide > width)
+        font.setPointSizeF(std::max(5.0, 10.0 * width / wide));
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &device);
+    const int height = painter.viewport().height();
+    int y = metrics.ascent();
+    for (const QString& line : lines) {
+        if (y > height - metrics.descent()) {
+            if (!device.newPage())
+                return false;
+            y = metrics.ascent();
+        }
+        painter.drawText(0, y, line);
+        y += metrics.lineSpacing();
     }
     return painter.end();
 }

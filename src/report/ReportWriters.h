@@ -34,6 +34,9 @@ QByteArray wmf(const ReportPages& pages, QString* error);
 QByteArray emf(const ReportPages& pages, QString* error);
 // Every page on a paged device (a printer or PDF writer), one device page each.
 bool paint(const ReportPages& pages, QPagedPaintDevice& device);
+// Text lines as they stand, in a fixed-pitch type shrunk until the longest line fits the page
+// width, on as many device pages as they take (a quick print of a listing or the event log).
+bool paintLines(const QStringList& lines, QPagedPaintDevice& device);
 // The paged formats only (PDF, BMP, GIF, JPEG, WMF, EMF); empty with `error` set for the others.
 QByteArray renderPages(const ReportPages& pages, ReportFormat format, QString* error);
 

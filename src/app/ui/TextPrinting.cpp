@@ -1,10 +1,9 @@
 #include "app/ui/TextPrinting.h"
 
 #include "app/PrinterDialogs.h"
+#include "report/ReportWriters.h"
 #include "services/PromptService.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <QPrinter>
 
 namespace kx {
@@ -28,27 +27,7 @@ bool TextPrinting::printerReady(PrinterDialogs& dialogs, PromptService& prompt, 
 
 bool TextPrinting::printLines(QPrinter& printer, const QStringList& lines)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    QFont font(QStringLiteral("Courier"), 10);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &printer);
-    const int lineHeight = metrics.lineSpacing();
-    const QRect page = painter.viewport();
-    int y = metrics.ascent();
-    for (const QString& line : lines) {
-        if (y > page.height()) {
-            if (!printer.newPage())
-                return false;
-            y = metrics.ascent();
-        }
-        painter.drawText(0, y, line);
-        y += lineHeight;
-    }
-    return painter.end();
+    return ReportWriters::paintLines(lines, printer);
 }
 
 } // namespace kx

@@ -457,10 +457,6 @@ bool ParameterOverviewWindow::isExitKey(const QKeyEvent* event)
 
 void ParameterOverviewWindow::quickPrint()
 {
-    if (m_context.printLines) {
-        m_context.printLines(lines());
-        return;
-    }
     ReportPrintout printout(m_context.pages.prompt, m_context.report, printer());
     if (printout.printerReady())
         printout.printLines(lines());

@@ -34,8 +34,6 @@ struct OverviewContext
     std::function<QString()> projectName;
     std::function<QString()> projectFile; // proposed name of an export
     ReportPrinterHooks report;
-    // Prints text lines as they stand; false when printing failed.
-    std::function<bool(const QStringList& lines)> printLines;
 };
 
 // The parameter overview: a read-only listing of program memory, the drive's values, their

@@ -20,6 +20,8 @@ ReportPrintout::ReportPrintout(PromptService& prompt, const ReportPrinterHooks& 
 
 bool ReportPrintout::printerReady()
 {
+    if (m_hooks.preparePrinter)
+        m_hooks.preparePrinter(m_printer);
     if (m_hooks.printerAvailable && !m_hooks.printerAvailable(m_printer)) {
         m_prompt.message(
             PromptKind::Warning,
@@ -65,40 +67,10 @@ bool ReportPrintout::print(const ReportPages& pages)
 
 bool ReportPrintout::printLines(const QStringList& lines)
 {
-    QPainter painter;
-    bool ok = painter.begin(&m_printer);
-    if (ok) {
-        QFont font(QStringLiteral("Courier New"), 10);
-        font.setStyleHint(QFont::TypeWriter);
-        font.setFixedPitch(true);
-        // A listing line runs past 100 characters: shrink the type until the longest fits the page.
-        qsizetype longest = 0;
-        for (const QString& line : lines)
-            longest = std::max(longest, line.size());
-        const int width = painter.viewport().width();
-        const double wide =
-            QFontMetricsF(font, &m_printer).horizontalAdvance(QString(longest, QLatin1Char('M')));
-        if (wide > width)
-            font.setPointSizeF(std::max(5.0, 10.0 * width / wide));
-        painter.setFont(font);
-        const QFontMetrics metrics(font, &m_printer);
-        const int height = painter.viewport().height();
-        int y = metrics.ascent();
-        for (const QString& line : lines) {
-            if (y > height - metrics.descent()) {
-                ok = m_printer.newPage();
-                if (!ok)
-                    break;
-                y = metrics.ascent();
-            }
-            painter.drawText(0, y, line);
-            y += metrics.lineSpacing();
-        }
-        ok = painter.end() && ok;
-    }
-    if (!ok)
-        m_prompt.error(QStringLiteral("An error occurred during printing!"));
-    return ok;
+    if (ReportWriters::paintLines(lines, m_printer))
+        return true;
+    m_prompt.error(QStringLiteral("An error occurred during printing!"));
+    return false;
 }
 
 bool ReportPrintout::setup()

@@ -18,6 +18,7 @@ class ReportPages;
 // service so tests can answer them), a way to run the preview modally, and the comment lines.
 struct ReportPrinterHooks
 {
+    std::function<void(QPrinter&)> preparePrinter; // before the checks: the printer to use
     std::function<bool(const QPrinter&)> printerAvailable;
     std::function<bool()> hasDefaultPrinter;
     std::function<bool(QPrinter&)> printDialog;
