@@ -19,11 +19,12 @@ struct TrendShell : ShellFixture
     std::unique_ptr<DriveWiring> drives;
     std::unique_ptr<TrendWiring> trend;
 
-    TrendShell()
+    // stations: the simulated drives on the line (more than one for a network).
+    explicit TrendShell(QList<int> stations = {1})
     {
         build();
         SimOptions options;
-        options.stations = {1};
+        options.stations = stations;
         options.pacing = false;
         options.latencyMs = 0;
         link = std::make_unique<LinkWiring>(*main, context, &options);

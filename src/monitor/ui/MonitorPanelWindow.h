@@ -1,9 +1,11 @@
 #pragma once
 
 #include "monitor/MonitorSettings.h"
+#include "trend/SignalScaling.h"
 
 #include "editing/ui/ReportPrintout.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
@@ -73,6 +75,12 @@ public:
     void toggleDemo();
     void printReport();
     void setupPrinter();
+    // "Scaling" of monitor n (0..3): the Signal Scaling dialog for its slot; the gauges follow at once.
+    void scaleMonitor(int monitor);
+    void clearPidGraph();
+    void copyPidGraph();
+    // Colour shape k (1..3): the reference trace, the output trace, the cursor.
+    void choosePidColour(int k);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -92,6 +100,7 @@ private:
         LedBar* bar = nullptr;
         StripChart* chart = nullptr;
         QPushButton* reset = nullptr;
+        QPushButton* scale = nullptr;
     };
 
     QWidget* buildMonitor(int n);
@@ -103,6 +112,9 @@ private:
     void pollingEnded();
     void demoTick();
     void updateCommands();
+    void buildMenus();
+    void pidChartClicked(Qt::MouseButton button, double key);
+    void updatePidCursor();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     DriveLink& m_link;
@@ -123,6 +135,11 @@ private:
     QCheckBox* m_pidOn = nullptr;
     QWidget* m_pidArea = nullptr;
     StripChart* m_pidChart = nullptr;
+    QComboBox* m_pidNode = nullptr;
+    std::array<QPushButton*, 3> m_pidSwatches{};
+    std::array<QColor, 3> m_pidColours;
+    QLabel* m_pidCursor = nullptr;
+    SignalScaling m_scaling;
     QTimer* m_demoTimer;
     int m_demoMonitor = 0;
     int m_flashBuilt = -1;
