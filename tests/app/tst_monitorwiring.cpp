@@ -415,6 +415,8 @@ void TestMonitorWiring::monitorScalingSetsTheGaugeRange()
         QCOMPARE(d.windowTitle(), QStringLiteral("Monitor Signal 1 Scaling"));
         child<QLineEdit>(d, "MaxL")->setText(maximum);
         child<QCheckBox>(d, "CB1")->setChecked(active);
+        if (active)
+            screenshot(d, QStringLiteral("kx-monitor-scaling.png"));
         child<QPushButton>(d, "Accept")->click();
     };
     shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {

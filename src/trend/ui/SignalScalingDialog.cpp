@@ -19,6 +19,7 @@ SignalScalingDialog::SignalScalingDialog(SignalScaling& scaling, SettingsStore& 
 {
     setObjectName(QStringLiteral("TSCALE"));
     setWindowTitle(QStringLiteral("Monitor Signal %1 Scaling").arg(slot));
+    setMinimumWidth(260); // room for the caption
     m_maximum->setObjectName(QStringLiteral("MaxL"));
     m_maximum->setText(SignalScaling::text(scaling.monitorMaximum[std::size_t(slot - 1)]));
     m_maximum->installEventFilter(this);
