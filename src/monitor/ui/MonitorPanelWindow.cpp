@@ -667,7 +667,7 @@ void MonitorPanelWindow::buildMenus()
 {
     auto* menus = new QMenuBar(this);
     menus->setObjectName(QStringLiteral("MonitorMenu"));
-    // Commands a menu lists but this build does not have yet are left out.
+    // A listed command that the panel does not have is left out.
     const auto fill = [this, menus](const QString& title, const QStringList& names) {
         QMenu* menu = menus->addMenu(title);
         for (const QString& name : names) {
@@ -691,7 +691,8 @@ void MonitorPanelWindow::buildMenus()
     fill(QStringLiteral("&Setup"), {QStringLiteral("MeterTypeMonitor1"), QStringLiteral("MeterTypeMonitor2"),
                                     QStringLiteral("MeterTypeMonitor3"), QStringLiteral("MeterTypeMonitor4")});
     fill(QStringLiteral("&Help"), {QStringLiteral("Help")});
-    fill(QStringLiteral("&PID Operation"), {QStringLiteral("ClearPIDGraph"), QStringLiteral("CopyGraph")});
+    fill(QStringLiteral("&PID Operation"),
+         {QStringLiteral("ClearPIDGraph"), QStringLiteral("CopyGraph"), QStringLiteral("PrintPIDGraph")});
     fill(QStringLiteral("&Network"), {QStringLiteral("ScanNetwork"), QStringLiteral("ShowNetwork")});
     layout()->setMenuBar(menus);
 }

@@ -59,7 +59,7 @@ public:
     std::function<void()> showNetwork;
     std::function<void(const QString&)> openHelp;
     std::function<QString()> projectName;
-    // Shows the meter setup window (tests replace it).
+    // Shows the meter setup and signal scaling windows (tests replace it).
     std::function<int(QDialog&)> runModal;
     // The printer dialogs and preview of the program.
     ReportPrinterHooks report;
@@ -68,6 +68,12 @@ public:
     // Meter n (0..3) shows type t with its colours, as the meter setup leaves it.
     void applyMeter(int monitor);
     void setupMeter(int monitor);
+    // "Scaling" of monitor n (0..3): the Signal Scaling dialog for its slot; the gauges follow at once.
+    void scaleMonitor(int monitor);
+    void clearPidGraph();
+    void copyPidGraph();
+    // Colour shape k (1..3): the reference trace, the output trace, the cursor.
+    void choosePidColour(int k);
     void startPolling();
     void stopPolling();
     void openSetup();
@@ -75,12 +81,6 @@ public:
     void toggleDemo();
     void printReport();
     void setupPrinter();
-    // "Scaling" of monitor n (0..3): the Signal Scaling dialog for its slot; the gauges follow at once.
-    void scaleMonitor(int monitor);
-    void clearPidGraph();
-    void copyPidGraph();
-    // Colour shape k (1..3): the reference trace, the output trace, the cursor.
-    void choosePidColour(int k);
 
 protected:
     void showEvent(QShowEvent* event) override;
