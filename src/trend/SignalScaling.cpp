@@ -22,10 +22,12 @@ void SignalScaling::load(SettingsStore& store)
 {
     for (int slot = 1; slot <= kSlots; ++slot) {
         const std::size_t i = std::size_t(slot - 1);
-        for (auto [base, target] : {std::pair{"OSCALE", &trendMaximum[i]}, std::pair{"MSCALE", &monitorMaximum[i]}}) {
+        for (auto [base, target] :
+             {std::pair{"OSCALE", &trendMaximum[i]}, std::pair{"MSCALE", &monitorMaximum[i]}}) {
             bool ok = false;
-            const double v =
-                store.readString(key(), kSection, slotName(base, slot), QStringLiteral("100.0")).trimmed().toDouble(&ok);
+            const double v = store.readString(key(), kSection, slotName(base, slot), QStringLiteral("100.0"))
+                                 .trimmed()
+                                 .toDouble(&ok);
             // Held to the box's limits: a hand-edited value must not turn a gauge upside down.
             if (ok)
                 *target = limit(v);

@@ -448,8 +448,9 @@ void TestMonitorWiring::monitorScalingSetsTheGaugeRange()
     pidDriveAt30Hz(shell);
     shell.main->run(MainCommand::Monitor);
     QCOMPARE(shell.modals.count(QStringLiteral("TSCALE")), 2);
-    QCOMPARE(shell.settings.readString(SignalScaling::key(), QStringLiteral("SCALE"), QStringLiteral("MSCALE1"), QString()),
-             QStringLiteral("250.00"));
+    const QString stored =
+        shell.settings.readString(SignalScaling::key(), QStringLiteral("SCALE"), QStringLiteral("MSCALE1"), QString());
+    QCOMPARE(stored, QStringLiteral("250.00"));
 }
 
 void TestMonitorWiring::pidGraphToolsFollowPolling()
@@ -468,7 +469,8 @@ void TestMonitorWiring::pidGraphToolsFollowPolling()
         QVERIFY(child<QCheckBox>(w, "PID_ON")->isEnabled());
         QVERIFY(!clear->isEnabled());
         QVERIFY(!shape->isEnabled());
-        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "PIDOUT")->text() == QLatin1String("50.0 %"); }, 10000));
+        auto* output = child<QLabel>(w, "PIDOUT");
+        QVERIFY(QTest::qWaitFor([&] { return output->text() == QLatin1String("50.0 %"); }, 10000));
         // No colour dialog and no cursor while polling.
         shell.prompt.queueColour(0xff00aa00u);
         w.choosePidColour(1);
@@ -494,8 +496,8 @@ void TestMonitorWiring::pidGraphToolsFollowPolling()
         QTest::mouseClick(chart, Qt::LeftButton, {}, middle);
         QCOMPARE(chart->mouseMode(), StripChart::MouseMode::Cursor);
         const QString readout = child<QLabel>(w, "PIDCURSOR")->text();
-        QVERIFY2(readout.contains(QLatin1String("Reference: 50.0 %")) && readout.contains(QLatin1String("Output: 50.0 %")),
-                 qPrintable(readout));
+        QVERIFY2(readout.contains(QLatin1String("Reference: 50.0 %")), qPrintable(readout));
+        QVERIFY2(readout.contains(QLatin1String("Output: 50.0 %")), qPrintable(readout));
         QTest::qWait(50); // the chart's queued redraw
         screenshot(w, QStringLiteral("kx-monitor-pid-cursor.png"));
 
@@ -535,8 +537,11 @@ void TestMonitorWiring::meterSetupSamplesSelectAndShowColour()
         QCOMPARE(child<StripChart>(d, "CHART3")->graph(0)->pen().color(), QColor(Qt::blue));
     };
     shell.main->run(MainCommand::Monitor);
-    QCOMPARE(shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QStringLiteral("MONITORMTR3"), -1), 4);
-    QCOMPARE(shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QStringLiteral("MONITORSIGC3"), -1), 2);
+    const auto read = [&](const char* name) {
+        return shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QLatin1String(name), -1);
+    };
+    QCOMPARE(read("MONITORMTR3"), 4);
+    QCOMPARE(read("MONITORSIGC3"), 2);
 }
 
 void TestMonitorWiring::menusHoldTheCommands()
@@ -556,12 +561,13 @@ void TestMonitorWiring::menusHoldTheCommands()
                 if (!a->isSeparator())
                     items[menu->text()] << a->text();
         }
-        QCOMPARE(titles, (QStringList{QStringLiteral("&Monitor"), QStringLiteral("&Control"), QStringLiteral("&Setup"),
-                                      QStringLiteral("&Help"), QStringLiteral("&PID Operation"),
-                                      QStringLiteral("&Network")}));
+        QCOMPARE(titles, (QStringList{QStringLiteral("&Monitor"), QStringLiteral("&Control"),
+                                      QStringLiteral("&Setup"), QStringLiteral("&Help"),
+                                      QStringLiteral("&PID Operation"), QStringLiteral("&Network")}));
         QCOMPARE(items[QStringLiteral("&Setup")],
                  (QStringList{QStringLiteral("Meter Type Monitor 1"), QStringLiteral("Meter Type Monitor 2"),
-                              QStringLiteral("Meter Type Monitor 3"), QStringLiteral("Meter Type Monitor 4")}));
+                              QStringLiteral("Meter Type Monitor 3"),
+                              QStringLiteral("Meter Type Monitor 4")}));
         QVERIFY(items[QStringLiteral("&Control")].contains(QStringLiteral("Start")));
         QVERIFY(items[QStringLiteral("&PID Operation")].contains(QStringLiteral("Copy graph to clipboard")));
         QVERIFY(items[QStringLiteral("&Network")].contains(QStringLiteral("Scan Network")));

@@ -849,7 +849,8 @@ void TestTrend::signalScalingSlotsLoadAndStore()
     QVERIFY(!s.monitorScaling(2).active); // flags are never loaded
 
     s.acceptMonitor(store, 5, QStringLiteral("42.00"), true);
-    QCOMPARE(store.readString(SignalScaling::key(), section, QStringLiteral("MSCALE5"), QString()), QStringLiteral("42.00"));
+    QCOMPARE(store.readString(SignalScaling::key(), section, QStringLiteral("MSCALE5"), QString()),
+             QStringLiteral("42.00"));
     const ChannelScaling c = s.monitorScaling(5);
     QVERIFY(c.active);
     QCOMPARE(c.maximum, 42.0);

@@ -474,7 +474,8 @@ void TestTrendWindow::signalScalingDialogKeysLimitsAndAccept()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(scaling.monitorMaximum[2], 1.0);
     QVERIFY(scaling.monitorActive[2]);
-    QCOMPARE(store.readString(SignalScaling::key(), QStringLiteral("SCALE"), stored, QString()), QStringLiteral("1.00"));
+    QCOMPARE(store.readString(SignalScaling::key(), QStringLiteral("SCALE"), stored, QString()),
+             QStringLiteral("1.00"));
 }
 
 void TestTrendWindow::playbackNavigation()

@@ -29,8 +29,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -303,7 +303,8 @@ QWidget* MonitorPanelWindow::buildPid()
     connect(m_pidNode, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_poller->pidNode = m_pidNode->itemData(index).toInt(); });
     side->addWidget(m_pidNode);
-    const QString channelNames[] = {QStringLiteral("Frequency reference"), QStringLiteral("Output frequency")};
+    const QString channelNames[] = {QStringLiteral("Frequency reference"),
+                                    QStringLiteral("Output frequency")};
     const QString shapeHints[] = {QStringLiteral("Click here to change the frequency reference color"),
                                   QStringLiteral("Click here to change the output frequency color"),
                                   QStringLiteral("Click here to change the cursor color")};
@@ -321,7 +322,8 @@ QWidget* MonitorPanelWindow::buildPid()
         row->addWidget(swatch);
         if (k < 2) {
             m_pidValues[std::size_t(k)] = new QLabel(QStringLiteral("-"), box);
-            m_pidValues[std::size_t(k)]->setObjectName(k == 0 ? QStringLiteral("PIDREF") : QStringLiteral("PIDOUT"));
+            m_pidValues[std::size_t(k)]->setObjectName(k == 0 ? QStringLiteral("PIDREF")
+                                                              : QStringLiteral("PIDOUT"));
             auto* text = new QVBoxLayout;
             text->addWidget(new QLabel(channelNames[k], box));
             text->addWidget(m_pidValues[std::size_t(k)]);
@@ -354,7 +356,8 @@ QWidget* MonitorPanelWindow::buildPid()
     chartColumn->addWidget(m_pidCursor);
     auto* tools = new QHBoxLayout;
     tools->addStretch();
-    const auto tool = [this, box, tools](const char* name, const QString& text, void (MonitorPanelWindow::*slot)()) {
+    const auto tool = [this, box, tools](const char* name, const QString& text,
+                                         void (MonitorPanelWindow::*slot)()) {
         auto* a = new QAction(text, this);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
@@ -683,13 +686,14 @@ void MonitorPanelWindow::buildMenus()
         connect(a, &QAction::triggered, this, [this, n] { setupMeter(n); });
         m_actions[a->objectName()] = a;
     }
-    fill(QStringLiteral("&Monitor"), {QStringLiteral("OpenSetup"), QStringLiteral("SaveSetup"), QString(),
-                                      QStringLiteral("PrinterSetup"), QStringLiteral("PrintReport"), QString(),
-                                      QStringLiteral("Exit")});
+    fill(QStringLiteral("&Monitor"),
+         {QStringLiteral("OpenSetup"), QStringLiteral("SaveSetup"), QString(), QStringLiteral("PrinterSetup"),
+          QStringLiteral("PrintReport"), QString(), QStringLiteral("Exit")});
     fill(QStringLiteral("&Control"), {QStringLiteral("Start"), QStringLiteral("Stop"), QString(),
                                       QStringLiteral("DemoMode"), QStringLiteral("Keypad")});
     fill(QStringLiteral("&Setup"), {QStringLiteral("MeterTypeMonitor1"), QStringLiteral("MeterTypeMonitor2"),
-                                    QStringLiteral("MeterTypeMonitor3"), QStringLiteral("MeterTypeMonitor4")});
+                                    QStringLiteral("MeterTypeMonitor3"),
+                                    QStringLiteral("MeterTypeMonitor4")});
     fill(QStringLiteral("&Help"), {QStringLiteral("Help")});
     fill(QStringLiteral("&PID Operation"),
          {QStringLiteral("ClearPIDGraph"), QStringLiteral("CopyGraph"), QStringLiteral("PrintPIDGraph")});
@@ -760,13 +764,14 @@ void MonitorPanelWindow::updatePidCursor()
         return;
     }
     const double key = m_pidChart->cursorKey();
-    QString text = QDateTime::fromMSecsSinceEpoch(qRound64(key * 1000.0)).toString(QStringLiteral("hh:mm:ss"));
+    QString text =
+        QDateTime::fromMSecsSinceEpoch(qRound64(key * 1000.0)).toString(QStringLiteral("hh:mm:ss"));
     const QString names[] = {QStringLiteral("Reference"), QStringLiteral("Output")};
     for (int k = 1; k <= 2; ++k) {
         double value = 0.0;
+        const bool found = m_pidChart->drawnValueAt(k, key, &value);
         text += QStringLiteral("   ") + names[k - 1] + QStringLiteral(": ") +
-                (m_pidChart->drawnValueAt(k, key, &value) ? QString::number(value, 'f', 1) + QStringLiteral(" %")
-                                                          : QStringLiteral("-"));
+                (found ? QString::number(value, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-"));
     }
     m_pidCursor->setText(text);
 }

@@ -43,7 +43,8 @@ protected:
         const int points = 40;
         for (int i = 0; i <= points; ++i) {
             const double x = face.left() + face.width() * i / points;
-            const double y = face.center().y() - face.height() * 0.35 * std::sin(i * 0.35) * (0.5 + 0.5 * i / points);
+            const double y =
+                face.center().y() - face.height() * 0.35 * std::sin(i * 0.35) * (0.5 + 0.5 * i / points);
             if (i == 0)
                 trace.moveTo(x, y);
             else

@@ -13,7 +13,8 @@
 
 namespace kx {
 
-SignalScalingDialog::SignalScalingDialog(SignalScaling& scaling, SettingsStore& store, int slot, QWidget* parent)
+SignalScalingDialog::SignalScalingDialog(SignalScaling& scaling, SettingsStore& store, int slot,
+                                         QWidget* parent)
     : QDialog(parent), m_scaling(scaling), m_store(store), m_slot(slot), m_maximum(new QLineEdit(this)),
       m_active(new QCheckBox(QStringLiteral("Active"), this)), m_comment(new QLabel(this))
 {
