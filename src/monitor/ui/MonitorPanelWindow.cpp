@@ -315,6 +315,7 @@ QWidget* MonitorPanelWindow::buildPid()
         swatch->setFixedSize(22, 14);
         swatch->setAutoDefault(false);
         swatch->setToolTip(shapeHints[k]);
+        swatch->setAccessibleName(shapeHints[k]);
         swatch->setStyleSheet(QStringLiteral("background:%1").arg(m_pidColours[std::size_t(k)].name()));
         connect(swatch, &QPushButton::clicked, this, [this, k] { choosePidColour(k + 1); });
         m_pidSwatches[std::size_t(k)] = swatch;

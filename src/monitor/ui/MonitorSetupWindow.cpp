@@ -111,6 +111,7 @@ MonitorSetupWindow::MonitorSetupWindow(QWidget* parent)
     m_chartSample->setFixedSize(22, 14);
     m_chartSample->setFrameShape(QFrame::Box);
     m_chartSample->setAutoFillBackground(true);
+    m_chartSample->setAccessibleName(QStringLiteral("Chart colour sample"));
     connect(m_chartColour, &QComboBox::currentIndexChanged, this, &MonitorSetupWindow::showChartColour);
     auto* chartRow = new QHBoxLayout;
     chartRow->addWidget(m_chartColour, 1);
