@@ -19,7 +19,8 @@ struct TrendShell : ShellFixture
     std::unique_ptr<DriveWiring> drives;
     std::unique_ptr<TrendWiring> trend;
 
-    explicit TrendShell(const QList<int>& stations = {1})
+    // stations: the simulated drives on the line (more than one for a network).
+    explicit TrendShell(QList<int> stations = {1})
     {
         build();
         SimOptions options;

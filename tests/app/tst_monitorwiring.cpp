@@ -17,6 +17,7 @@
 #include "monitor/MonitorPoller.h"
 #include "monitor/MonitorSettings.h"
 #include "services/SettingsStore.h"
+#include "trend/SignalScaling.h"
 #include "widgets/AngularGauge.h"
 #include "widgets/Knob.h"
 #include "widgets/LedBar.h"
@@ -26,12 +27,16 @@
 #include "sim/SimulatedDrive.h"
 #include "trend/PollOwner.h"
 #include "trend/TrendAcquisition.h"
+#include "trend/ui/StripChart.h"
 #include "trend/ui/TrendRecorderWindow.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/ToolBarLayout.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -53,7 +58,7 @@ struct MonitorShell : TrendShell
 {
     std::unique_ptr<MonitorWiring> monitoring;
 
-    explicit MonitorShell(const QList<int>& stations = {1}) : TrendShell(stations)
+    explicit MonitorShell(QList<int> stations = {1}) : TrendShell(stations)
     {
         monitoring = std::make_unique<MonitorWiring>(*main, context, *link, *drives, *trend, nullptr);
         link->link().settings().portIndex = 0; // the simulated drive sits on Com1
@@ -125,6 +130,12 @@ private Q_SLOTS:
     void keypadAndDiagnosticsListTheScannedNodes();
     void unscannedNetworkIsOfferedAScan();
     void keypadKeepsItsToolBarArrangement();
+    void monitorScalingSetsTheGaugeRange();
+    void pidGraphToolsFollowPolling();
+    void meterSetupSamplesSelectAndShowColour();
+    void menusHoldTheCommands();
+    void nodeListsOfTheNetwork_data();
+    void nodeListsOfTheNetwork();
 };
 
 void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
@@ -514,6 +525,251 @@ void TestMonitorWiring::keypadKeepsItsToolBarArrangement()
     shell.main->run(MainCommand::Keypad);
     QCOMPARE(host->toolBarArea(bar), Qt::LeftToolBarArea);
     QVERIFY(bar->isVisibleTo(host));
+}
+
+namespace {
+// Output frequency on monitor 1 with the PID function of the drive on and a running motor at 30 Hz.
+void pidDriveAt30Hz(MonitorShell& shell)
+{
+    shell.drive().writeRegister(DriveRegister::Command, CommandWord::ProgramMode);
+    shell.drive().writeRegister(DriveRegister::PidFunction, 3);
+    shell.drive().writeRegister(DriveRegister::Command, CommandWord::DriveMode);
+    shell.drive().writeRegister(DriveRegister::Reference, 15000);
+    shell.drive().writeRegister(DriveRegister::Command, CommandWord::Run);
+}
+
+void chooseSignal(QWidget& w, int monitor, int index)
+{
+    auto* box = child<QComboBox>(w, qPrintable(QStringLiteral("MonSig%1").arg(monitor)));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+} // namespace
+
+void TestMonitorWiring::monitorScalingSetsTheGaugeRange()
+{
+    MonitorShell shell;
+    QString maximum = QStringLiteral("100");
+    bool active = true;
+    shell.scripts[QStringLiteral("TSCALE")] = [&](QDialog& d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("Monitor Signal 1 Scaling"));
+        child<QLineEdit>(d, "MaxL")->setText(maximum);
+        child<QCheckBox>(d, "CB1")->setChecked(active);
+        if (active)
+            screenshot(d, QStringLiteral("kx-monitor-scaling.png"));
+        child<QPushButton>(d, "Accept")->click();
+    };
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(d);
+        chooseSignal(w, 1, 2); // output frequency: 0..60 Hz before any scaling
+        auto* angular = child<AngularGauge>(w, "ANGULAR1");
+        QCOMPARE(angular->maximum(), 60.0);
+        const double other = child<LinearGauge>(w, "SLIDING2")->span();
+        child<QPushButton>(w, "Scale01")->click();
+        QCOMPARE(angular->minimum(), 0.0);
+        QCOMPARE(angular->maximum(), 100.0);
+        QCOMPARE(child<LinearGauge>(w, "LINEAR1")->maximum(), 100.0);
+        QCOMPARE(child<LinearGauge>(w, "SLIDING1")->span(), 200.0);
+        QCOMPARE(child<LinearGauge>(w, "SLIDING2")->span(), other); // the other monitors keep their own
+        // Polling keeps the custom range against the drive's 60 Hz.
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return angular->value() > 29.0; }, 10000));
+        QCOMPARE(angular->maximum(), 100.0);
+        QVERIFY(qAbs(child<LedBar>(w, "LEDBAR1")->percent() - 30.0) < 0.5);
+        // Switched off while polling: the drive's range comes back at once.
+        active = false;
+        maximum = QStringLiteral("250");
+        child<QPushButton>(w, "Scale01")->click();
+        QCOMPARE(angular->maximum(), 60.0);
+        QCOMPARE(child<LinearGauge>(w, "SLIDING1")->span(), 120.0);
+        child<QAction>(w, "Stop")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
+    };
+    pidDriveAt30Hz(shell);
+    shell.main->run(MainCommand::Monitor);
+    QCOMPARE(shell.modals.count(QStringLiteral("TSCALE")), 2);
+    const QString stored =
+        shell.settings.readString(SignalScaling::key(), QStringLiteral("SCALE"), QStringLiteral("MSCALE1"), QString());
+    QCOMPARE(stored, QStringLiteral("250.00"));
+}
+
+void TestMonitorWiring::pidGraphToolsFollowPolling()
+{
+    MonitorShell shell;
+    pidDriveAt30Hz(shell);
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(d);
+        chooseSignal(w, 1, 2);
+        auto* clear = child<QAction>(w, "ClearPIDGraph");
+        auto* chart = child<StripChart>(w, "PIDCHART");
+        auto* shape = child<QPushButton>(w, "Sig1Color");
+        QVERIFY(clear->isEnabled());
+        QVERIFY(!child<QCheckBox>(w, "PID_ON")->isEnabled()); // until the drive says its PID function is on
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(child<QCheckBox>(w, "PID_ON")->isEnabled());
+        QVERIFY(!clear->isEnabled());
+        QVERIFY(!shape->isEnabled());
+        auto* output = child<QLabel>(w, "PIDOUT");
+        QVERIFY(QTest::qWaitFor([&] { return output->text() == QLatin1String("50.0 %"); }, 10000));
+        // No colour dialog and no cursor while polling.
+        shell.prompt.queueColour(0xff00aa00u);
+        w.choosePidColour(1);
+        QCOMPARE(chart->graph(0)->pen().color(), QColor(Qt::blue));
+        const QPoint middle = chart->axisRect()->rect().center();
+        QTest::mouseClick(chart, Qt::LeftButton, {}, middle);
+        QCOMPARE(chart->mouseMode(), StripChart::MouseMode::Plot);
+        child<QAction>(w, "Stop")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
+        QVERIFY(clear->isEnabled());
+        QVERIFY(shape->isEnabled());
+
+        // The colour shapes recolour the two traces.
+        shape->click();
+        QCOMPARE(chart->graph(0)->pen().color(), QColor(0, 0xaa, 0));
+        shell.prompt.queueColour(0xffaa00aau);
+        child<QPushButton>(w, "Sig2Color")->click();
+        QCOMPARE(chart->graph(1)->pen().color(), QColor(0xaa, 0, 0xaa));
+        child<QPushButton>(w, "Sig2Color")->click(); // cancelled: unchanged
+        QCOMPARE(chart->graph(1)->pen().color(), QColor(0xaa, 0, 0xaa));
+
+        // A click on the chart shows the cursor with both traces' values at it.
+        QTest::mouseClick(chart, Qt::LeftButton, {}, middle);
+        QCOMPARE(chart->mouseMode(), StripChart::MouseMode::Cursor);
+        const QString readout = child<QLabel>(w, "PIDCURSOR")->text();
+        QVERIFY2(readout.contains(QLatin1String("Reference: 50.0 %")), qPrintable(readout));
+        QVERIFY2(readout.contains(QLatin1String("Output: 50.0 %")), qPrintable(readout));
+        QTest::qWait(50); // the chart's queued redraw
+        screenshot(w, QStringLiteral("kx-monitor-pid-cursor.png"));
+
+        QGuiApplication::clipboard()->clear();
+        child<QAction>(w, "CopyGraph")->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QVERIFY(!copied.isNull());
+        QCOMPARE(copied.size(), chart->size());
+
+        QVERIFY(chart->rowCount() > 0);
+        clear->trigger();
+        QCOMPARE(chart->rowCount(), 0);
+        QVERIFY(!child<QLabel>(w, "PIDCURSOR")->text().contains(QLatin1String("50.0")));
+    };
+    shell.main->run(MainCommand::Monitor);
+}
+
+void TestMonitorWiring::meterSetupSamplesSelectAndShowColour()
+{
+    MonitorShell shell;
+    shell.scripts[QStringLiteral("TSETMONI")] = [&](QDialog& d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("Monitor Setup"));
+        QVERIFY(child<QRadioButton>(d, "METER0")->isChecked());
+        QTest::mouseClick(child<QWidget>(d, "SAMPLE2"), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>(d, "METER2")->isChecked());
+        QTest::mouseClick(child<QWidget>(d, "SAMPLE4"), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>(d, "METER4")->isChecked());
+        auto* shape = child<QWidget>(d, "Sig1Color");
+        QCOMPARE(shape->palette().color(QPalette::Window), QColor(Qt::black));
+        child<QComboBox>(d, "SIGCOLORBOX")->setCurrentIndex(2);
+        QCOMPARE(shape->palette().color(QPalette::Window), QColor(Qt::blue));
+        screenshot(d, QStringLiteral("kx-monitor-setup.png"));
+        d.accept();
+    };
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        static_cast<MonitorPanelWindow&>(d).setupMeter(2);
+        QCOMPARE(child<StripChart>(d, "CHART3")->graph(0)->pen().color(), QColor(Qt::blue));
+    };
+    shell.main->run(MainCommand::Monitor);
+    const auto read = [&](const char* name) {
+        return shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QLatin1String(name), -1);
+    };
+    QCOMPARE(read("MONITORMTR3"), 4);
+    QCOMPARE(read("MONITORSIGC3"), 2);
+}
+
+void TestMonitorWiring::menusHoldTheCommands()
+{
+    MonitorShell shell;
+    shell.scripts[QStringLiteral("TSETMONI")] = [&](QDialog& d) {
+        child<QRadioButton>(d, "METER1")->setChecked(true);
+        d.accept();
+    };
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto* bar = child<QMenuBar>(d, "MonitorMenu");
+        QStringList titles;
+        QMap<QString, QStringList> items;
+        for (QAction* menu : bar->actions()) {
+            titles << menu->text();
+            for (QAction* a : menu->menu()->actions())
+                if (!a->isSeparator())
+                    items[menu->text()] << a->text();
+        }
+        QCOMPARE(titles, (QStringList{QStringLiteral("&Monitor"), QStringLiteral("&Control"),
+                                      QStringLiteral("&Setup"), QStringLiteral("&Help"),
+                                      QStringLiteral("&PID Operation"), QStringLiteral("&Network")}));
+        QCOMPARE(items[QStringLiteral("&Setup")],
+                 (QStringList{QStringLiteral("Meter Type Monitor 1"), QStringLiteral("Meter Type Monitor 2"),
+                              QStringLiteral("Meter Type Monitor 3"),
+                              QStringLiteral("Meter Type Monitor 4")}));
+        QVERIFY(items[QStringLiteral("&Control")].contains(QStringLiteral("Start")));
+        QVERIFY(items[QStringLiteral("&PID Operation")].contains(QStringLiteral("Copy graph to clipboard")));
+        QVERIFY(items[QStringLiteral("&Network")].contains(QStringLiteral("Scan Network")));
+        child<QAction>(d, "MeterTypeMonitor4")->trigger();
+        QCOMPARE(static_cast<MonitorPanelWindow&>(d).settings().meters[3].type, 1);
+    };
+    shell.main->run(MainCommand::Monitor);
+    QCOMPARE(shell.modals, (QStringList{QStringLiteral("TMoni"), QStringLiteral("TSETMONI")}));
+}
+
+void TestMonitorWiring::nodeListsOfTheNetwork_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<bool>("scanFirst");
+    QTest::addColumn<int>("answer"); // to the scan question; -1: not asked
+    QTest::addColumn<QStringList>("entries");
+    const QStringList found{QStringLiteral("Node 01"), QStringLiteral("Node 03")};
+    const QStringList none{QStringLiteral("No Network")};
+    QTest::newRow("scanned network") << true << true << -1 << found;
+    QTest::newRow("unscanned, Yes scans") << true << false << int(PromptAnswer::Yes) << found;
+    QTest::newRow("unscanned, No") << true << false << int(PromptAnswer::No) << none;
+    QTest::newRow("single drive") << false << false << -1 << none;
+}
+
+void TestMonitorWiring::nodeListsOfTheNetwork()
+{
+    QFETCH(bool, network);
+    QFETCH(bool, scanFirst);
+    QFETCH(int, answer);
+    QFETCH(QStringList, entries);
+    MonitorShell shell({1, 3});
+    DriveLink& link = shell.link->link();
+    if (network)
+        shell.goNetwork(scanFirst, 4);
+    QCOMPARE(link.networkScanned(), scanFirst);
+    // A scan on Yes runs the Drive Network window to its end.
+    shell.scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) {
+        QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+    };
+    if (answer >= 0)
+        shell.prompt.queueAnswer(PromptAnswer(answer));
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(d);
+        for (int n = 1; n <= 5; ++n) {
+            auto* box = child<QComboBox>(w, qPrintable(QStringLiteral("NODE%1").arg(n)));
+            QStringList shown;
+            for (int i = 0; i < box->count(); ++i)
+                shown << box->itemText(i);
+            QCOMPARE(shown, entries);
+            QCOMPARE(box->isEnabled(), entries.size() > 1 || entries.first() != QLatin1String("No Network"));
+        }
+        if (entries.contains(QStringLiteral("Node 03"))) {
+            auto* pid = child<QComboBox>(w, "NODE5");
+            pid->setCurrentIndex(1);
+            emit pid->activated(1);
+            QCOMPARE(w.poller().pidNode, 3);
+        }
+    };
+    shell.main->run(MainCommand::Monitor);
+    const bool asked = shell.prompt.texts().contains(
+        QStringLiteral("Network has not been scanned !, would you like to scan it now?"));
+    QCOMPARE(asked, answer >= 0);
 }
 
 QTEST_MAIN(TestMonitorWiring)

@@ -6,6 +6,7 @@
 #include "services/SafeSave.h"
 #include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
+#include "trend/SignalScaling.h"
 #include "trend/SampleRate.h"
 #include "trend/TimeSpan.h"
 #include "trend/TrendConversion.h"
@@ -55,6 +56,9 @@ private Q_SLOTS:
     void triggerGate_data();
     void triggerGate();
     void sampleRateFactors();
+    void signalScalingSlotsLoadAndStore();
+    void signalScalingLimits_data();
+    void signalScalingLimits();
 
     void cycleReadsActiveChannelsInOrder();
     void oneChannelOnlyReadsOneRegister();
@@ -824,6 +828,57 @@ void TestTrend::playbackReferences()
     QCOMPARE(TrendPlayback::value(list.at(13), 0.4), 0.0);
     QCOMPARE(TrendPlayback::value(list.at(13), 1.0), 1.0);
     QCOMPARE(TrendPlayback::value(list.at(4), 0.4), 0.4);
+}
+
+void TestTrend::signalScalingSlotsLoadAndStore()
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
+    const QString section = QStringLiteral("SCALE");
+    store.writeString(SignalScaling::key(), section, QStringLiteral("MSCALE2"), QStringLiteral("250.5"));
+    store.writeString(SignalScaling::key(), section, QStringLiteral("MSCALE3"), QStringLiteral("fast"));
+    store.writeString(SignalScaling::key(), section, QStringLiteral("MSCALE4"), QStringLiteral("9000"));
+    store.writeString(SignalScaling::key(), section, QStringLiteral("OSCALE1"), QStringLiteral("80"));
+    SignalScaling s;
+    s.load(store);
+    QCOMPARE(s.monitorMaximum[0], 100.0); // absent: the default "100.0"
+    QCOMPARE(s.monitorMaximum[1], 250.5);
+    QCOMPARE(s.monitorMaximum[2], 100.0); // not a number: left as it was
+    QCOMPARE(s.monitorMaximum[3], 2000.0);
+    QCOMPARE(s.trendMaximum[0], 80.0);
+    QVERIFY(!s.monitorScaling(2).active); // flags are never loaded
+
+    s.acceptMonitor(store, 5, QStringLiteral("42.00"), true);
+    QCOMPARE(store.readString(SignalScaling::key(), section, QStringLiteral("MSCALE5"), QString()),
+             QStringLiteral("42.00"));
+    const ChannelScaling c = s.monitorScaling(5);
+    QVERIFY(c.active);
+    QCOMPARE(c.maximum, 42.0);
+    QVERIFY(!store.contains(SignalScaling::key(), section, QStringLiteral("MSCALE_ACTIVE5")));
+    SignalScaling again;
+    again.load(store);
+    QCOMPARE(again.monitorMaximum[4], 42.0);
+    QVERIFY(!again.monitorActive[4]);
+}
+
+void TestTrend::signalScalingLimits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("above 2000") << QStringLiteral("3000") << QStringLiteral("2000.00");
+    QTest::newRow("2000 stays") << QStringLiteral("2000") << QStringLiteral("2000.00");
+    QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("1.00");
+    QTest::newRow("negative") << QStringLiteral("-4") << QStringLiteral("1.00");
+    QTest::newRow("not a number") << QStringLiteral("..") << QStringLiteral("1.00");
+    QTest::newRow("fraction") << QStringLiteral("0.5") << QStringLiteral("0.50");
+    QTest::newRow("rounded to 2 decimals") << QStringLiteral("12.346") << QStringLiteral("12.35");
+}
+
+void TestTrend::signalScalingLimits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    QCOMPARE(SignalScaling::text(SignalScaling::limit(SignalScaling::parse(typed))), left);
 }
 
 QTEST_GUILESS_MAIN(TestTrend)

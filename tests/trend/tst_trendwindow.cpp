@@ -4,12 +4,14 @@
 #include "report/ReportWriters.h"
 #include "services/SafeSave.h"
 #include "services/SettingsStore.h"
+#include "trend/SignalScaling.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendReport.h"
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
 #include "trend/ui/TrendRecorderWindow.h"
+#include "trend/ui/SignalScalingDialog.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void unsavedRecordingIsOfferedBeforeTheNext();
     void signalColorsDialogChangesAtOnce();
     void customSampleRateFromItsDialog();
+    void signalScalingDialogKeysLimitsAndAccept();
     void playbackNavigation();
     void realValuesQuestionClearsOnYes();
     void networkNodeSelectors();
@@ -426,6 +429,53 @@ void TestTrendWindow::customSampleRateFromItsDialog()
     };
     rig.action(QStringLiteral("CustRate"))->trigger();
     QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 1);
+}
+
+void TestTrendWindow::signalScalingDialogKeysLimitsAndAccept()
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
+    SignalScaling scaling;
+    scaling.monitorMaximum[2] = 60.0;
+    const QString stored = QStringLiteral("MSCALE3");
+    {
+        SignalScalingDialog dialog(scaling, store, 3);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Monitor Signal 3 Scaling"));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Comment"))->text(), QString());
+        auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("MaxL"));
+        auto* active = dialog.findChild<QCheckBox*>(QStringLiteral("CB1"));
+        QCOMPARE(box->text(), QStringLiteral("60.00"));
+        QVERIFY(!active->isChecked());
+        box->setFocus();
+        box->clear();
+        // Letters and '-' are refused; Enter rewrites the box and does not close the dialog.
+        QTest::keyClicks(box, QStringLiteral("3a-000"));
+        QCOMPARE(box->text(), QStringLiteral("3000"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(box->text(), QStringLiteral("3000.00"));
+        active->setFocus(); // leaving the box holds it to 2000
+        QCOMPARE(box->text(), QStringLiteral("2000.00"));
+        active->setChecked(true);
+        // Cancel changes nothing.
+        dialog.findChild<QPushButton*>(QStringLiteral("Cancel"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(scaling.monitorMaximum[2], 60.0);
+        QVERIFY(!scaling.monitorActive[2]);
+        QVERIFY(!store.contains(SignalScaling::key(), QStringLiteral("SCALE"), stored));
+    }
+    SignalScalingDialog dialog(scaling, store, 3);
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("MaxL"));
+    box->setText(QStringLiteral("0")); // Accept leaves the box first: 0 becomes 1
+    dialog.findChild<QCheckBox*>(QStringLiteral("CB1"))->setChecked(true);
+    dialog.findChild<QPushButton*>(QStringLiteral("Accept"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(scaling.monitorMaximum[2], 1.0);
+    QVERIFY(scaling.monitorActive[2]);
+    QCOMPARE(store.readString(SignalScaling::key(), QStringLiteral("SCALE"), stored, QString()),
+             QStringLiteral("1.00"));
 }
 
 void TestTrendWindow::playbackNavigation()

@@ -14,6 +14,7 @@
 #include "services/PromptService.h"
 #include "trend/KeypadHost.h"
 #include "trend/PollOwner.h"
+#include "trend/ui/SignalScalingDialog.h"
 #include "trend/ui/StripChart.h"
 #include "widgets/AngularGauge.h"
 #include "widgets/Knob.h"
@@ -23,12 +24,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
@@ -36,6 +40,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kx {
@@ -43,13 +48,20 @@ namespace kx {
 namespace {
 
 const QColor kDigitalColours[] = {QColor(0, 230, 60), Qt::red, QColor(60, 120, 255), Qt::yellow, QColor(0, 230, 60)};
-const QColor kChartColours[] = {Qt::black, Qt::red, Qt::blue, QColor(200, 170, 0), QColor(0, 200, 60)};
 const QColor kBandColours[] = {QColor(0, 170, 60), QColor(230, 190, 0), QColor(210, 30, 30)};
 const QString kFilter = QStringLiteral("KX300 Monitor Files (*.KXM)");
 
 double nowKey()
 {
     return QDateTime::currentMSecsSinceEpoch() / 1000.0;
+}
+
+// The panel's charts are narrow: whole seconds and fewer ticks keep the time labels apart.
+void compactTimeAxis(StripChart& chart)
+{
+    auto ticker = qSharedPointerCast<QCPAxisTickerDateTime>(chart.xAxis->ticker());
+    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
+    ticker->setTickCount(2);
 }
 
 } // namespace
@@ -120,6 +132,10 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
         grid->addWidget(buildMonitor(n), n / 2, n % 2);
     layout->addLayout(grid, 1);
     layout->addWidget(buildPid());
+    buildMenus();
+    m_scaling.load(m_store);
+    for (int n = 0; n < kPanelMonitors; ++n)
+        m_poller->scaling[std::size_t(n)] = m_scaling.monitorScaling(n + 1);
 }
 
 MonitorPanelWindow::~MonitorPanelWindow() = default;
@@ -202,6 +218,7 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     m.chart->setObjectName(QStringLiteral("CHART%1").arg(n + 1));
     m.chart->setChannel(1, true, QString());
     m.chart->setLegendShown(false);
+    compactTimeAxis(*m.chart);
     for (QWidget* w : {static_cast<QWidget*>(m.angular), static_cast<QWidget*>(m.linear),
                        static_cast<QWidget*>(m.sliding), digital, static_cast<QWidget*>(m.chart)}) {
         m.meters->addWidget(w);
@@ -209,19 +226,32 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
             w->installEventFilter(this);
     }
     v->addWidget(m.meters, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m.scale = new QPushButton(QStringLiteral("Scaling"), box);
+    m.scale->setObjectName(QStringLiteral("Scale%1").arg(n + 1, 2, 10, QLatin1Char('0')));
+    m.scale->setAutoDefault(false);
+    connect(m.scale, &QPushButton::clicked, this, [this, n] { scaleMonitor(n); });
+    buttons->addWidget(m.scale);
     m.reset = new QPushButton(QStringLiteral("Reset max pointer"), box);
     m.reset->setObjectName(QStringLiteral("RESET%1").arg(n + 1));
     m.reset->setAutoDefault(false);
     connect(m.reset, &QPushButton::clicked, this, [this, n] { m_monitors[std::size_t(n)].angular->resetMaxPointer(); });
-    v->addWidget(m.reset, 0, Qt::AlignRight);
+    buttons->addWidget(m.reset);
+    v->addLayout(buttons);
     return box;
 }
 
 QWidget* MonitorPanelWindow::buildPid()
 {
-    m_pidArea = new QGroupBox(QStringLiteral("PID Operation"), this);
-    m_pidArea->setObjectName(QStringLiteral("PIDAREA"));
-    auto* h = new QHBoxLayout(m_pidArea);
+    auto* box = new QGroupBox(QStringLiteral("PID Operation"), this);
+    box->setObjectName(QStringLiteral("PIDAREA"));
+    auto* h = new QHBoxLayout(box);
+    // The knobs and the switch follow the drive's PID function; node, chart and its tools stay usable.
+    m_pidArea = new QWidget(box);
+    m_pidArea->setObjectName(QStringLiteral("PIDCONTROLS"));
+    auto* controls = new QHBoxLayout(m_pidArea);
+    controls->setContentsMargins(0, 0, 0, 0);
     const char* knobs[] = {"PKNOB", "IKNOB", "DKNOB"};
     const char* labels[] = {"PGAIN_LBL", "ITIME_LBL", "DTIME_LBL"};
     const QString titles[] = {QStringLiteral("P gain"), QStringLiteral("I time"), QStringLiteral("D time")};
@@ -258,33 +288,91 @@ QWidget* MonitorPanelWindow::buildPid()
         button(QStringLiteral("Set"), [this, k] { m_poller->markPidWrite(k); })
             ->setObjectName(QStringLiteral("SET%1").arg(k + 1));
         col->addLayout(row);
-        h->addLayout(col);
+        controls->addLayout(col);
     }
-    auto* side = new QVBoxLayout;
     m_pidOn = new QCheckBox(QStringLiteral("PID graph"), m_pidArea);
     m_pidOn->setObjectName(QStringLiteral("PID_ON"));
     m_pidOn->setChecked(true);
     connect(m_pidOn, &QCheckBox::toggled, this, [this](bool on) { m_poller->pidOn = on; });
-    side->addWidget(m_pidOn);
-    for (int i = 0; i < 2; ++i) {
-        m_pidValues[std::size_t(i)] = new QLabel(QStringLiteral("-"), m_pidArea);
-        m_pidValues[std::size_t(i)]->setObjectName(i == 0 ? QStringLiteral("PIDREF") : QStringLiteral("PIDOUT"));
-        side->addWidget(new QLabel(i == 0 ? QStringLiteral("Frequency reference") : QStringLiteral("Output frequency"),
-                                   m_pidArea));
-        side->addWidget(m_pidValues[std::size_t(i)]);
+    controls->addWidget(m_pidOn, 0, Qt::AlignTop);
+    h->addWidget(m_pidArea);
+
+    auto* side = new QVBoxLayout;
+    m_pidNode = new QComboBox(box);
+    m_pidNode->setObjectName(QStringLiteral("NODE5"));
+    connect(m_pidNode, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { m_poller->pidNode = m_pidNode->itemData(index).toInt(); });
+    side->addWidget(m_pidNode);
+    const QString channelNames[] = {QStringLiteral("Frequency reference"),
+                                    QStringLiteral("Output frequency")};
+    const QString shapeHints[] = {QStringLiteral("Click here to change the frequency reference color"),
+                                  QStringLiteral("Click here to change the output frequency color"),
+                                  QStringLiteral("Click here to change the cursor color")};
+    m_pidColours = {QColor(Qt::blue), QColor(Qt::red), QColor(0, 150, 60)};
+    for (int k = 0; k < 3; ++k) {
+        auto* swatch = new QPushButton(box);
+        swatch->setObjectName(QStringLiteral("Sig%1Color").arg(k + 1));
+        swatch->setFixedSize(22, 14);
+        swatch->setAutoDefault(false);
+        swatch->setToolTip(shapeHints[k]);
+        swatch->setAccessibleName(shapeHints[k]);
+        swatch->setStyleSheet(QStringLiteral("background:%1").arg(m_pidColours[std::size_t(k)].name()));
+        connect(swatch, &QPushButton::clicked, this, [this, k] { choosePidColour(k + 1); });
+        m_pidSwatches[std::size_t(k)] = swatch;
+        auto* row = new QHBoxLayout;
+        row->addWidget(swatch);
+        if (k < 2) {
+            m_pidValues[std::size_t(k)] = new QLabel(QStringLiteral("-"), box);
+            m_pidValues[std::size_t(k)]->setObjectName(k == 0 ? QStringLiteral("PIDREF")
+                                                              : QStringLiteral("PIDOUT"));
+            auto* text = new QVBoxLayout;
+            text->addWidget(new QLabel(channelNames[k], box));
+            text->addWidget(m_pidValues[std::size_t(k)]);
+            row->addLayout(text, 1);
+        } else {
+            row->addWidget(new QLabel(QStringLiteral("Cursor"), box), 1);
+        }
+        side->addLayout(row);
     }
     side->addStretch();
     h->addLayout(side);
-    m_pidChart = new StripChart(m_pidArea);
+
+    auto* chartColumn = new QVBoxLayout;
+    m_pidChart = new StripChart(box);
     m_pidChart->setObjectName(QStringLiteral("PIDCHART"));
     m_pidChart->setToolTip(QStringLiteral("PID Chart"));
-    m_pidChart->setChannel(1, true, QStringLiteral("Frequency reference"));
-    m_pidChart->setChannel(2, true, QStringLiteral("Output frequency"));
+    m_pidChart->setChannel(1, true, channelNames[0]);
+    m_pidChart->setChannel(2, true, channelNames[1]);
+    m_pidChart->setChannelColour(1, m_pidColours[0]);
+    m_pidChart->setChannelColour(2, m_pidColours[1]);
+    m_pidChart->setCursorColour(m_pidColours[2]);
     m_pidChart->setYRange(0, 100);
     m_pidChart->setMinimumSize(320, 150);
-    h->addWidget(m_pidChart, 1);
+    compactTimeAxis(*m_pidChart);
+    connect(m_pidChart, &StripChart::clickedForMode, this, &MonitorPanelWindow::pidChartClicked);
+    connect(m_pidChart, &StripChart::cursorChanged, this, &MonitorPanelWindow::updatePidCursor);
+    chartColumn->addWidget(m_pidChart, 1);
+    m_pidCursor = new QLabel(box);
+    m_pidCursor->setObjectName(QStringLiteral("PIDCURSOR"));
+    chartColumn->addWidget(m_pidCursor);
+    auto* tools = new QHBoxLayout;
+    tools->addStretch();
+    const auto tool = [this, box, tools](const char* name, const QString& text,
+                                         void (MonitorPanelWindow::*slot)()) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        m_actions[a->objectName()] = a;
+        auto* b = new QToolButton(box);
+        b->setDefaultAction(a);
+        tools->addWidget(b);
+    };
+    tool("ClearPIDGraph", QStringLiteral("Clear PID graph"), &MonitorPanelWindow::clearPidGraph);
+    tool("CopyGraph", QStringLiteral("Copy graph to clipboard"), &MonitorPanelWindow::copyPidGraph);
+    chartColumn->addLayout(tools);
+    h->addLayout(chartColumn, 1);
     m_pidArea->setEnabled(false);
-    return m_pidArea;
+    return box;
 }
 
 void MonitorPanelWindow::setKeypad(KeypadHost* keypad)
@@ -336,6 +424,8 @@ void MonitorPanelWindow::fillNodes()
         m.node->setEnabled(fillNodeList(*m.node, m_link, m_nodes));
         m_poller->node[std::size_t(n)] = m.node->currentData().toInt();
     }
+    m_pidNode->setEnabled(fillNodeList(*m_pidNode, m_link, m_nodes));
+    m_poller->pidNode = m_pidNode->currentData().toInt();
 }
 
 void MonitorPanelWindow::applyMeter(int n)
@@ -347,7 +437,7 @@ void MonitorPanelWindow::applyMeter(int n)
     const QColor digital = kDigitalColours[std::clamp(s.digitalColour, 0, 4)];
     m.digital->setSegmentColour(digital);
     m.bar->setColour(digital);
-    m.chart->setChannelColour(1, kChartColours[std::clamp(s.chartColour, 0, 4)]);
+    m.chart->setChannelColour(1, MonitorSetupWindow::chartColour(s.chartColour));
     m.chart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(s.timeSpan));
     m.chart->setToolTip(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(s.timeSpan));
     const MeterScale scale = m_poller->scaleOf(n);
@@ -411,6 +501,8 @@ void MonitorPanelWindow::startPolling()
             applyMeter(n);
         m_pidChart->clearData();
         m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
+        m_pidChart->setMouseMode(StripChart::MouseMode::Plot);
+        m_pidCursor->clear();
     }
     updateCommands();
 }
@@ -439,6 +531,9 @@ void MonitorPanelWindow::updateCommands()
     const bool network = m_link.settings().isNetwork() && m_link.Online();
     m_actions[QStringLiteral("ScanNetwork")]->setEnabled(network);
     m_actions[QStringLiteral("ShowNetwork")]->setEnabled(network);
+    m_actions[QStringLiteral("ClearPIDGraph")]->setEnabled(!running);
+    for (QPushButton* swatch : m_pidSwatches)
+        swatch->setEnabled(!running);
 }
 
 void MonitorPanelWindow::showValue(int n, double value)
@@ -570,6 +665,116 @@ void MonitorPanelWindow::done(int result)
     m_owner.releaseToPoller();
     m_settings.storePidTimeSpan(m_store);
     QDialog::done(result);
+}
+
+void MonitorPanelWindow::buildMenus()
+{
+    auto* menus = new QMenuBar(this);
+    menus->setObjectName(QStringLiteral("MonitorMenu"));
+    // A listed command that the panel does not have is left out.
+    const auto fill = [this, menus](const QString& title, const QStringList& names) {
+        QMenu* menu = menus->addMenu(title);
+        for (const QString& name : names) {
+            if (name.isEmpty())
+                menu->addSeparator();
+            else if (const auto a = m_actions.find(name); a != m_actions.end())
+                menu->addAction(a->second);
+        }
+    };
+    for (int n = 0; n < kPanelMonitors; ++n) {
+        auto* a = new QAction(QStringLiteral("Meter Type Monitor %1").arg(n + 1), this);
+        a->setObjectName(QStringLiteral("MeterTypeMonitor%1").arg(n + 1));
+        connect(a, &QAction::triggered, this, [this, n] { setupMeter(n); });
+        m_actions[a->objectName()] = a;
+    }
+    fill(QStringLiteral("&Monitor"),
+         {QStringLiteral("OpenSetup"), QStringLiteral("SaveSetup"), QString(), QStringLiteral("PrinterSetup"),
+          QStringLiteral("PrintReport"), QString(), QStringLiteral("Exit")});
+    fill(QStringLiteral("&Control"), {QStringLiteral("Start"), QStringLiteral("Stop"), QString(),
+                                      QStringLiteral("DemoMode"), QStringLiteral("Keypad")});
+    fill(QStringLiteral("&Setup"), {QStringLiteral("MeterTypeMonitor1"), QStringLiteral("MeterTypeMonitor2"),
+                                    QStringLiteral("MeterTypeMonitor3"),
+                                    QStringLiteral("MeterTypeMonitor4")});
+    fill(QStringLiteral("&Help"), {QStringLiteral("Help")});
+    fill(QStringLiteral("&PID Operation"),
+         {QStringLiteral("ClearPIDGraph"), QStringLiteral("CopyGraph"), QStringLiteral("PrintPIDGraph")});
+    fill(QStringLiteral("&Network"), {QStringLiteral("ScanNetwork"), QStringLiteral("ShowNetwork")});
+    layout()->setMenuBar(menus);
+}
+
+void MonitorPanelWindow::scaleMonitor(int n)
+{
+    SignalScalingDialog dialog(m_scaling, m_store, n + 1, this);
+    if (runModal)
+        runModal(dialog);
+    else
+        dialog.exec();
+    if (dialog.result() != QDialog::Accepted)
+        return;
+    m_poller->scaling[std::size_t(n)] = m_scaling.monitorScaling(n + 1);
+    applyMeter(n);
+}
+
+void MonitorPanelWindow::clearPidGraph()
+{
+    m_pidChart->clearData();
+    m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
+    m_pidChart->refresh();
+    updatePidCursor();
+}
+
+void MonitorPanelWindow::copyPidGraph()
+{
+    QGuiApplication::clipboard()->setPixmap(m_pidChart->toPixmap());
+}
+
+void MonitorPanelWindow::choosePidColour(int k)
+{
+    if (m_poller->isRunning())
+        return;
+    QColor& colour = m_pidColours[std::size_t(k - 1)];
+    const std::optional<quint32> chosen = m_prompt.chooseColour(colour.rgb());
+    if (!chosen)
+        return;
+    colour = QColor::fromRgb(*chosen);
+    m_pidSwatches[std::size_t(k - 1)]->setStyleSheet(QStringLiteral("background:%1").arg(colour.name()));
+    if (k < 3)
+        m_pidChart->setChannelColour(k, colour);
+    else
+        m_pidChart->setCursorColour(colour);
+    m_pidChart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void MonitorPanelWindow::pidChartClicked(Qt::MouseButton button, double key)
+{
+    if (m_poller->isRunning())
+        return;
+    if (button == Qt::LeftButton) {
+        m_pidChart->setMouseMode(StripChart::MouseMode::Cursor);
+        m_pidChart->setCursorKey(key);
+    } else if (button == Qt::RightButton) {
+        m_pidChart->setMouseMode(StripChart::MouseMode::Plot);
+        updatePidCursor();
+    }
+}
+
+void MonitorPanelWindow::updatePidCursor()
+{
+    if (m_pidChart->mouseMode() != StripChart::MouseMode::Cursor) {
+        m_pidCursor->clear();
+        return;
+    }
+    const double key = m_pidChart->cursorKey();
+    QString text =
+        QDateTime::fromMSecsSinceEpoch(qRound64(key * 1000.0)).toString(QStringLiteral("hh:mm:ss"));
+    const QString names[] = {QStringLiteral("Reference"), QStringLiteral("Output")};
+    for (int k = 1; k <= 2; ++k) {
+        double value = 0.0;
+        const bool found = m_pidChart->drawnValueAt(k, key, &value);
+        text += QStringLiteral("   ") + names[k - 1] + QStringLiteral(": ") +
+                (found ? QString::number(value, 'f', 1) + QStringLiteral(" %") : QStringLiteral("-"));
+    }
+    m_pidCursor->setText(text);
 }
 
 } // namespace kx

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "monitor/MonitorSettings.h"
+#include "trend/SignalScaling.h"
 
 #include "editing/ui/ReportPrintout.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
@@ -57,7 +59,7 @@ public:
     std::function<void()> showNetwork;
     std::function<void(const QString&)> openHelp;
     std::function<QString()> projectName;
-    // Shows the meter setup window (tests replace it).
+    // Shows the meter setup and signal scaling windows (tests replace it).
     std::function<int(QDialog&)> runModal;
     // The printer dialogs and preview of the program.
     ReportPrinterHooks report;
@@ -66,6 +68,12 @@ public:
     // Meter n (0..3) shows type t with its colours, as the meter setup leaves it.
     void applyMeter(int monitor);
     void setupMeter(int monitor);
+    // "Scaling" of monitor n (0..3): the Signal Scaling dialog for its slot; the gauges follow at once.
+    void scaleMonitor(int monitor);
+    void clearPidGraph();
+    void copyPidGraph();
+    // Colour shape k (1..3): the reference trace, the output trace, the cursor.
+    void choosePidColour(int k);
     void startPolling();
     void stopPolling();
     void openSetup();
@@ -92,6 +100,7 @@ private:
         LedBar* bar = nullptr;
         StripChart* chart = nullptr;
         QPushButton* reset = nullptr;
+        QPushButton* scale = nullptr;
     };
 
     QWidget* buildMonitor(int n);
@@ -103,6 +112,9 @@ private:
     void pollingEnded();
     void demoTick();
     void updateCommands();
+    void buildMenus();
+    void pidChartClicked(Qt::MouseButton button, double key);
+    void updatePidCursor();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     DriveLink& m_link;
@@ -123,6 +135,11 @@ private:
     QCheckBox* m_pidOn = nullptr;
     QWidget* m_pidArea = nullptr;
     StripChart* m_pidChart = nullptr;
+    QComboBox* m_pidNode = nullptr;
+    std::array<QPushButton*, 3> m_pidSwatches{};
+    std::array<QColor, 3> m_pidColours;
+    QLabel* m_pidCursor = nullptr;
+    SignalScaling m_scaling;
     QTimer* m_demoTimer;
     int m_demoMonitor = 0;
     int m_flashBuilt = -1;

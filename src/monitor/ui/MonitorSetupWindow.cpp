@@ -1,15 +1,60 @@
 #include "monitor/ui/MonitorSetupWindow.h"
 
+#include "widgets/AngularGauge.h"
+#include "widgets/LinearGauge.h"
+#include "widgets/SevenSegmentDisplay.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kx {
+
+namespace {
+// The trending sample: a trace on a small chart face.
+class TrendSample : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF face = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.fillRect(face, Qt::white);
+        p.setPen(QColor(190, 190, 190));
+        p.drawRect(face);
+        QPainterPath trace;
+        const int points = 40;
+        for (int i = 0; i <= points; ++i) {
+            const double x = face.left() + face.width() * i / points;
+            const double y =
+                face.center().y() - face.height() * 0.35 * std::sin(i * 0.35) * (0.5 + 0.5 * i / points);
+            if (i == 0)
+                trace.moveTo(x, y);
+            else
+                trace.lineTo(x, y);
+        }
+        p.setPen(QPen(Qt::blue, 1.5));
+        p.drawPath(trace);
+    }
+};
+} // namespace
 
 MonitorSetupWindow::MonitorSetupWindow(QWidget* parent)
     : QDialog(parent), m_colour(new QComboBox(this)), m_chartColour(new QComboBox(this)),
@@ -19,15 +64,33 @@ MonitorSetupWindow::MonitorSetupWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Monitor Setup"));
     auto* layout = new QHBoxLayout(this);
     auto* types = new QGroupBox(QStringLiteral("Meter type"), this);
-    auto* tl = new QVBoxLayout(types);
+    auto* tl = new QGridLayout(types);
     const QStringList names{QStringLiteral("Angular Gauge"), QStringLiteral("Linear Gauge"),
                             QStringLiteral("Sliding Scale"), QStringLiteral("Digital Display"),
                             QStringLiteral("Trending")};
+    auto* angular = new AngularGauge(types);
+    angular->setRange(0, 100);
+    angular->setValue(60);
+    auto* linear = new LinearGauge(LinearGauge::Style::Bar, types);
+    linear->setRange(0, 100);
+    linear->setValue(60);
+    auto* sliding = new LinearGauge(LinearGauge::Style::SlidingScale, types);
+    sliding->setSpan(200);
+    sliding->setValue(60);
+    auto* digital = new SevenSegmentDisplay(4, types);
+    digital->setFixed(60.0, 1);
+    m_samples = {angular, linear, sliding, digital, new TrendSample(types)};
     for (int i = 0; i < 5; ++i) {
         auto* r = new QRadioButton(names[i], types);
         r->setObjectName(QStringLiteral("METER%1").arg(i));
         m_types[std::size_t(i)] = r;
-        tl->addWidget(r);
+        QWidget* sample = m_samples[std::size_t(i)];
+        sample->setObjectName(QStringLiteral("SAMPLE%1").arg(i));
+        sample->setFixedSize(i == 0 ? QSize(120, 96) : QSize(120, 52));
+        sample->setToolTip(names[i]);
+        sample->installEventFilter(this);
+        tl->addWidget(r, i, 0);
+        tl->addWidget(sample, i, 1);
     }
     layout->addWidget(types);
 
@@ -43,11 +106,22 @@ MonitorSetupWindow::MonitorSetupWindow(QWidget* parent)
     m_chartColour->setObjectName(QStringLiteral("SIGCOLORBOX"));
     m_chartColour->addItems({QStringLiteral("Black"), QStringLiteral("Red"), QStringLiteral("Blue"),
                              QStringLiteral("Yellow"), QStringLiteral("Lime")});
-    form->addRow(QStringLiteral("Chart colour"), m_chartColour);
+    m_chartSample = new QFrame(this);
+    m_chartSample->setObjectName(QStringLiteral("Sig1Color"));
+    m_chartSample->setFixedSize(22, 14);
+    m_chartSample->setFrameShape(QFrame::Box);
+    m_chartSample->setAutoFillBackground(true);
+    m_chartSample->setAccessibleName(QStringLiteral("Chart colour sample"));
+    connect(m_chartColour, &QComboBox::currentIndexChanged, this, &MonitorSetupWindow::showChartColour);
+    auto* chartRow = new QHBoxLayout;
+    chartRow->addWidget(m_chartColour, 1);
+    chartRow->addWidget(m_chartSample);
+    form->addRow(QStringLiteral("Chart colour"), chartRow);
     m_timeBase->setObjectName(QStringLiteral("TIMEBASE"));
     m_timeBase->addItems(MonitorSettings::timeSpans());
     form->addRow(QStringLiteral("Time span"), m_timeBase);
     right->addLayout(form);
+    showChartColour(0);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("&Accept"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("Accept"));
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Cancel"));
@@ -85,6 +159,30 @@ MeterSettings MonitorSetupWindow::settings() const
 void MonitorSetupWindow::accept()
 {
     QDialog::accept();
+}
+
+QColor MonitorSetupWindow::chartColour(int index)
+{
+    static const QColor kColours[] = {Qt::black, Qt::red, Qt::blue, QColor(200, 170, 0), QColor(0, 200, 60)};
+    return kColours[std::clamp(index, 0, 4)];
+}
+
+void MonitorSetupWindow::showChartColour(int index)
+{
+    QPalette palette = m_chartSample->palette();
+    palette.setColor(QPalette::Window, chartColour(index));
+    m_chartSample->setPalette(palette);
+}
+
+bool MonitorSetupWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 5; ++i) {
+            if (watched == m_samples[std::size_t(i)] && !m_types[std::size_t(i)]->isChecked())
+                m_types[std::size_t(i)]->setChecked(true);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kx

@@ -2,11 +2,13 @@
 
 #include "monitor/MonitorSettings.h"
 
+#include <QColor>
 #include <QDialog>
 
 #include <array>
 
 class QComboBox;
+class QFrame;
 class QRadioButton;
 
 namespace kx {
@@ -23,13 +25,23 @@ public:
     // The choices as shown; Accept keeps them, Cancel the meter type given to setSettings.
     MeterSettings settings() const;
 
+    // The strip chart's trace colour for a SIGCOLORBOX index (a clamped 4 is lime too).
+    static QColor chartColour(int index);
+
+protected:
+    // A click on a sample meter selects its type.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void accept() override;
+    void showChartColour(int index);
 
     std::array<QRadioButton*, 5> m_types{};
+    std::array<QWidget*, 5> m_samples{};
     QComboBox* m_colour;
     QComboBox* m_chartColour;
     QComboBox* m_timeBase;
+    QFrame* m_chartSample;
     MeterSettings m_given;
 };
 
