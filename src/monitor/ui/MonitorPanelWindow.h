@@ -1,8 +1,8 @@
 #pragma once
 
+#include "monitor/MonitorReport.h"
 #include "monitor/MonitorSettings.h"
-
-#include "editing/ui/ReportPrintout.h"
+#include "monitor/ui/ReadoutPrintout.h"
 
 #include <QDialog>
 
@@ -15,7 +15,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -72,7 +71,9 @@ public:
     void saveSetup();
     void toggleDemo();
     void printReport();
+    void printPidGraph();
     void setupPrinter();
+    bool previewOpen() const { return m_printout.previewOpen(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -126,8 +127,8 @@ private:
     QTimer* m_demoTimer;
     int m_demoMonitor = 0;
     int m_flashBuilt = -1;
-    std::array<QString, kPanelMonitors> m_lastValue{};
-    std::unique_ptr<QPrinter> m_printer;
+    std::array<MonitorReadout, kPanelMonitors> m_lastRead{};
+    ReadoutPrintout m_printout{m_prompt, report, QStringLiteral("monitor")};
 };
 
 } // namespace kx
