@@ -12,8 +12,11 @@ FourBoxContent statusReport(const StatusDisplay& d, bool read, const QStringList
     auto value = [&](const QString& label, const QString& v, const QString& unit) {
         return label + QLatin1Char(' ') + (read ? v + QLatin1Char(' ') + unit : none);
     };
+    // No fault shows as "-" alone, not as an empty code and text.
     auto fault = [&](const QString& label, const FaultText& f) {
-        return label + QLatin1Char(' ') + (read ? f.code.trimmed() + QLatin1Char(' ') + f.text : none);
+        const bool clear = f.code.trimmed() == QLatin1String("-");
+        return label + QLatin1Char(' ') +
+               (read && !clear ? f.code.trimmed() + QLatin1Char(' ') + f.text : none);
     };
     auto terminal = [&](const QString& name, bool on) {
         return QLatin1Char('[') + name + QStringLiteral("] ") +

@@ -14,6 +14,7 @@
 #include "monitor/ui/DiagnosticsWindow.h"
 #include "monitor/ui/KeypadWindow.h"
 #include "monitor/ui/MonitorPanelWindow.h"
+#include "monitor/ui/TerminalStripView.h"
 #include "monitor/MonitorPoller.h"
 #include "monitor/MonitorSettings.h"
 #include "services/SettingsStore.h"
@@ -280,9 +281,27 @@ void TestMonitorWiring::diagnosticsShowTheFaultAndTerminals()
         const char* pages[] = {"kx-diagnostics-inputs.png", "kx-diagnostics-outputs.png",
                                "kx-diagnostics-analog-inputs.png", "kx-diagnostics-analog-outputs.png"};
         auto* tabs = w.findChild<QTabWidget*>();
+        // Each page's strip: every lamp or value stands over its own terminal's clamp.
+        const std::pair<const char*, std::vector<const char*>> strips[] = {
+            {"InputTerminals", {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", nullptr}},
+            {"OutputTerminals", {"R1A", "R1B", nullptr, "DO1", "DO2", nullptr}},
+            {"AnalogInputTerminals", {"VIN", "AIN", "AUX", nullptr}},
+            {"AnalogOutputTerminals", {"AO1", "AO2", nullptr}}};
         for (int i = 0; i < 4; ++i) {
             tabs->setCurrentIndex(i + 1);
             screenshot(w, QString::fromLatin1(pages[i]));
+            auto* strip = child<TerminalStripView>(w, strips[i].first);
+            const std::vector<const char*>& shown = strips[i].second;
+            QCOMPARE(strip->terminalCount(), int(shown.size()));
+            for (int t = 0; t < strip->terminalCount(); ++t) {
+                if (!shown[std::size_t(t)])
+                    continue;
+                QCOMPARE(strip->terminalName(t), QString::fromLatin1(shown[std::size_t(t)]));
+                const QWidget* state = child<QWidget>(w, shown[std::size_t(t)]);
+                const int x = state->mapTo(strip, state->rect().center()).x();
+                const QRect clamp = strip->clampRect(t);
+                QVERIFY2(x > clamp.left() && x < clamp.right(), shown[std::size_t(t)]);
+            }
         }
         tabs->setCurrentIndex(0);
         shell.prompt.queueAnswer(PromptAnswer::No);

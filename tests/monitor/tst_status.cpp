@@ -204,6 +204,13 @@ void TestStatus::reportBeforeAnyReadoutShowsNoValues()
     QVERIFY(c.boxLines[2].contains(QStringLiteral("[S1] -")));
     QVERIFY(c.boxLines[2].contains(QStringLiteral("[R1B] -")));
     QVERIFY(c.paperInfo.isEmpty());
+
+    // A readout without fault or alarm.
+    const FourBoxContent quiet = statusReport(describeStatus(words({{32, 0x08}})), true, {}, QString(),
+                                              QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    QCOMPARE(quiet.boxLines[0], (QStringList{QStringLiteral("- READY"), QStringLiteral("- STOPPED"), QString(),
+                                             QStringLiteral("Active fault: -"), QStringLiteral("Active alarm: -")}));
+    QCOMPARE(quiet.network, QStringLiteral("-"));
 }
 
 QTEST_GUILESS_MAIN(TestStatus)
