@@ -8,6 +8,7 @@
 #include "app/TrendWiring.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OperatorWarningWindow.h"
+#include "app/ui/ReportInformationWindow.h"
 #include "comm/ui/NetworkTreeWindow.h"
 #include "monitor/StatusReadout.h"
 #include "monitor/ui/DiagnosticsWindow.h"
@@ -20,6 +21,20 @@
 #include "trend/ui/TrendRecorderWindow.h"
 
 namespace kx {
+
+namespace {
+
+// The user information dialog behind "Yes" to a print-out's additional-information question;
+// cancelled, the print-out carries no lines.
+QStringList askReportInformation(AppContext& context, QWidget* parent)
+{
+    ReportInformationWindow information(context, parent);
+    if (context.runModal(information) != QDialog::Accepted)
+        return {};
+    return context.state.reportInformation.split(QLatin1Char('\n'));
+}
+
+} // namespace
 
 MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives,
                              TrendWiring& trend, OperatorWarningWindow* warning)
@@ -54,6 +69,7 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
     m_panel->projectName = [this] { return m_ctx.state.CurrentProjectFile; };
     m_panel->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     m_panel->report = reportPrinterHooks(context);
+    m_panel->report.commentLines = [this] { return askReportInformation(m_ctx, m_panel.get()); };
     m_keypad->controller().pollerRunning = [this] {
         return m_recorder.acquisition().isRunning() || m_panel->poller().isRunning() ||
                (m_diagnostics && m_diagnostics->readout().isRunning());
@@ -112,7 +128,7 @@ void MonitorWiring::openDiagnostics()
     window.showNetwork = [this] { m_drives.treeWindow().view(); };
     window.openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     window.report = reportPrinterHooks(m_ctx);
-    window.report.commentLines = [this] { return m_ctx.state.reportInformation.split(QLatin1Char('\n')); };
+    window.report.commentLines = [this, &window] { return askReportInformation(m_ctx, &window); };
     m_diagnostics = &window;
     m_ctx.runModal(window);
     m_diagnostics = nullptr;

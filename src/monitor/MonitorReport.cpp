@@ -1,26 +1,44 @@
 #include "monitor/MonitorReport.h"
 
+#include <QLocale>
+
 namespace kx {
 
-ReportDocument monitorReadoutReport(const std::array<MonitorReadout, 4>& monitors, const QDateTime& when)
+QString reportDate(const QDateTime& when)
 {
-    ReportDocument doc;
-    doc.title = QStringLiteral("Monitor Readout Report");
-    doc.descriptionCaption = QStringLiteral("Signal");
-    doc.valueCaption = QStringLiteral("Value");
-    doc.value2Caption = QStringLiteral("Network node");
-    doc.date = when.toString(QStringLiteral("MM/dd/yyyy"));
-    doc.time = when.toString(QStringLiteral("hh:mm:ss"));
-    for (int i = 0; i < 4; ++i) {
-        const MonitorReadout& m = monitors[std::size_t(i)];
-        ReportRow row;
-        row.kind = ReportRow::Parameter;
-        row.description = QStringLiteral("Monitor %1: ").arg(i + 1) + m.signal;
-        row.value = ReportValue::plain(m.value.isEmpty() ? QStringLiteral("-") : m.value);
-        row.value2 = ReportValue::plain(m.node);
-        doc.rows << row;
+    return when.toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+QString reportTime(const QDateTime& when)
+{
+    return QLocale::system().toString(when.time(), QLocale::ShortFormat);
+}
+
+FourBoxContent monitorReadoutReport(const std::array<MonitorReadout, 4>& monitors,
+                                    const QStringList& information, const QDateTime& when)
+{
+    FourBoxContent c;
+    c.title = QStringLiteral("Monitor Readout Report");
+    QStringList nodes;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const MonitorReadout& m = monitors[i];
+        const bool read = !m.value.isEmpty();
+        c.boxTitles[i] = QStringLiteral("Monitor %1").arg(i + 1);
+        c.boxLines[i] = QStringList{
+            QStringLiteral("Signal: ") + m.signal, QStringLiteral("Network node: ") + m.node,
+            QStringLiteral("Value: ") + (read ? m.value : QStringLiteral("-")),
+            QStringLiteral("Date: ") + (read && m.readAt.isValid()
+                                            ? m.readAt.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"))
+                                            : QStringLiteral("-"))};
+        if (!m.node.isEmpty() && !nodes.contains(m.node))
+            nodes << m.node;
     }
-    return doc;
+    c.paperInfo = information;
+    if (!nodes.isEmpty())
+        c.network = nodes.join(QStringLiteral(", "));
+    c.date = reportDate(when);
+    c.time = reportTime(when);
+    return c;
 }
 
 } // namespace kx

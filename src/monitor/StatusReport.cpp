@@ -1,71 +1,79 @@
 #include "monitor/StatusReport.h"
 
+#include "monitor/MonitorReport.h"
 #include "monitor/StatusReadout.h"
 
 namespace kx {
 
-namespace {
-
-ReportRow header(const QString& text)
+FourBoxContent statusReport(const StatusDisplay& d, bool read, const QStringList& information,
+                            const QString& network, const QDateTime& when)
 {
-    ReportRow r;
-    r.description = text;
-    r.kind = ReportRow::GroupHeader;
-    return r;
-}
+    const QString none = QStringLiteral("-");
+    auto value = [&](const QString& label, const QString& v, const QString& unit) {
+        return label + QLatin1Char(' ') + (read ? v + QLatin1Char(' ') + unit : none);
+    };
+    // No fault shows as "-" alone, not as an empty code and text.
+    auto fault = [&](const QString& label, const FaultText& f) {
+        const bool clear = f.code.trimmed() == QLatin1String("-");
+        return label + QLatin1Char(' ') +
+               (read && !clear ? f.code.trimmed() + QLatin1Char(' ') + f.text : none);
+    };
+    auto terminal = [&](const QString& name, bool on) {
+        return QLatin1Char('[') + name + QStringLiteral("] ") +
+               (read ? (on ? QStringLiteral("ON") : QStringLiteral("OFF")) : none);
+    };
 
-ReportRow line(const QString& description, const QString& value, const QString& unit = QString())
-{
-    ReportRow r;
-    r.description = description;
-    r.value = ReportValue::plain(unit.isEmpty() ? value : value + QLatin1Char(' ') + unit);
-    r.kind = ReportRow::Parameter;
-    return r;
-}
+    FourBoxContent c;
+    c.title = QStringLiteral("Status and Fault Diagnostics Report");
+    c.boxTitles = {QStringLiteral("Drive Status"), QStringLiteral("Drive Signals"),
+                   QStringLiteral("Digital Inputs and Outputs"), QStringLiteral("Analog Inputs and Outputs")};
 
-QString onOff(bool on)
-{
-    return on ? QStringLiteral("ON") : QStringLiteral("OFF");
-}
+    QStringList& status = c.boxLines[0];
+    if (read) {
+        const std::pair<bool, const char*> lamps[] = {{d.ready, "- READY"},
+                                                      {d.stop, "- STOPPED"},
+                                                      {d.runForward, "- RUNNING FORWARD"},
+                                                      {d.runReverse, "- RUNNING REVERSE"},
+                                                      {d.fault, "- FAULT"}};
+        for (const auto& [lit, text] : lamps)
+            if (lit)
+                status << QString::fromLatin1(text);
+    } else {
+        status << none;
+    }
+    status << QString() << fault(QStringLiteral("Active fault:"), d.activeFault)
+           << fault(QStringLiteral("Active alarm:"), d.activeAlarm);
 
-} // namespace
+    c.boxLines[1] = QStringList{value(QStringLiteral("Frequency reference:"), d.U01, QStringLiteral("Hz")),
+                                value(QStringLiteral("Output frequency:"), d.U02, QStringLiteral("Hz")),
+                                value(QStringLiteral("PG speed feedback:"), d.U03, QStringLiteral("%")),
+                                value(QStringLiteral("Output current:"), d.U04, QStringLiteral("A.")),
+                                value(QStringLiteral("DC bus voltage:"), d.U05, QStringLiteral("V."))};
 
-ReportDocument statusReport(const StatusDisplay& d, const QDateTime& when)
-{
-    ReportDocument doc;
-    doc.title = QStringLiteral("Status and Fault Diagnostics Report");
-    doc.descriptionCaption = QStringLiteral("Description");
-    doc.valueCaption = QStringLiteral("Value");
-    doc.date = when.toString(QStringLiteral("MM/dd/yyyy"));
-    doc.time = when.toString(QStringLiteral("hh:mm:ss"));
-    doc.rows << header(QStringLiteral("Drive status"));
-    const std::pair<bool, const char*> lamps[] = {{d.ready, "- READY"},
-                                                  {d.stop, "- STOPPED"},
-                                                  {d.runForward, "- RUNNING FORWARD"},
-                                                  {d.runReverse, "- RUNNING REVERSE"},
-                                                  {d.fault, "- FAULT"}};
-    for (const auto& [lit, text] : lamps)
-        if (lit)
-            doc.rows << line(QString::fromLatin1(text), QString());
-    doc.rows << header(QStringLiteral("Drive signals")) << line(QStringLiteral("Frequency reference:"), d.U01, QStringLiteral("Hz"))
-             << line(QStringLiteral("Output frequency:"), d.U02, QStringLiteral("Hz"))
-             << line(QStringLiteral("PG speed feedback:"), d.U03, QStringLiteral("%"))
-             << line(QStringLiteral("Output current:"), d.U04, QStringLiteral("A."))
-             << line(QStringLiteral("DC bus voltage:"), d.U05, QStringLiteral("V."))
-             << line(QStringLiteral("Active fault:"), d.activeFault.code.trimmed() + QStringLiteral("  ") + d.activeFault.text)
-             << line(QStringLiteral("Active alarm:"), d.activeAlarm.code.trimmed() + QStringLiteral("  ") + d.activeAlarm.text);
-    doc.rows << header(QStringLiteral("Analog inputs and outputs"))
-             << line(QStringLiteral("Analog input VIN:"), d.VIN_PCT + QStringLiteral(" %  ") + d.VIN, QStringLiteral("V"))
-             << line(QStringLiteral("Analog input AIN:"), d.AIN_PCT + QStringLiteral(" %  ") + d.AIN, QStringLiteral("mA"))
-             << line(QStringLiteral("Analog input AUX:"), d.AUX_PCT + QStringLiteral(" %  ") + d.AUX, QStringLiteral("V"))
-             << line(QStringLiteral("Analog output AO1:"), d.AO1_PCT + QStringLiteral(" %  ") + d.AO1, QStringLiteral("V"))
-             << line(QStringLiteral("Analog output AO2:"), d.AO2_PCT + QStringLiteral(" %  ") + d.AO2, QStringLiteral("V"));
-    doc.rows << header(QStringLiteral("Input/output terminals"));
+    QStringList& terminals = c.boxLines[2];
     for (int i = 0; i < 8; ++i)
-        doc.rows << line(QStringLiteral("[S%1]").arg(i + 1), onOff(d.inputs[std::size_t(i)]));
-    doc.rows << line(QStringLiteral("[R1A]"), onOff(d.R1A)) << line(QStringLiteral("[R1B]"), onOff(d.R1B))
-             << line(QStringLiteral("[DO1]"), onOff(d.DO1)) << line(QStringLiteral("[DO2]"), onOff(d.DO2));
-    return doc;
+        terminals << terminal(QStringLiteral("S%1").arg(i + 1), d.inputs[std::size_t(i)]);
+    terminals << QString() << terminal(QStringLiteral("R1A"), d.R1A) << terminal(QStringLiteral("R1B"), d.R1B)
+              << terminal(QStringLiteral("DO1"), d.DO1) << terminal(QStringLiteral("DO2"), d.DO2);
+
+    auto analog = [&](const QString& label, const QString& pct, const QString& v, const QString& unit) {
+        return label + QLatin1Char(' ') +
+               (read ? pct + QStringLiteral(" %, ") + v + QLatin1Char(' ') + unit : none);
+    };
+    c.boxLines[3] =
+        QStringList{analog(QStringLiteral("Analog input VIN:"), d.VIN_PCT, d.VIN, QStringLiteral("V")),
+                    analog(QStringLiteral("Analog input AIN:"), d.AIN_PCT, d.AIN, QStringLiteral("mA")),
+                    analog(QStringLiteral("Analog input AUX:"), d.AUX_PCT, d.AUX, QStringLiteral("V")),
+                    QString(),
+                    analog(QStringLiteral("Analog output AO1:"), d.AO1_PCT, d.AO1, QStringLiteral("V")),
+                    analog(QStringLiteral("Analog output AO2:"), d.AO2_PCT, d.AO2, QStringLiteral("V"))};
+
+    c.paperInfo = information;
+    if (!network.isEmpty())
+        c.network = network;
+    c.date = reportDate(when);
+    c.time = reportTime(when);
+    return c;
 }
 
 } // namespace kx

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/ReportDocument.h"
+#include "report/FourBoxReport.h"
 
 #include <QDateTime>
 
@@ -8,8 +8,10 @@ namespace kx {
 
 struct StatusDisplay;
 
-// "Status and Fault Diagnostics Report": the lit status lamps, the drive signals with their
-// labels and units, the fault and alarm, and the terminals, as last read.
-ReportDocument statusReport(const StatusDisplay& display, const QDateTime& when);
+// The four-box "Status and Fault Diagnostics Report" of the last complete readout: the lit status
+// lamps with the active fault and alarm, the drive signals with their labels and units, the digital
+// terminals and the analog values. Without a readout (`read` false) every value reads "-".
+FourBoxContent statusReport(const StatusDisplay& display, bool read, const QStringList& information,
+                            const QString& network, const QDateTime& when);
 
 } // namespace kx

@@ -14,6 +14,7 @@
 #include "monitor/ui/DiagnosticsWindow.h"
 #include "monitor/ui/KeypadWindow.h"
 #include "monitor/ui/MonitorPanelWindow.h"
+#include "monitor/ui/TerminalStripView.h"
 #include "monitor/MonitorPoller.h"
 #include "monitor/MonitorSettings.h"
 #include "services/SettingsStore.h"
@@ -44,9 +45,14 @@
 #include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace kx;
@@ -103,6 +109,39 @@ void screenshot(QWidget& window, const QString& name)
     qInfo("screenshot %s", qPrintable(path));
 }
 
+// What an open preview holds, printed to a PDF file as its print button would print it.
+void printPreviewTo(QDialog& preview, const QString& path)
+{
+    auto* dialog = qobject_cast<QPrintPreviewDialog*>(&preview);
+    QVERIFY(dialog);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    emit dialog->paintRequested(&printer);
+}
+
+// Keeps a print-out beside the screenshots, to look at.
+void keepPrintout(const QString& path, const QString& name)
+{
+    const QDir shots(QStringLiteral(KX_SCREENSHOT_DIR));
+    QDir().mkpath(shots.path());
+    QFile::remove(shots.filePath(name));
+    QFile::copy(path, shots.filePath(name));
+}
+
+// A poppler reader's output (we did not write them; ./kx installs them).
+QString reader(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/") + program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning() << program << process.readAllStandardError();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// "Report Information" as the user fills it in and accepts it.
+std::function<void(QDialog&)> informationOf(const QString& text);
+
 template <class T>
 T* child(QWidget& w, const char* name)
 {
@@ -110,6 +149,13 @@ T* child(QWidget& w, const char* name)
     if (!c)
         qFatal("no control %s", name);
     return c;
+}
+std::function<void(QDialog&)> informationOf(const QString& text)
+{
+    return [text](QDialog& d) {
+        child<QPlainTextEdit>(d, "AdditionalInformation")->setPlainText(text);
+        child<QPushButton>(d, "AcceptButton")->click();
+    };
 }
 } // namespace
 
@@ -124,6 +170,8 @@ private Q_SLOTS:
     void goOnKeypadNodeOpensTheKeypad();
     void diagnosticsShowTheFaultAndTerminals();
     void diagnosticsOfflineIsDemonstration();
+    void diagnosticsPrintWaitsForThePreview();
+    void monitorPanelPrintsAndWaitsForThePreview();
     void monitorPanelShowsEachMeterType();
     void monitorPanelMeterSetupIsStored();
     void monitorPanelSavesAndOpensSetupFiles();
@@ -271,6 +319,32 @@ void TestMonitorWiring::diagnosticsShowTheFaultAndTerminals()
         QCOMPARE(child<QProgressBar>(w, "Gauge1")->value(), 17);
         QVERIFY(child<QAction>(w, "Start")->isEnabled());
         screenshot(w, QStringLiteral("kx-diagnostics-fault.png"));
+        const char* pages[] = {"kx-diagnostics-inputs.png", "kx-diagnostics-outputs.png",
+                               "kx-diagnostics-analog-inputs.png", "kx-diagnostics-analog-outputs.png"};
+        auto* tabs = w.findChild<QTabWidget*>();
+        // Each page's strip: every lamp or value stands over its own terminal's clamp.
+        const std::pair<const char*, std::vector<const char*>> strips[] = {
+            {"InputTerminals", {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", nullptr}},
+            {"OutputTerminals", {"R1A", "R1B", nullptr, "DO1", "DO2", nullptr}},
+            {"AnalogInputTerminals", {"VIN", "AIN", "AUX", nullptr}},
+            {"AnalogOutputTerminals", {"AO1", "AO2", nullptr}}};
+        for (int i = 0; i < 4; ++i) {
+            tabs->setCurrentIndex(i + 1);
+            screenshot(w, QString::fromLatin1(pages[i]));
+            auto* strip = child<TerminalStripView>(w, strips[i].first);
+            const std::vector<const char*>& shown = strips[i].second;
+            QCOMPARE(strip->terminalCount(), int(shown.size()));
+            for (int t = 0; t < strip->terminalCount(); ++t) {
+                if (!shown[std::size_t(t)])
+                    continue;
+                QCOMPARE(strip->terminalName(t), QString::fromLatin1(shown[std::size_t(t)]));
+                const QWidget* state = child<QWidget>(w, shown[std::size_t(t)]);
+                const int x = state->mapTo(strip, state->rect().center()).x();
+                const QRect clamp = strip->clampRect(t);
+                QVERIFY2(x > clamp.left() && x < clamp.right(), shown[std::size_t(t)]);
+            }
+        }
+        tabs->setCurrentIndex(0);
         shell.prompt.queueAnswer(PromptAnswer::No);
         child<QAction>(w, "PrintReport")->trigger();
     };
@@ -298,6 +372,137 @@ void TestMonitorWiring::diagnosticsOfflineIsDemonstration()
         QCOMPARE(child<QComboBox>(w, "NODE1")->currentText(), QStringLiteral("No Network"));
     };
     shell.main->run(MainCommand::Diagnostics);
+}
+
+void TestMonitorWiring::diagnosticsPrintWaitsForThePreview()
+{
+    MonitorShell shell;
+    shell.drive().raiseFault(16);
+    shell.drive().setInputTerminals(0x04);
+    shell.scripts[QStringLiteral("TUserInformation2")] =
+        informationOf(QStringLiteral("Checked by R. Vos\nPanel 3"));
+    QString text;
+    QStringList refusals;
+    shell.scripts[QStringLiteral("TOVRV")] = [&](QDialog& d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("Fault Status Diagnostics Report"));
+        auto& w = static_cast<DiagnosticsWindow&>(*d.parentWidget());
+        QVERIFY(w.previewOpen());
+        const QString path = shell.dir.filePath(QStringLiteral("status.pdf"));
+        printPreviewTo(d, path);
+        keepPrintout(path, QStringLiteral("kx-status-report.pdf"));
+        text = reader(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        shell.prompt.clear();
+        child<QAction>(w, "PrintReport")->trigger();
+        refusals = shell.prompt.texts();
+    };
+    shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
+        auto& w = static_cast<DiagnosticsWindow&>(d);
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.readout().isRunning(); }, 10000));
+        shell.prompt.queueAnswer(PromptAnswer::Yes);
+        child<QAction>(w, "PrintReport")->trigger();
+        QVERIFY(!w.previewOpen());
+    };
+    shell.main->run(MainCommand::Diagnostics);
+    QCOMPARE(shell.modals, (QStringList{QStringLiteral("TStatFault"), QStringLiteral("TUserInformation2"),
+                                        QStringLiteral("TOVRV")}));
+    QCOMPARE(refusals,
+             QStringList{QStringLiteral("Close print preview window first!\n\nIf the preview window is not "
+                                        "visible try moving the status window.")});
+    for (const char* expected : {"Status and Fault Diagnostics Report", "- STOPPED", "- FAULT",
+                                 "Active fault: OL1 Motor Overload Fault", "[S3] ON", "[S1] OFF",
+                                 "Output frequency: 0.00 Hz", "Checked by R. Vos", "Panel 3", "No Network"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    QVERIFY(!text.contains(QLatin1String("- RUNNING")));
+}
+
+void TestMonitorWiring::monitorPanelPrintsAndWaitsForThePreview()
+{
+    MonitorShell shell;
+    shell.scripts[QStringLiteral("TUserInformation2")] = informationOf(QStringLiteral("Tuning run 2"));
+    QString readout, pid, pidImages;
+    QStringList refusals, titles;
+    shell.scripts[QStringLiteral("TOVRV")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(*d.parentWidget());
+        QVERIFY(w.previewOpen());
+        titles << d.windowTitle();
+        const QString path = shell.dir.filePath(QStringLiteral("preview%1.pdf").arg(titles.size()));
+        printPreviewTo(d, path);
+        keepPrintout(path, d.windowTitle() == QLatin1String("PID Graph")
+                               ? QStringLiteral("kx-pid-graph.pdf")
+                               : QStringLiteral("kx-monitor-report.pdf"));
+        if (d.windowTitle() == QLatin1String("PID Graph")) {
+            pid = reader(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+            pidImages = reader(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+        } else {
+            // In layout mode: plain mode takes a "-" at a line's end for a hyphen.
+            readout =
+                reader(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        }
+        // Printing again and leaving the panel both wait for the preview.
+        shell.prompt.clear();
+        child<QAction>(w, "PrintReport")->trigger();
+        child<QAction>(w, "PrintPIDGraph")->trigger();
+        child<QAction>(w, "Exit")->trigger();
+        w.close();
+        QVERIFY(w.isVisible());
+        refusals = shell.prompt.texts();
+    };
+    QString firstSignal;
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(d);
+        const int choice[] = {2, 6, 0, 1}; // monitor 3 unused
+        for (int n = 0; n < 4; ++n) {
+            auto* box = child<QComboBox>(w, qPrintable(QStringLiteral("MonSig%1").arg(n + 1)));
+            box->setCurrentIndex(choice[n]);
+            emit box->activated(choice[n]);
+        }
+        firstSignal = child<QComboBox>(w, "MonSig1")->currentText();
+        // The demonstration fills the meters and the PID chart without the drive.
+        child<QAction>(w, "DemoMode")->trigger();
+        QTest::qWait(1300);
+        child<QAction>(w, "DemoMode")->trigger();
+        shell.prompt.queueAnswer(PromptAnswer::Yes);
+        child<QAction>(w, "PrintReport")->trigger();
+        child<QAction>(w, "PrintPIDGraph")->trigger();
+        QVERIFY(!w.previewOpen());
+
+        shell.printers.available = false;
+        shell.prompt.clear();
+        child<QAction>(w, "PrintPIDGraph")->trigger();
+        QCOMPARE(shell.prompt.texts(),
+                 QStringList{QStringLiteral(
+                     "The printer you are trying to use is currently not available.\nSelect "
+                     "available printer in the next window and press \"Print\" button again.")});
+        QCOMPARE(shell.printers.printDialogs, 1);
+    };
+    shell.main->run(MainCommand::Monitor);
+    QCOMPARE(shell.modals, (QStringList{QStringLiteral("TMoni"), QStringLiteral("TUserInformation2"),
+                                        QStringLiteral("TOVRV"), QStringLiteral("TOVRV")}));
+    QCOMPARE(titles,
+             (QStringList{QStringLiteral("Fault Status Diagnostics Report"), QStringLiteral("PID Graph")}));
+    QCOMPARE(refusals,
+             QStringList(4, QStringLiteral("Close print preview window first!\n\nIf the preview window is "
+                                           "not visible try moving the monitor window.")));
+
+    for (const QString& expected :
+         {QStringLiteral("Monitor Readout Report"), QStringLiteral("Signal: ") + firstSignal,
+          QStringLiteral("Signal: NOT USED"), QStringLiteral("Network node: No Network"),
+          QStringLiteral("Tuning run 2")})
+        QVERIFY2(readout.contains(expected), qPrintable(expected));
+    // Three monitors were read: a value and a date each; the unused one has neither.
+    QCOMPARE(readout.count(QRegularExpression(QStringLiteral("Value: \\d"))), 3);
+    QCOMPARE(readout.count(QRegularExpression(QStringLiteral("Date: \\d\\d/\\d\\d/\\d{4} \\d\\d:"))), 3);
+    QCOMPARE(readout.count(QStringLiteral("Value: -")), 1);
+
+    for (const char* expected : {"PID Graph", "Frequency reference", "Output frequency", "Time Span: "})
+        QVERIFY2(pid.contains(QLatin1String(expected)), expected);
+    // The chart itself is on the page as a picture of print resolution.
+    static const QRegularExpression image(QStringLiteral("^\\s*1\\s+\\d+\\s+image\\s+(\\d+)\\s+(\\d+)"),
+                                          QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = image.match(pidImages);
+    QVERIFY2(m.hasMatch(), qPrintable(pidImages));
+    QVERIFY2(m.captured(1).toInt() >= 1200 && m.captured(2).toInt() >= 700, qPrintable(pidImages));
 }
 
 void TestMonitorWiring::monitorPanelShowsEachMeterType()

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void continuousScanRunsUntilStopped();
     void keypadGetsATurnAfterEveryStep();
     void reportListsWhatWasRead();
+    void reportBeforeAnyReadoutShowsNoValues();
 };
 
 void TestStatus::display_data()
@@ -165,21 +166,51 @@ void TestStatus::keypadGetsATurnAfterEveryStep()
 
 void TestStatus::reportListsWhatWasRead()
 {
-    const ReportDocument doc =
-        statusReport(describeStatus(words({{32, 0x0D}, {513, 600}, {37, 15000}, {44, 0x02}, {33, 16}})),
+    // Reverse run while ready, a motor overload, a baseblock alarm, S2 closed, the relay drawn.
+    const StatusDisplay d = describeStatus(words({{32, 0x0D},
+                                                  {513, 600},
+                                                  {37, 15000},
+                                                  {39, 123},
+                                                  {42, 1000},
+                                                  {44, 0x02},
+                                                  {47, 0x01},
+                                                  {33, 16},
+                                                  {35, 32}}));
+    const FourBoxContent c =
+        statusReport(d, true, {QStringLiteral("Pump station 4")}, QStringLiteral("Node 03"),
                      QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
-    QCOMPARE(doc.title, QStringLiteral("Status and Fault Diagnostics Report"));
-    QCOMPARE(doc.date, QStringLiteral("03/04/2026"));
-    QStringList lines;
-    for (const ReportRow& r : doc.rows)
-        lines << (r.description + QLatin1Char('|') + r.value.text);
-    QVERIFY(lines.contains(QStringLiteral("- READY|")));
-    QVERIFY(lines.contains(QStringLiteral("- RUNNING REVERSE|")));
-    QVERIFY(!lines.contains(QStringLiteral("- STOPPED|")));
-    QVERIFY(lines.contains(QStringLiteral("Output frequency:|30.00 Hz")));
-    QVERIFY(lines.contains(QStringLiteral("Active fault:|OL1  Motor Overload Fault")));
-    QVERIFY(lines.contains(QStringLiteral("[S2]|ON")));
-    QVERIFY(lines.contains(QStringLiteral("[S1]|OFF")));
+    QCOMPARE(c.title, QStringLiteral("Status and Fault Diagnostics Report"));
+    QCOMPARE(c.date, QStringLiteral("03/04/2026"));
+    QCOMPARE(c.boxLines[0], (QStringList{QStringLiteral("- READY"), QStringLiteral("- RUNNING REVERSE"),
+                                         QString(), QStringLiteral("Active fault: OL1 Motor Overload Fault"),
+                                         QStringLiteral("Active alarm: BB Baseblock Alarm")}));
+    QVERIFY(c.boxLines[1].contains(QStringLiteral("Output frequency: 30.00 Hz")));
+    QVERIFY(c.boxLines[1].contains(QStringLiteral("Output current: 12.3 A.")));
+    for (const char* line : {"[S1] OFF", "[S2] ON", "[S8] OFF", "[R1A] ON", "[R1B] OFF", "[DO1] OFF"})
+        QVERIFY2(c.boxLines[2].contains(QLatin1String(line)), line);
+    QVERIFY(c.boxLines[3].contains(QStringLiteral("Analog input AIN: 100.0 %, 20.0 mA")));
+    QCOMPARE(c.paperInfo, QStringList{QStringLiteral("Pump station 4")});
+    QCOMPARE(c.network, QStringLiteral("Node 03"));
+}
+
+void TestStatus::reportBeforeAnyReadoutShowsNoValues()
+{
+    // Zero words would read as a stopped drive with open terminals: nothing was read, so nothing is claimed.
+    const FourBoxContent c = statusReport(describeStatus(words({})), false, {}, QStringLiteral("No Network"),
+                                          QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    QCOMPARE(c.boxLines[0].first(), QStringLiteral("-"));
+    QVERIFY(!c.boxLines[0].contains(QStringLiteral("- STOPPED")));
+    QVERIFY(c.boxLines[1].contains(QStringLiteral("Output frequency: -")));
+    QVERIFY(c.boxLines[2].contains(QStringLiteral("[S1] -")));
+    QVERIFY(c.boxLines[2].contains(QStringLiteral("[R1B] -")));
+    QVERIFY(c.paperInfo.isEmpty());
+
+    // A readout without fault or alarm.
+    const FourBoxContent quiet = statusReport(describeStatus(words({{32, 0x08}})), true, {}, QString(),
+                                              QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
+    QCOMPARE(quiet.boxLines[0], (QStringList{QStringLiteral("- READY"), QStringLiteral("- STOPPED"), QString(),
+                                             QStringLiteral("Active fault: -"), QStringLiteral("Active alarm: -")}));
+    QCOMPARE(quiet.network, QStringLiteral("-"));
 }
 
 QTEST_GUILESS_MAIN(TestStatus)

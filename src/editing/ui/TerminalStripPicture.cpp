@@ -32,6 +32,39 @@ QColor kindColour(TerminalStripPicture::Kind kind)
 
 } // namespace
 
+namespace TerminalPainting {
+
+void housing(QPainter& p, const QRectF& body)
+{
+    QLinearGradient green(body.topLeft(), body.bottomLeft());
+    green.setColorAt(0, QColor(64, 120, 84));
+    green.setColorAt(1, QColor(38, 82, 55));
+    p.setPen(QPen(QColor(25, 55, 35), 1.5));
+    p.setBrush(green);
+    p.drawRoundedRect(body, 6, 6);
+}
+
+void clamp(QPainter& p, const QRectF& cell)
+{
+    p.setPen(QPen(QColor(30, 30, 30), 1));
+    p.setBrush(QColor(214, 214, 206));
+    p.drawRoundedRect(cell, 3, 3);
+}
+
+void screw(QPainter& p, const QPointF& centre, qreal r)
+{
+    QRadialGradient metal(centre - QPointF(r / 3, r / 3), r * 1.4);
+    metal.setColorAt(0, QColor(250, 250, 250));
+    metal.setColorAt(1, QColor(130, 130, 130));
+    p.setBrush(metal);
+    p.setPen(QPen(QColor(70, 70, 70), 1));
+    p.drawEllipse(centre, r, r);
+    p.setPen(QPen(QColor(60, 60, 60), qMax<qreal>(1.5, r / 4)));
+    p.drawLine(centre + QPointF(-r * 0.6, r * 0.6), centre + QPointF(r * 0.6, -r * 0.6));
+}
+
+} // namespace TerminalPainting
+
 TerminalStripPicture::TerminalStripPicture(const QString& name, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
@@ -64,32 +97,17 @@ void TerminalStripPicture::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
 
-    // The green housing of the terminal block.
-    QLinearGradient housing(body.topLeft(), body.bottomLeft());
-    housing.setColorAt(0, QColor(64, 120, 84));
-    housing.setColorAt(1, QColor(38, 82, 55));
-    p.setPen(QPen(QColor(25, 55, 35), 1.5));
-    p.setBrush(housing);
-    p.drawRoundedRect(body, 6, 6);
+    TerminalPainting::housing(p, body);
 
     for (const Entry& e : m_terminals) {
         const QRect g = e.button->geometry();
         // One clamp cell per terminal, a screw head in it and the marker bar under the screw.
         const QRectF cell(g.left() - 1, body.top() + 4, g.width() + 2, g.bottom() - body.top() - 2);
-        p.setPen(QPen(QColor(30, 30, 30), 1));
-        p.setBrush(QColor(214, 214, 206));
-        p.drawRoundedRect(cell, 3, 3);
+        TerminalPainting::clamp(p, cell);
 
         const qreal r = qMin<qreal>(kScrewBand * 0.36, g.width() * 0.34);
         const QPointF centre(g.center().x() + 0.5, body.top() + 4 + kScrewBand / 2.0);
-        QRadialGradient metal(centre - QPointF(r / 3, r / 3), r * 1.4);
-        metal.setColorAt(0, QColor(250, 250, 250));
-        metal.setColorAt(1, QColor(130, 130, 130));
-        p.setBrush(metal);
-        p.setPen(QPen(QColor(70, 70, 70), 1));
-        p.drawEllipse(centre, r, r);
-        p.setPen(QPen(QColor(60, 60, 60), qMax<qreal>(1.5, r / 4)));
-        p.drawLine(centre + QPointF(-r * 0.6, r * 0.6), centre + QPointF(r * 0.6, -r * 0.6));
+        TerminalPainting::screw(p, centre, r);
 
         p.setPen(Qt::NoPen);
         p.setBrush(kindColour(e.kind));

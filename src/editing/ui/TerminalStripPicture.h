@@ -4,9 +4,20 @@
 
 #include <vector>
 
+class QPainter;
 class QToolButton;
 
 namespace kx {
+
+// How a terminal block is drawn, for every picture of a terminal strip.
+namespace TerminalPainting {
+// The green housing of the block.
+void housing(QPainter& painter, const QRectF& body);
+// One terminal's clamp cell.
+void clamp(QPainter& painter, const QRectF& cell);
+// A screw head with its slot.
+void screw(QPainter& painter, const QPointF& centre, qreal radius);
+} // namespace TerminalPainting
 
 // A picture of one row of the control terminal strip, drawn to the widget's size, with each
 // terminal a real button on it (focusable, named for screen readers).

@@ -4,8 +4,8 @@
 #include "comm/SerialSettings.h"
 #include "monitor/StatusReadout.h"
 #include "monitor/StatusReport.h"
-#include "report/ReportLayout.h"
 #include "monitor/ui/NetworkNodes.h"
+#include "monitor/ui/TerminalStripView.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "trend/KeypadHost.h"
@@ -16,13 +16,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QDateTime>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -104,12 +103,21 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     m_pages->addTab(buildStatusPage(), QStringLiteral("Drive Status"));
     m_pages->addTab(buildInputsPage(), QStringLiteral("Digital Inputs"));
     m_pages->addTab(buildOutputsPage(), QStringLiteral("Digital Outputs"));
-    m_pages->addTab(buildAnalogPage({"VIN", "AIN", "AUX"}, {"Analog input VIN:", "Analog input AIN:", "Analog input AUX:"},
-                                    {"V", "mA", "V"}),
-                    QStringLiteral(" Analog Inputs"));
-    m_pages->addTab(buildAnalogPage({"AO1", "AO2", nullptr}, {"Analog output AO1:", "Analog output AO2:", nullptr},
-                                    {"V", "V", nullptr}),
-                    QStringLiteral("Analog Outputs"));
+    m_pages->addTab(
+        buildAnalogPage("AnalogInputTerminals",
+                        QStringLiteral("VIN is the voltage input (0 to 10 V), AIN the current input "
+                                       "(0 to 20 mA) and AUX the auxiliary voltage input (0 to 10 V), "
+                                       "all against GND. Each shows its level in per cent of full "
+                                       "scale and in volts or milliamperes."),
+                        {{"VIN", "V"}, {"AIN", "mA"}, {"AUX", "V"}}),
+        QStringLiteral(" Analog Inputs"));
+    m_pages->addTab(
+        buildAnalogPage("AnalogOutputTerminals",
+                        QStringLiteral("AO1 and AO2 are the analog outputs (0 to 10 V) against GND; the "
+                                       "signal each one carries is set by the drive's parameters. Each "
+                                       "shows its level in per cent and in volts."),
+                        {{"AO1", "V"}, {"AO2", "V"}}),
+        QStringLiteral("Analog Outputs"));
     layout->addWidget(m_pages);
     auto* jump = new QHBoxLayout;
     const QStringList pages{QStringLiteral("Digital Inputs"), QStringLiteral("Digital Outputs"),
@@ -132,35 +140,25 @@ DiagnosticsWindow::~DiagnosticsWindow() = default;
 
 void DiagnosticsWindow::printReport()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    ReportPrinterHooks hooks = report;
-    const bool more = m_prompt.message(PromptKind::Confirmation,
-                                       QStringLiteral("Would you like to add additional information to the status "
-                                                      "report?"),
-                                       PromptButtons::YesNo) == PromptAnswer::Yes;
-    ReportDocument document = statusReport(describeStatus(m_readout->raw()), QDateTime::currentDateTime());
-    if (more && report.commentLines)
-        document.commentLines = report.commentLines();
-    ReportPrintout printout(m_prompt, hooks, *m_printer);
-    if (!printout.printerReady())
+    if (!m_printout.ready())
         return;
-    const ReportLayout layout(document);
-    printout.preview(layout, this);
+    const QStringList information = m_printout.additionalInformation(
+        QStringLiteral("Would you like to add additional information to the status report?"));
+    const FourBoxReport page(statusReport(describeStatus(m_readout->raw()), m_read, information,
+                                          m_node->currentText(), QDateTime::currentDateTime()));
+    m_printout.preview(page, this, QStringLiteral("Fault Status Diagnostics Report"));
 }
 
 void DiagnosticsWindow::setupPrinter()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    ReportPrintout(m_prompt, report, *m_printer).setup();
+    m_printout.setupPrinter();
 }
 
 LedIndicator* DiagnosticsWindow::lamp(const char* name, const QString& text, const QColor& colour, QWidget* parent)
 {
     auto* l = new LedIndicator(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setAccessibleName(text);
+    l->setAccessibleName(text.isEmpty() ? l->objectName() : text);
     l->setColour(colour);
     m_lamps[l->objectName()] = l;
     return l;
@@ -230,57 +228,73 @@ QWidget* DiagnosticsWindow::buildStatusPage()
     return page;
 }
 
-QWidget* DiagnosticsWindow::buildInputsPage()
+QWidget* DiagnosticsWindow::terminalPage(const QString& explanation, TerminalStripView* strip)
 {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
-    auto* info = new QLabel(QStringLiteral("Multi-function input terminals S1 to S8: a lit lamp is a closed input."), page);
+    auto* info = new QLabel(explanation, page);
     info->setWordWrap(true);
     v->addWidget(info);
-    auto* row = new QGridLayout;
-    for (int i = 0; i < 8; ++i) {
-        const QByteArray name = "S" + QByteArray::number(i + 1);
-        row->addWidget(lamp(name.constData(), QStringLiteral("[S%1]").arg(i + 1), Qt::green, page), i / 4, i % 4);
-    }
-    v->addLayout(row);
+    v->addSpacing(8);
+    v->addWidget(strip);
     v->addStretch();
     return page;
+}
+
+QWidget* DiagnosticsWindow::buildInputsPage()
+{
+    auto* strip = new TerminalStripView(this);
+    strip->setObjectName(QStringLiteral("InputTerminals"));
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = "S" + QByteArray::number(i + 1);
+        strip->addTerminal(QString::fromLatin1(name), lamp(name.constData(), QString(), Qt::green, strip));
+    }
+    strip->addTerminal(QStringLiteral("SC"));
+    return terminalPage(
+        QStringLiteral("The multi-function inputs S1 to S8 switch against the sequence common SC. "
+                       "A lit lamp shows a closed input; what each input does is set by the "
+                       "drive's parameters."),
+        strip);
 }
 
 QWidget* DiagnosticsWindow::buildOutputsPage()
 {
-    auto* page = new QWidget(this);
-    auto* v = new QVBoxLayout(page);
-    auto* info = new QLabel(QStringLiteral("Relay output R1 (contacts R1A and R1B) and the digital outputs DO1 and DO2."), page);
-    info->setWordWrap(true);
-    v->addWidget(info);
-    auto* row = new QHBoxLayout;
-    row->addWidget(lamp("R1A", QStringLiteral("R1A"), Qt::green, page));
-    row->addWidget(lamp("R1B", QStringLiteral("R1B"), Qt::green, page));
-    row->addWidget(lamp("DO1", QStringLiteral("DO1"), Qt::green, page));
-    row->addWidget(lamp("DO2", QStringLiteral("DO2"), Qt::green, page));
-    v->addLayout(row);
-    v->addStretch();
-    return page;
+    auto* strip = new TerminalStripView(this);
+    strip->setObjectName(QStringLiteral("OutputTerminals"));
+    strip->addTerminal(QStringLiteral("R1A"), lamp("R1A", QString(), Qt::green, strip));
+    strip->addTerminal(QStringLiteral("R1B"), lamp("R1B", QString(), Qt::green, strip));
+    strip->addTerminal(QStringLiteral("R1C"));
+    strip->addTerminal(QStringLiteral("DO1"), lamp("DO1", QString(), Qt::green, strip));
+    strip->addTerminal(QStringLiteral("DO2"), lamp("DO2", QString(), Qt::green, strip));
+    strip->addTerminal(QStringLiteral("DOG"));
+    return terminalPage(
+        QStringLiteral("Relay output R1: R1A is the normally open and R1B the normally closed "
+                       "contact, both against the common R1C. DO1 and DO2 are transistor "
+                       "outputs against their common DOG. A lit lamp shows a closed contact or "
+                       "a switched output."),
+        strip);
 }
 
-QWidget* DiagnosticsWindow::buildAnalogPage(const std::array<const char*, 3>& names,
-                                            const std::array<const char*, 3>& titles,
-                                            const std::array<const char*, 3>& units)
+QWidget* DiagnosticsWindow::buildAnalogPage(const char* stripName, const QString& explanation,
+                                            const std::vector<AnalogTerminal>& terminals)
 {
-    auto* page = new QWidget(this);
-    auto* g = new QGridLayout(page);
-    for (int i = 0; i < 3 && names[std::size_t(i)]; ++i) {
-        const QByteArray name(names[std::size_t(i)]);
-        g->addWidget(new QLabel(QString::fromLatin1(titles[std::size_t(i)]), page), i, 0);
-        g->addWidget(value((name + "_PCT").constData(), page), i, 1);
-        g->addWidget(new QLabel(QStringLiteral("%"), page), i, 2);
-        g->addWidget(value(name.constData(), page), i, 3);
-        g->addWidget(new QLabel(QString::fromLatin1(units[std::size_t(i)]), page), i, 4);
+    auto* strip = new TerminalStripView(this);
+    strip->setObjectName(QString::fromLatin1(stripName));
+    for (const AnalogTerminal& t : terminals) {
+        // Per cent of full scale over the value in its unit.
+        auto* values = new QFrame(strip);
+        values->setFrameShape(QFrame::StyledPanel);
+        auto* g = new QGridLayout(values);
+        g->setContentsMargins(6, 4, 6, 4);
+        const QByteArray name(t.name);
+        g->addWidget(value((name + "_PCT").constData(), values), 0, 0);
+        g->addWidget(new QLabel(QStringLiteral("%"), values), 0, 1);
+        g->addWidget(value(t.name, values), 1, 0);
+        g->addWidget(new QLabel(QString::fromLatin1(t.unit), values), 1, 1);
+        strip->addTerminal(QString::fromLatin1(t.name), values);
     }
-    g->setRowStretch(3, 1);
-    g->setColumnStretch(5, 1);
-    return page;
+    strip->addTerminal(QStringLiteral("GND"));
+    return terminalPage(explanation, strip);
 }
 
 void DiagnosticsWindow::setKeypad(KeypadHost* keypad)
@@ -367,6 +381,7 @@ void DiagnosticsWindow::updateCommands()
 
 void DiagnosticsWindow::showValues()
 {
+    m_read = true;
     const StatusDisplay d = describeStatus(m_readout->raw());
     auto on = [this](const char* name, bool lit) { m_lamps[QString::fromLatin1(name)]->setOn(lit); };
     auto text = [this](const char* name, const QString& t) { m_values[QString::fromLatin1(name)]->setText(t); };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/ui/ReportPrintout.h"
+#include "monitor/ui/ReadoutPrintout.h"
 
 #include <QDialog>
 
@@ -8,13 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
-class QPrinter;
 class QTabWidget;
 
 namespace kx {
@@ -27,6 +27,7 @@ class NodeTable;
 class PollOwner;
 class PromptService;
 class StatusReadout;
+class TerminalStripView;
 
 // Status and fault diagnostics: reads the drive's 17 status registers once or continuously and
 // shows lamps, signals, terminals and the active fault and alarm. Created per use.
@@ -54,6 +55,7 @@ public:
     void runDemo();
     void printReport();
     void setupPrinter();
+    bool previewOpen() const { return m_printout.previewOpen(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,8 +65,14 @@ private:
     QWidget* buildStatusPage();
     QWidget* buildInputsPage();
     QWidget* buildOutputsPage();
-    QWidget* buildAnalogPage(const std::array<const char*, 3>& names, const std::array<const char*, 3>& titles,
-                             const std::array<const char*, 3>& units);
+    struct AnalogTerminal
+    {
+        const char* name;
+        const char* unit;
+    };
+    QWidget* terminalPage(const QString& explanation, TerminalStripView* strip);
+    QWidget* buildAnalogPage(const char* stripName, const QString& explanation,
+                             const std::vector<AnalogTerminal>& terminals);
     LedIndicator* lamp(const char* name, const QString& text, const QColor& colour, QWidget* parent);
     QLabel* value(const char* name, QWidget* parent);
     void fillNodes();
@@ -89,7 +97,8 @@ private:
     QProgressBar* m_gauge = nullptr;
     QTabWidget* m_pages = nullptr;
     bool m_demo = false;
-    std::unique_ptr<QPrinter> m_printer;
+    bool m_read = false; // a complete round has been read since the window opened
+    ReadoutPrintout m_printout{m_prompt, report, QStringLiteral("status")};
 };
 
 } // namespace kx

@@ -6,8 +6,7 @@
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "monitor/MonitorPoller.h"
-#include "monitor/MonitorReport.h"
-#include "report/ReportLayout.h"
+#include "monitor/PidGraphReport.h"
 #include "monitor/ui/NetworkNodes.h"
 #include "monitor/ui/MonitorSetupWindow.h"
 #include "services/EventLog.h"
@@ -34,7 +33,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStackedWidget>
@@ -102,6 +100,7 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
     add("SaveSetup", QStringLiteral("Save setup"), &MonitorPanelWindow::saveSetup);
     add("DemoMode", QStringLiteral("Demo mode"), &MonitorPanelWindow::toggleDemo);
     add("PrintReport", QStringLiteral("Print report"), &MonitorPanelWindow::printReport);
+    add("PrintPIDGraph", QStringLiteral("Print PID Graph"), &MonitorPanelWindow::printPidGraph);
     add("PrinterSetup", QStringLiteral("Printer setup"), &MonitorPanelWindow::setupPrinter);
     add("Keypad", QStringLiteral("Keypad"), [this] {
         if (m_keypad) {
@@ -142,27 +141,50 @@ MonitorPanelWindow::~MonitorPanelWindow() = default;
 
 void MonitorPanelWindow::printReport()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_printout.ready())
+        return;
     std::array<MonitorReadout, kPanelMonitors> readouts;
     for (int n = 0; n < kPanelMonitors; ++n) {
         const Monitor& m = m_monitors[std::size_t(n)];
-        readouts[std::size_t(n)] = {m.signal->currentText(), m.node->currentText(), m_lastValue[std::size_t(n)]};
+        MonitorReadout& r = readouts[std::size_t(n)];
+        r.signal = m.signal->currentText();
+        r.node = m.node->currentText();
+        // A value read for another signal than the one now chosen is not this signal's value.
+        const MonitorReadout& last = m_lastRead[std::size_t(n)];
+        if (last.signal == r.signal && m_poller->isActive(n)) {
+            r.value = last.value;
+            r.readAt = last.readAt;
+        }
     }
-    ReportPrintout printout(m_prompt, report, *m_printer);
-    if (!printout.printerReady())
+    const QStringList information = m_printout.additionalInformation(
+        QStringLiteral("Would you like to add additional information to the print-out?"));
+    const FourBoxReport page(monitorReadoutReport(readouts, information, QDateTime::currentDateTime()));
+    m_printout.preview(page, this, QStringLiteral("Fault Status Diagnostics Report"));
+}
+
+void MonitorPanelWindow::printPidGraph()
+{
+    if (!m_printout.ready())
         return;
-    // The layout keeps a reference to its document.
-    const ReportDocument document = monitorReadoutReport(readouts, QDateTime::currentDateTime());
-    const ReportLayout layout(document);
-    printout.preview(layout, this);
+    PidGraphContent content;
+    for (int k = 0; k < 2; ++k) {
+        content.channels[std::size_t(k)] = m_pidChart->graph(k)->name();
+        content.colours[std::size_t(k)] = m_pidChart->graph(k)->pen().color();
+    }
+    content.timeSpan =
+        QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(m_settings.pidTimeSpan);
+    // A page-friendly shape drawn at twice the resolution, so the traces print sharp.
+    content.picture = m_pidChart->toPixmap(900, 540, 2.0).toImage();
+    const QDateTime now = QDateTime::currentDateTime();
+    content.date = reportDate(now);
+    content.time = reportTime(now);
+    const PidGraphReport page(std::move(content));
+    m_printout.preview(page, this, QStringLiteral("PID Graph"));
 }
 
 void MonitorPanelWindow::setupPrinter()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    ReportPrintout(m_prompt, report, *m_printer).setup();
+    m_printout.setupPrinter();
 }
 
 QWidget* MonitorPanelWindow::buildMonitor(int n)
@@ -546,7 +568,9 @@ void MonitorPanelWindow::showValue(int n, double value)
     m.linear->setValue(value);
     m.sliding->setValue(value);
     m.digital->setFixed(value, decimals);
-    m_lastValue[std::size_t(n)] = QString::number(value, 'f', decimals) + QLatin1Char(' ') + r.Unit;
+    m_lastRead[std::size_t(n)] = {m.signal->currentText(), QString(),
+                                  QString::number(value, 'f', decimals) + QLatin1Char(' ') + r.Unit,
+                                  QDateTime::currentDateTime()};
     m.bar->setPercent(ledBarPercent(value, m.angular->maximum()));
     m.chart->openRow(nowKey());
     m.chart->addValue(1, value, value);
@@ -658,6 +682,9 @@ void MonitorPanelWindow::saveSetup()
 
 void MonitorPanelWindow::done(int result)
 {
+    // The preview shows this window's data: it closes first.
+    if (m_printout.refuseWhilePreviewOpen())
+        return;
     m_poller->stop();
     m_demoTimer->stop();
     if (m_keypad && m_keypad->isOpen())

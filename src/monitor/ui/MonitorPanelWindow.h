@@ -1,9 +1,9 @@
 #pragma once
 
+#include "monitor/MonitorReport.h"
 #include "monitor/MonitorSettings.h"
+#include "monitor/ui/ReadoutPrintout.h"
 #include "trend/SignalScaling.h"
-
-#include "editing/ui/ReportPrintout.h"
 
 #include <QColor>
 #include <QDialog>
@@ -17,7 +17,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -80,7 +79,9 @@ public:
     void saveSetup();
     void toggleDemo();
     void printReport();
+    void printPidGraph();
     void setupPrinter();
+    bool previewOpen() const { return m_printout.previewOpen(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -143,8 +144,8 @@ private:
     QTimer* m_demoTimer;
     int m_demoMonitor = 0;
     int m_flashBuilt = -1;
-    std::array<QString, kPanelMonitors> m_lastValue{};
-    std::unique_ptr<QPrinter> m_printer;
+    std::array<MonitorReadout, kPanelMonitors> m_lastRead{};
+    ReadoutPrintout m_printout{m_prompt, report, QStringLiteral("monitor")};
 };
 
 } // namespace kx

@@ -1,0 +1,37 @@
+#include "monitor/PidGraphReport.h"
+
+#include <QPainter>
+
+namespace kx {
+
+void PidGraphReport::paintPage(QPainter& p, int) const
+{
+    const PidGraphContent& c = m_content;
+    const QRectF band = ReportPainting::pageFrame(p, c.title, c.footTitle, c.date, c.time);
+    const QFont heading = ReportPainting::arial(10, true);
+    const QFont body = ReportPainting::arial(9);
+    double y = band.top();
+    ReportPainting::text(p, heading, band.left(), y, 20, QStringLiteral("Signals:"), 200);
+    ReportPainting::alignedText(p, body, band.right(), y, 20, c.timeSpan, Qt::AlignRight);
+    y += 22;
+    for (std::size_t k = 0; k < c.channels.size(); ++k) {
+        const double top = y + double(k) * 20;
+        const QRectF swatch(band.left() + 4, top + 4, 24, 12);
+        p.fillRect(swatch, c.colours[k].isValid() ? c.colours[k] : QColor(Qt::white));
+        p.setPen(QPen(Qt::black, 1.0));
+        p.drawRect(swatch);
+        ReportPainting::text(p, body, band.left() + 38, top, 20, c.channels[k], band.width() - 40);
+    }
+    y += 2 * 20 + 14;
+    // The chart at its own proportions, as large as the band allows.
+    if (!c.picture.isNull()) {
+        const QSizeF size =
+            QSizeF(c.picture.size()).scaled(QSizeF(band.width(), band.bottom() - y), Qt::KeepAspectRatio);
+        const QRectF target(band.left() + (band.width() - size.width()) / 2, y, size.width(), size.height());
+        p.drawImage(target, c.picture);
+        p.setPen(QPen(Qt::black, 1.0));
+        p.drawRect(target);
+    }
+}
+
+} // namespace kx
