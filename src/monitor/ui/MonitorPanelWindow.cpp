@@ -369,6 +369,9 @@ QWidget* MonitorPanelWindow::buildPid()
     m_pidChart->setChannelColour(2, m_pidColours[1]);
     m_pidChart->setCursorColour(m_pidColours[2]);
     m_pidChart->setYRange(0, 100);
+    // Whole per cent in quarter steps keep the narrow chart's labels apart.
+    m_pidChart->yAxis->setNumberPrecision(0);
+    m_pidChart->yAxis->ticker()->setTickCount(4);
     m_pidChart->setMinimumSize(320, 150);
     compactTimeAxis(*m_pidChart);
     connect(m_pidChart, &StripChart::clickedForMode, this, &MonitorPanelWindow::pidChartClicked);
@@ -462,7 +465,12 @@ void MonitorPanelWindow::applyMeter(int n)
     m.chart->setChannelColour(1, MonitorSetupWindow::chartColour(s.chartColour));
     m.chart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(s.timeSpan));
     m.chart->setToolTip(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(s.timeSpan));
-    const MeterScale scale = m_poller->scaleOf(n);
+    const bool active = m_poller->isActive(n);
+    // An unused monitor keeps a plain 0..100 face rather than the placeholder's 0..1 range.
+    ChannelScaling plain;
+    plain.active = true;
+    plain.maximum = 100.0;
+    const MeterScale scale = active ? m_poller->scaleOf(n) : meterScale(ParameterRecord(), 0.0, plain);
     m.angular->setRange(scale.minimum, scale.maximum);
     std::vector<AngularGauge::Band> bands;
     for (const MeterScale::Band& b : scale.bands)
@@ -472,11 +480,13 @@ void MonitorPanelWindow::applyMeter(int n)
     m.sliding->setSpan(scale.slidingSpan);
     m.chart->setYRange(scale.minimum, scale.maximum);
     const ParameterRecord& r = m_poller->record(n);
-    const int decimals = decimalsForScale(r.Scale > 0 ? r.Scale : 1.0f);
+    const int decimals = active ? decimalsForScale(r.Scale > 0 ? r.Scale : 1.0f) : 0;
     m.angular->setDecimals(decimals);
     m.linear->setDecimals(decimals);
     m.sliding->setDecimals(decimals);
-    m.caption->setText(m_poller->isActive(n) ? r.Unit : QString());
+    m.chart->yAxis->setNumberPrecision(decimals);
+    m.chart->setYTitle(active ? r.Unit : QString());
+    m.caption->setText(active ? r.Unit : QString());
 }
 
 void MonitorPanelWindow::setupMeter(int n)
