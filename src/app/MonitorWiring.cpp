@@ -123,6 +123,7 @@ void MonitorWiring::openDiagnostics()
 {
     DiagnosticsWindow window(m_link.link(), m_ctx.prompt, m_ctx.log, m_keypad->controller().owner(), &m_main);
     window.setNodeTable(&m_drives.nodes());
+    window.keepToolBarLayout(&m_ctx.settings);
     window.setKeypad(m_keypad.get());
     window.scanNetwork = [this] { m_drives.scanNetwork(); };
     window.showNetwork = [this] { m_drives.treeWindow().view(); };

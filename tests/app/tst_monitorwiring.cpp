@@ -177,7 +177,8 @@ private Q_SLOTS:
     void monitorPanelSavesAndOpensSetupFiles();
     void keypadAndDiagnosticsListTheScannedNodes();
     void unscannedNetworkIsOfferedAScan();
-    void keypadKeepsItsToolBarArrangement();
+    void toolBarArrangementIsKept_data();
+    void toolBarArrangementIsKept();
     void monitorScalingSetsTheGaugeRange();
     void pidGraphToolsFollowPolling();
     void meterSetupSamplesSelectAndShowColour();
@@ -698,38 +699,55 @@ void TestMonitorWiring::unscannedNetworkIsOfferedAScan()
     QVERIFY(shell.link->link().networkScanned());
 }
 
-void TestMonitorWiring::keypadKeepsItsToolBarArrangement()
+void TestMonitorWiring::toolBarArrangementIsKept_data()
 {
-    MonitorShell shell;
-    KeypadWindow& keypad = shell.monitoring->keypad();
-    auto* host = keypad.findChild<ToolBarHost*>();
-    auto* bar = child<QToolBar>(keypad, "KeypadBar");
-    QVERIFY(host && host->isAncestorOf(bar));
-    QCOMPARE(host->toolBarArea(bar), Qt::TopToolBarArea);
-    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
-        host->addToolBar(Qt::LeftToolBarArea, bar); // the user docks the bar on the left
-        child<QAction>(d, "Exit")->trigger();
-    };
-    shell.main->run(MainCommand::Keypad);
-    const ToolBarLayoutPlace place = KeypadWindow::layoutPlace();
-    QCOMPARE(place.key, QStringLiteral("SOFTWARE\\Norvik\\2006\\KX300\\OPR\\SETTINGS"));
-    QVERIFY(!shell.settings.readString(place.key, place.section, QStringLiteral("Layout"), QString()).isEmpty());
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("keypad") << int(MainCommand::Keypad) << "TOPERATOR" << "KeypadBar"
+                            << "SOFTWARE\\Norvik\\2006\\KX300\\OPR\\SETTINGS";
+    QTest::newRow("monitor panel") << int(MainCommand::Monitor) << "TMoni" << "NetworkBar"
+                                   << "SOFTWARE\\Norvik\\2006\\KX300\\MON\\MENU2B";
+    // The status window is made anew for every use: only the stored value can bring the bar back.
+    QTest::newRow("status window") << int(MainCommand::Diagnostics) << "TStatFault" << "NetworkBar"
+                                   << "SOFTWARE\\Norvik\\2006\\KX300\\STAT\\SETTINGS";
+}
 
-    // Opening again puts the bar where the user left it.
-    host->addToolBar(Qt::TopToolBarArea, bar);
-    Qt::ToolBarArea shown = Qt::NoToolBarArea;
-    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
-        shown = host->toolBarArea(bar);
-        child<QAction>(d, "Exit")->trigger();
+void TestMonitorWiring::toolBarArrangementIsKept()
+{
+    QFETCH(int, command);
+    QFETCH(QString, window);
+    QFETCH(QString, bar);
+    QFETCH(QString, key);
+    MonitorShell shell;
+    auto barOf = [&bar](QDialog& d) { return d.findChild<QToolBar*>(bar); };
+    shell.scripts[window] = [&](QDialog& d) {
+        auto* host = d.findChild<ToolBarHost*>();
+        QVERIFY(host && barOf(d) && host->isAncestorOf(barOf(d)));
+        QCOMPARE(host->toolBarArea(barOf(d)), Qt::TopToolBarArea);
+        host->addToolBar(Qt::LeftToolBarArea, barOf(d)); // the user docks the bar on the left
+        d.reject();
+        host->addToolBar(Qt::TopToolBarArea, barOf(d)); // what the window shows next comes from the store
     };
-    shell.main->run(MainCommand::Keypad);
+    shell.main->run(MainCommand(command));
+    QVERIFY(!shell.settings.readString(key, window, QStringLiteral("Layout"), QString()).isEmpty());
+
+    Qt::ToolBarArea shown = Qt::NoToolBarArea;
+    bool visible = false;
+    shell.scripts[window] = [&](QDialog& d) {
+        shown = d.findChild<ToolBarHost*>()->toolBarArea(barOf(d));
+        visible = barOf(d)->isVisible();
+        d.reject();
+    };
+    shell.main->run(MainCommand(command));
     QCOMPARE(shown, Qt::LeftToolBarArea);
 
-    // A damaged value is ignored: the bars stay usable where they are.
-    shell.settings.writeString(place.key, place.section, QStringLiteral("Layout"), QStringLiteral("%%not a layout"));
-    shell.main->run(MainCommand::Keypad);
-    QCOMPARE(host->toolBarArea(bar), Qt::LeftToolBarArea);
-    QVERIFY(bar->isVisibleTo(host));
+    // A damaged value is ignored: the window opens with its bars usable.
+    shell.settings.writeString(key, window, QStringLiteral("Layout"), QStringLiteral("%%not a layout"));
+    visible = false;
+    shell.main->run(MainCommand(command));
+    QVERIFY(visible);
 }
 
 namespace {

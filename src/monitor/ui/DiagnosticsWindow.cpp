@@ -8,8 +8,10 @@
 #include "monitor/ui/TerminalStripView.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "services/SettingsStore.h"
 #include "trend/KeypadHost.h"
 #include "trend/PollOwner.h"
+#include "widgets/ToolBarLayout.h"
 #include "widgets/LedIndicator.h"
 
 #include <QAction>
@@ -46,13 +48,18 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     connect(m_readout, &StatusReadout::finished, this, &DiagnosticsWindow::readoutEnded);
     connect(m_readout, &StatusReadout::failed, this, [] { QApplication::beep(); });
 
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(QStringLiteral("Diagnostics"), this);
-    bar->setObjectName(QStringLiteral("DiagnosticsBar"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* networkBar = new QToolBar(QStringLiteral("Network"), this);
-    networkBar->setObjectName(QStringLiteral("NetworkBar"));
-    networkBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_bars = new ToolBarHost(this);
+    outer->addWidget(m_bars, 1);
+    auto newBar = [this](const char* name, const QString& title) {
+        auto* b = new QToolBar(title, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        m_bars->addToolBar(Qt::TopToolBarArea, b);
+        return b;
+    };
+    QToolBar* bar = newBar("DiagnosticsBar", QStringLiteral("Diagnostics"));
     QToolBar* into = bar;
     auto add = [this, &into](const char* name, const QString& text, auto slot) {
         QAction* a = into->addAction(text);
@@ -71,8 +78,18 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     bar->addSeparator();
     add("Keypad", QStringLiteral("Keypad"), &DiagnosticsWindow::openKeypad);
     add("DemoMode", QStringLiteral("Demo mode"), &DiagnosticsWindow::runDemo);
+    into = newBar("HelpBar", QStringLiteral("Help"));
+    add("Help", QStringLiteral("Help"), [this] {
+        if (openHelp)
+            openHelp(QStringLiteral("StatusandDiagnosticsPanel"));
+    });
+    add("Exit", QStringLiteral("Exit"), &DiagnosticsWindow::close);
+    // Two rows at the window's normal width, every command in sight.
+    m_bars->addToolBarBreak(Qt::TopToolBarArea);
+    into = newBar("ReportBar", QStringLiteral("Report"));
     add("PrintReport", QStringLiteral("Print report"), &DiagnosticsWindow::printReport);
     add("PrinterSetup", QStringLiteral("Printer setup"), &DiagnosticsWindow::setupPrinter);
+    QToolBar* networkBar = newBar("NetworkBar", QStringLiteral("Network"));
     into = networkBar;
     add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
         if (scanNetwork)
@@ -89,15 +106,11 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     m_node->setMinimumContentsLength(10);
     connect(m_node, qOverload<int>(&QComboBox::activated), this, &DiagnosticsWindow::nodeChosen);
     networkBar->addWidget(m_node);
-    into = bar;
-    bar->addSeparator();
-    add("Help", QStringLiteral("Help"), [this] {
-        if (openHelp)
-            openHelp(QStringLiteral("StatusandDiagnosticsPanel"));
-    });
-    add("Exit", QStringLiteral("Exit"), &DiagnosticsWindow::close);
-    layout->addWidget(bar);
-    layout->addWidget(networkBar);
+
+    auto* body = new QWidget(m_bars);
+    auto* layout = new QVBoxLayout(body);
+    m_bars->setCentralWidget(body);
+    setMinimumWidth(700);
 
     m_pages = new QTabWidget(this);
     m_pages->addTab(buildStatusPage(), QStringLiteral("Drive Status"));
@@ -137,6 +150,11 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
 }
 
 DiagnosticsWindow::~DiagnosticsWindow() = default;
+
+ToolBarLayoutPlace DiagnosticsWindow::layoutPlace()
+{
+    return {SettingsStore::keyUnder(QStringLiteral("STAT\\SETTINGS")), QStringLiteral("TStatFault")};
+}
 
 void DiagnosticsWindow::printReport()
 {
@@ -306,6 +324,8 @@ void DiagnosticsWindow::setKeypad(KeypadHost* keypad)
 void DiagnosticsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (m_layoutStore)
+        restoreToolBarLayout(*m_bars, *m_layoutStore, layoutPlace());
     m_log.AddLogEntry(QStringLiteral("Status and Fault Diagnostics: ACTIVATED"));
     m_demo = !m_link.Online();
     setWindowTitle(m_demo ? QStringLiteral("KX300 Status and Fault Diagnostics: OFFLINE")
@@ -427,6 +447,8 @@ void DiagnosticsWindow::done(int result)
     if (m_keypad && m_keypad->isOpen())
         m_keypad->closeKeypad();
     m_owner.releaseToPoller();
+    if (m_layoutStore)
+        storeToolBarLayout(*m_bars, *m_layoutStore, layoutPlace());
     QDialog::done(result);
 }
 

@@ -26,7 +26,10 @@ class LedIndicator;
 class NodeTable;
 class PollOwner;
 class PromptService;
+class SettingsStore;
 class StatusReadout;
+class ToolBarHost;
+struct ToolBarLayoutPlace;
 class TerminalStripView;
 
 // Status and fault diagnostics: reads the drive's 17 status registers once or continuously and
@@ -42,6 +45,9 @@ public:
 
     StatusReadout& readout() { return *m_readout; }
     void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
+    // Where the tool-bar arrangement is kept between runs.
+    void keepToolBarLayout(SettingsStore* store) { m_layoutStore = store; }
+    static ToolBarLayoutPlace layoutPlace();
     void setKeypad(KeypadHost* keypad);
 
     std::function<void()> scanNetwork;
@@ -88,6 +94,8 @@ private:
     PollOwner& m_owner;
     StatusReadout* m_readout;
     const NodeTable* m_nodes = nullptr;
+    SettingsStore* m_layoutStore = nullptr;
+    ToolBarHost* m_bars = nullptr;
     KeypadHost* m_keypad = nullptr;
     std::map<QString, QAction*> m_actions;
     std::map<QString, QLabel*> m_values;

@@ -11,6 +11,7 @@
 #include "monitor/ui/MonitorSetupWindow.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "services/SettingsStore.h"
 #include "trend/KeypadHost.h"
 #include "trend/PollOwner.h"
 #include "trend/ui/SignalScalingDialog.h"
@@ -20,6 +21,7 @@
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"
 #include "widgets/SevenSegmentDisplay.h"
+#include "widgets/ToolBarLayout.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -83,25 +85,28 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
     });
 
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(QStringLiteral("Monitor"), this);
-    bar->setObjectName(QStringLiteral("MonitorBar"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [this, bar](const char* name, const QString& text, auto slot) {
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_bars = new ToolBarHost(this);
+    layout->addWidget(m_bars, 1);
+    QToolBar* bar = nullptr;
+    // The commands on four movable bars in two rows, so none of them hides behind an overflow arrow.
+    auto newBar = [this, &bar](const char* name, const QString& title) {
+        bar = new QToolBar(title, this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        m_bars->addToolBar(Qt::TopToolBarArea, bar);
+    };
+    auto add = [this, &bar](const char* name, const QString& text, auto slot) {
         QAction* a = bar->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
         m_actions[a->objectName()] = a;
         return a;
     };
+    newBar("MonitorBar", QStringLiteral("Monitor"));
     add("Start", QStringLiteral("Start"), &MonitorPanelWindow::startPolling);
     add("Stop", QStringLiteral("Stop"), &MonitorPanelWindow::stopPolling);
-    bar->addSeparator();
-    add("OpenSetup", QStringLiteral("Open setup"), &MonitorPanelWindow::openSetup);
-    add("SaveSetup", QStringLiteral("Save setup"), &MonitorPanelWindow::saveSetup);
     add("DemoMode", QStringLiteral("Demo mode"), &MonitorPanelWindow::toggleDemo);
-    add("PrintReport", QStringLiteral("Print report"), &MonitorPanelWindow::printReport);
-    add("PrintPIDGraph", QStringLiteral("Print PID Graph"), &MonitorPanelWindow::printPidGraph);
-    add("PrinterSetup", QStringLiteral("Printer setup"), &MonitorPanelWindow::setupPrinter);
     add("Keypad", QStringLiteral("Keypad"), [this] {
         if (m_keypad) {
             if (m_poller->isRunning() && !m_keypad->isOpen())
@@ -109,7 +114,15 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
             m_keypad->showKeypad();
         }
     });
+    newBar("SetupBar", QStringLiteral("Setup"));
+    add("OpenSetup", QStringLiteral("Open setup"), &MonitorPanelWindow::openSetup);
+    add("SaveSetup", QStringLiteral("Save setup"), &MonitorPanelWindow::saveSetup);
     bar->addSeparator();
+    add("PrintReport", QStringLiteral("Print report"), &MonitorPanelWindow::printReport);
+    add("PrintPIDGraph", QStringLiteral("Print PID Graph"), &MonitorPanelWindow::printPidGraph);
+    add("PrinterSetup", QStringLiteral("Printer setup"), &MonitorPanelWindow::setupPrinter);
+    m_bars->addToolBarBreak(Qt::TopToolBarArea);
+    newBar("NetworkBar", QStringLiteral("Network"));
     add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
         if (scanNetwork)
             scanNetwork();
@@ -119,18 +132,21 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
         if (showNetwork)
             showNetwork();
     });
+    newBar("HelpBar", QStringLiteral("Help"));
     add("Help", QStringLiteral("Help"), [this] {
         if (openHelp)
             openHelp(QStringLiteral("MonitorPanel"));
     });
     add("Exit", QStringLiteral("Exit"), &MonitorPanelWindow::close);
-    layout->addWidget(bar);
 
+    auto* body = new QWidget(m_bars);
+    auto* bodyLayout = new QVBoxLayout(body);
     auto* grid = new QGridLayout;
     for (int n = 0; n < kPanelMonitors; ++n)
         grid->addWidget(buildMonitor(n), n / 2, n % 2);
-    layout->addLayout(grid, 1);
-    layout->addWidget(buildPid());
+    bodyLayout->addLayout(grid, 1);
+    bodyLayout->addWidget(buildPid());
+    m_bars->setCentralWidget(body);
     buildMenus();
     m_scaling.load(m_store);
     for (int n = 0; n < kPanelMonitors; ++n)
@@ -138,6 +154,11 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
 }
 
 MonitorPanelWindow::~MonitorPanelWindow() = default;
+
+ToolBarLayoutPlace MonitorPanelWindow::layoutPlace()
+{
+    return {SettingsStore::keyUnder(QStringLiteral("MON\\MENU2B")), QStringLiteral("TMoni")};
+}
 
 void MonitorPanelWindow::printReport()
 {
@@ -409,6 +430,7 @@ void MonitorPanelWindow::setKeypad(KeypadHost* keypad)
 void MonitorPanelWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    restoreToolBarLayout(*m_bars, m_store, layoutPlace());
     m_log.AddLogEntry(QStringLiteral("Monitor Panel: ACTIVATED"));
     setWindowTitle(m_link.Online() ? QStringLiteral("KX300 Monitor Panel : ONLINE")
                                    : QStringLiteral("KX300 Monitor Panel : OFFLINE"));
@@ -701,6 +723,7 @@ void MonitorPanelWindow::done(int result)
         m_keypad->closeKeypad();
     m_owner.releaseToPoller();
     m_settings.storePidTimeSpan(m_store);
+    storeToolBarLayout(*m_bars, m_store, layoutPlace());
     QDialog::done(result);
 }
 

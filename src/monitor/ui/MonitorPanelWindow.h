@@ -38,6 +38,8 @@ class PromptService;
 class SettingsStore;
 class SevenSegmentDisplay;
 class StripChart;
+class ToolBarHost;
+struct ToolBarLayoutPlace;
 
 // The monitor panel: four live values, each on the meter of the user's choice, and the PID
 // tuning area. Polling is MonitorPoller's; this window shows what it delivers.
@@ -64,6 +66,8 @@ public:
     ReportPrinterHooks report;
 
     const MonitorSettings& settings() const { return m_settings; }
+    // Where the tool-bar arrangement is kept between runs.
+    static ToolBarLayoutPlace layoutPlace();
     // Meter n (0..3) shows type t with its colours, as the meter setup leaves it.
     void applyMeter(int monitor);
     void setupMeter(int monitor);
@@ -125,6 +129,7 @@ private:
     EventLog& m_log;
     PollOwner& m_owner;
     MonitorPoller* m_poller;
+    ToolBarHost* m_bars = nullptr;
     const NodeTable* m_nodes = nullptr;
     KeypadHost* m_keypad = nullptr;
     MonitorSettings m_settings;
