@@ -85,6 +85,7 @@ ParameterOverviewWindow& EditingWiring::overview()
         c.projectName = [this] { return m_ctx.state.Information.ProjectName; };
         c.projectFile = [this] { return m_ctx.state.CurrentProjectFile; };
         c.report = reportPrinterHooks(m_ctx);
+        c.settings = &m_ctx.settings;
         // The report information text fills the title band unless the user chose not to print it.
         c.report.commentLines = [this] {
             if (!m_ctx.state.printReportInformation || m_ctx.state.reportInformation.isEmpty())

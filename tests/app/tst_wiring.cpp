@@ -240,6 +240,11 @@ void TestWiring::overviewQuickPrintAndExitKey()
     });
     s.main->run(MainCommand::Overview);
     QVERIFY(closedByKey);
+    // The tool-bar arrangement is kept for the next run.
+    QVERIFY(!s.settings
+                 .readString(SettingsStore::keyUnder(QStringLiteral("OVERVIEW\\MENU2B")), QStringLiteral("TPRMVIEW1"),
+                             QStringLiteral("Layout"), QString())
+                 .isEmpty());
 
     // What went to the printer is the listing as it stands.
     QProcess text;

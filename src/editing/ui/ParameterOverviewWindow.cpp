@@ -9,6 +9,8 @@
 #include "report/ReportLayout.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "services/SettingsStore.h"
+#include "widgets/ToolBarLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -310,6 +312,10 @@ void ParameterOverviewWindow::runModal()
 {
     if (m_empty)
         return;
+    const ToolBarLayoutPlace place{SettingsStore::keyUnder(QStringLiteral("OVERVIEW\\MENU2B")),
+                                   QStringLiteral("TPRMVIEW1")};
+    if (m_context.settings)
+        restoreToolBarLayout(*this, *m_context.settings, place);
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -317,6 +323,8 @@ void ParameterOverviewWindow::runModal()
     m_modalLoop = &loop;
     loop.exec();
     m_modalLoop = nullptr;
+    if (m_context.settings)
+        storeToolBarLayout(*this, *m_context.settings, place);
 }
 
 void ParameterOverviewWindow::openProgramMemory()

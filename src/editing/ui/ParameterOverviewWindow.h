@@ -22,6 +22,8 @@ class QKeyEvent;
 
 namespace kx {
 
+class SettingsStore;
+
 class EventLog;
 
 // What the overview needs besides program memory and the prompt service.
@@ -34,6 +36,8 @@ struct OverviewContext
     std::function<QString()> projectName;
     std::function<QString()> projectFile; // proposed name of an export
     ReportPrinterHooks report;
+    // Keeps the tool-bar arrangement between runs when set.
+    SettingsStore* settings = nullptr;
 };
 
 // The parameter overview: a read-only listing of program memory, the drive's values, their
