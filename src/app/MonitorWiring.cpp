@@ -45,6 +45,7 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
                                               trend.pollOwner(), &mainWindow);
     m_keypad->setNodeTable(&drives.nodes());
     m_keypad->keepToolBarLayout(&context.settings);
+    m_keypad->beforeOpening = [this] { warnOperator(); };
     m_keypad->scanNetwork = [&drives] { drives.scanNetwork(); };
     m_keypad->showNetwork = [&drives] { drives.treeWindow().view(); };
     m_keypad->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
@@ -99,14 +100,19 @@ MonitorWiring::~MonitorWiring()
     m_recorder.setKeypad(nullptr);
 }
 
+void MonitorWiring::warnOperator()
+{
+    if (m_warning && m_ctx.prefs.L28)
+        m_ctx.runModal(*m_warning);
+}
+
 void MonitorWiring::openKeypad()
 {
     if (m_keypad->isOpen()) {
         m_keypad->showKeypad();
         return;
     }
-    if (m_warning && m_ctx.prefs.L28)
-        m_ctx.runModal(*m_warning);
+    warnOperator();
     m_ctx.runModal(*m_keypad);
 }
 

@@ -36,6 +36,9 @@ public:
     void openDiagnostics();
 
 private:
+    // The operator warning before the keypad opens, when the program setup asks for it.
+    void warnOperator();
+
     MainWindow& m_main;
     AppContext& m_ctx;
     OperatorWarningWindow* m_warning;

@@ -431,12 +431,18 @@ void KeypadController::serveControlOn()
 void KeypadController::serveControlOff()
 {
     const int st = station();
+    // Serial control that this keypad did not switch on (left so by an earlier session) still has
+    // to go back to the drive: the sources return to their factory settings.
     if (!hasSavedSources(st)) {
-        m_prompt.information(QStringLiteral("The keypad did not switch serial control on at address %1; "
-                                            "Run Source (Sn-04) and Frequency Source (Sn-05) are left as "
-                                            "they are.")
-                                 .arg(st));
-        return;
+        std::array<quint16, 3> factory{};
+        const int numbers[3] = {4, 5, 39};
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<ParameterRecord*> found = m_memory.table.findByCode('S', numbers[i]);
+            if (found.empty())
+                return;
+            factory[std::size_t(i)] = valueToRegister(*found.front(), found.front()->Default);
+        }
+        m_saved.emplace(st, factory);
     }
     if (restoreSources(st))
         m_log.AddLogEntry(QStringLiteral("Keypad: Serial control turned OFF") + addressText());
@@ -452,6 +458,7 @@ void KeypadController::refreshDisplay(quint16 status)
     quint16 value = 0;
     if (m_link.ReadRegisterQuiet(st, DriveRegister::MaxFrequency, value) && value > 0) {
         m_state.maxFrequency = value / 10.0;
+        m_state.maxFrequencyRead = true;
         if (m_reference.toDouble() > referenceMaximum())
             m_reference = QString::number(referenceMaximum(), 'f', 2);
     }

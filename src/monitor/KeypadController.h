@@ -33,6 +33,7 @@ struct KeypadState
     bool online = false;
     bool commLost = false;
     double maxFrequency = 60.0;
+    bool maxFrequencyRead = false; // the label shows its design value until the drive answers
     bool serialSequence = false;  // CSEQ: Sn-04 = 2
     bool serialReference = false; // CREF: Sn-05 = 2
     bool runLed = false;
@@ -86,6 +87,11 @@ public:
     void pressReset();
     void pressControlOn() { m_requests.controlOn = true; }
     void pressControlOff() { m_requests.controlOff = true; }
+    // A key whose request waits for the next poll stays disabled until it is served.
+    bool runPending() const { return m_requests.run; }
+    bool stopPending() const { return m_requests.stop; }
+    bool directionPending() const { return m_requests.toggle; }
+    bool resetPending() const { return m_requests.reset; }
     bool controlOnEnabled() const { return !m_state.serialSequence || !m_state.serialReference; }
     bool controlOffEnabled() const { return m_state.serialSequence && m_state.serialReference; }
 

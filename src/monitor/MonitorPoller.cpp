@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <map>
 
 namespace kx {
 
@@ -46,7 +47,8 @@ bool MonitorPoller::isActive(int monitor) const
 
 MeterScale MonitorPoller::scaleOf(int monitor) const
 {
-    return meterScale(record(monitor), m_bases.RefFrequency, scaling[std::size_t(monitor)]);
+    const std::size_t m = std::size_t(monitor);
+    return meterScale(record(monitor), m_bases[m].RefFrequency, scaling[m]);
 }
 
 int MonitorPoller::stationOf(int nodeIndex) const
@@ -59,10 +61,13 @@ bool MonitorPoller::start()
 {
     if (m_link.settings().isNetwork() && m_link.Online() && !m_link.networkScanned()) {
         m_prompt.information(QStringLiteral("Please scan network first !"));
+        // Nothing started, but the window's controls come back as after any end.
+        Q_EMIT finished();
         return false;
     }
     m_running = true;
     m_stopRequest = false;
+    m_owner.dropKeypadRequest();
     if (m_keypad && m_keypad->isOpen())
         m_owner.giveToKeypad();
     bool any = false;
@@ -75,8 +80,8 @@ bool MonitorPoller::start()
     }
     quint16 pid = 0;
     m_pidEnabled = m_link.ReadRegisterQuiet(stationOf(pidNode), DriveRegister::PidFunction, pid) && pid >= 1 && pid <= 8;
-    Q_EMIT pidChecked(m_pidEnabled);
     if (!readBases()) {
+        Q_EMIT pidChecked(m_pidEnabled);
         m_prompt.warning(kCommFailed);
         end();
         return false;
@@ -87,6 +92,7 @@ bool MonitorPoller::start()
             quint16 raw = 0;
             if (!m_link.ReadRegisterQuiet(stationOf(pidNode), quint16(DriveRegister::PidGain + k), raw)) {
                 pidKnob[std::size_t(k)] = kFallback[k];
+                Q_EMIT pidChecked(m_pidEnabled);
                 m_prompt.warning(kCommFailed);
                 end();
                 return false;
@@ -94,6 +100,8 @@ bool MonitorPoller::start()
             pidKnob[std::size_t(k)] = raw;
         }
     }
+    // The knobs show the drive's gains only once they have been read.
+    Q_EMIT pidChecked(m_pidEnabled);
     m_pidPending.fill(false);
     m_pass = 0;
     schedule();
@@ -102,19 +110,28 @@ bool MonitorPoller::start()
 
 bool MonitorPoller::readBases()
 {
-    // Network drives may differ; a single drive is read once for all four monitors.
-    const int station = stationOf(node[0]);
-    quint16 f = 0, c = 0, v = 0;
-    if (m_link.ReadRegister(station, DriveRegister::MaxFrequency, f) &&
-        m_link.ReadRegister(station, DriveRegister::MotorCurrent, c) &&
-        m_link.ReadRegister(station, DriveRegister::MaxVoltage, v)) {
-        m_bases.RefFrequency = f / 10.0f;
-        m_bases.RefCurrent = c / 10.0f;
-        m_bases.RefVoltage = v / 10.0f;
-        return true;
+    // On a network each monitor converts against its own drive; one read per drive.
+    std::map<int, TrendBaseValues> read;
+    for (int m = 0; m < kPanelMonitors; ++m) {
+        const int station = stationOf(node[std::size_t(m)]);
+        auto known = read.find(station);
+        if (known == read.end()) {
+            quint16 f = 0, c = 0, v = 0;
+            if (!m_link.ReadRegister(station, DriveRegister::MaxFrequency, f) ||
+                !m_link.ReadRegister(station, DriveRegister::MotorCurrent, c) ||
+                !m_link.ReadRegister(station, DriveRegister::MaxVoltage, v)) {
+                m_bases.fill(TrendBaseValues());
+                return false;
+            }
+            TrendBaseValues b;
+            b.RefFrequency = f / 10.0f;
+            b.RefCurrent = c / 10.0f;
+            b.RefVoltage = v / 10.0f;
+            known = read.emplace(station, b).first;
+        }
+        m_bases[std::size_t(m)] = known->second;
     }
-    m_bases = TrendBaseValues();
-    return false;
+    return true;
 }
 
 void MonitorPoller::stop()
@@ -154,7 +171,7 @@ void MonitorPoller::pass()
         quint16 raw = 0;
         // A failed read is skipped: the meter keeps its last value.
         if (isActive(m) && m_link.ReadRegisterQuiet(stationOf(node[std::size_t(m)]), record(m).Register, raw))
-            Q_EMIT meterValue(m, RawToReal(record(m), raw, kTrendFrequencyFullScale, m_bases));
+            Q_EMIT meterValue(m, RawToReal(record(m), raw, kTrendFrequencyFullScale, m_bases[std::size_t(m)]));
     } else if (m_pidEnabled && pidOn) {
         const int st = stationOf(pidNode);
         for (int k = 0; k < 3; ++k) {
@@ -172,6 +189,7 @@ void MonitorPoller::pass()
         m_owner.releaseToPoller();
     else if (m_owner.pollerOwns())
         m_owner.giveToKeypad();
+    m_owner.serveKeypadRequest(m_keypad);
     schedule();
 }
 
@@ -179,6 +197,8 @@ void MonitorPoller::end()
 {
     m_running = false;
     m_stopRequest = false;
+    // Stopping closes the keypad; a request to open it has lapsed.
+    m_owner.dropKeypadRequest();
     if (m_keypad && m_keypad->isOpen()) {
         m_keypad->closeKeypad();
     }

@@ -40,7 +40,8 @@ public:
     void rebuildSignalList();
     const ParameterRecord& record(int monitor) const;
     bool isActive(int monitor) const;
-    double maxFrequency() const { return m_bases.RefFrequency; }
+    // The maximum output frequency of monitor n's drive, read at start.
+    double maxFrequency(int monitor = 0) const { return m_bases[std::size_t(monitor)].RefFrequency; }
     MeterScale scaleOf(int monitor) const;
 
     bool start();
@@ -71,7 +72,7 @@ private:
     PollOwner& m_owner;
     KeypadHost* m_keypad = nullptr;
     std::vector<int> m_list;
-    TrendBaseValues m_bases;
+    std::array<TrendBaseValues, kPanelMonitors> m_bases{};
     std::array<bool, 3> m_pidPending{};
     bool m_pidEnabled = false;
     bool m_running = false;

@@ -89,6 +89,7 @@ bool StatusReadout::start()
     m_running = true;
     m_step = 0;
     m_round = {};
+    m_owner.dropKeypadRequest();
     if (m_keypad && m_keypad->isOpen())
         m_owner.giveToKeypad();
     else
@@ -171,6 +172,7 @@ void StatusReadout::handOver()
         m_owner.releaseToPoller();
     else if (m_owner.pollerOwns())
         m_owner.giveToKeypad();
+    m_owner.serveKeypadRequest(m_keypad);
 }
 
 void StatusReadout::end()
@@ -179,6 +181,7 @@ void StatusReadout::end()
     m_stopRequest = false;
     if (m_keypad && m_keypad->isOpen())
         m_owner.giveToKeypad();
+    m_owner.serveKeypadRequest(m_keypad);
     Q_EMIT finished();
 }
 

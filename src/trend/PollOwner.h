@@ -59,11 +59,28 @@ public:
         return true;
     }
 
+    // "Keypad" pressed while a poller runs: the poller opens the keypad after its current step,
+    // never in the middle of an exchange.
+    void requestKeypad() { m_keypadRequest = true; }
+    void dropKeypadRequest() { m_keypadRequest = false; }
+    // For a poller between two steps: a pending request gives the keypad the token and opens it.
+    template <typename Keypad>
+    void serveKeypadRequest(Keypad* keypad)
+    {
+        if (!m_keypadRequest)
+            return;
+        m_keypadRequest = false;
+        giveToKeypad();
+        if (keypad)
+            keypad->showKeypad();
+    }
+
 Q_SIGNALS:
     void changed(int value);
 
 private:
     int m_value = kPoller;
+    bool m_keypadRequest = false;
 };
 
 } // namespace kx

@@ -59,7 +59,7 @@ bool TrendAcquisition::start()
         return false;
     }
     m_stopRequest = false;
-    m_keypadRequest = false;
+    m_owner.dropKeypadRequest();
     m_trigger.disarm();
     if (m_trigger.channel >= 1 && m_trigger.channel <= kTrendChannels) {
         if (isActive(m_trigger.channel))
@@ -215,12 +215,12 @@ void TrendAcquisition::runPass()
             m_owner.giveToKeypad();
         Q_EMIT cycleCompleted();
     }
-    if (m_keypadRequest) {
-        m_keypadRequest = false;
-        m_owner.giveToKeypad();
-        if (m_keypad)
-            m_keypad->showKeypad();
-    }
+    m_owner.serveKeypadRequest(m_keypad);
+}
+
+void TrendAcquisition::requestKeypad()
+{
+    m_owner.requestKeypad();
 }
 
 void TrendAcquisition::run()

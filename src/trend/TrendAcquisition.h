@@ -75,7 +75,7 @@ public:
     bool stopRequested() const { return m_stopRequest; }
     bool isRunning() const { return m_running; }
     // The keypad command while sampling: the loop opens it at its next pass.
-    void requestKeypad() { m_keypadRequest = true; }
+    void requestKeypad();
 
     int passChannel() const { return m_pass; }
     int cycleCounter() const { return m_cycles; }
@@ -116,7 +116,6 @@ private:
     bool m_recorderOn = false;
     bool m_running = false;
     bool m_stopRequest = false;
-    bool m_keypadRequest = false;
     bool m_passPosted = false;
     bool m_waitingForToken = false;
     QMetaObject::Connection m_tokenWait;

@@ -5,6 +5,7 @@
 #include "app/MonitorWiring.h"
 #include "app/Preferences.h"
 #include "app/TrendWiring.h"
+#include "app/ui/OperatorWarningWindow.h"
 #include "comm/DriveLink.h"
 #include "comm/NodeTable.h"
 #include "comm/RegisterMap.h"
@@ -64,9 +65,13 @@ struct MonitorShell : TrendShell
 {
     std::unique_ptr<MonitorWiring> monitoring;
 
-    explicit MonitorShell(QList<int> stations = {1}) : TrendShell(stations)
+    std::unique_ptr<OperatorWarningWindow> warning;
+
+    explicit MonitorShell(QList<int> stations = {1}, bool withWarning = false) : TrendShell(stations)
     {
-        monitoring = std::make_unique<MonitorWiring>(*main, context, *link, *drives, *trend, nullptr);
+        if (withWarning)
+            warning = std::make_unique<OperatorWarningWindow>(context);
+        monitoring = std::make_unique<MonitorWiring>(*main, context, *link, *drives, *trend, warning.get());
         link->link().settings().portIndex = 0; // the simulated drive sits on Com1
         link->link().settings().transmissionDelay = 0;
         link->link().ApplySerialSettings();
@@ -176,6 +181,7 @@ private Q_SLOTS:
     void monitorPanelMeterSetupIsStored();
     void monitorPanelSavesAndOpensSetupFiles();
     void keypadAndDiagnosticsListTheScannedNodes();
+    void keypadFromARunningReadoutOpensBetweenStepsAfterTheWarning();
     void unscannedNetworkIsOfferedAScan();
     void toolBarArrangementIsKept_data();
     void toolBarArrangementIsKept();
@@ -196,6 +202,7 @@ void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
         auto& w = static_cast<KeypadWindow&>(d);
         QCOMPARE(w.windowTitle(), QStringLiteral("KX300 Keypad : ONLINE"));
         QCOMPARE(child<QLabel>(w, "REFEXT")->text(), QStringLiteral("Hz"));
+        QCOMPARE(child<QLabel>(w, "MaxFreqLabel")->text(), QStringLiteral("400.0")); // until the drive answers
         QCOMPARE(child<QComboBox>(w, "NODE1")->currentText(), QStringLiteral("No Network"));
         // Serial control off: the dark lamps stand where the lit ones would.
         QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(w, "CSEQ2")->isVisible(); }, 5000));
@@ -212,8 +219,11 @@ void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
         ref->setText(QStringLiteral("45"));
         QTest::keyClick(ref, Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return shell.reg(DriveRegister::Reference) == 22500; }, 5000));
+        QCOMPARE(child<QLabel>(w, "MaxFreqLabel")->text(), QStringLiteral("60.0"));
         child<QPushButton>(w, "RUN1")->click();
+        QVERIFY(!child<QPushButton>(w, "RUN1")->isEnabled()); // until the poll has served it
         QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(w, "RUNLED")->isOn(); }, 5000));
+        QVERIFY(child<QPushButton>(w, "RUN1")->isEnabled());
         QVERIFY(child<LedIndicator>(w, "FWDLED")->isOn());
         // Monitor 1 shows the output frequency, which ramps up to the reference.
         QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "SIG1")->text() == QLatin1String("45.00 Hz"); }, 5000));
@@ -604,8 +614,13 @@ void TestMonitorWiring::monitorPanelSavesAndOpensSetupFiles()
         auto* box = child<QComboBox>(w, "MonSig2");
         box->setCurrentIndex(5);
         emit box->activated(5);
+        // Saving is at hand while the panel polls; it stops the polling first.
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(w.poller().isRunning());
+        QVERIFY(child<QAction>(w, "SaveSetup")->isEnabled());
         shell.prompt.queueFileName(dir.filePath(QStringLiteral("panel.txt")));
-        w.saveSetup();
+        child<QAction>(w, "SaveSetup")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("panel.KXM"))));
         QVERIFY(shell.prompt.texts().last().startsWith(QLatin1String("The Extension specified does not match")));
         // Saving over it asks first; No leaves the file alone.
@@ -665,6 +680,29 @@ void TestMonitorWiring::keypadAndDiagnosticsListTheScannedNodes()
     QCOMPARE(shell.modals, (QStringList{QStringLiteral("TOPERATOR"), QStringLiteral("TStatFault")}));
     QVERIFY(!shell.prompt.texts().contains(
         QStringLiteral("Network has not been scanned !, would you like to scan it now?")));
+}
+
+void TestMonitorWiring::keypadFromARunningReadoutOpensBetweenStepsAfterTheWarning()
+{
+    MonitorShell shell({1}, true);
+    shell.context.prefs.L28 = true;
+    bool openedWhileReading = false;
+    shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
+        auto& w = static_cast<DiagnosticsWindow&>(d);
+        child<QCheckBox>(w, "Repeat1")->setChecked(true);
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(child<QAction>(w, "Keypad")->isEnabled());
+        child<QAction>(w, "Keypad")->trigger();
+        QVERIFY(!shell.monitoring->keypad().isOpen()); // not in the middle of the readout's exchange
+        QVERIFY(QTest::qWaitFor([&] { return shell.monitoring->keypad().isOpen(); }, 5000));
+        openedWhileReading = w.readout().isRunning();
+        QVERIFY(QTest::qWaitFor([&] { return shell.monitoring->keypad().controller().state().online; }, 5000));
+        w.reject();
+    };
+    shell.main->run(MainCommand::Diagnostics);
+    QVERIFY(openedWhileReading);
+    QCOMPARE(shell.modals, (QStringList{QStringLiteral("TStatFault"), QStringLiteral("TWarning")}));
+    QVERIFY(!shell.monitoring->keypad().isOpen()); // closing the status window closed it
 }
 
 void TestMonitorWiring::unscannedNetworkIsOfferedAScan()

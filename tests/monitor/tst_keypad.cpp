@@ -1,5 +1,6 @@
 #include "KeypadRig.h"
 
+#include "model/ValueConventions.h"
 #include "monitor/FaultText.h"
 #include "sim/DriveBus.h"
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void faultTexts_data();
     void faultTexts();
     void closingRestoresTheSources();
+    void offGivesBackControlItDidNotTake();
     void failedRestoreIsSaid();
     void lostLinkIsShownAndRecovers();
     void pollsOnlyOnItsTurnWhileAPollerRuns();
@@ -279,6 +281,28 @@ void TestKeypad::closingRestoresTheSources()
     QVERIFY(!rig.drive().programMode());
     QVERIFY(rig.prompt.texts().isEmpty());
     QCOMPARE(rig.owner.value(), PollOwner::kPoller);
+}
+
+void TestKeypad::offGivesBackControlItDidNotTake()
+{
+    KeypadRig rig;
+    // Serial control left on by an earlier session: "ON" is not offered, so "OFF" must work.
+    rig.setParameterOf(DriveRegister::RunSource, 2);
+    rig.setParameterOf(DriveRegister::FrequencySource, 2);
+    rig.polls(1);
+    QVERIFY(rig.keypad.controlOffEnabled() && !rig.keypad.controlOnEnabled());
+    rig.keypad.pressControlOff();
+    rig.polls(2);
+    const auto factory = [&](int number) {
+        const ParameterRecord& r = *rig.memory.table.findByCode('S', number).front();
+        return int(valueToRegister(r, r.Default));
+    };
+    QCOMPARE(int(rig.reg(DriveRegister::RunSource)), factory(4));
+    QCOMPARE(int(rig.reg(DriveRegister::FrequencySource)), factory(5));
+    QVERIFY(factory(4) != 2 && factory(5) != 2);
+    QVERIFY(rig.keypad.controlOnEnabled());
+    QVERIFY(rig.prompt.texts().isEmpty());
+    QVERIFY(rig.logText().contains(QStringLiteral("Keypad: Serial control turned OFF, address: 1")));
 }
 
 void TestKeypad::failedRestoreIsSaid()

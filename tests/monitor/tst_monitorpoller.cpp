@@ -31,6 +31,8 @@ private Q_SLOTS:
     void noSignalSelected();
     void pidSetWritesTheGain();
     void pidDisabledWithoutTheFunction();
+    void eachNetworkMonitorUsesItsOwnDrive();
+    void unscannedNetworkEndsAtOnce();
 };
 
 void TestMonitorPoller::metersFollowTheDrive()
@@ -63,9 +65,15 @@ void TestMonitorPoller::pidSetWritesTheGain()
 {
     PanelRig rig;
     rig.setParameterOf(DriveRegister::PidFunction, 3);
+    rig.setParameterOf(DriveRegister::PidGain, 250);
     rig.poller.signal = {2, 0, 0, 0};
+    // The panel sets its knobs when the PID check is reported: the gains must be read by then.
+    int knobWhenReported = -1;
+    QObject::connect(&rig.poller, &MonitorPoller::pidChecked,
+                     [&](bool) { knobWhenReported = rig.poller.pidKnob[0]; });
     QVERIFY(rig.poller.start());
     QVERIFY(rig.poller.pidEnabled());
+    QCOMPARE(knobWhenReported, 250);
     QCOMPARE(rig.poller.pidKnob[0], int(rig.reg(DriveRegister::PidGain)));
     const int gain = rig.poller.pidKnob[0] + 7;
     rig.poller.pidKnob[0] = gain;
@@ -87,6 +95,39 @@ void TestMonitorPoller::pidDisabledWithoutTheFunction()
     QCOMPARE(rig.pidRows, 0);
     rig.poller.stop();
     QTRY_VERIFY(!rig.poller.isRunning());
+}
+
+void TestMonitorPoller::eachNetworkMonitorUsesItsOwnDrive()
+{
+    PanelRig rig;
+    rig.bus.addStation(3, 21, 4);
+    SimulatedDrive& second = *rig.bus.station(3);
+    second.writeRegister(DriveRegister::Command, CommandWord::ProgramMode);
+    second.writeRegister(DriveRegister::MaxFrequency, 500); // 50.0 Hz
+    second.writeRegister(DriveRegister::Command, CommandWord::DriveMode);
+    rig.link.settings().connectionType = 1;
+    rig.link.setNetworkScanned(true);
+    rig.poller.signal = {2, 2, 0, 0}; // output frequency on both drives
+    rig.poller.node = {1, 3, 0, 0};
+    QVERIFY(rig.poller.start());
+    QCOMPARE(rig.poller.maxFrequency(0), 60.0);
+    QCOMPARE(rig.poller.maxFrequency(1), 50.0);
+    QCOMPARE(rig.poller.scaleOf(1).maximum, 50.0);
+    rig.poller.stop();
+    QTRY_VERIFY(!rig.poller.isRunning());
+}
+
+void TestMonitorPoller::unscannedNetworkEndsAtOnce()
+{
+    PanelRig rig;
+    rig.link.settings().connectionType = 1;
+    rig.poller.signal = {2, 0, 0, 0};
+    QSignalSpy ended(&rig.poller, &MonitorPoller::finished);
+    QVERIFY(!rig.poller.start());
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Please scan network first !")});
+    // The window gives its controls back on this signal.
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!rig.poller.isRunning());
 }
 
 QTEST_GUILESS_MAIN(TestMonitorPoller)

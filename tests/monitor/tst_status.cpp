@@ -53,6 +53,7 @@ private Q_SLOTS:
     void failedReadEndsTheReadout();
     void continuousScanRunsUntilStopped();
     void keypadGetsATurnAfterEveryStep();
+    void keypadRequestedDuringAReadoutOpensBetweenSteps();
     void reportListsWhatWasRead();
     void reportBeforeAnyReadoutShowsNoValues();
 };
@@ -162,6 +163,24 @@ void TestStatus::keypadGetsATurnAfterEveryStep()
     QCOMPARE(turns.count(QLatin1Char('S')), kStatusSteps);
     QVERIFY2(!turns.contains(QLatin1String("SS")), qPrintable(turns));
     QVERIFY(keypad.polls >= kStatusSteps - 1);
+}
+
+void TestStatus::keypadRequestedDuringAReadoutOpensBetweenSteps()
+{
+    StatusRig rig;
+    test::PollingKeypad keypad(rig.link, rig.owner);
+    rig.readout.setKeypad(&keypad);
+    int openedAfterStep = -1;
+    QObject::connect(&rig.readout, &StatusReadout::stepDone, [&](int step) {
+        if (step == 3)
+            rig.owner.requestKeypad(); // "Keypad" pressed while step 3's exchange finishes
+        else if (openedAfterStep < 0 && keypad.isOpen())
+            openedAfterStep = step - 1;
+    });
+    QVERIFY(rig.runToEnd());
+    // Opened once step 3 was done, and the keypad then had its turns.
+    QCOMPARE(openedAfterStep, 3);
+    QVERIFY(keypad.polls >= kStatusSteps - 4);
 }
 
 void TestStatus::reportListsWhatWasRead()

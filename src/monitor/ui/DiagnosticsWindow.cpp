@@ -357,8 +357,7 @@ void DiagnosticsWindow::startReadout()
 {
     if (m_demo)
         return;
-    for (auto& [name, label] : m_values)
-        label->setText(QStringLiteral("-"));
+    // The screen keeps the last complete round until a new one is complete.
     m_gauge->setValue(0);
     m_readout->continuous = m_repeat->isChecked();
     m_readout->start();
@@ -381,8 +380,9 @@ void DiagnosticsWindow::openKeypad()
     if (!m_keypad)
         return;
     if (m_readout->isRunning() && !m_keypad->isOpen())
-        m_owner.giveToKeypad();
-    m_keypad->showKeypad();
+        m_owner.requestKeypad(); // opened between two steps
+    else
+        m_keypad->showKeypad();
 }
 
 void DiagnosticsWindow::readoutEnded()

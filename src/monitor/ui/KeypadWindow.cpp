@@ -272,6 +272,8 @@ void KeypadWindow::showKeypad()
         activateWindow();
         return;
     }
+    if (beforeOpening)
+        beforeOpening();
     setWindowModality(Qt::ApplicationModal);
     show();
 }
@@ -352,7 +354,7 @@ void KeypadWindow::showState()
         m_commLostTimer->stop();
         m_commLost->setVisible(false);
     }
-    m_maxFrequency->setText(QString::number(s.maxFrequency, 'f', 1));
+    m_maxFrequency->setText(s.maxFrequencyRead ? QString::number(s.maxFrequency, 'f', 1) : QStringLiteral("400.0"));
     if (!m_reference->hasFocus())
         m_reference->setText(m_controller->referenceText());
     m_fwd->setOn(s.fwdLed);
@@ -378,6 +380,15 @@ void KeypadWindow::showState()
         m_readouts[std::size_t(i)]->setText(s.monitorTexts[std::size_t(i)]);
     m_on->setEnabled(m_controller->controlOnEnabled());
     m_off->setEnabled(m_controller->controlOffEnabled());
+    showPendingKeys();
+}
+
+void KeypadWindow::showPendingKeys()
+{
+    m_keys[0]->setEnabled(!m_controller->runPending());
+    m_keys[1]->setEnabled(!m_controller->stopPending());
+    m_keys[2]->setEnabled(!m_controller->directionPending());
+    m_keys[3]->setEnabled(!m_controller->resetPending());
 }
 
 void KeypadWindow::blinkCommLost()
@@ -388,21 +399,25 @@ void KeypadWindow::blinkCommLost()
 void KeypadWindow::pressRun()
 {
     m_controller->pressRun();
+    showPendingKeys();
 }
 
 void KeypadWindow::pressStop()
 {
     m_controller->pressStop();
+    showPendingKeys();
 }
 
 void KeypadWindow::pressDirection()
 {
     m_controller->pressDirection();
+    showPendingKeys();
 }
 
 void KeypadWindow::pressReset()
 {
     m_controller->pressReset();
+    showPendingKeys();
 }
 
 void KeypadWindow::pressUp()

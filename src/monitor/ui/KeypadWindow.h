@@ -50,6 +50,8 @@ public:
 
     // Supplied by the program: the network scan and tree, help, and whether a poller runs.
     std::function<void()> scanNetwork;
+    // Run before the keypad opens from another window (the operator warning).
+    std::function<void()> beforeOpening;
     std::function<void()> showNetwork;
     std::function<void(const QString&)> openHelp;
     // The program setup's keypad questions, read each time the keypad opens.
@@ -90,6 +92,7 @@ private:
     void fillNodes();
     void fillMonitors();
     void showState();
+    void showPendingKeys();
     void finishClosing();
 
     DriveLink& m_link;

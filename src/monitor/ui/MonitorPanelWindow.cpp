@@ -108,11 +108,12 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
     add("Stop", QStringLiteral("Stop"), &MonitorPanelWindow::stopPolling);
     add("DemoMode", QStringLiteral("Demo mode"), &MonitorPanelWindow::toggleDemo);
     add("Keypad", QStringLiteral("Keypad"), [this] {
-        if (m_keypad) {
-            if (m_poller->isRunning() && !m_keypad->isOpen())
-                m_owner.giveToKeypad();
+        if (!m_keypad)
+            return;
+        if (m_poller->isRunning() && !m_keypad->isOpen())
+            m_owner.requestKeypad(); // opened between two passes
+        else
             m_keypad->showKeypad();
-        }
     });
     newBar("SetupBar", QStringLiteral("Setup"));
     add("OpenSetup", QStringLiteral("Open setup"), &MonitorPanelWindow::openSetup);
@@ -265,8 +266,7 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     for (QWidget* w : {static_cast<QWidget*>(m.angular), static_cast<QWidget*>(m.linear),
                        static_cast<QWidget*>(m.sliding), digital, static_cast<QWidget*>(m.chart)}) {
         m.meters->addWidget(w);
-        if (w != m.chart)
-            w->installEventFilter(this);
+        w->installEventFilter(this);
     }
     v->addWidget(m.meters, 1);
     auto* buttons = new QHBoxLayout;
@@ -440,6 +440,8 @@ void MonitorPanelWindow::showEvent(QShowEvent* event)
         fillSignals();
         for (int n = 0; n < kPanelMonitors; ++n)
             applyMeter(n);
+        for (QLabel* value : m_pidValues)
+            value->setText(QStringLiteral("-"));
     }
     updateCommands();
 }
@@ -580,8 +582,6 @@ void MonitorPanelWindow::updateCommands()
     m_actions[QStringLiteral("Start")]->setEnabled(!running && any && m_link.Online());
     m_actions[QStringLiteral("Stop")]->setEnabled(running);
     m_actions[QStringLiteral("Keypad")]->setEnabled(running && m_keypad);
-    m_actions[QStringLiteral("OpenSetup")]->setEnabled(!running);
-    m_actions[QStringLiteral("SaveSetup")]->setEnabled(!running);
     const bool network = m_link.settings().isNetwork() && m_link.Online();
     m_actions[QStringLiteral("ScanNetwork")]->setEnabled(network);
     m_actions[QStringLiteral("ShowNetwork")]->setEnabled(network);
