@@ -589,8 +589,10 @@ void TestMonitorWiring::monitorPanelMeterSetupIsStored()
     shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
         auto& w = static_cast<MonitorPanelWindow&>(d);
         QCOMPARE(w.settings().meters[1].type, 0); // 7 loaded as 0
+        QCOMPARE(child<StripChart>(w, "PIDCHART")->title(), QStringLiteral("Time Span: 5 sec"));
         w.setupMeter(0);
         QVERIFY(!child<QPushButton>(w, "RESET1")->isVisible()); // digital display: no max pointer
+        QCOMPARE(child<StripChart>(w, "CHART1")->title(), QStringLiteral("Time Span: 1 min"));
     };
     shell.main->run(MainCommand::Monitor);
     const auto read = [&](const char* name) {

@@ -56,12 +56,13 @@ double nowKey()
     return QDateTime::currentMSecsSinceEpoch() / 1000.0;
 }
 
-// The panel's charts are narrow: whole seconds and fewer ticks keep the time labels apart.
+// The panel's charts are small: whole seconds and fewer ticks keep the labels apart.
 void compactTimeAxis(StripChart& chart)
 {
     auto ticker = qSharedPointerCast<QCPAxisTickerDateTime>(chart.xAxis->ticker());
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
     ticker->setTickCount(2);
+    chart.yAxis->ticker()->setTickCount(4);
 }
 
 } // namespace
@@ -390,9 +391,7 @@ QWidget* MonitorPanelWindow::buildPid()
     m_pidChart->setChannelColour(2, m_pidColours[1]);
     m_pidChart->setCursorColour(m_pidColours[2]);
     m_pidChart->setYRange(0, 100);
-    // Whole per cent in quarter steps keep the narrow chart's labels apart.
-    m_pidChart->yAxis->setNumberPrecision(0);
-    m_pidChart->yAxis->ticker()->setTickCount(4);
+    m_pidChart->yAxis->setNumberPrecision(0); // whole per cent
     m_pidChart->setMinimumSize(320, 150);
     compactTimeAxis(*m_pidChart);
     connect(m_pidChart, &StripChart::clickedForMode, this, &MonitorPanelWindow::pidChartClicked);
@@ -442,6 +441,7 @@ void MonitorPanelWindow::showEvent(QShowEvent* event)
             applyMeter(n);
         for (QLabel* value : m_pidValues)
             value->setText(QStringLiteral("-"));
+        m_pidChart->setTitle(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(m_settings.pidTimeSpan));
     }
     updateCommands();
 }
@@ -488,7 +488,7 @@ void MonitorPanelWindow::applyMeter(int n)
     m.bar->setColour(digital);
     m.chart->setChannelColour(1, MonitorSetupWindow::chartColour(s.chartColour));
     m.chart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(s.timeSpan));
-    m.chart->setToolTip(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(s.timeSpan));
+    m.chart->setTitle(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(s.timeSpan));
     const bool active = m_poller->isActive(n);
     // An unused monitor keeps a plain 0..100 face rather than the placeholder's 0..1 range.
     ChannelScaling plain;
@@ -557,6 +557,7 @@ void MonitorPanelWindow::startPolling()
             applyMeter(n);
         m_pidChart->clearData();
         m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
+        m_pidChart->setTitle(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(m_settings.pidTimeSpan));
         m_pidChart->setMouseMode(StripChart::MouseMode::Plot);
         m_pidCursor->clear();
     }

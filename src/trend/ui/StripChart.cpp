@@ -190,6 +190,23 @@ void StripChart::setYTitle(const QString& title)
     yAxis->setLabel(title);
 }
 
+void StripChart::setTitle(const QString& title)
+{
+    if (!m_title) {
+        plotLayout()->insertRow(0);
+        m_title = new QCPTextElement(this, title, font());
+        plotLayout()->addElement(0, 0, m_title);
+    } else {
+        m_title->setText(title);
+    }
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+QString StripChart::title() const
+{
+    return m_title ? m_title->text() : QString();
+}
+
 void StripChart::setAutoScale(bool on, bool adjustMax, bool adjustMin)
 {
     m_autoScale = on;

@@ -54,6 +54,9 @@ public:
     void setTimeFormat(bool ampm);
     void setYRange(double lower, double upper);
     void setYTitle(const QString& title);
+    // A line of text over the plot (none until set).
+    void setTitle(const QString& title);
+    QString title() const;
     void setAutoScale(bool on, bool adjustMax, bool adjustMin);
     // Line style 0..4 (solid, dash, dot, dash-dot, dash-dot-dot); 5 hides the grid.
     void setGridStyle(int style);
@@ -93,6 +96,7 @@ private:
     double m_cursorKey = 0.0;
     QCPItemStraightLine* m_cursor = nullptr;
     QCPItemTracer* m_tracer = nullptr;
+    QCPTextElement* m_title = nullptr;
     bool m_autoScale = false;
     bool m_adjustMax = true;
     bool m_adjustMin = true;
