@@ -80,6 +80,7 @@ private slots:
     void exportMenuOffersElevenFormats();
     void exportWritesTheCurrentView();
     void previewShowsTheReportAndBlocksEditing();
+    void previewSavesThePrintOut();
     void printerChecks();
     void fullPrintoutPrintsEveryRow();
     void quickPrintPrintsTheListing();
@@ -172,6 +173,46 @@ void OverviewReportTest::previewShowsTheReportAndBlocksEditing()
                                               "not visible try moving the overview window.");
     QCOMPARE(f.prompt.texts(), (QStringList{closeFirst, closeFirst, closeFirst}));
     QVERIFY(f.log.lines().last().endsWith(QStringLiteral(" > Overview parameter settings print preview")));
+}
+
+void OverviewReportTest::previewSavesThePrintOut()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    ParameterOverviewWindow window(f.context());
+    window.VIEWPARAMETERTABLE(ViewProgramMemory);
+    QStringList exports;
+    f.runModal = [&](QDialog& dialog) {
+        auto* button = dialog.findChild<QToolButton*>(QStringLiteral("PreviewExport"));
+        if (!button)
+            return 0;
+        for (QAction* a : button->menu()->actions())
+            exports << a->objectName();
+        // A name with another extension is corrected, and the document holds the print-out.
+        f.prompt.queueFileName(dir.filePath(QStringLiteral("listing.txt")));
+        button->menu()->findChild<QAction*>(QStringLiteral("ExportPdf"))->trigger();
+        f.prompt.queueFileName(dir.filePath(QStringLiteral("listing")));
+        button->menu()->findChild<QAction*>(QStringLiteral("ExportJpeg"))->trigger();
+        // Declining to replace leaves the file as it was.
+        const QByteArray before = [&] {
+            QFile file(dir.filePath(QStringLiteral("listing.PDF")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        f.prompt.queueFileName(dir.filePath(QStringLiteral("listing.pdf")));
+        f.prompt.queueAnswer(PromptAnswer::No);
+        button->menu()->findChild<QAction*>(QStringLiteral("ExportPdf"))->trigger();
+        QFile again(dir.filePath(QStringLiteral("listing.PDF")));
+        [&] { QVERIFY(again.open(QIODevice::ReadOnly) && again.readAll() == before && !before.isEmpty()); }();
+        return 0;
+    };
+    window.printPreview();
+    QCOMPARE(exports, (QStringList{"ExportPdf", "ExportBmp", "ExportGif", "ExportJpeg", "ExportWmf", "ExportEmf"}));
+    QVERIFY(f.prompt.texts().first().startsWith(QStringLiteral("The Extension specified does not match")));
+    QVERIFY(QImage(dir.filePath(QStringLiteral("listing.JPG"))).width() > 500);
+    const QString text = pdfText(dir.filePath(QStringLiteral("listing.PDF")));
+    if (text.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY(text.contains(QStringLiteral("An-01")));
 }
 
 void OverviewReportTest::printerChecks()

@@ -1,13 +1,18 @@
 #include "editing/ui/ReportPrintout.h"
 
+#include "editing/OverviewExport.h"
 #include "report/ReportPages.h"
 #include "report/ReportWriters.h"
 #include "services/PromptService.h"
 
+#include <QFileInfo>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -47,11 +52,60 @@ void ReportPrintout::preview(const ReportPages& pages, QWidget* parent, const QS
                      [&pages](QPrinter* printer) { ReportWriters::paint(pages, *printer); });
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
         view->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The preview is where a print-out is also saved as a document or picture.
+    if (auto* bar = dialog.findChild<QToolBar*>()) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QStringLiteral("PreviewExport"));
+        button->setText(QStringLiteral("Export"));
+        button->setToolTip(QStringLiteral("Save the print-out as a document or picture"));
+        button->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(button);
+        for (const OverviewExportFormat& f : overviewExportFormats()) {
+            if (!isPagedFormat(f.format))
+                continue;
+            QAction* action = menu->addAction(f.menuCaption);
+            action->setObjectName(QLatin1String(f.objectName));
+            QObject::connect(action, &QAction::triggered, &dialog,
+                             [this, &pages, &f, caption] { exportPages(pages, f, caption); });
+        }
+        button->setMenu(menu);
+        bar->addSeparator();
+        bar->addWidget(button);
+    }
     dialog.resize(760, 900);
     if (m_hooks.runModal)
         m_hooks.runModal(dialog);
     else
         dialog.exec();
+}
+
+bool ReportPrintout::exportPages(const ReportPages& pages, const OverviewExportFormat& format,
+                                 const QString& caption)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export ") + caption;
+    request.filter = format.filter;
+    request.suggestedName = format.defaultName;
+    const QString chosen = m_prompt.saveFileName(request);
+    if (chosen.isEmpty())
+        return false;
+    bool mismatch = false;
+    const QString path = OverviewExport::forcedName(chosen, format.extension, &mismatch);
+    if (mismatch)
+        m_prompt.warning(
+            QStringLiteral("The Extension specified does not match the export file extension, the program "
+                           "will automatically update the specified extension to the correct export "
+                           "extension."));
+    if (QFileInfo::exists(path) &&
+        m_prompt.message(PromptKind::Warning,
+                         path + QStringLiteral(" already exists!\n") + QStringLiteral("Do you want to replace it?"),
+                         PromptButtons::YesNo) != PromptAnswer::Yes)
+        return false;
+    QString why;
+    if (kx::exportPages(pages, format.format, path, &why))
+        return true;
+    m_prompt.error(QStringLiteral("An error occurred exporting the print-out!\n") + why);
+    return false;
 }
 
 bool ReportPrintout::print(const ReportPages& pages)

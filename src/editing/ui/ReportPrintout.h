@@ -13,6 +13,7 @@ namespace kx {
 
 class PromptService;
 class ReportPages;
+struct OverviewExportFormat;
 
 // What printing a report needs from the program: the printer dialogs (kept with the prompt
 // service so tests can answer them), a way to run the preview modally, and the comment lines.
@@ -40,6 +41,9 @@ public:
     void preview(const ReportPages& pages, QWidget* parent,
                  const QString& caption = QStringLiteral("Overview"));
     bool print(const ReportPages& pages);
+    // Saves the print-out in one of the paged formats (PDF, pictures, metafiles): the save dialog,
+    // the extension rule and the replace question, then the safe save; false when nothing was written.
+    bool exportPages(const ReportPages& pages, const OverviewExportFormat& format, const QString& caption);
     bool setup();
     // "Quick Print": text lines as they stand, in a fixed-pitch font, on the printer as set up.
     bool printLines(const QStringList& lines);
