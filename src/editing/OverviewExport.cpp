@@ -91,6 +91,24 @@ QString OverviewExport::forcedName(const QString& chosen, const QString& extensi
     return base + extension.toUpper();
 }
 
+std::optional<QString> OverviewExport::settledPath(PromptService& prompt, const QString& chosen,
+                                                   const QString& extension)
+{
+    bool mismatch = false;
+    const QString path = forcedName(chosen, extension, &mismatch);
+    if (mismatch)
+        prompt.warning(
+            QStringLiteral("The Extension specified does not match the export file extension, the program "
+                           "will automatically update the specified extension to the correct export "
+                           "extension."));
+    if (QFileInfo::exists(path) && prompt.message(PromptKind::Warning,
+                                                  path + QStringLiteral(" already exists!\n") +
+                                                      QStringLiteral("Do you want to replace it?"),
+                                                  PromptButtons::YesNo) != PromptAnswer::Yes)
+        return std::nullopt;
+    return path;
+}
+
 bool OverviewExport::run(const OverviewExportFormat& format, int view, const QString& projectFile,
                          const QString& projectName, const Builder& build)
 {
@@ -118,18 +136,10 @@ bool OverviewExport::exportTo(const OverviewExportFormat& format, int view, cons
             m_hooks.closeProgress();
         return ok;
     };
-    bool mismatch = false;
-    const QString path = forcedName(chosen, format.extension, &mismatch);
-    if (mismatch)
-        m_prompt.warning(
-            QStringLiteral("The Extension specified does not match the export file extension, the program "
-                           "will automatically update the specified extension to the correct export "
-                           "extension."));
-    if (QFileInfo::exists(path) && m_prompt.message(PromptKind::Warning,
-                                                    path + QStringLiteral(" already exists!\n") +
-                                                        QStringLiteral("Do you want to replace it?"),
-                                                    PromptButtons::YesNo) != PromptAnswer::Yes)
+    const std::optional<QString> settled = settledPath(m_prompt, chosen, format.extension);
+    if (!settled)
         return finish(false);
+    const QString& path = *settled;
     if (written)
         *written = path;
     m_lastError.clear();

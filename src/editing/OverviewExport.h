@@ -60,6 +60,10 @@ public:
     const QString& lastError() const { return m_lastError; }
 
     static QString forcedName(const QString& chosen, const QString& extension, bool* mismatch = nullptr);
+    // The name an export writes to: the forced extension (with the warning when it was another) and
+    // the replace question for an existing file; nothing when the user declines.
+    static std::optional<QString> settledPath(PromptService& prompt, const QString& chosen,
+                                              const QString& extension);
 
 private:
     PromptService& m_prompt;

@@ -5,7 +5,6 @@
 #include "report/ReportWriters.h"
 #include "services/PromptService.h"
 
-#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -89,20 +88,11 @@ bool ReportPrintout::exportPages(const ReportPages& pages, const OverviewExportF
     const QString chosen = m_prompt.saveFileName(request);
     if (chosen.isEmpty())
         return false;
-    bool mismatch = false;
-    const QString path = OverviewExport::forcedName(chosen, format.extension, &mismatch);
-    if (mismatch)
-        m_prompt.warning(
-            QStringLiteral("The Extension specified does not match the export file extension, the program "
-                           "will automatically update the specified extension to the correct export "
-                           "extension."));
-    if (QFileInfo::exists(path) &&
-        m_prompt.message(PromptKind::Warning,
-                         path + QStringLiteral(" already exists!\n") + QStringLiteral("Do you want to replace it?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
+    const std::optional<QString> path = OverviewExport::settledPath(m_prompt, chosen, format.extension);
+    if (!path)
         return false;
     QString why;
-    if (kx::exportPages(pages, format.format, path, &why))
+    if (kx::exportPages(pages, format.format, *path, &why))
         return true;
     m_prompt.error(QStringLiteral("An error occurred exporting the print-out!\n") + why);
     return false;
