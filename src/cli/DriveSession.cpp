@@ -63,13 +63,19 @@ int DriveSession::open(const QCommandLineParser& parser, QTextStream& err)
 
 bool DriveSession::loadProject(const QString& path)
 {
+    // Read once: the header pass and the apply pass see the same text.
+    QStringList lines;
+    if (!ProjectFileReader::loadFile(path, lines)) {
+        prompt.warning(QStringLiteral("FILE ERROR!"));
+        return false;
+    }
     ProjectFileReader headerReader(memory, prompt);
-    if (!headerReader.ReadProjectFile(path, false))
+    if (!headerReader.readLines(lines, false))
         return false;
     if (!recognition.takeOverDrive(headerReader.header().FlashNumber, headerReader.header().DriveTypeCode))
         return false;
     ProjectFileReader reader(memory, prompt);
-    if (!reader.ReadProjectFile(path, true))
+    if (!reader.readLines(lines, true))
         return false;
     memory.CommitStaging();
     return true;

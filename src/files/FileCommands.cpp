@@ -22,35 +22,6 @@ namespace {
 
 const QString kProjectExtension = QStringLiteral(".KX3");
 
-// Program memory as it was before an open, so a failed or cancelled read can put it back.
-struct SavedMemory
-{
-    DriveSelection selection;
-    QString caption;
-    OptionSource optionSource; // a definition file may have installed its own
-    std::vector<std::array<float, kControlMethods>> values;
-};
-
-SavedMemory saveMemory(const ProgramMemory& memory)
-{
-    SavedMemory saved{memory.selection, memory.caption, memory.optionSource, {}};
-    for (int i = 0; i < memory.table.count(); ++i)
-        saved.values.push_back(memory.table.at(i).Values);
-    return saved;
-}
-
-void restoreMemory(ProgramMemory& memory, const SavedMemory& saved, const FileCommands::Hooks& hooks)
-{
-    memory.selection = saved.selection;
-    memory.optionSource = saved.optionSource;
-    memory.ResetProgramMemory(true);
-    if (!memory.firmwareList.isBuiltIn(saved.selection.FirmwareIndex) && hooks.activateDefinitionFile)
-        hooks.activateDefinitionFile(saved.selection.FirmwareIndex);
-    for (int i = 0; i < memory.table.count() && std::size_t(i) < saved.values.size(); ++i)
-        memory.table.at(i).Values = saved.values[std::size_t(i)];
-    memory.caption = saved.caption;
-}
-
 // Firmware list position of a file's flash number: the last entry carrying it, except that 0
 // always means position 0. -1 when no entry carries it.
 int firmwarePositionOf(const ProgramMemory& memory, int flashNumber)
@@ -66,6 +37,27 @@ int firmwarePositionOf(const ProgramMemory& memory, int flashNumber)
 }
 
 } // namespace
+
+FileCommands::SavedMemory FileCommands::saveMemory(const ProgramMemory& memory)
+{
+    SavedMemory saved{memory.selection, memory.caption, memory.optionSource, {}};
+    for (int i = 0; i < memory.table.count(); ++i)
+        saved.values.push_back(memory.table.at(i).Values);
+    return saved;
+}
+
+void FileCommands::restoreMemory(ProgramMemory& memory, const SavedMemory& saved,
+                                 const std::function<bool(int)>& activateDefinitionFile)
+{
+    memory.selection = saved.selection;
+    memory.optionSource = saved.optionSource;
+    memory.ResetProgramMemory(true);
+    if (!memory.firmwareList.isBuiltIn(saved.selection.FirmwareIndex) && activateDefinitionFile)
+        activateDefinitionFile(saved.selection.FirmwareIndex);
+    for (int i = 0; i < memory.table.count() && std::size_t(i) < saved.values.size(); ++i)
+        memory.table.at(i).Values = saved.values[std::size_t(i)];
+    memory.caption = saved.caption;
+}
 
 FileCommands::FileCommands(ProgramMemory& memory, PromptService& prompt, EventLog& log,
                            FilePreferences& preferences, DocumentState& document, FileHistory* history,
@@ -176,12 +168,12 @@ bool FileCommands::OpenPath(const QString& givenPath, OpenKind kind)
     if (!m_memory.firmwareList.isBuiltIn(position) &&
         !(m_hooks.activateDefinitionFile && m_hooks.activateDefinitionFile(position))) {
         m_prompt.warning(QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!"));
-        restoreMemory(m_memory, saved, m_hooks);
+        restoreMemory(m_memory, saved, m_hooks.activateDefinitionFile);
         return false;
     }
     ProjectFileReader reader(m_memory, m_prompt);
     if (!reader.readLines(lines, true)) {
-        restoreMemory(m_memory, saved, m_hooks);
+        restoreMemory(m_memory, saved, m_hooks.activateDefinitionFile);
         return false;
     }
     // Parameters without a line keep their defaults: the reset left them in Staging.

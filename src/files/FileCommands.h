@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/ProgramMemory.h"
+
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 namespace kx {
 
@@ -73,6 +77,19 @@ public:
     // Opens a project or backup file (by its extension) exactly as Open does, into a program memory
     // of its own that is not the program's, with its messages; for comparing files.
     static bool OpenDetached(ProgramMemory& memory, PromptService& prompt, const QString& path);
+
+    // Program memory as it was before a file was taken in, so a failed or cancelled read can put
+    // it back (values are put back into the records, so windows that point at them stay valid).
+    struct SavedMemory
+    {
+        DriveSelection selection;
+        QString caption;
+        OptionSource optionSource; // a definition file may have installed its own
+        std::vector<std::array<float, kControlMethods>> values;
+    };
+    static SavedMemory saveMemory(const ProgramMemory& memory);
+    static void restoreMemory(ProgramMemory& memory, const SavedMemory& saved,
+                              const std::function<bool(int)>& activateDefinitionFile);
 
 private:
     bool busy() const { return m_hooks.isBusy && m_hooks.isBusy(); }

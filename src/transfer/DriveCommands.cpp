@@ -5,6 +5,7 @@
 #include "comm/DriveRecognition.h"
 #include "comm/NetworkScan.h"
 #include "comm/SerialSettings.h"
+#include "files/DefinitionFiles.h"
 #include "files/FileCommands.h"
 #include "files/ProjectFileReader.h"
 #include "files/ProjectFileWriter.h"
@@ -214,19 +215,31 @@ bool DriveCommands::CompareWithFileCommand(const QString& chosenPath)
             return false;
         }
     }
-    // The header first: a file for an unknown drive changes nothing.
-    ProjectFileReader headerReader(m_memory, m_prompt);
-    if (!headerReader.ReadProjectFile(path, false))
-        return false;
-    const ProjectFileHeader header = headerReader.header();
-    if (!m_recognition.takeOverDrive(header.FlashNumber, header.DriveTypeCode))
-        return false;
-    ProjectFileReader reader(m_memory, m_prompt);
-    if (!reader.ReadProjectFile(path, true)) {
-        // A file that did not load is nothing to compare the drive with.
-        refresh();
+    // Read once; the header first: a file for an unknown drive changes nothing.
+    QStringList lines;
+    if (!ProjectFileReader::loadFile(path, lines)) {
+        m_prompt.warning(QStringLiteral("FILE ERROR!"));
         return false;
     }
+    ProjectFileReader headerReader(m_memory, m_prompt);
+    if (!headerReader.readLines(lines, false))
+        return false;
+    const ProjectFileHeader header = headerReader.header();
+    // A file that does not load is nothing to compare the drive with, and costs the user nothing:
+    // program memory goes back to what it was before the drive of the file was taken over.
+    const FileCommands::SavedMemory saved = FileCommands::saveMemory(m_memory);
+    const auto putBack = [this, &saved] {
+        FileCommands::restoreMemory(m_memory, saved, [this](int position) {
+            return ActivateDefinitionFile(m_memory, m_prompt, position);
+        });
+        refresh();
+        return false;
+    };
+    if (!m_recognition.takeOverDrive(header.FlashNumber, header.DriveTypeCode))
+        return putBack();
+    ProjectFileReader reader(m_memory, m_prompt);
+    if (!reader.readLines(lines, true))
+        return putBack();
     m_memory.CommitStaging();
     m_memory.caption = FileCommands::captionFor(path);
     if (m_hooks.fileLoaded)

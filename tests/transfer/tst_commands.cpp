@@ -485,11 +485,20 @@ void TestCommands::compareWithFileStopsWhenTheFileFails()
     }
     TransferRig rig;
     rig.bus.addStation(1, 21, 4);
+    // Program memory holds the user's work for another drive: it must survive the failed load.
+    QVERIFY(rig.memory.changeSelection(4, 23));
+    ParameterRecord& edited = *rig.memory.table.findCode(QStringLiteral("Bn-01"));
+    const float mine = TransferRig::otherValue(edited, rig.memory.value(edited));
+    rig.memory.setValue(edited, mine);
+    rig.memory.caption = QStringLiteral("KX300 Link Software: mine.KX3");
     rig.prompt.queueAnswer(PromptAnswer::Cancel); // on "out of range!"
     QVERIFY(!rig.commands.CompareWithFileCommand(path));
     QVERIFY(rig.prompt.texts().first().contains(QStringLiteral("out of range!")));
     QCOMPARE(rig.bus.stats().frames, 0);
     QVERIFY(rig.logMessages().filter(QStringLiteral("Compare")).isEmpty());
+    QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
+    QCOMPARE(rig.memory.value(*rig.memory.table.findCode(QStringLiteral("Bn-01"))), mine);
+    QCOMPARE(rig.memory.caption, QStringLiteral("KX300 Link Software: mine.KX3"));
 }
 
 QTEST_GUILESS_MAIN(TestCommands)
