@@ -121,7 +121,15 @@ std::optional<quint32> WidgetPrompt::chooseColour(quint32 initial)
 
 bool WidgetPrompt::printerAvailable(const QPrinter& printer)
 {
-    return printer.isValid();
+    // Printing to a file needs no device; otherwise the chosen (or default) printer must be
+    // installed and not report an error.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return true;
+    const QString name = printer.printerName().isEmpty() ? QPrinterInfo::defaultPrinterName() : printer.printerName();
+    if (name.isEmpty())
+        return false;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    return !info.isNull() && info.state() != QPrinter::Error;
 }
 
 bool WidgetPrompt::hasDefaultPrinter()
