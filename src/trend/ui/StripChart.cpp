@@ -70,7 +70,6 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
     m_tracer->setStyle(QCPItemTracer::tsCircle);
     m_tracer->setSize(9);
     m_tracer->setPen(QPen(Qt::red, 1));
-    m_tracer->setGraph(graph(0));
     connect(this, &QCustomPlot::mousePress, this, &StripChart::onMousePress);
 }
 
@@ -113,6 +112,20 @@ void StripChart::clearData()
     for (int k = 0; k < kChannels; ++k)
         graph(k)->data()->clear();
     m_rows.clear();
+    showTracer();
+}
+
+void StripChart::showTracer()
+{
+    // A tracer on a graph without data has nothing to mark (and QCustomPlot complains of it): it
+    // is bound to its graph only once there is something to mark.
+    QCPGraph* g = graph(m_cursorChannel - 1);
+    const bool shown = m_mode == MouseMode::Cursor && g->visible() && !g->data()->isEmpty();
+    if (shown && m_tracer->graph() != g) {
+        m_tracer->setGraph(g);
+        m_tracer->setGraphKey(m_cursorKey);
+    }
+    m_tracer->setVisible(shown);
 }
 
 int StripChart::openRow(double key)
@@ -152,6 +165,7 @@ std::vector<TrendRow> StripChart::rowsBetween(double from, double to) const
 
 void StripChart::refresh()
 {
+    showTracer();
     applyAutoScale();
     replot(QCustomPlot::rpQueuedReplot);
 }
@@ -265,16 +279,14 @@ void StripChart::setMouseMode(MouseMode mode)
                                               : QCP::Interactions());
     setSelectionRectMode(mode == MouseMode::Zoom ? QCP::srmZoom : QCP::srmNone);
     m_cursor->setVisible(mode == MouseMode::Cursor);
-    m_tracer->setVisible(mode == MouseMode::Cursor && graph(m_cursorChannel - 1)->visible());
+    showTracer();
     replot(QCustomPlot::rpQueuedReplot);
 }
 
 void StripChart::setCursorChannel(int k)
 {
     m_cursorChannel = k;
-    m_tracer->setGraph(graph(k - 1));
-    m_tracer->setGraphKey(m_cursorKey);
-    m_tracer->setVisible(m_mode == MouseMode::Cursor && graph(k - 1)->visible());
+    showTracer();
     replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -89,6 +89,7 @@ private:
     // The event as the left button would send it, for QCustomPlot's own zoom box.
     std::unique_ptr<QMouseEvent> asLeft(QMouseEvent* event) const;
     void applyAutoScale();
+    void showTracer();
 
     std::vector<TrendRow> m_rows;
     MouseMode m_mode = MouseMode::Plot;
