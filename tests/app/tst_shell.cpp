@@ -14,7 +14,10 @@
 #include "services/SettingsStore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -477,20 +480,31 @@ void TestShell::updateAddress()
 
 void TestShell::helpTopicsShipped()
 {
-    // Every topic a window asks for has its page.
-    const QStringList topics = {QStringLiteral("contents"),
-                                QStringLiteral("Communication_Setup"),
-                                QStringLiteral("Selecting_drive_type"),
-                                QStringLiteral("Drive_Parameters"),
-                                QStringLiteral("QuickSetup"),
-                                QStringLiteral("VisualSetup"),
-                                QStringLiteral("MonitorPanel"),
-                                QStringLiteral("StatusandDiagnosticsPanel"),
-                                QStringLiteral("TrendRecorder")};
-    for (const QString& topic : topics) {
-        const QString page = QStringLiteral(KX_HELP_SOURCE "/") + topic + QStringLiteral(".html");
-        QVERIFY2(QFile::exists(page), qPrintable(page));
-        QVERIFY2(readAll(page).contains(QStringLiteral("<title>")), qPrintable(page));
+    // Every topic a window asks for, as the sources name it: a new window's topic cannot be forgotten.
+    const QRegularExpression ask(QStringLiteral(R"re((?:openHelp|showHelp)\(QStringLiteral\("([^"]+)"\)\))re"));
+    QSet<QString> topics;
+    QDirIterator files(QStringLiteral(KX_SOURCE_FOLDER), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = readAll(files.next());
+        for (const QRegularExpressionMatch& m : ask.globalMatch(source))
+            topics.insert(m.captured(1));
+    }
+    // The scan must see the topics known to be asked for, or an empty scan would pass.
+    QVERIFY(topics.contains(QStringLiteral("contents")));
+    QVERIFY(topics.contains(QStringLiteral("Keypad")));
+
+    const QString contents = readAll(QStringLiteral(KX_HELP_SOURCE "/contents.html"));
+    for (const QString& topic : std::as_const(topics)) {
+        const QString page = topic + QStringLiteral(".html");
+        const QString source = QStringLiteral(KX_HELP_SOURCE "/") + page;
+        QVERIFY2(readAll(source).contains(QStringLiteral("<title>")), qPrintable(source + " has no page"));
+        // Installed beside the program, so the help router finds it.
+        const QString installed = QStringLiteral(KX_PROGRAM_FOLDER "/KXLINK/") + page;
+        QVERIFY2(QFile::exists(installed), qPrintable(installed + " is not installed"));
+        if (topic != QStringLiteral("contents"))
+            QVERIFY2(contents.contains(QStringLiteral("href=\"") + page + QLatin1Char('"')),
+                     qPrintable(page + " is not linked from the contents"));
     }
 }
 
