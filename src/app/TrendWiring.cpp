@@ -47,6 +47,7 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
     m_printing->printDialog = [&printers](QPrinter& p) { return printers.printDialog(p); };
     m_printing->printerSetup = [&printers](QPrinter& p) { return printers.printerSetup(p); };
     m_printing->runModal = m_ctx.runModal;
+    m_window->mayLeaveProgramMemory = [this] { return m_main.offerToSaveMemory(); };
     m_window->previewReport = [this](const ReportPages& pages) {
         ReportPrintout printout(m_ctx.prompt, *m_printing, *m_printer);
         printout.preview(pages, m_window.get(), QStringLiteral("Oscilloscope Report"));

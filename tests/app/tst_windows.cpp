@@ -354,10 +354,13 @@ void TestWindows::newProject_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("reset");
     QTest::addColumn<int>("saves");
-    QTest::newRow("unmodified: no question") << false << -1 << true << 0;
-    QTest::newRow("modified, Yes saves first") << true << int(PromptAnswer::Yes) << true << 1;
-    QTest::newRow("modified, No") << true << int(PromptAnswer::No) << true << 0;
-    QTest::newRow("modified, Abort ends") << true << int(PromptAnswer::Abort) << false << 0;
+    QTest::addColumn<bool>("saveWorks");
+    QTest::newRow("unmodified: no question") << false << -1 << true << 0 << true;
+    QTest::newRow("modified, Yes saves first") << true << int(PromptAnswer::Yes) << true << 1 << true;
+    QTest::newRow("modified, No") << true << int(PromptAnswer::No) << true << 0 << true;
+    QTest::newRow("modified, Abort ends") << true << int(PromptAnswer::Abort) << false << 0 << true;
+    // A save that failed (or whose dialog was cancelled) must not be followed by the reset.
+    QTest::newRow("modified, Yes, save fails") << true << int(PromptAnswer::Yes) << false << 1 << false;
 }
 
 void TestWindows::newProject()
@@ -366,10 +369,15 @@ void TestWindows::newProject()
     QFETCH(int, answer);
     QFETCH(bool, reset);
     QFETCH(int, saves);
+    QFETCH(bool, saveWorks);
     ShellFixture f;
     f.build();
     int driveSelections = 0;
     f.main->wire(MainCommand::DriveSelection, [&] { ++driveSelections; });
+    f.main->hooks.saveAs = [&] {
+        ++f.saveAsCalls;
+        return saveWorks;
+    };
     f.state.MemoryModified = modified;
     f.state.CurrentProjectFile = QStringLiteral("/p/old.KX3");
     f.state.Information.ProjectName = QStringLiteral("Old");

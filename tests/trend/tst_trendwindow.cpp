@@ -97,6 +97,7 @@ private Q_SLOTS:
     void trendFileChoiceButtons();
     void openLastRecordingPlaysItBack();
     void openHandWrittenFileFromDisk();
+    void recordingOfAnotherDriveWaitsForUnsavedWork();
     void openRefusalsLeaveTheChart_data();
     void openRefusalsLeaveTheChart();
     void abortDuringLoadLeavesAnEmptyChart();
@@ -747,6 +748,49 @@ void TestTrendWindow::openHandWrittenFileFromDisk()
     // A terminal bit plays back as 0 or 1.
     QCOMPARE(rows[2].values[2], 1.0);
     QCOMPARE(rows[2].values[0], 2.0);
+}
+
+void TestTrendWindow::recordingOfAnotherDriveWaitsForUnsavedWork()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    bool informationReplaced = false;
+    rig.window.setInformationLines = [&](const QStringList&) { informationReplaced = true; };
+    int asked = 0;
+    bool allow = false;
+    rig.window.mayLeaveProgramMemory = [&] {
+        ++asked;
+        return allow;
+    };
+    rig.show();
+    rig.window.runModal = [](QDialog&) { return 2; };
+    const int type = rig.memory.selection.DriveTypeCode;
+    // The same drive: nothing to ask.
+    const QString same = writeRecording(rig.dir.filePath(QStringLiteral("same.KXO")),
+                                        headerFor(rig.memory, {2, 0, 0, 0, 0, 0}), 3, true);
+    rig.prompt.queueFileName(same);
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(asked, 0);
+    QVERIFY(rig.window.recordingLoaded());
+    // Another drive, and the user keeps the work: nothing changes, not even the information.
+    TrendFileHeader h = headerFor(rig.memory, {2, 0, 0, 0, 0, 0});
+    const int otherType = rig.memory.driveModels.codeAt(rig.memory.driveModels.count() - 1);
+    h.driveType = DriveCatalogue::modelCode(otherType);
+    const QString other = writeRecording(rig.dir.filePath(QStringLiteral("other.KXO")), h, 3, true,
+                                         QStringLiteral("[INFO]\r\nPump station 4\r\n"));
+    rig.prompt.queueFileName(other);
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(asked, 1);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, type);
+    QVERIFY(!informationReplaced);
+    QVERIFY(!rig.log.lines().last().contains(QStringLiteral("other.KXO")));
+    // Once the user lets it go, the recording and its drive are taken.
+    allow = true;
+    rig.prompt.queueFileName(other);
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(asked, 2);
+    QCOMPARE(rig.memory.selection.DriveTypeCode, otherType);
+    QVERIFY(informationReplaced);
 }
 
 void TestTrendWindow::openRefusalsLeaveTheChart_data()

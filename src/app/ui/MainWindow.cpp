@@ -767,18 +767,26 @@ void MainWindow::refreshStatusPanels()
     }
 }
 
+bool MainWindow::offerToSaveMemory()
+{
+    if (!m_ctx.state.MemoryModified)
+        return true;
+    const PromptAnswer answer =
+        m_ctx.prompt.message(PromptKind::Confirmation, QStringLiteral("Save KX300 active parameter settings?"),
+                             PromptButtons::YesNoAbort);
+    if (answer == PromptAnswer::Abort || answer == PromptAnswer::Cancel)
+        return false;
+    // A save that failed or was cancelled keeps the changes where they are.
+    if (answer == PromptAnswer::Yes)
+        return hooks.saveAs && hooks.saveAs();
+    return true;
+}
+
 void MainWindow::newProject()
 {
     ShellState& st = m_ctx.state;
-    if (st.MemoryModified) {
-        const PromptAnswer answer = m_ctx.prompt.message(
-            PromptKind::Confirmation, QStringLiteral("Save KX300 active parameter settings?"),
-            PromptButtons::YesNoAbort);
-        if (answer == PromptAnswer::Abort || answer == PromptAnswer::Cancel)
-            return;
-        if (answer == PromptAnswer::Yes && hooks.saveAs)
-            hooks.saveAs();
-    }
+    if (!offerToSaveMemory())
+        return;
     st.MemoryModified = false;
     m_ctx.memory.ResetProgramMemory(false);
     st.Information.clear();

@@ -90,6 +90,9 @@ public:
     // The first showing of the window.
     void prepareToShow();
     void newProject();
+    // Before program memory is replaced: with unsaved changes, "Save KX300 active parameter
+    // settings?" (Yes saves, No discards, Abort keeps everything); true when it may go.
+    bool offerToSaveMemory();
     void showProgramSetup();
     void showEventLog();
     void checkForUpdates();

@@ -1658,8 +1658,6 @@ bool TrendRecorderWindow::openRecording(const QString& path, const QString& show
             c.maximum->setText(m_settings.maximumTexts[i]);
             c.unit->setText(m_settings.units[i]);
         }
-        if (!file.infoLines.isEmpty() && setInformationLines)
-            setInformationLines(file.infoLines);
     }
     if (!scanned || file.lines == 0) {
         window.close();
@@ -1671,10 +1669,17 @@ bool TrendRecorderWindow::openRecording(const QString& path, const QString& show
     setWindowTitle(kTitle + QStringLiteral(" : ") + shownName + QStringLiteral(" : ") +
                    (modified.isValid() ? modified : QDateTime::currentDateTime())
                        .toString(QStringLiteral("MM/dd/yyyy")));
-    if (!TrendFileReader::MatchTrendDrive(m_memory, m_prompt, file.flashNumber, file.driveTypeCode)) {
+    // A recording of another drive resets program memory: unsaved work is offered for saving first.
+    const bool otherDrive = file.flashNumber != m_memory.selection.FlashNumber ||
+                            file.driveTypeCode != m_memory.selection.DriveTypeCode;
+    if ((otherDrive && mayLeaveProgramMemory && !mayLeaveProgramMemory()) ||
+        !TrendFileReader::MatchTrendDrive(m_memory, m_prompt, file.flashNumber, file.driveTypeCode)) {
         window.close();
         return false;
     }
+    // The recording's information lines replace the project's only once the recording is taken.
+    if (!file.infoLines.isEmpty() && setInformationLines)
+        setInformationLines(file.infoLines);
     if (m_filledFirmware != m_memory.selection.FirmwareIndex)
         fillSignalSelectors();
     m_log.AddLogEntry(temporary ? QStringLiteral("Trend Recorder: Load temporary playback file")

@@ -69,6 +69,8 @@ public:
     std::function<int(QDialog&)> runModal = [](QDialog& d) { return d.exec(); };
     // Project information lines from a recording's "[INFO]" section.
     std::function<void(const QStringList&)> setInformationLines;
+    // Asked before a recording of another drive resets program memory; false keeps everything.
+    std::function<bool()> mayLeaveProgramMemory;
     // Printing: whether the printer can be used, the printer dialog, the user information dialog
     // (its lines, nothing when cancelled) and the modal report preview with print and export.
     std::function<bool()> printerAvailable;
