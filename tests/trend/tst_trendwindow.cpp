@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace kx;
@@ -192,7 +193,17 @@ void TestTrendWindow::liveSamplingFillsReadoutsAndChart()
     QVERIFY(rig.window.acquisition().isRunning());
     QVERIFY(!rig.action(QStringLiteral("StartB"))->isEnabled());
     QVERIFY(!rig.find<QComboBox>(QStringLiteral("Signal1"))->isEnabled());
-    QTest::qWait(1200);
+    QVERIFY(!rig.find<QToolButton>(QStringLiteral("ExportTrend"))->isEnabled()); // no export mid-sampling
+    // Work on a settings page keeps it open: the return to "Signals" starts over.
+    auto* pages = rig.find<QTabWidget>(QStringLiteral("PageControl1"));
+    auto* revert = rig.window.findChild<QTimer*>(QStringLiteral("PanelRevertBack"));
+    pages->setCurrentIndex(2);
+    QTest::qWait(400);
+    const int left = revert->remainingTime();
+    QTest::mouseClick(pages->currentWidget(), Qt::LeftButton);
+    QVERIFY(revert->remainingTime() > left);
+    pages->setCurrentIndex(0);
+    QTest::qWait(800);
     rig.drive().writeRegister(DriveRegister::Command, 0); // decelerate
     QTest::qWait(900);
     rig.sample(1);
@@ -748,6 +759,18 @@ void TestTrendWindow::openHandWrittenFileFromDisk()
     // A terminal bit plays back as 0 or 1.
     QCOMPARE(rows[2].values[2], 1.0);
     QCOMPARE(rows[2].values[0], 2.0);
+    // Shown again, the window holds no recording: demonstration and not playback.
+    rig.action(QStringLiteral("CloseB"))->trigger();
+    QVERIFY(!rig.window.isVisible());
+    rig.show();
+    QVERIFY(!rig.window.recordingLoaded());
+    QVERIFY(rig.action(QStringLiteral("DemoMode"))->isEnabled());
+    QVERIFY(!rig.action(QStringLiteral("HOME"))->isEnabled());
+    // The close box closes it too, with nothing asked.
+    const int asked = rig.prompt.texts().size();
+    QVERIFY(rig.window.close());
+    QVERIFY(!rig.window.isVisible());
+    QCOMPARE(rig.prompt.texts().size(), asked);
 }
 
 void TestTrendWindow::recordingOfAnotherDriveWaitsForUnsavedWork()

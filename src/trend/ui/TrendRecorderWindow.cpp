@@ -75,6 +75,37 @@ bool numberKey(const QKeyEvent* key, bool allowDot)
 }
 
 // Calls `enter` on Enter, filters keys, calls `leave` when focus goes.
+// Restarts the settings pages' return timer while the user works on a page other than the first.
+class PageActivityWatch : public QObject
+{
+public:
+    PageActivityWatch(QTabWidget* pages, QTimer* timer) : QObject(pages), m_pages(pages), m_timer(timer) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            if (m_pages->currentIndex() != 0 && m_timer->isActive()) {
+                auto* widget = qobject_cast<QWidget*>(watched);
+                if (widget && m_pages->isAncestorOf(widget))
+                    m_timer->start();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QTabWidget* m_pages;
+    QTimer* m_timer;
+};
+
 class NumberBoxFilter : public QObject
 {
 public:
@@ -162,11 +193,14 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     m_revertTimer->setObjectName(QStringLiteral("PanelRevertBack"));
     m_revertTimer->setInterval(15000);
     m_revertTimer->setSingleShot(true);
+    m_revertTimer->setTimerType(Qt::PreciseTimer); // restarted often; a coarse one drifts by 750 ms
     connect(m_revertTimer, &QTimer::timeout, this, [this] { m_pages->setCurrentIndex(0); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         if (page != 0)
             m_revertTimer->start();
     });
+    // Working on a settings page keeps it open: the page goes back only after 15 s left alone.
+    qApp->installEventFilter(new PageActivityWatch(m_pages, m_revertTimer));
 
     connect(&m_acquisition, &TrendAcquisition::stopped, this, &TrendRecorderWindow::acquisitionStopped);
     connect(&m_acquisition, &TrendAcquisition::chartRestarted, this, [this] { m_elapsedSeconds = 0; });
@@ -768,6 +802,7 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
     applySettings();
     m_settingsLoaded = true;
     applyTimeSpan();
+    setLoadedRecording(0); // the chart no longer holds a recording
     m_position->setValue(m_writer.lineCount());
     setWindowTitle(kTitle);
     clearData();
@@ -843,6 +878,13 @@ void TrendRecorderWindow::resetReadouts()
 
 void TrendRecorderWindow::closeEvent(QCloseEvent* event)
 {
+    // The close box asks what "Exit" asks; the window goes only through done().
+    exitWindow();
+    event->setAccepted(!isVisible());
+}
+
+void TrendRecorderWindow::done(int result)
+{
     // FormClose: the loop ends after its exchange; settings are kept for the next showing.
     m_acquisition.requestStop();
     if (m_keypad && m_keypad->isOpen())
@@ -857,7 +899,7 @@ void TrendRecorderWindow::closeEvent(QCloseEvent* event)
         storeToolBarLayout(*m_bars, m_store, layoutPlace());
     }
     m_shown = false;
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void TrendRecorderWindow::reject()
@@ -894,7 +936,7 @@ void TrendRecorderWindow::exitWindow()
     m_acquisition.setRecorderOn(false);
     for (Channel& c : m_channels)
         c.visible->setEnabled(true);
-    close();
+    done(QDialog::Rejected);
 }
 
 void TrendRecorderWindow::setSampling(bool sampling)
@@ -916,6 +958,8 @@ void TrendRecorderWindow::updateCommands()
     enable("Print", idle);
     enable("SaveRecord", idle && !recording && live);
     enable("ExportTrend", idle && !recording);
+    if (auto* exportButton = findChild<QToolButton*>(QStringLiteral("ExportTrend")))
+        exportButton->setEnabled(idle && !recording);
     enable("CopytoClipboard1", idle && !recording && live);
     enable("Recording", idle && live && !recording);
     enable("RecordOff", idle && recording);
@@ -1350,10 +1394,13 @@ void TrendRecorderWindow::updateCursorReadout()
         if (!m_chart->drawnValueAt(k, key, &drawn))
             continue;
         const ParameterRecord& record = m_memory.trendSignals.at(qMax(0, c.signal->currentIndex()));
-        const TrendChannel& ch = m_acquisition.channel(k);
+        // Convert back with the references the trace was drawn with: a played-back recording's
+        // or the ones the last live start read.
+        const TrendBaseValues bases =
+            recordingLoaded() ? TrendPlayback::bases(m_memory) : m_acquisition.channel(k).bases;
         const double real = m_realValues->isChecked()
                                 ? drawn
-                                : realFromPercent(drawn, percentReference(record, ch.bases),
+                                : realFromPercent(drawn, percentReference(record, bases),
                                                   percentMinimum(record), m_settings.scaling(k));
         c.readout->setText(QStringLiteral("%1: ").arg(k) +
                            readoutValueText(record.EditType, real, cursorDecimals(record.Scale)) +
