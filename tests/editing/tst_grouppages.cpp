@@ -39,6 +39,8 @@ public:
     }
     bool WriteGroups(const QString& groups, const QString&, int cm, bool, bool) override
     {
+        if (whileWriting)
+            whileWriting();
         for (int i = 0; i < memory.table.count(); ++i) {
             const ParameterRecord& r = memory.table.at(i);
             if (groups.contains(QLatin1Char(r.Group)) && memory.isActive(r))
@@ -48,6 +50,8 @@ public:
     }
     bool WriteOneParameter(int listNo, int cm) override
     {
+        if (whileWriting)
+            whileWriting();
         drive[memory.table.ParameterCode(listNo)] = memory.table.byListNo(listNo)->Values[std::size_t(cm)];
         return writeSucceeds;
     }
@@ -61,6 +65,8 @@ public:
     bool busy = false;
     int setupShown = 0;
     QMap<QString, float> drive;
+    // What the user does while the write waits for the drive (the waits take clicks).
+    std::function<void()> whileWriting;
 };
 
 struct Fixture
@@ -120,6 +126,7 @@ private Q_SLOTS:
     void okStoresWithConfirmation();
     void cancelDiscardsEdits();
     void transmitGroupLeavesProgramMemory();
+    void clicksDuringATransmitChangeNothing();
     void singleTransmitRules();
     void listValueNotOffered();
     void advancedParameterIsReadOnly();
@@ -418,6 +425,30 @@ void TestGroupPages::transmitGroupLeavesProgramMemory()
     QCOMPARE(f.value("Bn-13"), 2.0f);
     QCOMPARE(f.modifiedMarks, 0);
     QVERIFY(!page->pageChanged());
+}
+
+void TestGroupPages::clicksDuringATransmitChangeNothing()
+{
+    Fixture f;
+    auto page = f.open('B');
+    control<QLineEdit>(*page, "Bn_02")->setText(QStringLiteral("33.3"));
+    int inner = 0;
+    f.transmitter.whileWriting = [&] {
+        if (inner++ > 0)
+            return; // the row's transmit, had it started
+        page->transmitRow(control<QToolButton>(*page, "Bn_13TR")); // another row's transmit
+        QTest::keyClick(page.get(), Qt::Key_Escape);
+        page->close();
+    };
+    page->transmitGroup();
+    QCOMPARE(inner, 1);
+    QCOMPARE(f.transmitter.drive.value(QStringLiteral("Bn-02")), 33.3f);
+    // The page is still open and program memory never took the unconfirmed value.
+    QVERIFY(page->isVisible());
+    QCOMPARE(f.value("Bn-02"), 10.0f);
+    QVERIFY(!f.transmitter.busy);
+    page->discardChanges();
+    QCOMPARE(f.value("Bn-02"), 10.0f);
 }
 
 void TestGroupPages::singleTransmitRules()

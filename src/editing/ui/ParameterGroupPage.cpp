@@ -447,9 +447,21 @@ void ParameterGroupPage::discardChanges()
 
 void ParameterGroupPage::closeEvent(QCloseEvent* event)
 {
+    // Program memory holds the page's values while a transmit runs: the page stays until it ends.
+    if (m_sending) {
+        event->ignore();
+        return;
+    }
     // The close box behaves like Cancel.
     paintHighlight(false);
     QDialog::closeEvent(event);
+}
+
+void ParameterGroupPage::reject()
+{
+    if (m_sending)
+        return; // Esc during a transmit
+    QDialog::reject();
 }
 
 void ParameterGroupPage::setButtonsEnabled(bool enabled)
@@ -474,6 +486,11 @@ void ParameterGroupPage::updateCnExtendedSet()
 void ParameterGroupPage::transmit(QToolButton* pressed, const std::function<bool(bool, bool)>& write,
                                   const QString& doneText)
 {
+    // The waits of a transmit take clicks: another row's transmit must not start inside this one
+    // (its snapshot and restore would leave the page's unconfirmed values in program memory).
+    if (m_sending)
+        return;
+    m_sending = true;
     m_status->clearMessage();
     GroupTransmitter* t = m_context.transmitter;
     ProgramMemory& memory = m_context.memory;
@@ -504,12 +521,13 @@ void ParameterGroupPage::transmit(QToolButton* pressed, const std::function<bool
         pressed->setEnabled(true);
     memory.RestoreValues();
     t->setTransferBusy(false);
+    m_sending = false;
 }
 
 void ParameterGroupPage::transmitGroup()
 {
     GroupTransmitter* t = m_context.transmitter;
-    if (!t)
+    if (!t || m_sending)
         return;
     const auto writeGroup = [this, t](bool skipClass, bool skipRating) {
         if (m_group == 'C')
@@ -528,7 +546,7 @@ void ParameterGroupPage::transmitRow(QToolButton* button)
 {
     GroupTransmitter* t = m_context.transmitter;
     ParameterRecord* r = recordOf(button);
-    if (!t || !r)
+    if (!t || !r || m_sending)
         return;
     PromptService& prompt = m_context.prompt;
     if (r->MonitorOnly) {

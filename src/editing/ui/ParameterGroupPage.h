@@ -50,6 +50,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,6 +76,7 @@ private:
     int m_highlight = -1;
     bool m_pageChanged = false;
     bool m_transmitting = false;
+    bool m_sending = false; // a transmit is on the wire
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_transmit = nullptr;
     QPushButton* m_cancel = nullptr;
