@@ -54,6 +54,7 @@ NetworkScan::Outcome NetworkScan::ScanNetwork()
             QCoreApplication::processEvents();
         if (m_cancel) {
             progress(0, maximum);
+            m_log.AddLogEntry(QStringLiteral("Network scan aborted"));
             return Outcome::Cancelled;
         }
         progress(address, maximum);

@@ -372,6 +372,7 @@ void TestLinkWiring::networkScanCancel()
     QVERIFY(rig.drives->networkScan().cancelled());
     QVERIFY(!rig.link().networkScanned());
     QVERIFY(rig.log.lines().filter(QStringLiteral("Network scan succesful")).isEmpty());
+    QVERIFY(rig.log.lines().last().endsWith(QStringLiteral(" > Network scan aborted")));
 }
 
 void TestLinkWiring::driveSelectionOnNetworkPicksNode()

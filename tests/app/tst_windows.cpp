@@ -418,9 +418,12 @@ void TestWindows::closeQuestions_data()
     QTest::addColumn<int>("save");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("saves");
-    QTest::newRow("cancel keeps running") << int(PromptAnswer::Cancel) << -1 << false << 0;
-    QTest::newRow("ok, no save") << int(PromptAnswer::Ok) << int(PromptAnswer::No) << true << 0;
-    QTest::newRow("ok, save") << int(PromptAnswer::Ok) << int(PromptAnswer::Yes) << true << 1;
+    QTest::addColumn<bool>("saveWorks");
+    QTest::newRow("cancel keeps running") << int(PromptAnswer::Cancel) << -1 << false << 0 << true;
+    QTest::newRow("ok, no save") << int(PromptAnswer::Ok) << int(PromptAnswer::No) << true << 0 << true;
+    QTest::newRow("ok, save") << int(PromptAnswer::Ok) << int(PromptAnswer::Yes) << true << 1 << true;
+    // The save failed or its dialog was cancelled: the program stays, with the work.
+    QTest::newRow("ok, save fails") << int(PromptAnswer::Ok) << int(PromptAnswer::Yes) << false << 1 << false;
 }
 
 void TestWindows::closeQuestions()
@@ -428,10 +431,15 @@ void TestWindows::closeQuestions()
     QFETCH(int, end);
     QFETCH(int, save);
     QFETCH(bool, closed);
+    QFETCH(bool, saveWorks);
     ShellFixture f;
     f.storeBool("KX1TWMC", false);
     f.storeBool("L4", false);
     f.build();
+    f.main->hooks.saveAs = [&] {
+        ++f.saveAsCalls;
+        return saveWorks;
+    };
     int serialStored = 0;
     f.main->hooks.storeSerialSettings = [&] { ++serialStored; };
     f.main->show();
@@ -450,7 +458,7 @@ void TestWindows::closeQuestions()
         QCOMPARE(f.prompt.shown().at(1).text, QStringLiteral("Save KX300 active parameter settings?"));
         QCOMPARE(f.stored(QStringLiteral("FHIS"), "SF"), QStringLiteral("/work/projects"));
     } else {
-        QCOMPARE(f.prompt.shown().size(), 1);
+        QCOMPARE(f.prompt.shown().size(), save >= 0 ? 2 : 1);
         QVERIFY(f.main->isVisible());
     }
 }

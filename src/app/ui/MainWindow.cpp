@@ -888,10 +888,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A save that failed or was cancelled keeps the program open: ending would lose the work.
     if (prompt.message(PromptKind::Confirmation, QStringLiteral("Save KX300 active parameter settings?"),
                        PromptButtons::YesNo) == PromptAnswer::Yes &&
-        hooks.saveAs)
-        hooks.saveAs();
+        hooks.saveAs && !hooks.saveAs()) {
+        event->ignore();
+        return;
+    }
     m_closing = true;
     event->accept();
     if (hooks.storeSerialSettings)
