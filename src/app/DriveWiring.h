@@ -33,7 +33,12 @@ public:
     DriveRecognition& recognition() { return *m_recognition; }
     NetworkScan& networkScan() { return *m_network; }
     NodeTable& nodes() { return *m_nodes; }
-    DriveSelectionWindow& selectionWindow() { return *m_selection; }
+    // Whoever opens the window, it works with the program setup as it stands now.
+    DriveSelectionWindow& selectionWindow()
+    {
+        syncPreferences();
+        return *m_selection;
+    }
     NetworkTreeWindow& treeWindow() { return *m_tree; }
     DrivePreferences& preferences() { return *m_prefs; }
 

@@ -100,9 +100,16 @@ void TestQuickSetupWiring::offlineSetupIsKeptUntilSaved()
 void TestQuickSetupWiring::cancelledDriveSelectionEnds()
 {
     QuickSetupRig rig;
+    // Standard software chosen in the program setup since start: the firmware list is locked.
+    rig.prefs.L1 = true;
+    bool firmwareLocked = false;
+    rig.scripts[QStringLiteral("TCTRLMETH")] = [&](QDialog& d) {
+        firmwareLocked = !d.findChild<QComboBox*>(QStringLiteral("FLASHNO"))->isEnabled();
+    };
     rig.prompt.queueAnswer(PromptAnswer::Ok);
     rig.main->run(MainCommand::QuickSetup);
     QCOMPARE(rig.modals, (QStringList{"TQSetupSelection", "TCTRLMETH"}));
+    QVERIFY(firmwareLocked);
     QVERIFY(!rig.state.MemoryModified);
 }
 
