@@ -45,19 +45,26 @@ int TrendAcquisition::nodeOf(int k) const
     return m_link.settings().isNetwork() ? channel(k).node : m_link.settings().stationAddress;
 }
 
-bool TrendAcquisition::start()
+bool TrendAcquisition::mayStart()
 {
     if (m_link.settings().isNetwork() && m_link.Online() && !m_link.networkScanned()) {
         m_prompt.information(QStringLiteral("Please scan network first!"));
         return false;
     }
-    if (m_keypad && m_keypad->isOpen())
-        m_keypad->closeKeypad();
-    m_cycles = 0;
     if (m_playbackOnly) {
         m_prompt.information(QStringLiteral("Option not active, playback mode only!"));
         return false;
     }
+    return true;
+}
+
+bool TrendAcquisition::start()
+{
+    if (!mayStart())
+        return false;
+    if (m_keypad && m_keypad->isOpen())
+        m_keypad->closeKeypad();
+    m_cycles = 0;
     m_stopRequest = false;
     m_owner.dropKeypadRequest();
     m_trigger.disarm();

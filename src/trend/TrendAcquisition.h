@@ -64,6 +64,9 @@ public:
 
     // The start sequence: checks, trigger, event log, base values. True when the loop may run;
     // false after its message.
+    // The checks of start(), with their messages; a window asks first so a refused start
+    // leaves what it shows alone.
+    bool mayStart();
     bool start();
     // One pass of the loop (the channel after the current one).
     void runPass();

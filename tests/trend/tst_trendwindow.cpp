@@ -99,6 +99,7 @@ private Q_SLOTS:
     void openLastRecordingPlaysItBack();
     void openHandWrittenFileFromDisk();
     void recordingOfAnotherDriveWaitsForUnsavedWork();
+    void refusedStartLeavesTheChart();
     void openRefusalsLeaveTheChart_data();
     void openRefusalsLeaveTheChart();
     void abortDuringLoadLeavesAnEmptyChart();
@@ -814,6 +815,23 @@ void TestTrendWindow::recordingOfAnotherDriveWaitsForUnsavedWork()
     QCOMPARE(asked, 2);
     QCOMPARE(rig.memory.selection.DriveTypeCode, otherType);
     QVERIFY(informationReplaced);
+}
+
+void TestTrendWindow::refusedStartLeavesTheChart()
+{
+    WindowRig rig;
+    rig.show();
+    rig.window.chart().openRow(1000.0);
+    rig.window.plotChannel(1, 5.0, 100.0, 0.0, false);
+    rig.window.chart().setXWindow(990.0, 20.0); // the user looks at this row
+    const double from = rig.window.chart().xMin();
+    rig.link.settings().connectionType = 1; // a network that was never scanned
+    rig.action(QStringLiteral("StartB"))->trigger();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Please scan network first!")});
+    QVERIFY(!rig.window.acquisition().isRunning());
+    QCOMPARE(rig.window.chart().rowCount(), 1);
+    QCOMPARE(rig.window.chart().xMin(), from);
+    QVERIFY(rig.action(QStringLiteral("StartB"))->isEnabled());
 }
 
 void TestTrendWindow::openRefusalsLeaveTheChart_data()

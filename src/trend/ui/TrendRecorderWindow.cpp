@@ -983,6 +983,9 @@ void TrendRecorderWindow::updateCommands()
 
 void TrendRecorderWindow::startTrending()
 {
+    // A refused start keeps the chart and a loaded recording as they are.
+    if (!m_acquisition.mayStart())
+        return;
     if (m_autoPlayback)
         goHome();
     m_actions[QStringLiteral("StartB")]->setEnabled(false);
