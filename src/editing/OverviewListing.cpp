@@ -71,7 +71,7 @@ bool OverviewBuilder::listed(const ParameterRecord& r) const
     return m_memory.isActive(r) && !r.MonitorOnly && (r.AccessLevel == 0 || m_advanced);
 }
 
-bool OverviewBuilder::valueText(const ParameterRecord& r, float value, QString& text)
+bool OverviewBuilder::valueText(const ParameterRecord& r, float value, QString& text, bool warnDisabled)
 {
     if (!r.isList()) {
         text = numberValueText(value, r.Scale) + QLatin1Char(' ') + r.Unit;
@@ -82,7 +82,7 @@ bool OverviewBuilder::valueText(const ParameterRecord& r, float value, QString& 
     for (int i = 0; i < r.OptionCount(); ++i) {
         if (optionNumber(r.OptionTexts.at(i)) != wanted)
             continue;
-        if (!r.OptionModes[std::size_t(i)][std::size_t(m_memory.selection.ControlMethod)])
+        if (warnDisabled && !r.OptionModes[std::size_t(i)][std::size_t(m_memory.selection.ControlMethod)])
             m_prompt.warning(QStringLiteral("PARAMETER SETTING DISABLED : ") + where);
         text = r.OptionTexts.at(i).left(kListTextWidth);
         return true;
@@ -185,7 +185,8 @@ OverviewListing OverviewBuilder::comparison(int driveTypeCode, int driveFlashNum
             continue;
         QString program;
         QString drive;
-        if (!valueText(r, m_memory.value(r), program) || !valueText(r, r.Staging, drive))
+        // The warning about a disabled setting is for the program's value, not the drive's.
+        if (!valueText(r, m_memory.value(r), program) || !valueText(r, r.Staging, drive, false))
             break;
         if (r.Group != lastGroup) {
             add(groupHeader(r.Group), OverviewLine::GroupHeader);

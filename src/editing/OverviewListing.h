@@ -60,7 +60,7 @@ public:
 private:
     bool listed(const ParameterRecord& r) const;
     // Value text of a record (list item or number + unit); false ends the listing.
-    bool valueText(const ParameterRecord& r, float value, QString& text);
+    bool valueText(const ParameterRecord& r, float value, QString& text, bool warnDisabled = true);
     QString line(const ParameterRecord& r, const QString& marker, const QString& value) const;
     // Walks the listed parameters that take() accepts, with group headers; keep() filters lines.
     OverviewListing listing(const std::function<bool(const ParameterRecord&)>& take,

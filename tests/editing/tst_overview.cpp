@@ -2,6 +2,7 @@
 #include "editing/ui/ParameterGroupPage.h"
 #include "editing/ui/ParameterOverviewWindow.h"
 #include "model/ProgramMemory.h"
+#include "model/ValueConventions.h"
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
 
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void driveView();
     void modifiedList();
     void comparisonSkipsSn();
+    void comparisonWarnsOnlyForTheProgramsDisabledSetting();
     void listValueNotFoundEndsListing();
     void searchView();
     void windowCaptionsAndLog();
@@ -155,6 +157,31 @@ void TestOverview::comparisonSkipsSn()
                                              QStringLiteral("Acceleration Time 1").leftJustified(55) +
                                              QStringLiteral("20.0 sec.")}));
     QCOMPARE(l.lines.last().style, OverviewLine::Drive);
+}
+
+void TestOverview::comparisonWarnsOnlyForTheProgramsDisabledSetting()
+{
+    Fixture f;
+    f.memory.SnapshotValues();
+    // Bn-13's option 5 is made one the control method does not offer; the drive holds it.
+    ParameterRecord& r = f.rec("Bn-13");
+    const int cm = f.memory.selection.ControlMethod;
+    int option = -1;
+    for (int o = 0; o < r.OptionCount(); ++o) {
+        if (optionNumber(r.OptionTexts.at(o)) == 5)
+            option = o;
+    }
+    QVERIFY(option >= 0 && int(f.memory.value(r)) != 5);
+    r.OptionModes[std::size_t(option)][std::size_t(cm)] = false;
+    r.Staging = 5;
+    OverviewListing l = OverviewBuilder(f.memory, f.prompt, false).comparison(1, 0);
+    QVERIFY(!l.empty);
+    QVERIFY(f.prompt.texts().filter(QStringLiteral("PARAMETER SETTING DISABLED")).isEmpty());
+    // Held by the program, it is worth the warning.
+    r.Staging = f.memory.value(r);
+    f.memory.setValue(r, 5);
+    OverviewBuilder(f.memory, f.prompt, false).comparison(1, 0);
+    QCOMPARE(f.prompt.texts().filter(QStringLiteral("PARAMETER SETTING DISABLED")).size(), 1);
 }
 
 void TestOverview::listValueNotFoundEndsListing()
