@@ -84,6 +84,9 @@ VisualSetupWiring::VisualSetupWiring(AppContext& context, MainWindow& main, Edit
     : m_ctx(context), m_main(main),
       m_window(std::make_unique<VisualSetupWindow>(context.memory, context.prompt, &main))
 {
+    m_window->toolBars().keepLayout(
+        &context.settings,
+        {SettingsStore::keyUnder(QStringLiteral("VISUAL\\MENU2B")), QStringLiteral("TVisu")});
     VisualSetupHooks& h = m_window->hooks;
     h.runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     h.runCommand = [this](VisualCommand c) { runCommand(c); };
@@ -113,11 +116,8 @@ void VisualSetupWiring::attachNetwork(LinkWiring& link, DriveWiring& drives)
 
 void VisualSetupWiring::showVisualSetup()
 {
-    const ToolBarLayoutPlace place{SettingsStore::keyUnder(QStringLiteral("VISUAL\\MENU2B")), QStringLiteral("TVisu")};
-    restoreToolBarLayout(m_window->toolBars(), m_ctx.settings, place);
     m_window->prepareToShow();
     m_ctx.runModal(*m_window);
-    storeToolBarLayout(m_window->toolBars(), m_ctx.settings, place);
 }
 
 void VisualSetupWiring::runCommand(VisualCommand command)

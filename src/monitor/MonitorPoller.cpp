@@ -185,10 +185,7 @@ void MonitorPoller::pass()
         if (m_link.ReadRegisterQuiet(st, 36, ref) && m_link.ReadRegisterQuiet(st, 37, out))
             Q_EMIT pidRow(std::round(ref / 30000.0 * 1000.0) / 10.0, std::round(out / 30000.0 * 1000.0) / 10.0);
     }
-    if (!m_keypad || !m_keypad->isOpen())
-        m_owner.releaseToPoller();
-    else if (m_owner.pollerOwns())
-        m_owner.giveToKeypad();
+    m_owner.handOver(m_keypad);
     m_owner.serveKeypadRequest(m_keypad);
     schedule();
 }

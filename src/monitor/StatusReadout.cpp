@@ -168,10 +168,7 @@ void StatusReadout::pass()
 
 void StatusReadout::handOver()
 {
-    if (!m_keypad || !m_keypad->isOpen())
-        m_owner.releaseToPoller();
-    else if (m_owner.pollerOwns())
-        m_owner.giveToKeypad();
+    m_owner.handOver(m_keypad);
     m_owner.serveKeypadRequest(m_keypad);
 }
 

@@ -29,6 +29,9 @@ struct FourBoxContent
 class FourBoxReport : public ReportPages
 {
 public:
+    // The caption of the template's preview.
+    static QString caption() { return QStringLiteral("Fault Status Diagnostics Report"); }
+
     explicit FourBoxReport(FourBoxContent content) : m_content(std::move(content)) {}
 
     FourBoxContent& content() { return m_content; }

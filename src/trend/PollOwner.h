@@ -59,6 +59,17 @@ public:
         return true;
     }
 
+    // After a poller's step (the trend recorder's: a whole scan cycle): a closed keypad leaves the
+    // token with the poller, an open one gets its turn.
+    template <typename Keypad>
+    void handOver(Keypad* keypad)
+    {
+        if (!keypad || !keypad->isOpen())
+            releaseToPoller();
+        else if (pollerOwns())
+            giveToKeypad();
+    }
+
     // "Keypad" pressed while a poller runs: the poller opens the keypad after its current step,
     // never in the middle of an exchange.
     void requestKeypad() { m_keypadRequest = true; }

@@ -216,10 +216,7 @@ void TrendAcquisition::runPass()
         if (m_chart)
             m_chart->endCycle();
         ++m_completedCycles;
-        if (!m_keypad || !m_keypad->isOpen())
-            m_owner.releaseToPoller();
-        else if (m_owner.pollerOwns())
-            m_owner.giveToKeypad();
+        m_owner.handOver(m_keypad);
         Q_EMIT cycleCompleted();
     }
     m_owner.serveKeypadRequest(m_keypad);

@@ -32,4 +32,24 @@ ToolBarHost::ToolBarHost(QWidget* parent) : QMainWindow(parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
+void ToolBarHost::keepLayout(SettingsStore* store, ToolBarLayoutPlace place)
+{
+    m_store = store;
+    m_place = std::move(place);
+}
+
+void ToolBarHost::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_store)
+        restoreToolBarLayout(*this, *m_store, m_place);
+}
+
+void ToolBarHost::hideEvent(QHideEvent* event)
+{
+    if (m_store)
+        storeToolBarLayout(*this, *m_store, m_place);
+    QMainWindow::hideEvent(event);
+}
+
 } // namespace kx

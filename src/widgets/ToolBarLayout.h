@@ -28,6 +28,18 @@ class ToolBarHost : public QMainWindow
 
 public:
     explicit ToolBarHost(QWidget* parent = nullptr);
+
+    // Keeps the arrangement at `place` in `store`: put back each time the window shows, kept each
+    // time it hides, however the window closes.
+    void keepLayout(SettingsStore* store, ToolBarLayoutPlace place);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    SettingsStore* m_store = nullptr;
+    ToolBarLayoutPlace m_place;
 };
 
 } // namespace kx

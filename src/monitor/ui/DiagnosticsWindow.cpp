@@ -151,6 +151,11 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
 
 DiagnosticsWindow::~DiagnosticsWindow() = default;
 
+void DiagnosticsWindow::keepToolBarLayout(SettingsStore* store)
+{
+    m_bars->keepLayout(store, layoutPlace());
+}
+
 ToolBarLayoutPlace DiagnosticsWindow::layoutPlace()
 {
     return {SettingsStore::keyUnder(QStringLiteral("STAT\\SETTINGS")), QStringLiteral("TStatFault")};
@@ -164,7 +169,7 @@ void DiagnosticsWindow::printReport()
         QStringLiteral("Would you like to add additional information to the status report?"));
     const FourBoxReport page(statusReport(describeStatus(m_readout->raw()), m_read, information,
                                           m_node->currentText(), QDateTime::currentDateTime()));
-    m_printout.preview(page, this, QStringLiteral("Fault Status Diagnostics Report"));
+    m_printout.preview(page, this, FourBoxReport::caption());
 }
 
 void DiagnosticsWindow::setupPrinter()
@@ -324,8 +329,6 @@ void DiagnosticsWindow::setKeypad(KeypadHost* keypad)
 void DiagnosticsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_layoutStore)
-        restoreToolBarLayout(*m_bars, *m_layoutStore, layoutPlace());
     m_log.AddLogEntry(QStringLiteral("Status and Fault Diagnostics: ACTIVATED"));
     m_demo = !m_link.Online();
     setWindowTitle(m_demo ? QStringLiteral("KX300 Status and Fault Diagnostics: OFFLINE")
@@ -447,8 +450,6 @@ void DiagnosticsWindow::done(int result)
     if (m_keypad && m_keypad->isOpen())
         m_keypad->closeKeypad();
     m_owner.releaseToPoller();
-    if (m_layoutStore)
-        storeToolBarLayout(*m_bars, *m_layoutStore, layoutPlace());
     QDialog::done(result);
 }
 

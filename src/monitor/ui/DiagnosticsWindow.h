@@ -46,7 +46,7 @@ public:
     StatusReadout& readout() { return *m_readout; }
     void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
     // Where the tool-bar arrangement is kept between runs.
-    void keepToolBarLayout(SettingsStore* store) { m_layoutStore = store; }
+    void keepToolBarLayout(SettingsStore* store);
     static ToolBarLayoutPlace layoutPlace();
     void setKeypad(KeypadHost* keypad);
 
@@ -94,7 +94,6 @@ private:
     PollOwner& m_owner;
     StatusReadout* m_readout;
     const NodeTable* m_nodes = nullptr;
-    SettingsStore* m_layoutStore = nullptr;
     ToolBarHost* m_bars = nullptr;
     KeypadHost* m_keypad = nullptr;
     std::map<QString, QAction*> m_actions;

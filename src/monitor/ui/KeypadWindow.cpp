@@ -53,6 +53,11 @@ KeypadWindow::KeypadWindow(DriveLink& link, ProgramMemory& memory, PromptService
 
 KeypadWindow::~KeypadWindow() = default;
 
+void KeypadWindow::keepToolBarLayout(SettingsStore* store)
+{
+    m_bars->keepLayout(store, layoutPlace());
+}
+
 ToolBarLayoutPlace KeypadWindow::layoutPlace()
 {
     return {SettingsStore::keyUnder(QStringLiteral("OPR\\SETTINGS")), QStringLiteral("TOPERATOR")};
@@ -290,8 +295,6 @@ void KeypadWindow::showEvent(QShowEvent* event)
     if (m_open)
         return;
     m_open = true;
-    if (m_layoutStore)
-        restoreToolBarLayout(*m_bars, *m_layoutStore, layoutPlace());
     if (optionsSource)
         m_controller->options = optionsSource();
     m_controller->activate();
@@ -517,8 +520,6 @@ void KeypadWindow::finishClosing()
     if (!m_open)
         return;
     m_open = false;
-    if (m_layoutStore)
-        storeToolBarLayout(*m_bars, *m_layoutStore, layoutPlace());
     m_pollTimer->stop();
     m_commLostTimer->stop();
     m_controller->close();

@@ -45,7 +45,7 @@ public:
     KeypadController& controller() { return *m_controller; }
     void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
     // Where the tool-bar arrangement is kept between runs.
-    void keepToolBarLayout(SettingsStore* store) { m_layoutStore = store; }
+    void keepToolBarLayout(SettingsStore* store);
     static ToolBarLayoutPlace layoutPlace();
 
     // Supplied by the program: the network scan and tree, help, and whether a poller runs.
@@ -100,7 +100,6 @@ private:
     PollOwner& m_owner;
     KeypadController* m_controller;
     const NodeTable* m_nodes = nullptr;
-    SettingsStore* m_layoutStore = nullptr;
     ToolBarHost* m_bars = nullptr;
     QTimer* m_pollTimer;
     QTimer* m_commLostTimer;

@@ -149,6 +149,7 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
     bodyLayout->addLayout(grid, 1);
     bodyLayout->addWidget(buildPid());
     m_bars->setCentralWidget(body);
+    m_bars->keepLayout(&m_store, layoutPlace());
     buildMenus();
     m_scaling.load(m_store);
     for (int n = 0; n < kPanelMonitors; ++n)
@@ -182,7 +183,7 @@ void MonitorPanelWindow::printReport()
     const QStringList information = m_printout.additionalInformation(
         QStringLiteral("Would you like to add additional information to the print-out?"));
     const FourBoxReport page(monitorReadoutReport(readouts, information, QDateTime::currentDateTime()));
-    m_printout.preview(page, this, QStringLiteral("Fault Status Diagnostics Report"));
+    m_printout.preview(page, this, FourBoxReport::caption());
 }
 
 void MonitorPanelWindow::printPidGraph()
@@ -429,7 +430,6 @@ void MonitorPanelWindow::setKeypad(KeypadHost* keypad)
 void MonitorPanelWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    restoreToolBarLayout(*m_bars, m_store, layoutPlace());
     m_log.AddLogEntry(QStringLiteral("Monitor Panel: ACTIVATED"));
     setWindowTitle(m_link.Online() ? QStringLiteral("KX300 Monitor Panel : ONLINE")
                                    : QStringLiteral("KX300 Monitor Panel : OFFLINE"));
@@ -724,7 +724,6 @@ void MonitorPanelWindow::done(int result)
         m_keypad->closeKeypad();
     m_owner.releaseToPoller();
     m_settings.storePidTimeSpan(m_store);
-    storeToolBarLayout(*m_bars, m_store, layoutPlace());
     QDialog::done(result);
 }
 

@@ -158,6 +158,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
     m_bars->setCentralWidget(body);
+    m_bars->keepLayout(&m_store, layoutPlace());
     buildToolBars();
     layout->addWidget(buildTopPanel());
     m_chart = new StripChart(this);
@@ -798,7 +799,6 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
     m_acquisition.setRecorderOn(false);
     m_settingsLoaded = false;
     m_settings.load(m_store);
-    restoreToolBarLayout(*m_bars, m_store, layoutPlace());
     applySettings();
     m_settingsLoaded = true;
     applyTimeSpan();
@@ -894,10 +894,8 @@ void TrendRecorderWindow::done(int result)
     m_displayTimer->stop();
     m_elapsedTimer->stop();
     m_revertTimer->stop();
-    if (m_shown) {
+    if (m_shown)
         m_settings.save(m_store);
-        storeToolBarLayout(*m_bars, m_store, layoutPlace());
-    }
     m_shown = false;
     QDialog::done(result);
 }
