@@ -9,7 +9,6 @@
 #include "trend/KeypadHost.h"
 #include "trend/PollOwner.h"
 
-#include <QTimer>
 
 #include <cmath>
 #include <map>
@@ -104,7 +103,7 @@ bool MonitorPoller::start()
     Q_EMIT pidChecked(m_pidEnabled);
     m_pidPending.fill(false);
     m_pass = 0;
-    schedule();
+    m_steps.post();
     return true;
 }
 
@@ -137,21 +136,7 @@ bool MonitorPoller::readBases()
 void MonitorPoller::stop()
 {
     m_stopRequest = true;
-    if (m_waiting) {
-        m_waiting = false;
-        schedule();
-    }
-}
-
-void MonitorPoller::schedule()
-{
-    if (m_posted)
-        return;
-    m_posted = true;
-    QTimer::singleShot(0, this, [this] {
-        m_posted = false;
-        pass();
-    });
+    m_steps.wakeUp();
 }
 
 void MonitorPoller::pass()
@@ -163,7 +148,7 @@ void MonitorPoller::pass()
         return;
     }
     // The keypad polls now; the next step follows when it hands the token back.
-    if (m_owner.pollerMustWait(m_keypad && m_keypad->isOpen(), this, m_waiting, [this] { schedule(); }))
+    if (m_steps.waitForKeypad(m_owner, m_keypad && m_keypad->isOpen()))
         return;
     m_pass = m_pass % 5 + 1;
     if (m_pass <= kPanelMonitors) {
@@ -187,7 +172,7 @@ void MonitorPoller::pass()
     }
     m_owner.handOver(m_keypad);
     m_owner.serveKeypadRequest(m_keypad);
-    schedule();
+    m_steps.post();
 }
 
 void MonitorPoller::end()

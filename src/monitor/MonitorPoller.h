@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/MonitorSettings.h"
+#include "trend/PollerSteps.h"
 #include "trend/TrendConversion.h"
 
 #include <QObject>
@@ -62,7 +63,6 @@ Q_SIGNALS:
 private:
     int stationOf(int nodeIndex) const;
     bool readBases();
-    void schedule();
     void pass();
     void end();
 
@@ -77,8 +77,7 @@ private:
     bool m_pidEnabled = false;
     bool m_running = false;
     bool m_stopRequest = false;
-    bool m_posted = false;
-    bool m_waiting = false;
+    PollerSteps m_steps{this, [this] { pass(); }};
     int m_pass = 0;
 };
 

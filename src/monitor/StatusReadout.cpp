@@ -7,7 +7,6 @@
 #include "trend/KeypadHost.h"
 #include "trend/PollOwner.h"
 
-#include <QTimer>
 
 namespace kx {
 
@@ -94,17 +93,14 @@ bool StatusReadout::start()
         m_owner.giveToKeypad();
     else
         m_owner.releaseToPoller();
-    schedule();
+    m_steps.post();
     return true;
 }
 
 void StatusReadout::stop()
 {
     m_stopRequest = true;
-    if (m_waiting) {
-        m_waiting = false;
-        schedule();
-    }
+    m_steps.wakeUp();
 }
 
 void StatusReadout::runDemo()
@@ -113,17 +109,6 @@ void StatusReadout::runDemo()
     for (quint16& w : m_raw)
         w = quint16(word(m_random));
     Q_EMIT roundCompleted();
-}
-
-void StatusReadout::schedule()
-{
-    if (m_posted)
-        return;
-    m_posted = true;
-    QTimer::singleShot(0, this, [this] {
-        m_posted = false;
-        pass();
-    });
 }
 
 void StatusReadout::pass()
@@ -135,7 +120,7 @@ void StatusReadout::pass()
         return;
     }
     // The keypad polls now; the next step follows when it hands the token back.
-    if (m_owner.pollerMustWait(m_keypad && m_keypad->isOpen(), this, m_waiting, [this] { schedule(); }))
+    if (m_steps.waitForKeypad(m_owner, m_keypad && m_keypad->isOpen()))
         return;
     ++m_step;
     const int st = station ? station() : m_link.settings().stationAddress;
@@ -163,7 +148,7 @@ void StatusReadout::pass()
         m_step = 0;
     }
     handOver();
-    schedule();
+    m_steps.post();
 }
 
 void StatusReadout::handOver()

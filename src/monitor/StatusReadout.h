@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/FaultText.h"
+#include "trend/PollerSteps.h"
 
 #include <QObject>
 #include <QString>
@@ -69,7 +70,6 @@ Q_SIGNALS:
     void failed();
 
 private:
-    void schedule();
     void pass();
     void handOver();
     void end();
@@ -83,8 +83,7 @@ private:
     int m_step = 0;
     bool m_running = false;
     bool m_stopRequest = false;
-    bool m_posted = false;
-    bool m_waiting = false;
+    PollerSteps m_steps{this, [this] { pass(); }};
     std::mt19937 m_random{std::random_device{}()};
 };
 
