@@ -28,8 +28,14 @@ namespace {
 // at 9600 baud; paced with the program's own timer periods, or unpaced with short ones).
 struct Bench : TransferRig
 {
-    Bench(bool paced, double faultRate, quint32 seed)
+    // Timing needs the real clock; the soak runs in the rig's virtual time, so its verdicts do not
+    // depend on how busy the machine is.
+    Bench(bool paced, double faultRate, quint32 seed, bool realTime = false)
     {
+        if (realTime) {
+            bus.setClock(nullptr);
+            link.clock().setVirtualTime(false);
+        }
         bus.addStation(1, 21, 4);
         bus.setPacing(paced);
         bus.setLatencyMs(paced ? 2 : 0);
@@ -65,7 +71,7 @@ struct Bench : TransferRig
 
 double readAllMs(bool paced, double rate, quint32 seed)
 {
-    Bench b(paced, rate, seed);
+    Bench b(paced, rate, seed, true);
     QElapsedTimer t;
     t.start();
     const bool ok = b.engine.ReadAll(0);

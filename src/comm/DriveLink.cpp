@@ -35,6 +35,16 @@ QString hexOf(const QByteArray& bytes)
 }
 // RTU's silence between frames, in characters (times two, to stay in whole numbers).
 constexpr int kFrameGapHalfChars = 7;
+// How long after a read that got no answer the answer may still come, in reply windows.
+constexpr int kOwedWindows = 5;
+// Whole replies that came too soon, one after another, before a line counts as having no timing.
+constexpr int kEarlyRepliesForUntimed = 3;
+// A character at the drives' fastest speed (9600 baud, 7 data bits, no parity, 1 stop bit).
+constexpr qint64 kFastestDriveCharUs = 9 * 1000000 / 9600;
+// How long a line that held bytes back counts as doing so.
+constexpr qint64 kIrregularUs = 3000000;
+// A line that shows no timing at all still gets a moment for a doubled reply to show.
+constexpr qint64 kUntimedQuietUs = 2000;
 } // namespace
 
 DriveLink::DriveLink(SerialSettings& settings, PromptService& prompt, EventLog& log, QObject* parent)
@@ -43,13 +53,34 @@ DriveLink::DriveLink(SerialSettings& settings, PromptService& prompt, EventLog& 
       m_errorPrompt(m_defaultErrorPrompt.get())
 {
     m_clock.setReplyPeriod(settings.responseDelay);
-    m_time.start();
 }
 
 void DriveLink::resetStatistics()
 {
     m_stats = LinkStatistics();
     Q_EMIT statisticsChanged();
+}
+
+qint64 DriveLink::earliestReplyUs() const
+{
+    // Behind a device server the drives' line runs at its own speed, at most the drives' fastest.
+    const qint64 c = m_port && !m_port->setsLineSpeed() ? qMin(charTimeUs(), kFastestDriveCharUs) : charTimeUs();
+    return m_sentUs + c * (kRequestLength * 2 + kFrameGapHalfChars) / 2;
+}
+
+bool DriveLink::lineTimed() const
+{
+    return m_port && m_port->carriesLineTiming() && !m_timingDoubted;
+}
+
+qint64 DriveLink::replyWindowUs() const
+{
+    return qint64(LinkClock::kReplyTicks) * m_clock.replyPeriod() * 1000;
+}
+
+qint64 DriveLink::quietGapUs() const
+{
+    return qMax<qint64>(1000, charTimeUs() * kFrameGapHalfChars / 2) + (m_port ? m_port->deliveryLatencyUs() : 0);
 }
 
 qint64 DriveLink::charTimeUs() const
@@ -142,6 +173,9 @@ bool DriveLink::ApplySerialSettings()
     m_port->setLineSettings(line);
     m_port->setNetworkAddress(m_settings.networkAddress());
     m_clock.setReplyPeriod(m_settings.responseDelay);
+    m_fastestFirstByteUs = -1; // another speed, another drive: learn its answer time again
+    m_timingDoubted = false;
+    m_earlyValidStreak = 0;
     if (m_port->isOpen()) {
         GoOffline();
         m_clock.WaitTicks(20);
@@ -169,9 +203,13 @@ bool DriveLink::SendFrame(const QByteArray& frame)
         const bool noisyBefore = std::exchange(m_noisyAfterFailure, false);
         discardStrayBytes("before send");
         m_strayBeforeSend = m_strayBeforeSend || noisyBefore;
-        m_port->write(frame);
+        // Stamped before the write: the request's characters leave the port after this, so no
+        // reply to it can come sooner than they take plus the drive's silence (see earliestReplyUs).
         m_sentUs = nowUs();
         m_firstReplyUs = -1;
+        m_earlyBytes = 0;
+        m_widestGapUs = 0;
+        m_port->write(frame);
         m_exchangeOpen = true;
         m_lastRequest = frame;
         ++m_stats.exchanges;
@@ -202,11 +240,17 @@ void DriveLink::OnDataAvailable()
     const QByteArray bytes = m_port->read(m_port->bytesAvailable());
     if (bytes.isEmpty())
         return;
-    m_lastByteUs = nowUs();
+    const qint64 now = nowUs();
+    if (m_exchangeOpen && m_firstReplyUs >= 0)
+        m_widestGapUs = qMax(m_widestGapUs, now - m_lastByteUs);
+    m_lastByteUs = now;
     m_bytesIn += bytes.size();
     m_stats.bytesReceived += bytes.size();
-    if (m_exchangeOpen && m_firstReplyUs < 0 && m_rx.count() + bytes.size() > replyStart(m_echoMode))
+    if (m_exchangeOpen && m_firstReplyUs < 0 && m_rx.count() + bytes.size() > replyStart(m_echoMode)) {
         m_firstReplyUs = m_lastByteUs;
+        if (lineTimed() && m_firstReplyUs < earliestReplyUs())
+            m_earlyBytes += int(bytes.size());
+    }
     m_rx.store(bytes);
     trace(QStringLiteral("RX ") + hexOf(bytes));
     Q_EMIT bytesReceived(bytes);
@@ -233,33 +277,79 @@ void DriveLink::discardStrayBytes(const char* when)
 bool DriveLink::waitQuiet(qint64 quietUs, qint64 notBeforeUs)
 {
     const qint64 startBytes = m_bytesIn;
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    connect(&wake, &QTimer::timeout, &m_clock, &LinkClock::poke);
+    quint64 wake = 0;
+    qint64 wakeAt = -1;
     m_clock.waitUntil([&] {
-        const qint64 now = nowUs();
-        const qint64 due = qMax(notBeforeUs, m_lastByteUs + quietUs);
-        if (now >= due)
-            return true;
-        wake.start(int((due - now + 999) / 1000));
+        qint64 due = qMax(notBeforeUs, m_lastByteUs + quietUs);
+        if (nowUs() >= due) {
+            // What the system already holds counts before the line is called quiet: a busy
+            // machine may not have handed it over yet.
+            const qint64 seen = m_bytesIn;
+            if (m_port)
+                m_port->pollInput();
+            if (m_bytesIn == seen)
+                return true;
+            due = qMax(notBeforeUs, m_lastByteUs + quietUs);
+        }
+        if (wakeAt != due) {
+            m_clock.cancel(wake);
+            wakeAt = due;
+            wake = m_clock.callAt(due, [this, &wake] {
+                wake = 0;
+                m_clock.poke();
+            });
+        }
         return false;
     });
+    m_clock.cancel(wake);
     return m_bytesIn == startBytes;
 }
 
 void DriveLink::waitForQuietLine()
 {
     m_quietNeeded = false;
-    const qint64 quietUs = qMax<qint64>(1000, charTimeUs() * kFrameGapHalfChars / 2);
-    const qint64 windowUs = qint64(LinkClock::kReplyTicks) * m_clock.replyPeriod() * 1000;
+    const qint64 quietUs = quietGapUs();
+    const qint64 windowUs = replyWindowUs();
     const qint64 before = m_bytesIn;
-    waitQuiet(quietUs, m_lateReplyPossible ? nowUs() + windowUs : 0);
+    const qint64 notBefore = qMax(m_lateReplyPossible ? nowUs() + windowUs : 0, std::exchange(m_quietNotBeforeUs, 0));
+    waitQuiet(quietUs, notBefore);
     if (m_lateReplyPossible && m_bytesIn > before)
         m_stats.lateBytes += int(m_bytesIn - before);
     m_lateReplyPossible = false;
     discardStrayBytes("after a failed attempt");
     m_noisyAfterFailure = m_strayBeforeSend;
+}
+
+void DriveLink::noteDelivery()
+{
+    // A reply that took a pause inside it, or that began much later than the drive usually
+    // answers, shows a line (or a peer, or an adapter) that holds bytes back: a copy of an
+    // earlier reply may then turn up well after the line looked quiet.
+    const qint64 c = charTimeUs();
+    const qint64 slack = 2000 + (m_port ? m_port->deliveryLatencyUs() : 0);
+    const qint64 firstByte = m_firstReplyUs - m_sentUs;
+    m_fastestFirstByteUs = m_fastestFirstByteUs < 0 ? firstByte : qMin(m_fastestFirstByteUs, firstByte);
+    if (m_widestGapUs > 2 * c + slack || firstByte > m_fastestFirstByteUs + 2 * c + slack + 3000) {
+        if (nowUs() >= m_irregularUntilUs)
+            trace(QStringLiteral("the line holds bytes back: repeated replies are confirmed for a while"));
+        m_irregularUntilUs = nowUs() + kIrregularUs;
+    }
+}
+
+bool DriveLink::repeatsLastRead(int station) const
+{
+    if ((nowUs() >= m_irregularUntilUs && !m_timingDoubted) || m_lastRead.transaction == m_transactionSerial ||
+        m_lastRead.station != station)
+        return false;
+    return m_rx.contents().mid(replyStart(m_echoMode), kReadReplyLength) == m_lastRead.reply;
+}
+
+bool DriveLink::owesReadReply(int station) const
+{
+    const auto it = m_owed.find(station);
+    if (it == m_owed.end() || it->second.transaction == m_transactionSerial)
+        return false;
+    return nowUs() < it->second.sentUs + kOwedWindows * replyWindowUs();
 }
 
 void DriveLink::attemptEnded()
@@ -271,13 +361,25 @@ void DriveLink::attemptEnded()
 
 void DriveLink::countFailure(ReplyFault fault)
 {
+    const bool timed = lineTimed();
     switch (fault) {
     case ReplyFault::NoData:
         ++m_stats.timeouts;
-        m_lateReplyPossible = true;
+        if (timed) {
+            // Nothing came: the retry may go after a short silence, since a late answer to the
+            // same request says the same. What must not happen is that answer being taken for
+            // another read of this station's: such reads are confirmed for a while (see
+            // readTransaction). A late write answer cannot pass for a read's.
+            if (m_lastRequest.size() >= 2 && quint8(m_lastRequest.at(1)) == kFunctionRead)
+                m_owed[quint8(m_lastRequest.at(0))] = Owed{m_sentUs, m_transactionSerial};
+        } else {
+            m_lateReplyPossible = true;
+        }
         break;
     case ReplyFault::TooShort:
         ++m_stats.shortReplies;
+        // Part of a reply came: the rest may still be on its way.
+        m_lateReplyPossible = true;
         break;
     case ReplyFault::Crc:
         ++m_stats.crcErrors;
@@ -324,26 +426,48 @@ ReplyOutcome DriveLink::checkReply(CheckMode mode, quint8 station, quint16 third
         m_clock.waitUntil([this, expected] { return m_rx.count() >= expected || m_clock.replyExpired(); });
     }
 
-    if (m_rx.count() == expected && m_port) {
-        const qint64 c = charTimeUs();
-        // A reply cannot start before the request has gone out; what did was already on its way
-        // (a late or doubled reply, an echo we do not expect). Such a frame counts only if
-        // nothing follows it for as long as a real reply would take to come.
-        const bool early = m_port->carriesLineTiming() && m_firstReplyUs >= 0 &&
-                           m_firstReplyUs - m_sentUs < kRequestLength * c;
-        // After trouble on the line, a reply counts only once the line has fallen quiet.
-        const bool suspect = m_strayBeforeSend || m_retryCounter > 0;
-        if (early)
-            waitQuiet(c * kFrameGapHalfChars / 2, m_sentUs + (kRequestLength + 8) * c);
-        else if (suspect)
-            waitQuiet(qMax<qint64>(1000, c * kFrameGapHalfChars / 2), 0);
+    const bool timed = lineTimed();
+    bool stale = false;
+    if (timed && m_earlyBytes > 0) {
+        // The reply began before the request could have reached the drive: it belongs to an
+        // earlier exchange (a doubled or late reply). The genuine one may still be on its way;
+        // the retry waits for it to pass.
+        stale = true;
+        waitQuiet(quietGapUs(), 0);
+        m_quietNotBeforeUs = m_sentUs + replyWindowUs();
+    } else if (m_rx.count() == expected && m_port) {
+        // A reply counts only once the line has fallen quiet behind it, as RTU's gap between
+        // frames demands anyway: a doubled reply shows here, before it can meet the next request.
+        if (timed)
+            waitQuiet(quietGapUs(), 0);
+        else if (!m_port->pairsReplies())
+            waitQuiet(kUntimedQuietUs, 0);
     }
 
-    const ReplyInspection seen =
+    ReplyInspection seen =
         inspectReply(m_rx, kind, m_echoMode, station, third,
                      kind == ReplyKind::Write ? std::optional<quint16>(m_lastValue) : std::nullopt);
+    if (stale) {
+        trace(QStringLiteral("reply began %1 ms after the request, before the drive could answer")
+                  .arg(double(m_firstReplyUs - m_sentUs) / 1000.0, 0, 'f', 1));
+        // A line that never carried timing (a pty to a peer that answers at once) shows as
+        // whole, valid replies that come too soon again and again after a quiet line: stop
+        // judging it by a timing it does not have.
+        m_earlyValidStreak = seen.fault == ReplyFault::None && !m_strayBeforeSend ? m_earlyValidStreak + 1 : 0;
+        if (m_earlyValidStreak >= kEarlyRepliesForUntimed) {
+            m_timingDoubted = true;
+            trace(QStringLiteral("replies come sooner than the line could carry them: its timing is not used"));
+            stale = false;
+        } else {
+            seen.fault = ReplyFault::Stray;
+        }
+    } else if (seen.fault == ReplyFault::None) {
+        m_earlyValidStreak = 0;
+    }
     const int failureMode = mode == CheckMode::ReadIgnorable ? kErrorModeIgnoreIgnores : kErrorModeNoIgnore;
     if (seen.fault == ReplyFault::None) {
+        if (timed)
+            noteDelivery();
         m_stats.addReplyTime(double(m_lastByteUs - m_sentUs) / 1000.0);
         if (kind == ReplyKind::Read)
             m_lastValue = seen.value;
@@ -408,16 +532,39 @@ bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNum
         *ignored = false;
     beginTransaction(registerNumber);
     auto failed = [this] { return transactionFailed(); };
+    // While this station still owes an answer to an earlier read, a reply could be that answer:
+    // the value counts only when a second exchange gives the same.
+    bool confirming = false;
+    quint16 unconfirmed = 0;
     for (;;) {
         const QByteArray frame = BuildReadRequest(quint8(station), registerNumber);
         m_rx.clear();
         m_rxJudged = 0;
         if (!SendFrame(frame))
             return failed();
-        const ReplyOutcome outcome = checkReply(mode, quint8(station), 2);
+        ReplyOutcome outcome = checkReply(mode, quint8(station), 2);
+        if (outcome == ReplyOutcome::Accepted) {
+            if (!confirming && (owesReadReply(station) || repeatsLastRead(station))) {
+                confirming = true;
+                unconfirmed = m_lastValue;
+                trace(QStringLiteral("confirming: the reply may belong to an earlier request"));
+                continue;
+            }
+            if (confirming && unconfirmed != m_lastValue) {
+                trace(QStringLiteral("failed: the confirming exchange gave another value"));
+                confirming = false;
+                countFailure(ReplyFault::Stray);
+                outcome = fail(mode, replyFaultText(ReplyFault::Stray, ReplyKind::Read),
+                               mode == CheckMode::ReadIgnorable ? kErrorModeIgnoreIgnores : kErrorModeNoIgnore);
+            }
+        } else {
+            confirming = false;
+        }
         switch (outcome) {
         case ReplyOutcome::Accepted:
             value = m_lastValue;
+            m_lastRead = LastRead{station, m_transactionSerial,
+                                  m_rx.contents().mid(replyStart(m_echoMode), kReadReplyLength)};
             return true;
         case ReplyOutcome::AutoRetry:
             continue;
@@ -454,7 +601,7 @@ bool DriveLink::writeTransaction(CheckMode mode, int station, quint16 registerNu
             m_clock.WaitTicks(1);
             // The line must have fallen quiet behind the reply (a line without timing hands
             // over at once, so a moment does there).
-            waitQuiet(m_port->carriesLineTiming() ? charTimeUs() * kFrameGapHalfChars / 2 : 2000, 0);
+            waitQuiet(lineTimed() ? quietGapUs() : kUntimedQuietUs, 0);
             // Bytes after the reply (a refusal behind an echo we did not expect, a second
             // answer) make the reply doubtful; writing the same value again is harmless.
             if (m_rx.count() > m_rxJudged) {
@@ -484,7 +631,9 @@ void DriveLink::beginTransaction(quint16 registerNumber)
 {
     m_retryCounter = 0;
     m_lastFailure.clear();
+    ++m_transactionSerial;
     ++m_stats.transactions;
+    m_peerClosuresAtStart = m_port ? m_port->peerClosures() : 0;
     m_lastRegister = registerNumber;
     m_atTransactionStart = m_stats;
 }
@@ -504,6 +653,7 @@ bool DriveLink::transactionFailed()
     d.lateBytes = m_stats.lateBytes - a.lateBytes;
     d.echoedRequests = m_stats.echoedRequests - a.echoedRequests;
     d.refusals = m_stats.refusals - a.refusals;
+    d.peerClosures = int((m_port ? m_port->peerClosures() : 0) - m_peerClosuresAtStart);
     Q_EMIT statisticsChanged();
     return false;
 }
@@ -519,6 +669,9 @@ QStringList DriveLink::likelyCauses() const
     const qint64 firstByteMs = (charTimeUs() * (kRequestLength * 2 + kFrameGapHalfChars + 2) / 2 + 999) / 1000;
     const qint64 windowMs = qint64(LinkClock::kReplyTicks) * m_settings.responseDelay;
     QStringList causes;
+    if (st.peerClosures > 0 && st.bytesReceived == 0)
+        return {QStringLiteral("the gateway closed the connection: check that it is running, that it serves this "
+                               "port, and that no other client holds it")};
     if (st.bytesReceived == 0)
         causes << QStringLiteral("no reply at all: check the wiring, the station address (Sn-36) and the baud rate "
                                  "(Sn-37)");

@@ -6,11 +6,11 @@
 #include "comm/ReplyCheck.h"
 #include "comm/ReplyOutcome.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace kx {
@@ -145,7 +145,14 @@ private:
     bool writeTransaction(CheckMode mode, int station, quint16 registerNumber, quint16 value);
     ReplyOutcome fail(CheckMode mode, const QString& text, int windowMode);
     void countFailure(ReplyFault fault);
-    qint64 nowUs() const { return m_time.nsecsElapsed() / 1000; }
+    qint64 nowUs() const { return m_clock.nowUs(); }
+    // When the first byte of a genuine reply can come at the earliest: after the request's
+    // characters and RTU's 3.5 characters of silence.
+    qint64 earliestReplyUs() const;
+    // The silence that ends a frame, plus what the port may hold back before handing bytes over.
+    qint64 quietGapUs() const;
+    // How long a reply wait phase lasts: ten ticks of the reply timer.
+    qint64 replyWindowUs() const;
     void trace(const QString& text);
     // Throws away what the port and the buffer hold beyond the replies already judged.
     void discardStrayBytes(const char* when);
@@ -156,6 +163,14 @@ private:
     // Waits until no byte has come for quietUs and the clock has reached notBeforeUs; true when
     // nothing came at all.
     bool waitQuiet(qint64 quietUs, qint64 notBeforeUs);
+    // The station may still answer a read of an earlier transaction that got no reply.
+    bool owesReadReply(int station) const;
+    // On a line that holds bytes back: the reply is the same as the last read's of this station.
+    bool repeatsLastRead(int station) const;
+    // Judges how the accepted reply was delivered (pauses inside it, a late start).
+    void noteDelivery();
+    // The line's timing tells stale replies from fresh ones.
+    bool lineTimed() const;
     void attemptEnded();
     void beginTransaction(quint16 registerNumber);
     bool transactionFailed();
@@ -176,12 +191,33 @@ private:
     LinkStatistics m_stats;
     LinkStatistics m_atTransactionStart;
     LinkStatistics m_lastFailedTransaction; // what the line showed during it
-    QElapsedTimer m_time;
     QByteArray m_lastRequest;
     qint64 m_sentUs = 0;        // when the last request was handed to the port
     qint64 m_firstReplyUs = -1; // when its first reply byte (past any echo) came
     qint64 m_lastByteUs = -1;
     qint64 m_bytesIn = 0;
+    int m_earlyBytes = 0;
+    struct Owed
+    {
+        qint64 sentUs = 0;
+        quint64 transaction = 0;
+    };
+    std::map<int, Owed> m_owed;
+    struct LastRead
+    {
+        int station = -1;
+        quint64 transaction = 0;
+        QByteArray reply;
+    };
+    LastRead m_lastRead;           // the last read reply taken
+    qint64 m_widestGapUs = 0;      // the longest pause inside this attempt's reply
+    qint64 m_fastestFirstByteUs = -1;
+    qint64 m_irregularUntilUs = -1; // until then, repeated read replies are confirmed
+    int m_earlyValidStreak = 0;     // whole, valid replies that came too soon, in a row
+    bool m_timingDoubted = false;   // the line showed it carries no timing // by station: the last read whose answer never came (timed lines)
+    quint64 m_transactionSerial = 0;
+    quint64 m_peerClosuresAtStart = 0;          // bytes of this attempt that came before a reply could
+    qint64 m_quietNotBeforeUs = 0; // the quiet wait before the next send lasts at least until then
     int m_rxJudged = 0;         // buffer bytes that belong to judged attempts
     bool m_exchangeOpen = false;
     bool m_quietNeeded = false; // the last attempt failed: wait for a quiet line before sending

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace kx {
 
 // The link's timers and waits: the reply timer (WatchdogTimer, period = response delay, a
 // wait phase expires after ten ticks), Delay (25 ms) and DelayTimer2 (1 ms). Every wait runs
 // a local event loop until its condition holds, so the UI stays alive; nothing spins.
+//
+// The clock is also the time base of the link (nowUs, callAt) and of a simulated drive bus in the
+// same process. In virtual time (tests) the clock moves only while someone waits, straight to
+// the next thing due, so what a test sees cannot depend on how busy the machine is.
 class LinkClock : public QObject
 {
     Q_OBJECT
@@ -22,9 +28,19 @@ public:
 
     // The response delay; ignored while a test override is set.
     void setReplyPeriod(int ms);
-    int replyPeriod() const { return m_watchdog.interval(); }
+    int replyPeriod() const { return m_replyPeriodMs; }
     // Tests run the same waits with shorter periods (0 = normal).
     void setTestPeriods(int replyMs, int delayMs);
+    // Virtual time: on from then on; the real timers stop.
+    void setVirtualTime(bool on);
+    bool virtualTime() const { return m_virtual; }
+
+    // Microseconds since the clock was made (virtual time: since it was switched on).
+    qint64 nowUs() const { return m_virtual ? m_virtualNowUs : m_elapsed.nsecsElapsed() / 1000; }
+    // Runs fn once the clock has reached dueUs; the handle cancels it. Real time has the
+    // resolution of the platform's timers (rounded to the nearest millisecond).
+    quint64 callAt(qint64 dueUs, std::function<void()> fn);
+    void cancel(quint64 handle);
 
     // Zeroes the tick count and clears the expired flag (in that order, so a tick arriving
     // meanwhile cannot count).
@@ -46,11 +62,39 @@ Q_SIGNALS:
     void delayTick();
 
 private:
+    struct Entry
+    {
+        quint64 handle;
+        std::function<void()> fn;
+    };
     void onWatchdogTick();
+    void onDelayTick();
+    void onFineTick();
+    void armSchedule();
+    void runDue();
+    // Virtual time: moves to the earliest entry and runs it.
+    void advance();
+    // Virtual time: the periodic timers as entries that schedule their next tick.
+    void scheduleTick(quint64& handle, int periodMs, void (LinkClock::*tick)(), const bool* keepGoing);
+    void scheduleWatchdog();
+    void scheduleDelay();
+    void scheduleFine();
 
     QTimer m_watchdog;
     QTimer m_delay;
     QTimer m_fine;
+    QTimer m_scheduleTimer;
+    QElapsedTimer m_elapsed;
+    std::multimap<qint64, Entry> m_schedule;
+    quint64 m_nextHandle = 1;
+    quint64 m_watchdogHandle = 0;
+    quint64 m_delayHandle = 0;
+    quint64 m_fineHandle = 0;
+    bool m_virtual = false;
+    bool m_fineRunning = false;
+    qint64 m_virtualNowUs = 0;
+    int m_replyPeriodMs = 10;
+    int m_delayPeriodMs = kDelayPeriodMs;
     bool m_expired = true;
     int m_ticks = 0;
     quint64 m_delayTicks = 0;

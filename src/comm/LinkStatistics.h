@@ -25,6 +25,7 @@ struct LinkStatistics
     qint64 strayBytes = 0; // discarded: found before a send or during a quiet-line wait
     int lateBytes = 0;     // came after a reply wait had given up (a slow drive)
     int echoedRequests = 0; // replies that were our own request, with echo mode off
+    int peerClosures = 0;   // connections a gateway closed from its side
 
     // Milliseconds from the end of a send to the accepted reply.
     void addReplyTime(double ms);

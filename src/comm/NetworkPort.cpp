@@ -44,13 +44,19 @@ std::optional<NetworkPort::Address> NetworkPort::parseAddress(const QString& tex
 NetworkPort::NetworkPort(QObject* parent) : SerialPort(parent), m_socket(new QTcpSocket(this))
 {
     connect(m_socket, &QTcpSocket::readyRead, this, &NetworkPort::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        if (!m_closing)
+            ++m_peerClosures;
+    });
 }
 
 NetworkPort::~NetworkPort() = default;
 
 bool NetworkPort::connectNow()
 {
+    m_closing = true;
     m_socket->abort();
+    m_closing = false;
     m_incoming.clear();
     m_awaiting = false;
     m_socket->connectToHost(m_address.host, m_address.port);
@@ -62,7 +68,9 @@ bool NetworkPort::connectNow()
                        .arg(m_address.host)
                        .arg(m_address.port)
                        .arg(m_socket->errorString());
+    m_closing = true;
     m_socket->abort();
+    m_closing = false;
     return false;
 }
 
@@ -84,7 +92,9 @@ bool NetworkPort::open(int)
 
 void NetworkPort::close()
 {
+    m_closing = true;
     m_socket->abort();
+    m_closing = false;
     m_open = false;
     m_received.clear();
     m_incoming.clear();

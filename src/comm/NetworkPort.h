@@ -65,6 +65,11 @@ public:
     // A serial device server relays the line's own timing; a gateway pairs replies by transaction
     // id and may answer as fast as the network goes.
     bool carriesLineTiming() const override { return m_address.protocol == Protocol::RawRtu; }
+    quint64 peerClosures() const override { return m_peerClosures; }
+    bool setsLineSpeed() const override { return false; }
+    bool pairsReplies() const override { return m_address.protocol != Protocol::RawRtu; }
+    // A device server forwards what its line gives it in pieces of its own choosing.
+    qint64 deliveryLatencyUs() const override { return m_address.protocol == Protocol::RawRtu ? 1000 : 0; }
 
 private:
     bool connectNow();
@@ -82,6 +87,8 @@ private:
     quint16 m_transactionId = 0;
     bool m_awaiting = false;
     quint64 m_discarded = 0;
+    quint64 m_peerClosures = 0;
+    bool m_closing = false; // we close it ourselves
 };
 
 } // namespace kx

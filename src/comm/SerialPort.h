@@ -53,6 +53,16 @@ public:
     // True when characters take their time on the line (a real port, a paced simulator), so a
     // reply byte cannot come sooner than the request's own characters take to go out.
     virtual bool carriesLineTiming() const { return true; }
+    // False when the drives' line runs at a speed of its own (behind a serial device server).
+    virtual bool setsLineSpeed() const { return true; }
+    // True when the port itself pairs each reply with its request (a Modbus TCP gateway's
+    // transaction ids), so no reply to an earlier request can reach the link.
+    virtual bool pairsReplies() const { return false; }
+    // How often the far end of a network line has closed the connection.
+    virtual quint64 peerClosures() const { return 0; }
+    // How long the port may hold received bytes back before handing them over (a USB adapter's
+    // latency timer); the link waits that much longer before it calls the line quiet.
+    virtual qint64 deliveryLatencyUs() const { return 0; }
     // A line behind Ethernet ("tcp://HOST:PORT", "modbus-tcp://HOST:PORT") to open instead of the
     // port number's device; empty for the device. Ports that cannot reach a network ignore it.
     virtual void setNetworkAddress(const QString& address) { Q_UNUSED(address) }

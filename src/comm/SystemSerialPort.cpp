@@ -2,6 +2,8 @@
 
 #include "comm/NetworkPort.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
 
 #ifdef Q_OS_UNIX
@@ -12,6 +14,25 @@ namespace kx {
 
 // QSerialPort has no free-space query; this is the queue we allow ahead of the line.
 static constexpr qint64 kOutputCapacity = 4096;
+
+namespace {
+// How long a USB adapter may sit on received bytes: FTDI chips say so in their latency timer;
+// other USB adapters hand bytes over within a USB frame or two; a plain port or a pty at once.
+qint64 deliveryLatencyOf(const QString& device)
+{
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    QFile timer(QStringLiteral("/sys/class/tty/%1/device/latency_timer").arg(name));
+    if (timer.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const int ms = timer.readAll().trimmed().toInt(&ok);
+        if (ok && ms >= 0)
+            return qint64(ms) * 1000 + 1000;
+    }
+    if (name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM")))
+        return 2000;
+    return 0;
+}
+} // namespace
 
 SystemSerialPort::SystemSerialPort(QObject* parent) : SerialPort(parent), m_port(new QSerialPort(this))
 {
@@ -88,7 +109,30 @@ bool SystemSerialPort::open(int portNumber)
         return false;
     }
     m_port->clear();
+    m_deliveryLatencyUs = deliveryLatencyOf(device);
     return true;
+}
+
+quint64 SystemSerialPort::peerClosures() const
+{
+    return m_network ? m_network->peerClosures() : 0;
+}
+
+bool SystemSerialPort::setsLineSpeed() const
+{
+    return !m_network;
+}
+
+bool SystemSerialPort::pairsReplies() const
+{
+    return m_network && m_network->pairsReplies();
+}
+
+qint64 SystemSerialPort::deliveryLatencyUs() const
+{
+    if (m_network)
+        return m_network->deliveryLatencyUs();
+    return m_deliveryLatencyUs;
 }
 
 void SystemSerialPort::close()

@@ -51,6 +51,11 @@ public:
     void pollInput() override;
     bool carriesLineTiming() const override;
 
+    qint64 deliveryLatencyUs() const override;
+    bool pairsReplies() const override;
+    bool setsLineSpeed() const override;
+    quint64 peerClosures() const override;
+
 private:
     // False with the reason in the open detail when the system refuses a line setting.
     bool applyLine();
@@ -64,6 +69,7 @@ private:
     LineSettings m_line;
     PortOpenError m_openError = PortOpenError::None;
     QString m_openDetail;
+    qint64 m_deliveryLatencyUs = 0;
 };
 
 } // namespace kx

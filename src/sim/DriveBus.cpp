@@ -1,7 +1,10 @@
 #include "sim/DriveBus.h"
 
 #include "comm/Crc16.h"
+#include "comm/LinkClock.h"
 #include "sim/SimulatedDrive.h"
+
+#include <utility>
 
 namespace kx {
 
@@ -26,7 +29,40 @@ DriveBus::DriveBus(QObject* parent) : QObject(parent)
     connect(&m_outTimer, &QTimer::timeout, this, &DriveBus::flushOutput);
 }
 
-DriveBus::~DriveBus() = default;
+DriveBus::~DriveBus()
+{
+    if (m_linkClock) {
+        m_linkClock->cancel(m_gapHandle);
+        m_linkClock->cancel(m_outHandle);
+    }
+}
+
+void DriveBus::setClock(LinkClock* clock)
+{
+    m_gapTimer.stop();
+    m_outTimer.stop();
+    m_linkClock = clock;
+    m_inFreeUs = m_outFreeUs = m_frameEndUs = nowUs();
+    armOutput();
+}
+
+qint64 DriveBus::nowUs() const
+{
+    return m_linkClock ? m_linkClock->nowUs() : m_clock.nsecsElapsed() / 1000;
+}
+
+void DriveBus::armGap(qint64 dueUs)
+{
+    if (!m_linkClock) {
+        m_gapTimer.start(msUntil(dueUs, nowUs()));
+        return;
+    }
+    m_linkClock->cancel(std::exchange(m_gapHandle, 0));
+    m_gapHandle = m_linkClock->callAt(dueUs, [this] {
+        m_gapHandle = 0;
+        endOfFrame();
+    });
+}
 
 bool DriveBus::addStation(int station, int driveTypeCode, int firmwareIndex)
 {
@@ -75,8 +111,13 @@ void DriveBus::receive(const QByteArray& bytes)
     // gap timer has not had its turn yet.
     if (!m_frame.isEmpty() && now >= m_frameEndUs) {
         m_gapTimer.stop();
+        if (m_linkClock)
+            m_linkClock->cancel(std::exchange(m_gapHandle, 0));
         endOfFrame();
     }
+    // A reply spoiled as a stale copy comes again just after the next request begins.
+    if (!m_staleCopy.isEmpty() && m_frame.isEmpty())
+        schedule(std::exchange(m_staleCopy, QByteArray()), now + m_staleCopyUs - (m_pacing ? charTimeUs() : 0));
     for (char b : bytes) {
         m_inFreeUs = qMax(m_inFreeUs, now) + (m_pacing ? charTimeUs() : 0);
         m_frame.append(b);
@@ -84,7 +125,7 @@ void DriveBus::receive(const QByteArray& bytes)
             scheduleAt(b, m_inFreeUs);
     }
     m_frameEndUs = m_inFreeUs + gapUs();
-    m_gapTimer.start(msUntil(m_frameEndUs, now));
+    armGap(m_frameEndUs);
 }
 
 BusFault DriveBus::nextFault()
@@ -99,7 +140,7 @@ BusFault DriveBus::nextFault()
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     if (chance(m_random) >= m_faultRate)
         return BusFault::None;
-    std::uniform_int_distribution<int> kind(int(BusFault::NoReply), int(BusFault::CutToFive));
+    std::uniform_int_distribution<int> kind(int(BusFault::NoReply), int(BusFault::LateTwice));
     return BusFault(kind(m_random));
 }
 
@@ -107,8 +148,8 @@ void DriveBus::endOfFrame()
 {
     // The timer has millisecond resolution; wait out the rest of the gap if it fired early.
     const qint64 now = nowUs();
-    if (now < m_frameEndUs - kSlackUs) {
-        m_gapTimer.start(msUntil(m_frameEndUs, now));
+    if (now < m_frameEndUs - (m_linkClock ? 0 : kSlackUs)) {
+        armGap(m_frameEndUs);
         return;
     }
     const QByteArray frame = m_frame;
@@ -184,6 +225,13 @@ void DriveBus::endOfFrame()
     case BusFault::CutToFive:
         reply.truncate(5);
         break;
+    case BusFault::StaleCopy:
+        m_staleCopy = reply;
+        break;
+    case BusFault::LateTwice:
+        start += m_lateUs;
+        reply += reply;
+        break;
     }
     ++m_stats.replies;
     schedule(reply, start);
@@ -191,9 +239,16 @@ void DriveBus::endOfFrame()
 
 void DriveBus::schedule(const QByteArray& bytes, qint64 startUs)
 {
-    qint64 t = qMax(startUs, m_outFreeUs);
+    // A reply takes the line only while it is sent: one due earlier goes out ahead of a late one
+    // still waiting, unless the two would meet on the line; then it follows.
+    const qint64 step = m_pacing ? charTimeUs() : 0;
+    const qint64 endUs = startUs + step * bytes.size();
+    bool clash = false;
+    for (const Outgoing& o : m_out)
+        clash = clash || (o.dueUs > startUs && o.dueUs - step < endUs + (step ? 0 : 1));
+    qint64 t = clash ? qMax(startUs, m_outFreeUs) : startUs;
     for (char b : bytes) {
-        t += m_pacing ? charTimeUs() : 0;
+        t += step;
         scheduleAt(b, t);
     }
 }
@@ -212,14 +267,23 @@ void DriveBus::armOutput()
 {
     if (m_out.empty())
         return;
-    m_outTimer.start(msUntil(m_out.front().dueUs, nowUs()));
+    if (!m_linkClock) {
+        m_outTimer.start(msUntil(m_out.front().dueUs, nowUs()));
+        return;
+    }
+    m_linkClock->cancel(std::exchange(m_outHandle, 0));
+    m_outHandle = m_linkClock->callAt(m_out.front().dueUs, [this] {
+        m_outHandle = 0;
+        flushOutput();
+    });
 }
 
 void DriveBus::flushOutput()
 {
     const qint64 now = nowUs();
+    const qint64 slack = m_linkClock ? 0 : kSlackUs;
     QByteArray chunk;
-    while (!m_out.empty() && m_out.front().dueUs <= now + kSlackUs) {
+    while (!m_out.empty() && m_out.front().dueUs <= now + slack) {
         chunk.append(m_out.front().byte);
         m_out.pop_front();
     }

@@ -5,15 +5,18 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 
 namespace kx {
 
+class LinkClock;
 class SimulatedDrive;
 
 // Faults the bus can put on a reply. Every random choice they make (which fault, which bytes)
@@ -29,6 +32,8 @@ enum class BusFault {
     Duplicate,    // the reply twice, back to back
     Trailing,     // 1 to 4 garbage bytes after the reply
     CutToFive,    // cut to the five bytes of an exception reply
+    StaleCopy,    // the reply, and a copy of it again just after the next request (see setStaleCopyUs)
+    LateTwice,    // late (as Late), and twice back to back
 };
 
 // A multi-drop line with simulated drives on it. Bytes from the master go in through
@@ -66,6 +71,8 @@ public:
     int latencyMs() const { return int(m_latencyUs / 1000); }
     // How much later a "late" reply comes.
     void setLateMs(int ms) { m_lateUs = qint64(qMax(0, ms)) * 1000; }
+    // How long after the next request's first byte a stale copy comes.
+    void setStaleCopyUs(qint64 us) { m_staleCopyUs = qMax<qint64>(0, us); }
     // Probability (0..1) that a reply is spoiled by a randomly chosen fault.
     void setFaultRate(double rate) { m_faultRate = rate; }
     void setSeed(quint32 seed) { m_random.seed(seed); }
@@ -78,6 +85,8 @@ public:
     // 3.5-character gaps and the drive's latency.
     qint64 wireTimeUs(int requestChars, int replyChars) const;
     const Stats& stats() const { return m_stats; }
+    // Takes its time from the link's clock (tests in virtual time) instead of its own timers.
+    void setClock(LinkClock* clock);
 
     // Bytes from the master.
     void receive(const QByteArray& bytes);
@@ -92,7 +101,7 @@ private:
         char byte;
     };
 
-    qint64 nowUs() const { return m_clock.nsecsElapsed() / 1000; }
+    qint64 nowUs() const;
     qint64 gapUs() const;
     void endOfFrame();
     BusFault nextFault();
@@ -100,6 +109,7 @@ private:
     void scheduleAt(char byte, qint64 dueUs);
     void armOutput();
     void flushOutput();
+    void armGap(qint64 dueUs);
 
     std::map<int, std::unique_ptr<SimulatedDrive>> m_stations;
     LineSettings m_line{2400, 0, 8, 2};
@@ -107,6 +117,8 @@ private:
     bool m_pacing = true;
     qint64 m_latencyUs = 2000;
     qint64 m_lateUs = 300000;
+    qint64 m_staleCopyUs = 2000;
+    QByteArray m_staleCopy; // sent again just after the next request
     double m_faultRate = 0.0;
     std::mt19937 m_random{1};
     std::deque<BusFault> m_injected;
@@ -119,6 +131,9 @@ private:
     qint64 m_frameEndUs = 0; // when the quiet gap after the request is over
     QTimer m_gapTimer;
     QTimer m_outTimer;
+    QPointer<LinkClock> m_linkClock; // may go before the bus does
+    quint64 m_gapHandle = 0;
+    quint64 m_outHandle = 0;
     std::deque<Outgoing> m_out;
 };
 

@@ -16,7 +16,10 @@ QString SimConsole::help()
                           "  alarm STATION WORD          set the alarm word (register 35)\n"
                           "  reset STATION               clear the faults, as command word 8 does\n"
                           "  inject KIND [COUNT]         spoil the next replies: noreply, late, truncated,\n"
-                          "                              crc, station, noise, duplicate, trailing, cut5\n"
+                          "                              crc, station, noise, duplicate, trailing, cut5,\n"
+                          "                              stale (again after the next request), late2\n"
+                          "  dump STATION                every parameter register and its value, one\n"
+                          "                              \"register value\" line each, then \"end\"\n"
                           "  program-mode STATION allow|refuse|ignore\n"
                           "                              how the drive takes a request for program mode\n"
                           "  fault-rate R                probability 0..1 of a random spoiled reply\n"
@@ -103,7 +106,8 @@ QString SimConsole::execute(const QString& line)
                       {"truncated", BusFault::Truncated},  {"crc", BusFault::CorruptCrc},
                       {"station", BusFault::WrongStation}, {"noise", BusFault::Noise},
                       {"duplicate", BusFault::Duplicate},  {"trailing", BusFault::Trailing},
-                      {"cut5", BusFault::CutToFive}};
+                      {"cut5", BusFault::CutToFive},       {"stale", BusFault::StaleCopy},
+                      {"late2", BusFault::LateTwice}};
         const QString kind = words.value(1).toLower();
         const uint count = words.size() > 2 ? number(2, &ok) : 1;
         for (const auto& k : kKinds) {
@@ -112,7 +116,19 @@ QString SimConsole::execute(const QString& line)
                 return QStringLiteral("ok");
             }
         }
-        return QStringLiteral("usage: inject noreply|late|truncated|crc|station|noise|duplicate|trailing|cut5 [COUNT]");
+        return QStringLiteral(
+            "usage: inject noreply|late|truncated|crc|station|noise|duplicate|trailing|cut5|stale|late2 [COUNT]");
+    }
+    if (command == QLatin1String("dump")) {
+        // What the drive holds, read beside the bus: a check that does not trust the master.
+        SimulatedDrive* d = drive(&ok);
+        if (!d)
+            return QStringLiteral("usage: dump STATION");
+        QStringList lines;
+        for (const auto& [reg, word] : d->parameterWords())
+            lines << QStringLiteral("%1 %2").arg(reg).arg(word);
+        lines << QStringLiteral("end");
+        return lines.join(QLatin1Char('\n'));
     }
     if (command == QLatin1String("program-mode")) {
         SimulatedDrive* d = drive(&ok);

@@ -40,6 +40,9 @@ public:
     quint8 readRegister(quint16 registerNumber, quint16& value);
     quint8 writeRegister(quint16 registerNumber, quint16 value);
 
+    // The parameter registers and the values they hold, in register order.
+    const std::map<quint16, quint16>& parameterWords() const { return m_words; }
+
     // Faults and alarms as the drive would raise them.
     void raiseFault(quint16 word1, quint16 word2 = 0);
     void setAlarm(quint16 word) { m_alarm = word; }
@@ -49,6 +52,12 @@ public:
     enum class ProgramModeRequests { Allow, Refuse, Ignore };
     void setProgramModeRequests(ProgramModeRequests how) { m_programModeRequests = how; }
     double outputFrequency();
+    // The output frequency has reached where the command and reference send it.
+    bool settled()
+    {
+        advance();
+        return m_ramping == 0;
+    }
     // Seconds from zero to the maximum frequency, both ways; without it the drive ramps with its
     // acceleration and deceleration times (Bn-01, Bn-02).
     void setRampSeconds(double seconds) { m_rampSeconds = seconds; }

@@ -41,6 +41,9 @@ public:
     void setGatewayTimeoutMs(int ms) { m_gatewayTimeoutMs = ms; }
     // Closes every client connection, as a gateway that drops its links does.
     void dropConnections();
+    // No request on the line and none waiting for it.
+    bool idle() const { return !m_busy && m_queue.isEmpty(); }
+    bool hasClients() const { return !m_clients.isEmpty(); }
 
 private:
     struct Pending

@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "ShellFixture.h"
 
 #include "app/HelpRouter.h"
@@ -205,7 +206,7 @@ void TestWindows::startupWithProjectFile()
     QCOMPARE(f.opened, QStringList{path});
     QVERIFY(!timer(f, "WelcomeTimer")->isActive());
     QVERIFY(!timer(f, "Timer1")->isActive());
-    QTest::qWait(600);
+    settle();
     QVERIFY(f.modals.isEmpty());
     // The first showing records where the program lives.
     QCOMPARE(f.stored(QStringLiteral("PROGRAM"), "VERSION"), QStringLiteral("2.10.00"));

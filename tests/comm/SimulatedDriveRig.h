@@ -39,6 +39,10 @@ struct SimulatedDriveRig
         settings.portIndex = 0;
         settings.transmissionDelay = 0;
         settings.echoBack = false;
+        // The link and the drives share one virtual clock: no verdict depends on how busy the
+        // machine is.
+        link.clock().setVirtualTime(true);
+        bus.setClock(&link.clock());
         link.setPort(&port);
         link.setParameterTable(&memory.table);
         link.clock().setTestPeriods(5, 1);

@@ -39,6 +39,10 @@ struct Rig
         bus.setLateMs(1000); // later than all five attempts and the quiet waits between them
         settings.portIndex = 0;
         settings.transmissionDelay = 0;
+        // The link and the drives share one virtual clock: no verdict depends on how busy the
+        // machine is.
+        link.clock().setVirtualTime(true);
+        bus.setClock(&link.clock());
         link.setPort(&port);
         link.setParameterTable(&memory.table);
         link.setEchoMode(echo);
@@ -132,6 +136,9 @@ private Q_SLOTS:
     void windowClosedRepeatsLastChoice();
     void faultScriptsNeverStoreAWrongValue_data();
     void faultScriptsNeverStoreAWrongValue();
+    void staleRepliesAcrossWritesAndReads_data();
+    void staleRepliesAcrossWritesAndReads();
+    void lateReplyNeverStandsInForALostOne();
     void refusalBehindAnUnexpectedEchoFails_data();
     void refusalBehindAnUnexpectedEchoFails();
     void writeReplyCutToFiveIsRetried();
@@ -487,26 +494,43 @@ void TestLink::faultScriptsNeverStoreAWrongValue_data()
     QTest::addColumn<int>("fault");
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("lateMs");
+    QTest::addColumn<int>("staleUs");
     QTest::addColumn<bool>("mustRecover");
     struct Script
     {
         const char* name;
         BusFault fault;
         int lateMs;
+        int staleUs;
         bool mustRecover;
     };
     // A late reply inside the quiet-line wait is thrown away; one later than every attempt
-    // may cost the read, but never a wrong value.
+    // may cost the read, but never a wrong value. A stale copy of a reply comes again just
+    // after the next request, before the drive could have answered that one.
     const Script scripts[] = {
-        {"late", BusFault::Late, 60, true},          {"very late", BusFault::Late, 400, false},
-        {"duplicate", BusFault::Duplicate, 0, true}, {"trailing bytes", BusFault::Trailing, 0, true},
-        {"noise", BusFault::Noise, 0, true},         {"truncated", BusFault::Truncated, 0, true},
-        {"wrong station", BusFault::WrongStation, 0, true}, {"swapped crc", BusFault::CorruptCrc, 0, true},
-        {"cut to five", BusFault::CutToFive, 0, true},       {"no reply", BusFault::NoReply, 0, true},
+        {"late", BusFault::Late, 60, 0, true},
+        {"very late", BusFault::Late, 400, 0, false},
+        {"late twice", BusFault::LateTwice, 60, 0, true},
+        {"very late twice", BusFault::LateTwice, 400, 0, false},
+        {"duplicate", BusFault::Duplicate, 0, 0, true},
+        {"stale copy 0 ms after the next request", BusFault::StaleCopy, 0, 0, true},
+        {"stale copy 1 ms after the next request", BusFault::StaleCopy, 0, 1000, true},
+        {"stale copy 2.2 ms after the next request", BusFault::StaleCopy, 0, 2200, true},
+        {"stale copy 3 ms after the next request", BusFault::StaleCopy, 0, 3000, true},
+        {"stale copy 4 ms after the next request", BusFault::StaleCopy, 0, 4000, true},
+        {"stale copy 5 ms after the next request", BusFault::StaleCopy, 0, 5000, true},
+        {"trailing bytes", BusFault::Trailing, 0, 0, true},
+        {"noise", BusFault::Noise, 0, 0, true},
+        {"truncated", BusFault::Truncated, 0, 0, true},
+        {"wrong station", BusFault::WrongStation, 0, 0, true},
+        {"swapped crc", BusFault::CorruptCrc, 0, 0, true},
+        {"cut to five", BusFault::CutToFive, 0, 0, true},
+        {"no reply", BusFault::NoReply, 0, 0, true},
     };
     for (const Script& s : scripts) {
         for (int at : {0, 3})
-            QTest::addRow("%s at exchange %d", s.name, at) << int(s.fault) << at << s.lateMs << s.mustRecover;
+            QTest::addRow("%s at exchange %d", s.name, at)
+                << int(s.fault) << at << s.lateMs << s.staleUs << s.mustRecover;
     }
 }
 
@@ -515,11 +539,13 @@ void TestLink::faultScriptsNeverStoreAWrongValue()
     QFETCH(int, fault);
     QFETCH(int, at);
     QFETCH(int, lateMs);
+    QFETCH(int, staleUs);
     QFETCH(bool, mustRecover);
     for (const bool paced : {false, true}) {
         Rig rig(false, paced);
         if (lateMs)
             rig.bus.setLateMs(lateMs);
+        rig.bus.setStaleCopyUs(staleUs);
         const QList<quint16> registers = distinctRegisters(rig, 8);
         QCOMPARE(registers.size(), 8);
         int wrong = 0;
@@ -539,6 +565,66 @@ void TestLink::faultScriptsNeverStoreAWrongValue()
         // The fault was seen, not waved through.
         const LinkStatistics& st = rig.link.statistics();
         QVERIFY(st.exchanges > registers.size() || st.strayBytes > 0);
+    }
+}
+
+void TestLink::staleRepliesAcrossWritesAndReads_data()
+{
+    QTest::addColumn<bool>("paced");
+    QTest::addColumn<int>("fault");
+    QTest::newRow("unpaced, stale copy") << false << int(BusFault::StaleCopy);
+    QTest::newRow("paced, stale copy") << true << int(BusFault::StaleCopy);
+    QTest::newRow("paced, late twice") << true << int(BusFault::LateTwice);
+    QTest::newRow("paced, duplicate") << true << int(BusFault::Duplicate);
+}
+
+void TestLink::staleRepliesAcrossWritesAndReads()
+{
+    // A write's reply repeated into the read that follows it (or the other way round) must
+    // not be taken for that exchange's answer: every delay of the copy from 0 to 5 ms.
+    QFETCH(bool, paced);
+    QFETCH(int, fault);
+    const QList<quint16> registers = [] {
+        Rig probe;
+        return distinctRegisters(probe, 6);
+    }();
+    for (int delayUs = 0; delayUs <= 5000; delayUs += 500) {
+        Rig rig(false, paced);
+        rig.bus.setLateMs(60);
+        rig.bus.setStaleCopyUs(delayUs);
+        for (int i = 0; i < registers.size(); ++i) {
+            const quint16 reg = registers[i];
+            rig.bus.injectFault(BusFault(fault));
+            if (i % 2 == 0) {
+                const quint16 word = driveWord(rig, reg);
+                QVERIFY(rig.link.WriteRegisterQuiet(1, reg, word));
+                QCOMPARE(driveWord(rig, reg), word);
+            } else {
+                quint16 value = 0;
+                QVERIFY2(rig.link.ReadRegisterQuiet(1, reg, value), qPrintable(QString::number(delayUs)));
+                QCOMPARE(value, driveWord(rig, reg));
+            }
+        }
+    }
+}
+
+void TestLink::lateReplyNeverStandsInForALostOne()
+{
+    // A read gets no answer in time, its retry succeeds, and the late answer arrives while the
+    // next read waits for a reply that is lost: at every moment it may land, it must not be
+    // taken for that read's value.
+    for (int lateMs = 20; lateMs <= 260; lateMs += 8) {
+        Rig rig(false, true);
+        rig.bus.setLateMs(lateMs);
+        const QList<quint16> registers = distinctRegisters(rig, 4);
+        rig.bus.injectFault(BusFault::Late);
+        rig.bus.injectFault(BusFault::None);
+        rig.bus.injectFault(BusFault::NoReply);
+        for (quint16 reg : registers) {
+            quint16 value = 0;
+            if (rig.link.ReadRegisterQuiet(1, reg, value))
+                QVERIFY2(value == driveWord(rig, reg), qPrintable(QStringLiteral("late by %1 ms").arg(lateMs)));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace kx;
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void lateReplyOfEarlierRequestIsDiscarded();
     void systemPortTakesNetworkAddresses();
     void droppedConnectionFailsThenReconnects();
+    void closingGatewayIsNamed_data();
+    void closingGatewayIsNamed();
     void againstPymodbusServer();
     void mbpollAgainstSimulatedGateway();
     void throughSer2net();
@@ -65,7 +68,10 @@ struct SimulatedGateway
 
     explicit SimulatedGateway(TcpBusServer::Mode mode) : server(bus, mode)
     {
-        bus.setPacing(false);
+        // A device server's line carries the characters at its speed; a Modbus TCP gateway's
+        // replies come paired with their requests, so its line may be as fast as it likes.
+        bus.setPacing(mode == TcpBusServer::Mode::Raw);
+        bus.setLine(LineSettings{9600, 0, 8, 2});
         bus.setLatencyMs(0);
         bus.addStation(1, 21, 4);
         bus.addStation(3, 21, 4);
@@ -79,6 +85,14 @@ static quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// True once something listens on the port of this machine.
+static bool listening(quint16 port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    return probe.waitForConnected(200);
 }
 
 static bool waitForLine(QProcess& p, const QByteArray& text, int ms = 10000)
@@ -205,7 +219,8 @@ void TestNetwork::lateReplyOfEarlierRequestIsDiscarded()
     QVERIFY(!rig.link.ReadRegister(1, 1280, value));
 
     gateway.bus.setLatencyMs(0);
-    QTest::qWait(700); // the gateway works off the queued requests; their replies are stale now
+    // The gateway works off the queued requests; their replies are stale now.
+    QTRY_VERIFY_WITH_TIMEOUT(gateway.server.idle(), 10000);
     QVERIFY(rig.link.ReadRegister(1, 1281, value));
     QCOMPARE(value, quint16(2222));
     QVERIFY(rig.port.discardedReplies() > 0);
@@ -262,11 +277,42 @@ void TestNetwork::droppedConnectionFailsThenReconnects()
         // Dropped between two exchanges: the next one reconnects and succeeds.
         gateway.bus.setLatencyMs(0);
         gateway.server.dropConnections();
-        QTest::qWait(50);
+        QTRY_VERIFY(!gateway.server.hasClients());
         QVERIFY(rig.link.ReadRegister(1, 257, value));
         QCOMPARE(value, quint16(21));
         QVERIFY(rig.prompt.shown().isEmpty());
     }
+}
+
+void TestNetwork::closingGatewayIsNamed_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("raw RTU") << QStringLiteral("tcp");
+    QTest::newRow("Modbus TCP") << QStringLiteral("modbus-tcp");
+}
+
+void TestNetwork::closingGatewayIsNamed()
+{
+    // A gateway that takes the connection and closes it at the first request: the user hears that
+    // the gateway closed it, not to check the wiring and the baud rate.
+    QFETCH(QString, scheme);
+    QTcpServer gateway;
+    QVERIFY(gateway.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&gateway, &QTcpServer::newConnection, &gateway, [&] {
+        while (QTcpSocket* client = gateway.nextPendingConnection())
+            QObject::connect(client, &QTcpSocket::readyRead, client, [client] {
+                client->readAll();
+                client->disconnectFromHost();
+            });
+    });
+    NetworkRig rig(QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(gateway.serverPort()), 5);
+    QVERIFY(rig.link.GoOnline());
+    quint16 value = 0;
+    QVERIFY(!rig.link.ReadRegisterQuiet(1, 257, value));
+    const QStringList causes = rig.link.likelyCauses();
+    QCOMPARE(causes.size(), 1);
+    QVERIFY2(causes.first().startsWith(QStringLiteral("the gateway closed the connection")),
+             qPrintable(causes.join(QLatin1Char('\n'))));
 }
 
 void TestNetwork::againstPymodbusServer()
@@ -277,7 +323,7 @@ void TestNetwork::againstPymodbusServer()
     server.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral(KX_TEST_SOURCE "/mbap_server.py"), QString::number(port), QStringLiteral("7")});
     QVERIFY2(waitForLine(server, "ready"), "pymodbus did not start");
-    QTest::qWait(500); // "ready" comes just before it listens
+    QTRY_VERIFY_WITH_TIMEOUT(listening(port), 10000); // "ready" comes just before it listens
 
     NetworkRig rig(QStringLiteral("modbus-tcp://127.0.0.1:%1").arg(port));
     QVERIFY(rig.link.GoOnline());
@@ -301,10 +347,8 @@ void TestNetwork::mbpollAgainstSimulatedGateway()
                   QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("-p"),
                   QString::number(gateway.server.port()), QStringLiteral("127.0.0.1")});
     QVERIFY(mbpoll.waitForStarted());
-    QElapsedTimer t;
-    t.start();
-    while (mbpoll.state() != QProcess::NotRunning && t.elapsed() < 10000)
-        QTest::qWait(20); // the gateway answers from this thread's event loop
+    // The gateway answers from this thread's event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(mbpoll.state() == QProcess::NotRunning, 10000);
     const QByteArray out = mbpoll.readAllStandardOutput();
     QCOMPARE(mbpoll.exitCode(), 0);
     QVERIFY2(out.contains("[257]: \t21"), out.constData());
@@ -340,7 +384,7 @@ void TestNetwork::throughSer2net()
     ser2net.start(QStringLiteral("ser2net"), {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"), config,
                                               QStringLiteral("-P"), dir.filePath(QStringLiteral("ser2net.pid"))});
     QVERIFY(ser2net.waitForStarted());
-    QTest::qWait(700);
+    QTRY_VERIFY_WITH_TIMEOUT(listening(port) || ser2net.state() != QProcess::Running, 10000);
     QVERIFY2(ser2net.state() == QProcess::Running, ser2net.readAll().constData());
 
     NetworkRig rig(QStringLiteral("tcp://127.0.0.1:%1").arg(port), 30);

@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "editing/QuickSetup.h"
 #include "editing/QuickSetupStart.h"
 #include "editing/ui/QuickSetupSelectionWindow.h"
@@ -218,7 +219,7 @@ void TestQuickSetup::keyboardWalksThePages()
         if (page < 5)
             QTRY_COMPARE(pages->currentIndex(), page + 1);
     }
-    QTest::qWait(250);
+    settle();
     QCOMPARE(pages->currentIndex(), 5); // Alt+N does nothing on the last page
     pressAlt(Qt::Key_B);
     QTRY_COMPARE(pages->currentIndex(), 4);

@@ -472,30 +472,33 @@ void TestSim::monitoredValuesMoveWhileRunning()
     bus.addStation(1, 21, 4);
     SimulatedDrive& drive = *bus.station(1);
     QCOMPARE(int(drive.writeRegister(0, CommandWord::ProgramMode)), 0);
-    QCOMPARE(int(drive.writeRegister(1280, 3)), 0); // Bn-01: 0.3 s to the maximum frequency
+    QCOMPARE(int(drive.writeRegister(1280, 20)), 0); // Bn-01: 2 s to the maximum frequency
     QCOMPARE(int(drive.writeRegister(0, CommandWord::DriveMode)), 0);
     QCOMPARE(int(drive.writeRegister(1, kFrequencyFullScale)), 0);
     QCOMPARE(int(drive.writeRegister(0, CommandWord::Run)), 0);
-    QTest::qWait(50);
-    QVERIFY(read(drive, 37) < kFrequencyFullScale / 2); // still ramping
+    QTRY_VERIFY(read(drive, 37) > 0);
+    QVERIFY(read(drive, 37) < kFrequencyFullScale); // still ramping
     const quint16 accelerating = read(drive, 39);
-    QVERIFY(QTest::qWaitFor([&] { return read(drive, 37) == kFrequencyFullScale; }, 2000));
+    QVERIFY(QTest::qWaitFor([&] { return read(drive, 37) == kFrequencyFullScale; }, 20000));
     QVERIFY(read(drive, 39) < accelerating); // less current once at speed
 
+    // Each value moves at speed: sample until every one has shown two values.
     std::map<quint16, std::pair<int, int>> range;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 1500) {
+    const auto allMoved = [&] {
+        bool moved = true;
         for (quint16 reg : {39, 40, 41, 42, 46}) {
             const int v = read(drive, reg);
             auto it = range.emplace(reg, std::make_pair(v, v)).first;
             it->second.first = std::min(it->second.first, v);
             it->second.second = std::max(it->second.second, v);
+            moved = moved && it->second.first < it->second.second;
         }
-        QTest::qWait(20);
-    }
+        return moved;
+    };
+    const bool moved = QTest::qWaitFor(allMoved, 20000);
     for (const auto& [reg, minMax] : range)
         QVERIFY2(minMax.first < minMax.second, qPrintable(QStringLiteral("register %1 stands still").arg(reg)));
+    QVERIFY(moved);
 
     SimConsole console(bus);
     QCOMPARE(console.execute(QStringLiteral("terminals 1 0x84")), QStringLiteral("ok"));

@@ -7,6 +7,7 @@
 #include "trend/TrendAcquisition.h"
 #include "trend/TrendChart.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <vector>
@@ -126,6 +127,11 @@ struct TrendRig : SimulatedDriveRig
         drive().setRampSeconds(rampSeconds);
         drive().writeRegister(DriveRegister::Reference, kFrequencyFullScale);
         drive().writeRegister(DriveRegister::Command, CommandWord::Run);
+    }
+    // Waits (on the drive's own clock) until the motor has reached its speed.
+    bool settled()
+    {
+        return QTest::qWaitFor([&] { return drive().settled(); }, 10000);
     }
 };
 

@@ -352,7 +352,7 @@ void TestTrend::triggerGatesRows()
     QCOMPARE(rig.chart.rows, 0);
     QVERIFY(rig.chart.plots.empty());
     rig.runMotor();
-    QTest::qWait(30);
+    QVERIFY(rig.settled());
     rig.requested.clear();
     rig.runCycles(2);
     // Each pass reads the trigger first; channel 2 is also the trigger, so it opens its own row.
@@ -372,11 +372,11 @@ void TestTrend::singleShotRunsOnAfterFirstHit()
     rig.runCycles(2);
     QCOMPARE(rig.chart.rows, 0);
     rig.runMotor();
-    QTest::qWait(30);
+    QVERIFY(rig.settled());
     rig.runCycles(1);
     QVERIFY(!rig.acquisition.trigger().armed());
     rig.drive().writeRegister(DriveRegister::Command, 0);
-    QTest::qWait(30); // back to 0 Hz
+    QVERIFY(rig.settled()); // back to 0 Hz
     const int rows = rig.chart.rows;
     rig.runCycles(2);
     QCOMPARE(rig.chart.rows, rows + 4); // runs on below the level

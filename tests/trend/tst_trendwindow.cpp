@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "TrendRig.h"
 
 #include "model/DriveCatalogue.h"
@@ -64,7 +65,7 @@ struct WindowRig : TrendRig
     {
         QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
         const QString path = QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name);
-        QTest::qWait(50); // the chart's queued redraw
+        settle(); // the chart's queued redraw
         window.grab().save(path);
         qInfo("screenshot %s", qPrintable(path));
     }
@@ -199,22 +200,22 @@ void TestTrendWindow::liveSamplingFillsReadoutsAndChart()
     auto* pages = rig.find<QTabWidget>(QStringLiteral("PageControl1"));
     auto* revert = rig.window.findChild<QTimer*>(QStringLiteral("PanelRevertBack"));
     pages->setCurrentIndex(2);
-    QTest::qWait(400);
+    QTRY_VERIFY(revert->remainingTime() < revert->interval() - 100);
     const int left = revert->remainingTime();
     QTest::mouseClick(pages->currentWidget(), Qt::LeftButton);
     QVERIFY(revert->remainingTime() > left);
     pages->setCurrentIndex(0);
-    QTest::qWait(800);
+    QVERIFY(rig.settled()); // up to speed
     rig.drive().writeRegister(DriveRegister::Command, 0); // decelerate
-    QTest::qWait(900);
+    QVERIFY(rig.settled());
     rig.sample(1);
+    QTRY_VERIFY(rig.window.chart().rowCount() > 10);
     QVERIFY(rig.text(QStringLiteral("S1C")).startsWith(QStringLiteral("1: ")));
     QVERIFY(rig.text(QStringLiteral("S1C")).endsWith(QStringLiteral(" Hz")));
     QCOMPARE(rig.text(QStringLiteral("SIG1SCALE")), QStringLiteral("100% = 60.00 Hz"));
     QVERIFY(rig.text(QStringLiteral("SIG3SCALE")).startsWith(QStringLiteral("100% = 800 VDC")));
     QCOMPARE(rig.text(QStringLiteral("S6C")), QStringLiteral("6: Closed "));
     QCOMPARE(rig.text(QStringLiteral("S5C")), QStringLiteral("5: Open ")); // DI1 follows the run command
-    QVERIFY(rig.window.chart().rowCount() > 10);
     rig.screenshot(QStringLiteral("kx-trend-live.png"));
     rig.action(QStringLiteral("StopB"))->trigger();
     QTRY_VERIFY(!rig.window.acquisition().isRunning());
@@ -614,7 +615,12 @@ void TestTrendWindow::triggerLedBlinksWhileArmed()
     QCOMPARE(rig.window.chart().rowCount(), 0); // the level is never reached
     rig.window.stopTrending();
     QTRY_VERIFY(!rig.window.acquisition().isRunning());
-    QTest::qWait(300);
+    // Two more blink phases, if the display still ticks: the lamp stays dark through both.
+    auto* blink = rig.window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    if (blink && blink->isActive()) {
+        QSignalSpy ticks(blink, &QTimer::timeout);
+        QTRY_VERIFY(ticks.count() >= 2);
+    }
     QVERIFY(!led->isOn());
 }
 
