@@ -1190,15 +1190,20 @@ void TestMonitorWiring::pidChartAxisAgreesWithItsTitle()
     shell.settings.writeInt(MonitorSettings::key(), QStringLiteral("MENU"), QStringLiteral("MONITORTB5"), 26);
     QString title;
     double span = 0;
+    QStringList ticks;
     shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
         auto* chart = child<StripChart>(d, "PIDCHART");
         title = chart->title();
         span = chart->xMax() - chart->xMin();
+        chart->replot();
+        ticks = chart->yAxis->tickVectorLabels().toList();
     };
     shell.main->run(MainCommand::Monitor);
     // Before Start the axis runs over the span its title names.
     QCOMPARE(title, QStringLiteral("Time Span: 24 hrs"));
     QCOMPARE(span, 24 * 3600.0);
+    // Its per cent axis is ticked at round values.
+    QCOMPARE(ticks, (QStringList{"0", "20", "40", "60", "80", "100"}));
 }
 
 void TestMonitorWiring::pidGraphToolsFollowPolling()

@@ -22,6 +22,7 @@
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"
 #include "widgets/SevenSegmentDisplay.h"
+#include "widgets/TickScale.h"
 #include "widgets/ToolBarLayout.h"
 
 #include <QAction>
@@ -107,6 +108,19 @@ void compactTimeAxis(StripChart& chart)
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
     ticker->setTickCount(2);
     chart.yAxis->ticker()->setTickCount(4);
+}
+
+// A chart's value axis over [minimum, maximum] with ticks at round values (1-2-5 steps), labelled
+// with only the decimals they need, as the gauges are.
+void roundValueAxis(StripChart& chart, double minimum, double maximum, int maxDecimals)
+{
+    const TickScale ticks = TickScale::around(minimum, maximum, 5, maxDecimals);
+    auto fixed = QSharedPointer<QCPAxisTickerFixed>::create();
+    fixed->setTickStep(ticks.step);
+    fixed->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+    chart.yAxis->setTicker(fixed);
+    chart.yAxis->setNumberPrecision(ticks.decimals);
+    chart.setYRange(minimum, maximum);
 }
 
 } // namespace
@@ -434,10 +448,9 @@ QWidget* MonitorPanelWindow::buildPid()
     m_pidChart->setChannelColour(1, m_pidColours[0]);
     m_pidChart->setChannelColour(2, m_pidColours[1]);
     m_pidChart->setCursorColour(m_pidColours[2]);
-    m_pidChart->setYRange(0, 100);
-    m_pidChart->yAxis->setNumberPrecision(0); // whole per cent
     m_pidChart->setMinimumSize(320, 150);
     compactTimeAxis(*m_pidChart);
+    roundValueAxis(*m_pidChart, 0, 100, 0); // whole per cent
     connect(m_pidChart, &StripChart::clickedForMode, this, &MonitorPanelWindow::pidChartClicked);
     connect(m_pidChart, &StripChart::cursorChanged, this, &MonitorPanelWindow::updatePidCursor);
     chartColumn->addWidget(m_pidChart, 1);
@@ -573,13 +586,13 @@ void MonitorPanelWindow::applyMeter(int n)
     m.angular->setBands(bands);
     m.linear->setRange(scale.minimum, scale.maximum);
     m.sliding->setSpan(scale.slidingSpan);
-    m.chart->setYRange(scale.minimum, scale.maximum);
+
     const ParameterRecord& r = m_poller->record(n);
     const int decimals = active ? decimalsForScale(r.Scale > 0 ? r.Scale : 1.0f) : 0;
     m.angular->setDecimals(decimals);
     m.linear->setDecimals(decimals);
     m.sliding->setDecimals(decimals);
-    m.chart->yAxis->setNumberPrecision(decimals);
+    roundValueAxis(*m.chart, scale.minimum, scale.maximum, decimals);
     m.chart->setYTitle(active ? r.Unit : QString());
     m.caption->setText(active ? r.Unit : QString());
 }
