@@ -145,9 +145,14 @@ std::optional<MonitorSetup> MonitorSetupFile::read(const QStringList& lines, int
             }
             break;
         case Section::Meters:
-            values = parseIndexLine(upper, QLatin1Char('M'), kMeterTypes);
+            // Any two-digit type is well formed; only types 0..4 are applied, another leaves
+            // that monitor's meter as it is.
+            values = parseIndexLine(upper, QLatin1Char('M'), 100);
             if (values) {
-                setup.meter = *values;
+                for (int i = 0; i < kMonitors; ++i) {
+                    const int type = (*values)[std::size_t(i)];
+                    setup.meter[std::size_t(i)] = type < kMeterTypes ? type : kMeterKept;
+                }
                 setup.hasMeters = true;
             }
             break;

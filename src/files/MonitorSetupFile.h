@@ -13,6 +13,7 @@ class PromptService;
 
 inline constexpr int kMonitors = 4;
 inline constexpr int kMeterTypes = 5; // angular, linear, sliding scale, digital, trending
+inline constexpr int kMeterKept = -1; // a meter type the file names outside 0..4: the monitor keeps its own
 
 // What a monitor setup file (".KXM") holds of the panel: signal list indexes, node list
 // indexes and meter types of the four monitors.
@@ -20,7 +21,7 @@ struct MonitorSetup
 {
     std::array<int, kMonitors> signal{};
     std::array<int, kMonitors> node{};
-    std::array<int, kMonitors> meter{};
+    std::array<int, kMonitors> meter{}; // 0..4, or kMeterKept
     bool hasMeters = false; // a file without the meter line leaves the meters as they are
 };
 

@@ -258,43 +258,98 @@ bool KeypadController::exitRequested()
         m_owner.giveToKeypad();
         return false;
     }
-    return answer == PromptAnswer::No;
+    // "No": the user keeps LOCAL (serial) control on the drive after the window has gone.
+    m_keepLocal = answer == PromptAnswer::No;
+    return m_keepLocal;
 }
 
-void KeypadController::close()
+bool KeypadController::close()
 {
     if (!m_active)
-        return;
+        return true;
+    if (m_requests.close)
+        return false;
+    // Only a STOP and an "OFF" already asked for still go out; the rest lapse with the window.
+    m_requests.run = m_requests.reset = m_requests.toggle = m_requests.reference = m_requests.controlOn = false;
+    const bool keepLocal = m_keepLocal;
+    if (!m_link.Online()) {
+        if (!keepLocal && !m_saved.empty()) {
+            m_prompt.error(QStringLiteral("The keypad is OFFLINE and could not give run and reference control "
+                                          "back to the drive.\nRun Source (Sn-04) and Frequency Source (Sn-05) "
+                                          "are still set for serial control."));
+            m_saved.clear();
+        }
+        finishClosing();
+        return true;
+    }
+    const bool handBack = !keepLocal && !m_saved.empty();
+    if (!handBack && !m_requests.stop && !m_requests.controlOff) {
+        finishClosing();
+        return true;
+    }
+    // The last exchanges go out on the keypad's own poll, on its turn of the link like every
+    // other request: a STOP pressed just before Exit first, then the hand-back once the drive has
+    // stopped. closeReady() follows.
+    m_requests.close = true;
+    return false;
+}
+
+void KeypadController::serveClose(quint16 status)
+{
+    if (!m_keepLocal) {
+        // A STOP went out and the drive is still running down: hand back once it stands.
+        if ((status & StatusBit::Running) && m_state.stopping)
+            return;
+        if (!handBackAll()) {
+            m_requests.close = false;
+            return;
+        }
+    }
+    finishClosing();
+    Q_EMIT closeReady();
+}
+
+bool KeypadController::handBackAll()
+{
+    m_closing = true;
+    const int keep = m_link.settings().stationAddress;
+    std::vector<int> addresses;
+    for (const auto& entry : m_saved)
+        addresses.push_back(entry.first);
+    int failed = 0;
+    for (int address : addresses) {
+        m_link.settings().stationAddress = address;
+        if (restoreSources(address)) {
+            m_link.SetDriveMode(0);
+            m_log.AddLogEntry(QStringLiteral("Keypad: Serial control turned OFF, address: ") +
+                              QString::number(address));
+        } else if (failed == 0) {
+            failed = address;
+        }
+    }
+    m_link.settings().stationAddress = keep;
+    m_closing = false;
+    if (failed == 0)
+        return true;
+    // The drive may be running under serial control: the keypad stays, with its STOP.
+    m_prompt.error(handBackFailedText(failed));
+    return false;
+}
+
+QString KeypadController::handBackFailedText(int address)
+{
+    return QStringLiteral("The keypad could not give run and reference control back to the drive at address "
+                          "%1.\nThe keypad stays open: stop the drive, then press OFF or Exit again.")
+        .arg(address);
+}
+
+void KeypadController::finishClosing()
+{
+    // The values taken before "ON" stay known when LOCAL stays on, so a later "OFF" restores them.
     m_closing = true;
     m_active = false;
-    // Whatever the user chose, the drive must not stay under a serial control nobody polls: give
-    // back the sources this keypad took.
-    if (m_link.Online()) {
-        const int keep = m_link.settings().stationAddress;
-        std::vector<int> addresses;
-        for (const auto& entry : m_saved)
-            addresses.push_back(entry.first);
-        for (int address : addresses) {
-            m_link.settings().stationAddress = address;
-            if (restoreSources(address)) {
-                m_link.SetDriveMode(0);
-                m_log.AddLogEntry(QStringLiteral("Keypad: Serial control turned OFF, address: ") +
-                                  QString::number(address));
-            } else {
-                m_prompt.error(QStringLiteral("The keypad could not give run and reference control back to "
-                                              "the drive at address %1.\nRun Source (Sn-04), Frequency Source "
-                                              "(Sn-05) and Sn-39 are still set for serial control: stop the "
-                                              "drive and set them on the drive or from its group page.")
-                                   .arg(address));
-            }
-        }
-        m_link.settings().stationAddress = keep;
-    } else if (!m_saved.empty()) {
-        m_prompt.error(QStringLiteral("The keypad is OFFLINE and could not give run and reference control back "
-                                      "to the drive.\nRun Source (Sn-04) and Frequency Source (Sn-05) are still "
-                                      "set for serial control."));
-    }
-    m_saved.clear();
+    m_keepLocal = false;
+    m_requests = {};
     m_owner.releaseToPoller();
 }
 
@@ -338,6 +393,13 @@ void KeypadController::pollOnce()
         m_state.commLost = true;
         m_state.faultLed = false;
         m_state.faultShown = false;
+        if (m_requests.close) {
+            // No answer, so nothing can be handed back: the keypad stays and says so.
+            m_requests.close = false;
+            m_keepLocal = false;
+            if (!m_saved.empty())
+                m_prompt.error(handBackFailedText(m_saved.begin()->first));
+        }
         return;
     }
     m_state.commLost = false;
@@ -401,6 +463,8 @@ void KeypadController::serveRequest(quint16 status)
     } else if (r.controlOff) {
         r.controlOff = false;
         serveControlOff();
+    } else if (r.close) {
+        serveClose(status);
     }
     Q_UNUSED(status)
 }

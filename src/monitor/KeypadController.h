@@ -75,8 +75,12 @@ public:
 
     // Showing the window; false when there are no monitor signals.
     void activate();
-    // Closing: restores the sources this keypad changed and hands the link back.
-    void close();
+    // Closing: true when the keypad may go now. When a STOP is still to go out or control is to
+    // be handed back (the sources this keypad changed, unless the user chose to keep LOCAL control
+    // on exit), that is done on the keypad's next poll and closeReady() follows; a hand-back that
+    // fails is said and leaves the keypad active, so the user still has STOP.
+    bool close();
+    bool closePending() const { return m_requests.close; }
     bool isActive() const { return m_active; }
     // "Exit": true when the window may close now.
     bool exitRequested();
@@ -124,12 +128,14 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    // A pending close has been served: the window may go.
+    void closeReady();
 
 private:
     struct Requests
     {
         bool stop = false, run = false, reset = false, toggle = false, reference = false,
-             controlOn = false, controlOff = false;
+             controlOn = false, controlOff = false, close = false;
     };
 
     bool refuseOffline(const QString& text);
@@ -140,6 +146,10 @@ private:
     void serveControlOn();
     void serveControlOff();
     bool restoreSources(int address);
+    void serveClose(quint16 status);
+    bool handBackAll();
+    void finishClosing();
+    static QString handBackFailedText(int address);
     void refreshDisplay(quint16 status);
     void readMonitor();
     void fillMonitorList();
@@ -162,6 +172,7 @@ private:
     std::map<int, std::array<quint16, 3>> m_saved;
     bool m_active = false;
     bool m_closing = false;
+    bool m_keepLocal = false; // "No" to the exit question: LOCAL control stays on the drive
 };
 
 } // namespace kx

@@ -4,12 +4,13 @@
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "model/ProgramMemory.h"
+#include "model/ValueConventions.h"
 #include "monitor/MonitorSignals.h"
 #include "services/PromptService.h"
 #include "trend/KeypadHost.h"
 #include "trend/PollOwner.h"
 
-
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -56,6 +57,35 @@ int MonitorPoller::stationOf(int nodeIndex) const
                                                                               : m_link.settings().stationAddress;
 }
 
+PidGainRange MonitorPoller::pidRange(int which) const
+{
+    PidGainRange range;
+    for (int i = 0; i < m_memory.table.count(); ++i) {
+        const ParameterRecord& r = m_memory.table.at(i);
+        if (r.Group != 'B' || r.Number != 17 + which || !m_memory.isActive(r) || r.Scale <= 0.0f)
+            continue;
+        range.scale = r.Scale;
+        range.minimum = int(std::clamp<qint64>(scaledCounts(r.Min, r.Scale), 0, 65535));
+        range.maximum = int(std::clamp<qint64>(scaledCounts(r.Max, r.Scale), range.minimum, 65535));
+        range.known = true;
+        return range;
+    }
+    return range;
+}
+
+void MonitorPoller::setPidKnob(int which, int counts)
+{
+    const PidGainRange range = pidRange(which);
+    if (range.known)
+        pidKnob[std::size_t(which)] = std::clamp(counts, range.minimum, range.maximum);
+}
+
+void MonitorPoller::markPidWrite(int which)
+{
+    const int counts = pidKnob[std::size_t(which)];
+    m_pidPending[std::size_t(which)] = counts != m_pidDrive[std::size_t(which)] && pidRange(which).holds(counts);
+}
+
 bool MonitorPoller::start()
 {
     if (m_link.settings().isNetwork() && m_link.Online() && !m_link.networkScanned()) {
@@ -91,12 +121,14 @@ bool MonitorPoller::start()
             quint16 raw = 0;
             if (!m_link.ReadRegisterQuiet(stationOf(pidNode), quint16(DriveRegister::PidGain + k), raw)) {
                 pidKnob[std::size_t(k)] = kFallback[k];
+                m_pidDrive[std::size_t(k)] = kFallback[k];
                 Q_EMIT pidChecked(m_pidEnabled);
                 m_prompt.warning(kCommFailed);
                 end();
                 return false;
             }
             pidKnob[std::size_t(k)] = raw;
+            m_pidDrive[std::size_t(k)] = raw;
         }
     }
     // The knobs show the drive's gains only once they have been read.
@@ -162,7 +194,10 @@ void MonitorPoller::pass()
         for (int k = 0; k < 3; ++k) {
             if (m_pidPending[std::size_t(k)]) {
                 m_pidPending[std::size_t(k)] = false;
-                m_link.WriteRegisterQuiet(st, quint16(DriveRegister::PidGain + k), quint16(pidKnob[std::size_t(k)]));
+                const int counts = pidKnob[std::size_t(k)];
+                if (pidRange(k).holds(counts) &&
+                    m_link.WriteRegisterQuiet(st, quint16(DriveRegister::PidGain + k), quint16(counts)))
+                    m_pidDrive[std::size_t(k)] = counts;
                 break;
             }
         }

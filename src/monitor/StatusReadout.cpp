@@ -123,6 +123,8 @@ void StatusReadout::pass()
     if (m_steps.waitForKeypad(m_owner, m_keypad && m_keypad->isOpen()))
         return;
     ++m_step;
+    // The progress bar shows the step being read, so a failed read leaves it on that step.
+    Q_EMIT stepStarted(m_step);
     const int st = station ? station() : m_link.settings().stationAddress;
     quint16 value = 0;
     if (!m_link.ReadRegister(st, statusReadoutRegisters()[std::size_t(m_step - 1)], value)) {

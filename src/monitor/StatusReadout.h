@@ -63,6 +63,7 @@ public:
     const std::array<quint16, kStatusSteps>& raw() const { return m_raw; }
 
 Q_SIGNALS:
+    void stepStarted(int step); // before its register is read
     void stepDone(int step);
     void roundCompleted();
     void finished();

@@ -47,8 +47,18 @@ void Knob::mousePressEvent(QMouseEvent* event)
 
 void Knob::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (isSliderDown())
         setValue(valueAt(event->position()));
+}
+
+// The release ends the drag: listeners act on sliderReleased, and keys and the wheel, which
+// treat a held knob as still dragging, work again.
+void Knob::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && isSliderDown()) {
+        setValue(valueAt(event->position()));
+        setSliderDown(false);
+    }
 }
 
 void Knob::paintEvent(QPaintEvent*)

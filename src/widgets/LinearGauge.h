@@ -1,6 +1,11 @@
 #pragma once
 
+#include "widgets/TickScale.h"
+
+#include <QFont>
 #include <QWidget>
+
+#include <vector>
 
 namespace kx {
 
@@ -24,6 +29,9 @@ public:
     double maximum() const { return m_max; }
     double span() const { return m_span; }
 
+    // The labelled ticks at the widget's present size: round values, labels apart.
+    std::vector<TickLabel> tickLabels() const;
+
     QSize sizeHint() const override { return {240, 80}; }
     QSize minimumSizeHint() const override { return {140, 60}; }
 
@@ -31,6 +39,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Scale
+    {
+        QRectF track;
+        double low = 0.0;   // value at the track's left end
+        double width = 1.0; // value units across the track
+        QFont labelFont;
+        std::vector<TickLabel> labels;
+    };
+    Scale scale() const;
+
     Style m_style;
     double m_min = 0.0;
     double m_max = 100.0;

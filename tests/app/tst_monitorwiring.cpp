@@ -39,6 +39,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,28 @@ std::function<void(QDialog&)> informationOf(const QString& text)
         child<QPushButton>(d, "AcceptButton")->click();
     };
 }
+
+constexpr quint16 kOutputFrequency = 37;
+
+// "ON" in the keypad, served: run and reference come from the serial link.
+void keypadControlOn(QWidget& keypad)
+{
+    child<QAction>(keypad, "ON")->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(keypad, "CSEQ")->isOn(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(keypad, "CREF")->isOn(); }, 10000));
+}
+
+// The reference typed into REF1 and RUN pressed; back when the drive runs at it.
+void keypadRunAt(MonitorShell& shell, QWidget& keypad, const QString& hz, quint16 word)
+{
+    auto* ref = child<QLineEdit>(keypad, "REF1");
+    ref->setFocus();
+    ref->setText(hz);
+    QTest::keyClick(ref, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return shell.reg(DriveRegister::Reference) == word; }, 10000));
+    child<QPushButton>(keypad, "RUN1")->click();
+    QVERIFY(QTest::qWaitFor([&] { return shell.reg(kOutputFrequency) == word; }, 10000));
+}
 } // namespace
 
 class TestMonitorWiring : public QObject
@@ -171,10 +194,19 @@ class TestMonitorWiring : public QObject
 private Q_SLOTS:
     void keypadOperatesTheDriveAndRestoresOnExit();
     void keypadTakesTurnsWithARunningTrend();
+    void keypadKnobDragSendsTheReference();
+    void keypadExitNoKeepsLocalControl();
+    void keypadStaysWhileTheDriveRunsAfterAFailedHandBack();
+    void keypadFromARunningTrendStopsThenHandsBackOnExit();
+    void keypadLaysOutWholeAfterDecliningTheScan();
+    void pidKnobsSpanEachGainsRange_data();
+    void pidKnobsSpanEachGainsRange();
+    void pidChartAxisAgreesWithItsTitle();
     void faultShowsInTheKeypad();
     void goOnKeypadNodeOpensTheKeypad();
     void diagnosticsShowTheFaultAndTerminals();
     void diagnosticsOfflineIsDemonstration();
+    void diagnosticsProgressShowsTheStepBeingRead();
     void diagnosticsPrintWaitsForThePreview();
     void monitorPanelPrintsAndWaitsForThePreview();
     void monitorPanelShowsEachMeterType();
@@ -232,7 +264,11 @@ void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
         child<QPushButton>(w, "STOP1")->click();
         QVERIFY(QTest::qWaitFor([&] { return !(shell.reg(DriveRegister::Status) & StatusBit::Running); }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return !child<LedIndicator>(w, "RUNLED")->isOn(); }, 5000));
-        shell.prompt.queueAnswer(PromptAnswer::No); // close now, leave local mode as it is
+        // "Yes": back to REMOTE first; the window stays until Exit is pressed again.
+        shell.prompt.queueAnswer(PromptAnswer::Yes);
+        child<QAction>(w, "Exit")->trigger();
+        QVERIFY(w.isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(w, "CSEQ2")->isVisible(); }, 5000));
         child<QAction>(w, "Exit")->trigger();
         QVERIFY(!w.isVisible());
     };
@@ -242,6 +278,7 @@ void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
     QCOMPARE(shell.reg(DriveRegister::RunSource), run0);
     QVERIFY(shell.reg(DriveRegister::FrequencySource) != 2);
     QVERIFY(shell.prompt.texts().first().startsWith(QLatin1String("The keypad is currently in LOCAL mode")));
+    QCOMPARE(shell.prompt.texts().size(), 1); // asked once: after the hand-back the keypad is not LOCAL
     const QStringList log = shell.log.lines();
     QCOMPARE(log.filter(QStringLiteral("Keypad: ACTIVATED")).size(), 1);
     QCOMPARE(log.filter(QStringLiteral("Keypad RUN command, address: 1")).size(), 1);
@@ -283,6 +320,198 @@ void TestMonitorWiring::keypadTakesTurnsWithARunningTrend()
     QVERIFY2(turns.startsWith(QLatin1String("KKT")), qPrintable(turns));
     QVERIFY2(!turns.mid(1).contains(QLatin1String("KK")) && !turns.contains(QLatin1String("TT")), qPrintable(turns));
     QVERIFY(shell.trend->pollOwner().pollerOwns());
+}
+
+void TestMonitorWiring::keypadKnobDragSendsTheReference()
+{
+    MonitorShell shell;
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        auto& w = static_cast<KeypadWindow&>(d);
+        auto* knob = child<Knob>(w, "FKNOB");
+        auto* ref = child<QLineEdit>(w, "REF1");
+        const QPoint top(knob->width() / 2, 3);                     // half way round: 50 %
+        const QPoint right(knob->width() - 3, knob->height() / 2); // 225 of 270 degrees: 83 %
+        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "MaxFreqLabel")->text() == QLatin1String("60.0"); },
+                                10000));
+        // Without serial reference control the release says so and sends nothing.
+        QTest::mousePress(knob, Qt::LeftButton, {}, top);
+        QTest::mouseMove(knob, right);
+        QTest::mouseRelease(knob, Qt::LeftButton, {}, right);
+        QVERIFY(!knob->isSliderDown());
+        QCOMPARE(shell.prompt.texts(),
+                 QStringList{QStringLiteral("Turn Control to ON before changing the Frequency reference!")});
+        QCOMPARE(shell.reg(DriveRegister::Reference), quint16(0));
+
+        keypadControlOn(w);
+        shell.prompt.clear();
+        QTest::mousePress(knob, Qt::LeftButton, {}, top);
+        QCOMPARE(knob->value(), 50);
+        QCOMPARE(ref->text(), QStringLiteral("30.00"));
+        QTest::mouseMove(knob, right);
+        QCOMPARE(knob->value(), 83);
+        QCOMPARE(ref->text(), QStringLiteral("49.80"));
+        QTest::mouseRelease(knob, Qt::LeftButton, {}, right);
+        QVERIFY(QTest::qWaitFor([&] { return shell.reg(DriveRegister::Reference) == 24900; }, 10000));
+        QVERIFY(shell.prompt.texts().isEmpty());
+        QCOMPARE(shell.log.lines().filter(QStringLiteral("Keypad: Set reference to 49.80 Hz, address: 1")).size(), 1);
+
+        // After the drag the keys and the wheel turn the knob and send too.
+        QTest::keyClick(knob, Qt::Key_Down);
+        QCOMPARE(knob->value(), 82);
+        QVERIFY(QTest::qWaitFor([&] { return shell.reg(DriveRegister::Reference) == 24600; }, 10000));
+        const QPointF centre = QRectF(knob->rect()).center();
+        QWheelEvent wheel(centre, knob->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(knob, &wheel);
+        QVERIFY(knob->value() > 82);
+        const quint16 word = quint16(knob->value() * 300); // value % of 60 Hz in 30000 counts
+        QVERIFY(QTest::qWaitFor([&] { return shell.reg(DriveRegister::Reference) == word; }, 10000));
+        QCOMPARE(shell.log.lines().filter(QStringLiteral("Keypad: Set reference to")).size(), 3);
+    };
+    shell.main->run(MainCommand::Keypad);
+}
+
+void TestMonitorWiring::keypadExitNoKeepsLocalControl()
+{
+    MonitorShell shell;
+    shell.context.prefs.L21 = true;
+    bool closed = false;
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        auto& w = static_cast<KeypadWindow&>(d);
+        keypadControlOn(w);
+        keypadRunAt(shell, w, QStringLiteral("30"), 15000);
+        shell.prompt.clear();
+        shell.prompt.queueAnswer(PromptAnswer::No);
+        child<QAction>(w, "Exit")->trigger();
+        closed = !w.isVisible();
+    };
+    shell.main->run(MainCommand::Keypad);
+    // "No": the window closes at once and LOCAL (serial) control stays, the motor as it was.
+    QVERIFY(closed);
+    QVERIFY(!shell.monitoring->keypad().isOpen());
+    QCOMPARE(shell.prompt.texts().size(), 1);
+    QVERIFY(shell.prompt.texts().first().startsWith(QLatin1String("The keypad is currently in LOCAL mode")));
+    QCOMPARE(shell.reg(DriveRegister::RunSource), quint16(2));
+    QCOMPARE(shell.reg(DriveRegister::FrequencySource), quint16(2));
+    QVERIFY(shell.reg(DriveRegister::Status) & StatusBit::Running);
+    QCOMPARE(shell.log.lines().filter(QStringLiteral("Serial control turned OFF")).size(), 0);
+    QVERIFY(shell.trend->pollOwner().pollerOwns());
+}
+
+void TestMonitorWiring::keypadStaysWhileTheDriveRunsAfterAFailedHandBack()
+{
+    MonitorShell shell;
+    const quint16 run0 = shell.reg(DriveRegister::RunSource);
+    const quint16 ref0 = shell.reg(DriveRegister::FrequencySource);
+    shell.context.prefs.L21 = false; // no question: Exit hands control back
+    bool stayed = false;
+    shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
+        auto& w = static_cast<KeypadWindow&>(d);
+        keypadControlOn(w);
+        keypadRunAt(shell, w, QStringLiteral("60"), 30000);
+        shell.prompt.clear();
+        child<QAction>(w, "Exit")->trigger();
+        // The hand-back refuses a running drive: the keypad stays, and its STOP still works.
+        QVERIFY(QTest::qWaitFor([&] { return shell.prompt.texts().size() >= 2; }, 10000));
+        QCOMPARE(shell.prompt.texts().first(), QStringLiteral("STOP DRIVE FIRST!"));
+        QVERIFY(shell.prompt.texts().last().contains(QLatin1String("could not give run and reference control back")));
+        stayed = w.isVisible() && shell.monitoring->keypad().isOpen();
+        QVERIFY(stayed);
+        QCOMPARE(shell.reg(DriveRegister::RunSource), quint16(2));
+        child<QPushButton>(w, "STOP1")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !(shell.reg(DriveRegister::Status) & StatusBit::Running); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !child<LedIndicator>(w, "RUNLED")->isOn(); }, 10000));
+        child<QAction>(w, "Exit")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.isVisible(); }, 10000));
+    };
+    shell.main->run(MainCommand::Keypad);
+    QVERIFY(stayed);
+    QVERIFY(!shell.monitoring->keypad().isOpen());
+    QCOMPARE(shell.reg(DriveRegister::RunSource), run0);
+    QCOMPARE(shell.reg(DriveRegister::FrequencySource), ref0);
+    QCOMPARE(shell.log.lines().filter(QStringLiteral("Keypad: Serial control turned OFF, address: 1")).size(), 1);
+}
+
+void TestMonitorWiring::keypadFromARunningTrendStopsThenHandsBackOnExit()
+{
+    MonitorShell shell;
+    const quint16 run0 = shell.reg(DriveRegister::RunSource);
+    const quint16 ref0 = shell.reg(DriveRegister::FrequencySource);
+    shell.context.prefs.L21 = false;
+    shell.drive().setRampSeconds(0.5); // the motor takes a moment to run down
+    bool keypadClosed = false, trendRanOn = false;
+    shell.scripts[QStringLiteral("TOscilloscope")] = [&](QDialog& d) {
+        auto& w = static_cast<TrendRecorderWindow&>(d);
+        KeypadWindow& keypad = shell.monitoring->keypad();
+        w.findChild<QComboBox*>(QStringLiteral("Signal1"))->setCurrentIndex(2);
+        w.findChild<QAction*>(QStringLiteral("StartB"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return w.acquisition().completedCycles() >= 1; }, 10000));
+        w.findChild<QAction*>(QStringLiteral("DigitalOperator1"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return keypad.isOpen(); }, 10000));
+        keypadControlOn(keypad);
+        keypadRunAt(shell, keypad, QStringLiteral("60"), 30000);
+        // STOP and at once Exit, before the keypad's next turn of the link.
+        shell.prompt.clear();
+        child<QPushButton>(keypad, "STOP1")->click();
+        child<QAction>(keypad, "Exit")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !keypad.isOpen(); }, 20000));
+        keypadClosed = !keypad.isVisible();
+        trendRanOn = w.acquisition().isRunning();
+        w.findChild<QAction*>(QStringLiteral("StopB"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.acquisition().isRunning(); }, 10000));
+    };
+    shell.main->run(MainCommand::Trending);
+    QVERIFY(keypadClosed);
+    QVERIFY(trendRanOn);
+    QVERIFY2(shell.prompt.texts().isEmpty(), qPrintable(shell.prompt.texts().join(QLatin1Char('|'))));
+    QVERIFY(!(shell.reg(DriveRegister::Status) & StatusBit::Running));
+    QCOMPARE(shell.reg(DriveRegister::RunSource), run0);
+    QCOMPARE(shell.reg(DriveRegister::FrequencySource), ref0);
+    const QStringList log = shell.log.lines();
+    QCOMPARE(log.filter(QStringLiteral("Keypad STOP command, address: 1")).size(), 1);
+    QCOMPARE(log.filter(QStringLiteral("Keypad: Serial control turned OFF, address: 1")).size(), 1);
+    QVERIFY(shell.trend->pollOwner().pollerOwns());
+}
+
+void TestMonitorWiring::keypadLaysOutWholeAfterDecliningTheScan()
+{
+    // The scan question as the program asks it: a message box with its own event loop, answered
+    // "No" while the keypad is coming up.
+    struct MessageBoxPrompt : ScriptedPrompt
+    {
+        PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons) override
+        {
+            ScriptedPrompt::message(kind, text, buttons);
+            QMessageBox box(QMessageBox::Question, QStringLiteral("KX Link"), text, QMessageBox::Yes | QMessageBox::No,
+                            QApplication::activeWindow());
+            QTimer::singleShot(50, &box, [&box] { box.done(QMessageBox::No); });
+            box.exec();
+            return PromptAnswer::No;
+        }
+    };
+    MonitorShell shell;
+    shell.goNetwork(false);
+    MessageBoxPrompt prompt;
+    KeypadWindow keypad(shell.link->link(), shell.memory, prompt, shell.log, shell.trend->pollOwner());
+    for (int showing = 1; showing <= 2; ++showing) {
+        keypad.showKeypad();
+        QVERIFY(QTest::qWaitForWindowExposed(&keypad));
+        QCOMPARE(prompt.texts().size(), showing);
+        QCOMPARE(prompt.texts().last(), QStringLiteral("Network has not been scanned !, would you like to scan it now?"));
+        const QSize wanted = keypad.sizeHint();
+        QVERIFY2(keypad.width() >= wanted.width() && keypad.height() >= wanted.height(),
+                 qPrintable(QStringLiteral("%1x%2 < %3x%4")
+                                .arg(keypad.width())
+                                .arg(keypad.height())
+                                .arg(wanted.width())
+                                .arg(wanted.height())));
+        auto* knob = child<Knob>(keypad, "FKNOB");
+        QVERIFY(QRect(QPoint(), keypad.size()).contains(QRect(knob->mapTo(&keypad, QPoint()), knob->size())));
+        if (showing == 1)
+            screenshot(keypad, QStringLiteral("kx-keypad-network-unscanned.png"));
+        keypad.closeKeypad();
+        QVERIFY(!keypad.isVisible());
+    }
 }
 
 void TestMonitorWiring::faultShowsInTheKeypad()
@@ -383,6 +612,35 @@ void TestMonitorWiring::diagnosticsOfflineIsDemonstration()
         QCOMPARE(child<QComboBox>(w, "NODE1")->currentText(), QStringLiteral("No Network"));
     };
     shell.main->run(MainCommand::Diagnostics);
+}
+
+void TestMonitorWiring::diagnosticsProgressShowsTheStepBeingRead()
+{
+    MonitorShell shell;
+    shell.scripts[QStringLiteral("TERRFORM")] = [](QDialog& d) { child<QPushButton>(d, "AbortB")->click(); };
+    QList<int> shownAtEachRead;
+    int failedAt = -1;
+    shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
+        auto& w = static_cast<DiagnosticsWindow&>(d);
+        auto* gauge = child<QProgressBar>(w, "Gauge1");
+        // Each read goes out with the bar already on its step.
+        const QMetaObject::Connection sent = QObject::connect(
+            &shell.link->link(), &DriveLink::frameSent, &w, [&] { shownAtEachRead << gauge->value(); });
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.readout().isRunning(); }, 10000));
+        QObject::disconnect(sent);
+        // A read that fails leaves the bar on the step that failed.
+        shell.link->simulatedBus()->injectFault(BusFault::NoReply, 1000);
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.readout().isRunning(); }, 20000));
+        failedAt = gauge->value();
+    };
+    shell.main->run(MainCommand::Diagnostics);
+    QList<int> steps;
+    for (int step = 1; step <= 17; ++step)
+        steps << step;
+    QCOMPARE(shownAtEachRead, steps);
+    QCOMPARE(failedAt, 1);
 }
 
 void TestMonitorWiring::diagnosticsPrintWaitsForThePreview()
@@ -856,6 +1114,98 @@ void TestMonitorWiring::monitorScalingSetsTheGaugeRange()
     QCOMPARE(stored, QStringLiteral("250.00"));
 }
 
+void TestMonitorWiring::pidKnobsSpanEachGainsRange_data()
+{
+    QTest::addColumn<int>("gain");        // 0 P (Bn-17), 1 I (Bn-18), 2 D (Bn-19)
+    QTest::addColumn<int>("drive");       // the gain in the drive before Start, register counts
+    QTest::addColumn<double>("memoryMax"); // program memory's maximum for the gain; 0: as built
+    QTest::addColumn<int>("key");         // turned before "Set" (Home, End), or 0: untouched
+    QTest::addColumn<QString>("label");   // shown before the turn
+    QTest::addColumn<int>("written");     // the drive's register after "Set"
+    // Program memory: P 0..10.00, I 0..100.00 s, D 0..1.00 s, all at 100 counts per unit.
+    QTest::newRow("P at minimum, turned to maximum") << 0 << 0 << 0.0 << int(Qt::Key_End) << "0.00" << 1000;
+    QTest::newRow("P at maximum, turned to minimum") << 0 << 1000 << 0.0 << int(Qt::Key_Home) << "10.00" << 0;
+    QTest::newRow("I at minimum, turned to maximum") << 1 << 0 << 0.0 << int(Qt::Key_End) << "0.00" << 10000;
+    QTest::newRow("I at maximum, untouched") << 1 << 10000 << 0.0 << 0 << "100.00" << 10000;
+    QTest::newRow("I at maximum, turned to minimum") << 1 << 10000 << 0.0 << int(Qt::Key_Home) << "100.00" << 0;
+    QTest::newRow("I at 50 s, untouched") << 1 << 5000 << 0.0 << 0 << "50.00" << 5000;
+    QTest::newRow("D at minimum, turned to maximum") << 2 << 0 << 0.0 << int(Qt::Key_End) << "0.00" << 100;
+    QTest::newRow("D at maximum, turned to minimum") << 2 << 100 << 0.0 << int(Qt::Key_Home) << "1.00" << 0;
+    // A gain beyond what the knob can show is shown as it is and never written back.
+    QTest::newRow("I beyond the knob, untouched") << 1 << 8000 << 50.0 << 0 << "80.00" << 8000;
+    QTest::newRow("I beyond the knob, turned to its minimum") << 1 << 8000 << 50.0 << int(Qt::Key_Home) << "80.00" << 0;
+}
+
+void TestMonitorWiring::pidKnobsSpanEachGainsRange()
+{
+    QFETCH(int, gain);
+    QFETCH(int, drive);
+    QFETCH(double, memoryMax);
+    QFETCH(int, key);
+    QFETCH(QString, label);
+    QFETCH(int, written);
+    MonitorShell shell;
+    pidDriveAt30Hz(shell);
+    const quint16 gainRegister = quint16(DriveRegister::PidGain + gain);
+    shell.drive().writeRegister(DriveRegister::Command, CommandWord::ProgramMode);
+    QCOMPARE(shell.drive().writeRegister(gainRegister, quint16(drive)), quint8(0));
+    shell.drive().writeRegister(DriveRegister::Command, CommandWord::DriveMode);
+    if (memoryMax > 0)
+        for (ParameterRecord* r : shell.memory.table.findByCode('B', 17 + gain))
+            r->Max = float(memoryMax);
+    const char* knobs[] = {"PKNOB", "IKNOB", "DKNOB"};
+    const char* labels[] = {"PGAIN_LBL", "ITIME_LBL", "DTIME_LBL"};
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto& w = static_cast<MonitorPanelWindow&>(d);
+        chooseSignal(w, 1, 2);
+        int rows = 0;
+        QObject::connect(&w.poller(), &MonitorPoller::pidRow, &w, [&rows] { ++rows; });
+        child<QAction>(w, "Start")->trigger();
+        QVERIFY(w.poller().pidEnabled());
+        auto* knob = child<Knob>(w, knobs[gain]);
+        QCOMPARE(child<QLabel>(w, labels[gain])->text(), label);
+        QVERIFY(knob->value() == std::clamp(drive, knob->minimum(), knob->maximum()));
+        if (key != 0) {
+            knob->setFocus();
+            QTest::keyClick(knob, Qt::Key(key));
+        }
+        // The other two knobs, untouched, are "Set" too: they must write nothing.
+        for (int k = 0; k < 3; ++k)
+            child<QPushButton>(w, qPrintable(QStringLiteral("SET%1").arg(k + 1)))->click();
+        const int after = rows;
+        QVERIFY(QTest::qWaitFor([&] { return rows >= after + 4; }, 10000));
+        child<QAction>(w, "Stop")->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 10000));
+    };
+    const quint16 before[3] = {shell.reg(DriveRegister::PidGain), shell.reg(DriveRegister::PidGain + 1),
+                               shell.reg(DriveRegister::PidGain + 2)};
+    shell.main->run(MainCommand::Monitor);
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(int(shell.reg(quint16(DriveRegister::PidGain + k))), k == gain ? written : int(before[k]));
+}
+
+void TestMonitorWiring::pidChartAxisAgreesWithItsTitle()
+{
+    MonitorShell shell;
+    shell.settings.writeInt(MonitorSettings::key(), QStringLiteral("MENU"), QStringLiteral("MONITORTB5"), 26);
+    QString title;
+    double span = 0;
+    QStringList ticks;
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        auto* chart = child<StripChart>(d, "PIDCHART");
+        title = chart->title();
+        span = chart->xMax() - chart->xMin();
+        chart->replot();
+        ticks = chart->yAxis->tickVectorLabels().toList();
+    };
+    shell.main->run(MainCommand::Monitor);
+    // Before Start the axis runs over the span its title names.
+    QCOMPARE(title, QStringLiteral("Time Span: 24 hrs"));
+    QCOMPARE(span, 24 * 3600.0);
+    // Its per cent axis is ticked at round values.
+    QCOMPARE(ticks, (QStringList{"0", "20", "40", "60", "80", "100"}));
+}
+
 void TestMonitorWiring::pidGraphToolsFollowPolling()
 {
     MonitorShell shell;
@@ -954,16 +1304,21 @@ void TestMonitorWiring::menusHoldTheCommands()
         child<QRadioButton>(d, "METER1")->setChecked(true);
         d.accept();
     };
-    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
-        auto* bar = child<QMenuBar>(d, "MonitorMenu");
-        QStringList titles;
-        QMap<QString, QStringList> items;
-        for (QAction* menu : bar->actions()) {
+    // A menu bar's titles in order, and each menu's commands.
+    QStringList titles;
+    QMap<QString, QStringList> items;
+    const auto readMenus = [&](QWidget& d, const char* name) {
+        titles.clear();
+        items.clear();
+        for (QAction* menu : child<QMenuBar>(d, name)->actions()) {
             titles << menu->text();
             for (QAction* a : menu->menu()->actions())
                 if (!a->isSeparator())
                     items[menu->text()] << a->text();
         }
+    };
+    shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
+        readMenus(d, "MonitorMenu");
         QCOMPARE(titles, (QStringList{QStringLiteral("&Monitor"), QStringLiteral("&Control"),
                                       QStringLiteral("&Setup"), QStringLiteral("&Help"),
                                       QStringLiteral("&PID Operation"), QStringLiteral("&Network")}));
@@ -979,6 +1334,34 @@ void TestMonitorWiring::menusHoldTheCommands()
     };
     shell.main->run(MainCommand::Monitor);
     QCOMPARE(shell.modals, (QStringList{QStringLiteral("TMoni"), QStringLiteral("TSETMONI")}));
+
+    // The status window: its menus beside its tool bars, each command acting from there.
+    bool readByMenu = false;
+    shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
+        auto& w = static_cast<DiagnosticsWindow&>(d);
+        readMenus(d, "DiagnosticsMenu");
+        QCOMPARE(titles, (QStringList{QStringLiteral("&Diagnostics"), QStringLiteral("&Control"),
+                                      QStringLiteral("&Network"), QStringLiteral("&Help")}));
+        QCOMPARE(items[QStringLiteral("&Diagnostics")],
+                 (QStringList{QStringLiteral("Start"), QStringLiteral("Stop"), QStringLiteral("Print report"),
+                              QStringLiteral("Printer setup"), QStringLiteral("Exit")}));
+        QCOMPARE(items[QStringLiteral("&Control")], (QStringList{QStringLiteral("Keypad"), QStringLiteral("Demo mode")}));
+        QCOMPARE(items[QStringLiteral("&Network")],
+                 (QStringList{QStringLiteral("Scan Network"), QStringLiteral("Show Network")}));
+        QCOMPARE(items[QStringLiteral("&Help")], QStringList{QStringLiteral("Help")});
+        QVERIFY(child<QToolBar>(d, "DiagnosticsBar")->isVisible());
+        QAction* start = nullptr;
+        for (QAction* menu : child<QMenuBar>(d, "DiagnosticsMenu")->actions())
+            for (QAction* a : menu->menu()->actions())
+                if (a->text() == QLatin1String("Start"))
+                    start = a;
+        QVERIFY(start);
+        start->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !w.readout().isRunning(); }, 10000));
+        readByMenu = child<QProgressBar>(w, "Gauge1")->value() == 17;
+    };
+    shell.main->run(MainCommand::Diagnostics);
+    QVERIFY(readByMenu);
 }
 
 void TestMonitorWiring::nodeListsOfTheNetwork_data()

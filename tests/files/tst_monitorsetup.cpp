@@ -34,6 +34,7 @@ private Q_SLOTS:
     void roundTrip();
     void readerChecks_data();
     void readerChecks();
+    void unknownMeterTypeKeepsThatMonitor();
     void sectionsOutOfOrder();
     void failedSaveIsSaid();
 };
@@ -81,8 +82,9 @@ void TestMonitorSetup::readerChecks_data()
     QTest::newRow("lower case and blanks around") << fileWith({{24, "  [monitor signals kx300]  "}}) << "";
     QTest::newRow("signal index beyond the list") << fileWith({{26, "S1= 1;S2= 2;S3= 3;S4=11;"}})
                                                   << "Error in line : 26 !";
-    QTest::newRow("meter type beyond the list") << fileWith({{34, "M1= 0;M2= 5;M3= 3;M4= 4;"}})
-                                                << "Error in line : 34 !";
+    QTest::newRow("meter type beyond the list") << fileWith({{34, "M1= 0;M2= 5;M3= 3;M4= 4;"}}) << "";
+    QTest::newRow("negative meter type") << fileWith({{34, "M1= 0;M2=-1;M3= 3;M4= 4;"}})
+                                         << "Error in line : 34 !";
     QTest::newRow("short signal line") << fileWith({{26, "S1= 1;S2= 2;S3= 3;S4=1"}}) << "Error in line : 26 !";
     QTest::newRow("semicolon missing") << fileWith({{26, "S1= 1:S2= 2;S3= 3;S4= 1;"}}) << "Error in line : 26 !";
     QTest::newRow("monitors out of order") << fileWith({{26, "S2= 1;S1= 2;S3= 3;S4= 1;"}}) << "Error in line : 26 !";
@@ -106,6 +108,19 @@ void TestMonitorSetup::readerChecks()
     } else {
         QCOMPARE(prompt.texts(), QStringList{message});
     }
+}
+
+void TestMonitorSetup::unknownMeterTypeKeepsThatMonitor()
+{
+    // Types 0..4 are applied; any other leaves that monitor's meter as it was and the load goes on.
+    ScriptedPrompt prompt;
+    const std::optional<MonitorSetup> setup =
+        MonitorSetupFile::read(fileWith({{34, "M1= 2;M2= 5;M3=99;M4= 4;"}}), kSignals, prompt);
+    QVERIFY(setup);
+    QVERIFY(setup->hasMeters);
+    QCOMPARE(setup->meter, (std::array<int, kMonitors>{2, kMeterKept, kMeterKept, 4}));
+    QCOMPARE(setup->signal, (std::array<int, kMonitors>{1, 2, 3, 10}));
+    QVERIFY(prompt.texts().isEmpty());
 }
 
 void TestMonitorSetup::sectionsOutOfOrder()

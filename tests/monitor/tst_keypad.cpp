@@ -275,7 +275,14 @@ void TestKeypad::closingRestoresTheSources()
     const quint16 run0 = rig.reg(DriveRegister::RunSource);
     rig.controlOn();
     QVERIFY(rig.keypad.hasSavedSources(1));
-    rig.keypad.close();
+    int ready = 0;
+    QObject::connect(&rig.keypad, &KeypadController::closeReady, [&] { ++ready; });
+    // The hand-back goes out on the keypad's own poll, on its turn of the link.
+    QVERIFY(!rig.keypad.close());
+    QCOMPARE(rig.reg(DriveRegister::RunSource), quint16(2));
+    rig.polls(1);
+    QCOMPARE(ready, 1);
+    QVERIFY(!rig.keypad.isActive());
     QCOMPARE(rig.reg(DriveRegister::RunSource), run0);
     QVERIFY(rig.reg(DriveRegister::FrequencySource) != 2);
     QVERIFY(!rig.drive().programMode());
@@ -310,9 +317,13 @@ void TestKeypad::failedRestoreIsSaid()
     KeypadRig rig;
     rig.controlOn();
     rig.bus.injectFault(BusFault::NoReply, 1000);
-    rig.keypad.close();
+    QVERIFY(!rig.keypad.close());
+    rig.polls(1);
     QVERIFY(!rig.prompt.texts().isEmpty());
     QVERIFY(rig.prompt.texts().last().contains(QLatin1String("could not give run and reference control back")));
+    // Nothing was handed back: the keypad stays, and a later Exit tries again.
+    QVERIFY(rig.keypad.isActive());
+    QVERIFY(!rig.keypad.closePending());
 }
 
 void TestKeypad::lostLinkIsShownAndRecovers()

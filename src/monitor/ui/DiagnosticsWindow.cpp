@@ -4,6 +4,7 @@
 #include "comm/SerialSettings.h"
 #include "monitor/StatusReadout.h"
 #include "monitor/StatusReport.h"
+#include "monitor/ui/CommandMenus.h"
 #include "monitor/ui/NetworkNodes.h"
 #include "monitor/ui/TerminalStripView.h"
 #include "services/EventLog.h"
@@ -24,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -43,7 +45,7 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
         const int node = m_node ? m_node->currentData().toInt() : 0;
         return m_link.settings().isNetwork() && node >= 1 && node <= 31 ? node : m_link.settings().stationAddress;
     };
-    connect(m_readout, &StatusReadout::stepDone, this, [this](int step) { m_gauge->setValue(step); });
+    connect(m_readout, &StatusReadout::stepStarted, this, [this](int step) { m_gauge->setValue(step); });
     connect(m_readout, &StatusReadout::roundCompleted, this, &DiagnosticsWindow::showValues);
     connect(m_readout, &StatusReadout::finished, this, &DiagnosticsWindow::readoutEnded);
     connect(m_readout, &StatusReadout::failed, this, [] { QApplication::beep(); });
@@ -106,6 +108,15 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     m_node->setMinimumContentsLength(10);
     connect(m_node, qOverload<int>(&QComboBox::activated), this, &DiagnosticsWindow::nodeChosen);
     networkBar->addWidget(m_node);
+    // The menus carry the tool bars' commands.
+    outer->setMenuBar(buildCommandMenus(
+        this, QStringLiteral("DiagnosticsMenu"), m_actions,
+        {{QStringLiteral("&Diagnostics"),
+          {QStringLiteral("Start"), QStringLiteral("Stop"), QString(), QStringLiteral("PrintReport"),
+           QStringLiteral("PrinterSetup"), QString(), QStringLiteral("Exit")}},
+         {QStringLiteral("&Control"), {QStringLiteral("Keypad"), QStringLiteral("DemoMode")}},
+         {QStringLiteral("&Network"), {QStringLiteral("ScanNetwork"), QStringLiteral("ShowNetwork")}},
+         {QStringLiteral("&Help"), {QStringLiteral("Help")}}}));
 
     auto* body = new QWidget(m_bars);
     auto* layout = new QVBoxLayout(body);

@@ -48,6 +48,7 @@ KeypadWindow::KeypadWindow(DriveLink& link, ProgramMemory& memory, PromptService
     connect(m_commLostTimer, &QTimer::timeout, this, &KeypadWindow::blinkCommLost);
     connect(m_knobSettle, &QTimer::timeout, this, &KeypadWindow::knobReleased);
     connect(m_controller, &KeypadController::stateChanged, this, &KeypadWindow::showState);
+    connect(m_controller, &KeypadController::closeReady, this, &KeypadWindow::closed);
     buildPanel();
 }
 
@@ -67,6 +68,8 @@ void KeypadWindow::buildPanel()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Never smaller than the panel needs, whatever happens while it is being shown.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     m_bars = new ToolBarHost(this);
     layout->addWidget(m_bars);
     auto* bar = new QToolBar(QStringLiteral("Keypad"), this);
@@ -285,8 +288,12 @@ void KeypadWindow::showKeypad()
 
 void KeypadWindow::closeKeypad()
 {
-    finishClosing();
-    hide();
+    if (!m_open) {
+        hide();
+        return;
+    }
+    if (m_controller->close())
+        closed();
 }
 
 void KeypadWindow::showEvent(QShowEvent* event)
@@ -302,6 +309,10 @@ void KeypadWindow::showEvent(QShowEvent* event)
     fillNodes();
     fillMonitors();
     setWindowTitle(m_link.Online() ? QStringLiteral("KX300 Keypad : ONLINE") : QStringLiteral("KX300 Keypad : OFFLINE"));
+    // A question asked while the window was coming up (the network scan) can leave it at a
+    // placeholder size: every showing lays out the whole panel.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     m_pollTimer->start();
 }
 
@@ -506,23 +517,21 @@ void KeypadWindow::reject()
 
 void KeypadWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_open && !m_controller->exitRequested()) {
+    // While a close waits for the keypad's poll, a second Exit changes nothing.
+    if (m_open && (m_controller->closePending() || !m_controller->exitRequested() || !m_controller->close())) {
         event->ignore();
         return;
     }
-    finishClosing();
-    QDialog::closeEvent(event);
-    QDialog::reject();
+    closed();
 }
 
-void KeypadWindow::finishClosing()
+void KeypadWindow::closed()
 {
-    if (!m_open)
-        return;
     m_open = false;
     m_pollTimer->stop();
     m_commLostTimer->stop();
-    m_controller->close();
+    m_commLost->setVisible(false);
+    QDialog::reject();
 }
 
 } // namespace kx

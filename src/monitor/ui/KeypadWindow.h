@@ -60,6 +60,8 @@ public:
     // KeypadHost
     bool isOpen() const override;
     void showKeypad() override;
+    // Closes at once, or once a pending STOP and the hand-back of control have gone out on the
+    // keypad's poll; stays open when the hand-back fails.
     void closeKeypad() override;
 
     // The poll timer's tick (tests call it directly).
@@ -93,7 +95,8 @@ private:
     void fillMonitors();
     void showState();
     void showPendingKeys();
-    void finishClosing();
+    // The controller has closed: the window goes.
+    void closed();
 
     DriveLink& m_link;
     PromptService& m_prompt;

@@ -7,6 +7,7 @@
 #include "model/ValueConventions.h"
 #include "monitor/MonitorPoller.h"
 #include "monitor/PidGraphReport.h"
+#include "monitor/ui/CommandMenus.h"
 #include "monitor/ui/NetworkNodes.h"
 #include "monitor/ui/MonitorSetupWindow.h"
 #include "services/EventLog.h"
@@ -21,6 +22,7 @@
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"
 #include "widgets/SevenSegmentDisplay.h"
+#include "widgets/TickScale.h"
 #include "widgets/ToolBarLayout.h"
 
 #include <QAction>
@@ -37,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -56,6 +59,48 @@ double nowKey()
     return QDateTime::currentMSecsSinceEpoch() / 1000.0;
 }
 
+// The PID chart for the page: a page-friendly shape drawn at three times the resolution, so the
+// traces print sharp, with title, axis titles and tick labels sized to be read on paper.
+QImage pidPrintPicture(StripChart& chart)
+{
+    struct Kept
+    {
+        QFont tick, label;
+        int ticks;
+    };
+    QCPAxis* axes[] = {chart.xAxis, chart.yAxis};
+    Kept kept[2];
+    QFont tick = chart.font();
+    tick.setPointSizeF(11);
+    QFont label = tick;
+    label.setPointSizeF(12);
+    for (int i = 0; i < 2; ++i) {
+        kept[i] = {axes[i]->tickLabelFont(), axes[i]->labelFont(), axes[i]->ticker()->tickCount()};
+        axes[i]->setTickLabelFont(tick);
+        axes[i]->setLabelFont(label);
+        axes[i]->ticker()->setTickCount(i == 0 ? 4 : 5);
+    }
+    auto* title = qobject_cast<QCPTextElement*>(chart.plotLayout()->elementAt(0));
+    QFont titleKept;
+    if (title) {
+        titleKept = title->font();
+        QFont big = label;
+        big.setPointSizeF(14);
+        big.setBold(true);
+        title->setFont(big);
+    }
+    const QImage picture = chart.toPixmap(720, 430, 3.0).toImage();
+    for (int i = 0; i < 2; ++i) {
+        axes[i]->setTickLabelFont(kept[i].tick);
+        axes[i]->setLabelFont(kept[i].label);
+        axes[i]->ticker()->setTickCount(kept[i].ticks);
+    }
+    if (title)
+        title->setFont(titleKept);
+    chart.replot(QCustomPlot::rpQueuedReplot);
+    return picture;
+}
+
 // The panel's charts are small: whole seconds and fewer ticks keep the labels apart.
 void compactTimeAxis(StripChart& chart)
 {
@@ -63,6 +108,19 @@ void compactTimeAxis(StripChart& chart)
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
     ticker->setTickCount(2);
     chart.yAxis->ticker()->setTickCount(4);
+}
+
+// A chart's value axis over [minimum, maximum] with ticks at round values (1-2-5 steps), labelled
+// with only the decimals they need, as the gauges are.
+void roundValueAxis(StripChart& chart, double minimum, double maximum, int maxDecimals)
+{
+    const TickScale ticks = TickScale::around(minimum, maximum, 5, maxDecimals);
+    auto fixed = QSharedPointer<QCPAxisTickerFixed>::create();
+    fixed->setTickStep(ticks.step);
+    fixed->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+    chart.yAxis->setTicker(fixed);
+    chart.yAxis->setNumberPrecision(ticks.decimals);
+    chart.setYRange(minimum, maximum);
 }
 
 } // namespace
@@ -81,8 +139,7 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
     connect(m_poller, &MonitorPoller::finished, this, &MonitorPanelWindow::pollingEnded);
     connect(m_poller, &MonitorPoller::pidChecked, this, [this](bool on) {
         m_pidArea->setEnabled(on);
-        for (int k = 0; k < 3; ++k)
-            m_pidKnobs[std::size_t(k)]->setValue(m_poller->pidKnob[std::size_t(k)]);
+        showPidGains();
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -197,8 +254,7 @@ void MonitorPanelWindow::printPidGraph()
     }
     content.timeSpan =
         QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(m_settings.pidTimeSpan);
-    // A page-friendly shape drawn at twice the resolution, so the traces print sharp.
-    content.picture = m_pidChart->toPixmap(900, 540, 2.0).toImage();
+    content.picture = pidPrintPicture(*m_pidChart);
     const QDateTime now = QDateTime::currentDateTime();
     content.date = reportDate(now);
     content.time = reportTime(now);
@@ -306,7 +362,6 @@ QWidget* MonitorPanelWindow::buildPid()
         auto* knob = new Knob(m_pidArea);
         knob->setObjectName(QString::fromLatin1(knobs[k]));
         knob->setAccessibleName(titles[k]);
-        knob->setRange(0, 2500);
         knob->setMinimumSize(70, 70);
         m_pidKnobs[std::size_t(k)] = knob;
         auto* label = new QLabel(QStringLiteral("0.00"), m_pidArea);
@@ -314,8 +369,10 @@ QWidget* MonitorPanelWindow::buildPid()
         label->setAlignment(Qt::AlignCenter);
         m_pidLabels[std::size_t(k)] = label;
         connect(knob, &QAbstractSlider::valueChanged, this, [this, k](int v) {
-            m_poller->pidKnob[std::size_t(k)] = v;
-            m_pidLabels[std::size_t(k)]->setText(QString::number(v / 100.0, 'f', 2));
+            if (m_showingGains)
+                return;
+            m_poller->setPidKnob(k, v);
+            showPidGain(k, m_poller->pidKnob[std::size_t(k)]);
         });
         col->addWidget(knob, 0, Qt::AlignCenter);
         col->addWidget(label);
@@ -391,10 +448,9 @@ QWidget* MonitorPanelWindow::buildPid()
     m_pidChart->setChannelColour(1, m_pidColours[0]);
     m_pidChart->setChannelColour(2, m_pidColours[1]);
     m_pidChart->setCursorColour(m_pidColours[2]);
-    m_pidChart->setYRange(0, 100);
-    m_pidChart->yAxis->setNumberPrecision(0); // whole per cent
     m_pidChart->setMinimumSize(320, 150);
     compactTimeAxis(*m_pidChart);
+    roundValueAxis(*m_pidChart, 0, 100, 0); // whole per cent
     connect(m_pidChart, &StripChart::clickedForMode, this, &MonitorPanelWindow::pidChartClicked);
     connect(m_pidChart, &StripChart::cursorChanged, this, &MonitorPanelWindow::updatePidCursor);
     chartColumn->addWidget(m_pidChart, 1);
@@ -418,7 +474,30 @@ QWidget* MonitorPanelWindow::buildPid()
     chartColumn->addLayout(tools);
     h->addLayout(chartColumn, 1);
     m_pidArea->setEnabled(false);
+    showPidGains();
     return box;
+}
+
+void MonitorPanelWindow::showPidGain(int k, int counts)
+{
+    const PidGainRange range = m_poller->pidRange(k);
+    m_pidLabels[std::size_t(k)]->setText(
+        QString::number(counts / double(range.scale), 'f', decimalsForScale(range.scale)));
+}
+
+void MonitorPanelWindow::showPidGains()
+{
+    // Each knob spans its parameter's range; a gain the knob cannot show keeps its true value in
+    // the label while the knob rests at the nearer end.
+    const QScopedValueRollback<bool> guard(m_showingGains, true);
+    for (int k = 0; k < 3; ++k) {
+        const PidGainRange range = m_poller->pidRange(k);
+        Knob* knob = m_pidKnobs[std::size_t(k)];
+        knob->setRange(range.minimum, range.maximum);
+        knob->setEnabled(range.known);
+        knob->setValue(m_poller->pidKnob[std::size_t(k)]);
+        showPidGain(k, m_poller->pidKnob[std::size_t(k)]);
+    }
 }
 
 void MonitorPanelWindow::setKeypad(KeypadHost* keypad)
@@ -441,7 +520,12 @@ void MonitorPanelWindow::showEvent(QShowEvent* event)
             applyMeter(n);
         for (QLabel* value : m_pidValues)
             value->setText(QStringLiteral("-"));
+        showPidGains();
+        // The axis runs over the span the title names, from now, until Start sets it again.
         m_pidChart->setTitle(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(m_settings.pidTimeSpan));
+        if (m_pidChart->rowCount() == 0)
+            m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
+        m_pidChart->replot(QCustomPlot::rpQueuedReplot);
     }
     updateCommands();
 }
@@ -502,13 +586,13 @@ void MonitorPanelWindow::applyMeter(int n)
     m.angular->setBands(bands);
     m.linear->setRange(scale.minimum, scale.maximum);
     m.sliding->setSpan(scale.slidingSpan);
-    m.chart->setYRange(scale.minimum, scale.maximum);
+
     const ParameterRecord& r = m_poller->record(n);
     const int decimals = active ? decimalsForScale(r.Scale > 0 ? r.Scale : 1.0f) : 0;
     m.angular->setDecimals(decimals);
     m.linear->setDecimals(decimals);
     m.sliding->setDecimals(decimals);
-    m.chart->yAxis->setNumberPrecision(decimals);
+    roundValueAxis(*m.chart, scale.minimum, scale.maximum, decimals);
     m.chart->setYTitle(active ? r.Unit : QString());
     m.caption->setText(active ? r.Unit : QString());
 }
@@ -663,7 +747,7 @@ void MonitorPanelWindow::openSetup()
     for (int n = 0; n < kPanelMonitors; ++n) {
         m_poller->signal[std::size_t(n)] = setup->signal[std::size_t(n)];
         m_monitors[std::size_t(n)].signal->setCurrentIndex(setup->signal[std::size_t(n)]);
-        if (setup->hasMeters) {
+        if (setup->hasMeters && setup->meter[std::size_t(n)] != kMeterKept) {
             m_settings.meters[std::size_t(n)].type = setup->meter[std::size_t(n)];
             m_settings.storeMeter(m_store, n);
         }
@@ -729,37 +813,27 @@ void MonitorPanelWindow::done(int result)
 
 void MonitorPanelWindow::buildMenus()
 {
-    auto* menus = new QMenuBar(this);
-    menus->setObjectName(QStringLiteral("MonitorMenu"));
-    // A listed command that the panel does not have is left out.
-    const auto fill = [this, menus](const QString& title, const QStringList& names) {
-        QMenu* menu = menus->addMenu(title);
-        for (const QString& name : names) {
-            if (name.isEmpty())
-                menu->addSeparator();
-            else if (const auto a = m_actions.find(name); a != m_actions.end())
-                menu->addAction(a->second);
-        }
-    };
     for (int n = 0; n < kPanelMonitors; ++n) {
         auto* a = new QAction(QStringLiteral("Meter Type Monitor %1").arg(n + 1), this);
         a->setObjectName(QStringLiteral("MeterTypeMonitor%1").arg(n + 1));
         connect(a, &QAction::triggered, this, [this, n] { setupMeter(n); });
         m_actions[a->objectName()] = a;
     }
-    fill(QStringLiteral("&Monitor"),
-         {QStringLiteral("OpenSetup"), QStringLiteral("SaveSetup"), QString(), QStringLiteral("PrinterSetup"),
-          QStringLiteral("PrintReport"), QString(), QStringLiteral("Exit")});
-    fill(QStringLiteral("&Control"), {QStringLiteral("Start"), QStringLiteral("Stop"), QString(),
-                                      QStringLiteral("DemoMode"), QStringLiteral("Keypad")});
-    fill(QStringLiteral("&Setup"), {QStringLiteral("MeterTypeMonitor1"), QStringLiteral("MeterTypeMonitor2"),
-                                    QStringLiteral("MeterTypeMonitor3"),
-                                    QStringLiteral("MeterTypeMonitor4")});
-    fill(QStringLiteral("&Help"), {QStringLiteral("Help")});
-    fill(QStringLiteral("&PID Operation"),
-         {QStringLiteral("ClearPIDGraph"), QStringLiteral("CopyGraph"), QStringLiteral("PrintPIDGraph")});
-    fill(QStringLiteral("&Network"), {QStringLiteral("ScanNetwork"), QStringLiteral("ShowNetwork")});
-    layout()->setMenuBar(menus);
+    layout()->setMenuBar(buildCommandMenus(
+        this, QStringLiteral("MonitorMenu"), m_actions,
+        {{QStringLiteral("&Monitor"),
+          {QStringLiteral("OpenSetup"), QStringLiteral("SaveSetup"), QString(), QStringLiteral("PrinterSetup"),
+           QStringLiteral("PrintReport"), QString(), QStringLiteral("Exit")}},
+         {QStringLiteral("&Control"),
+          {QStringLiteral("Start"), QStringLiteral("Stop"), QString(), QStringLiteral("DemoMode"),
+           QStringLiteral("Keypad")}},
+         {QStringLiteral("&Setup"),
+          {QStringLiteral("MeterTypeMonitor1"), QStringLiteral("MeterTypeMonitor2"),
+           QStringLiteral("MeterTypeMonitor3"), QStringLiteral("MeterTypeMonitor4")}},
+         {QStringLiteral("&Help"), {QStringLiteral("Help")}},
+         {QStringLiteral("&PID Operation"),
+          {QStringLiteral("ClearPIDGraph"), QStringLiteral("CopyGraph"), QStringLiteral("PrintPIDGraph")}},
+         {QStringLiteral("&Network"), {QStringLiteral("ScanNetwork"), QStringLiteral("ShowNetwork")}}}));
 }
 
 void MonitorPanelWindow::scaleMonitor(int n)

@@ -114,6 +114,8 @@ private:
     void fillNodes();
     void showValue(int monitor, double value);
     void showPidRow(double reference, double output);
+    void showPidGain(int k, int counts);
+    void showPidGains();
     void pollingEnded();
     void demoTick();
     void updateCommands();
@@ -139,6 +141,7 @@ private:
     std::array<QLabel*, 3> m_pidLabels{};
     std::array<QLabel*, 2> m_pidValues{};
     QCheckBox* m_pidOn = nullptr;
+    bool m_showingGains = false; // knobs set from the drive, not turned by the user
     QWidget* m_pidArea = nullptr;
     StripChart* m_pidChart = nullptr;
     QComboBox* m_pidNode = nullptr;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace kx {
+
+// A window's menu bar over the commands its tool bars already carry: each menu lists command
+// object names in order, an empty name being a separator; a name the window lacks is left out.
+using CommandMenu = std::pair<QString, QStringList>;
+QMenuBar* buildCommandMenus(QWidget* parent, const QString& objectName,
+                            const std::map<QString, QAction*>& actions,
+                            const std::vector<CommandMenu>& menus);
+
+} // namespace kx

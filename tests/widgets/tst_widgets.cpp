@@ -1,0 +1,187 @@
+#include "widgets/AngularGauge.h"
+#include "widgets/Knob.h"
+#include "widgets/LinearGauge.h"
+#include "widgets/TickScale.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace kx;
+
+namespace {
+
+// A step of the 1-2-5 series: 1, 2 or 5 times a power of ten.
+bool roundStep(double step)
+{
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    return std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 || std::abs(mantissa - 5) < 1e-6;
+}
+
+// Labels at multiples of one round step, each written with just the decimals that step needs,
+// none touching its neighbour.
+void checkLabels(const std::vector<TickLabel>& labels, const QString& where)
+{
+    QVERIFY2(labels.size() >= 2, qPrintable(where));
+    const double step = labels[1].value - labels[0].value;
+    QVERIFY2(roundStep(step), qPrintable(where + QStringLiteral(" step %1").arg(step)));
+    const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const TickLabel& l = labels[i];
+        QVERIFY2(std::abs(l.value / step - std::round(l.value / step)) < 1e-6, qPrintable(where + l.text));
+        QCOMPARE(l.text, QString::number(l.value, 'f', decimals));
+        if (i > 0) {
+            QVERIFY2(std::abs(l.value - labels[i - 1].value - step) < step * 1e-6, qPrintable(where));
+            QVERIFY2(!labels[i - 1].rect.intersects(l.rect),
+                     qPrintable(where + QStringLiteral(" overlap at ") + l.text));
+        }
+    }
+}
+
+} // namespace
+
+class TestWidgets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tickScale_data();
+    void tickScale();
+    void angularLabelsAreRoundApartAndClearOfTheNeedle_data();
+    void angularLabelsAreRoundApartAndClearOfTheNeedle();
+    void linearLabelsAreRoundAndApart_data();
+    void linearLabelsAreRoundAndApart();
+    void knobDragEndsOnRelease();
+};
+
+void TestWidgets::tickScale_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("intervals");
+    QTest::addColumn<int>("maxDecimals");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("0..60 Hz") << 0.0 << 60.0 << 10 << 2
+                              << QStringList{"0", "10", "20", "30", "40", "50", "60"};
+    QTest::newRow("0..100 in at most 7")
+        << 0.0 << 100.0 << 7 << 1 << QStringList{"0", "20", "40", "60", "80", "100"};
+    QTest::newRow("0..2.4 in at most 5")
+        << 0.0 << 2.4 << 5 << 1 << QStringList{"0.0", "0.5", "1.0", "1.5", "2.0"};
+    QTest::newRow("decimals capped by the value's")
+        << 0.0 << 3.0 << 10 << 0 << QStringList{"0", "1", "2", "3"};
+    QTest::newRow("around zero") << -1.0 << 1.0 << 4 << 2 << QStringList{"-1.0", "-0.5", "0.0", "0.5", "1.0"};
+    QTest::newRow("sliding window off round values")
+        << 23.7 << 36.3 << 3 << 2 << QStringList{"25", "30", "35"};
+    QTest::newRow("empty range") << 5.0 << 5.0 << 4 << 0 << QStringList{"5", "6"};
+}
+
+void TestWidgets::tickScale()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, intervals);
+    QFETCH(int, maxDecimals);
+    QFETCH(QStringList, texts);
+    const TickScale scale = TickScale::around(low, high, intervals, maxDecimals);
+    QStringList shown;
+    for (double v : scale.values)
+        shown << scale.text(v);
+    QCOMPARE(shown, texts);
+}
+
+void TestWidgets::angularLabelsAreRoundApartAndClearOfTheNeedle_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("output frequency 0..60.00") << 0.0 << 60.0 << 2;
+    QTest::newRow("frequency 0..24.00 scaled") << 0.0 << 36.0 << 2;
+    QTest::newRow("DC bus 0..800") << 0.0 << 800.0 << 0;
+    QTest::newRow("signed -100.0..100.0") << -100.0 << 100.0 << 1;
+    QTest::newRow("current 0..2.4") << 0.0 << 2.4 << 1;
+    QTest::newRow("wide 0..65535") << 0.0 << 65535.0 << 0;
+}
+
+void TestWidgets::angularLabelsAreRoundApartAndClearOfTheNeedle()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(int, decimals);
+    AngularGauge gauge;
+    gauge.setRange(minimum, maximum);
+    gauge.setDecimals(decimals);
+    for (int side : {120, 150, 200, 280, 400}) {
+        gauge.resize(side, side);
+        const QString where = QStringLiteral("%1 px: ").arg(side);
+        const std::vector<TickLabel> labels = gauge.tickLabels();
+        checkLabels(labels, where);
+        const QPointF c = gauge.faceCentre();
+        for (const TickLabel& l : labels) {
+            QVERIFY2(QRectF(gauge.rect()).contains(l.rect), qPrintable(where + l.text));
+            // The nearest point of the label lies beyond the longest needle.
+            const double nx = std::clamp(c.x(), l.rect.left(), l.rect.right());
+            const double ny = std::clamp(c.y(), l.rect.top(), l.rect.bottom());
+            QVERIFY2(std::hypot(nx - c.x(), ny - c.y()) > gauge.needleReach(), qPrintable(where + l.text));
+        }
+    }
+}
+
+void TestWidgets::linearLabelsAreRoundAndApart_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("bar 0..100.00") << 0 << 0.0 << 100.0 << 40.0 << 2;
+    QTest::newRow("bar 0..2.4") << 0 << 0.0 << 2.4 << 1.0 << 1;
+    QTest::newRow("bar 0..800") << 0 << 0.0 << 800.0 << 300.0 << 0;
+    QTest::newRow("sliding span 120 at 33.33") << 1 << 0.0 << 60.0 << 33.33 << 2;
+    QTest::newRow("sliding span 4.8 at 1.37") << 1 << 0.0 << 2.4 << 1.37 << 1;
+}
+
+void TestWidgets::linearLabelsAreRoundAndApart()
+{
+    QFETCH(int, style);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    LinearGauge gauge(style == 0 ? LinearGauge::Style::Bar : LinearGauge::Style::SlidingScale);
+    gauge.setRange(minimum, maximum);
+    gauge.setSpan(2 * maximum);
+    gauge.setDecimals(decimals);
+    gauge.setValue(value);
+    for (int width : {140, 240, 420}) {
+        gauge.resize(width, 80);
+        checkLabels(gauge.tickLabels(), QStringLiteral("%1 px: ").arg(width));
+    }
+}
+
+void TestWidgets::knobDragEndsOnRelease()
+{
+    Knob knob;
+    knob.setRange(0, 100);
+    knob.resize(110, 110);
+    knob.show();
+    QSignalSpy released(&knob, &QAbstractSlider::sliderReleased);
+    const QPoint top(55, 3), right(107, 55);
+    QTest::mousePress(&knob, Qt::LeftButton, {}, top);
+    QVERIFY(knob.isSliderDown());
+    QCOMPARE(knob.value(), 50);
+    QTest::mouseMove(&knob, right);
+    QCOMPARE(knob.value(), 83);
+    QTest::mouseRelease(&knob, Qt::LeftButton, {}, right);
+    QCOMPARE(released.count(), 1);
+    QVERIFY(!knob.isSliderDown());
+    // A move without a held button turns nothing; keys turn it again.
+    QTest::mouseMove(&knob, top);
+    QCOMPARE(knob.value(), 83);
+    QTest::keyClick(&knob, Qt::Key_Down);
+    QCOMPARE(knob.value(), 82);
+    QCOMPARE(released.count(), 1);
+}
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
