@@ -5,10 +5,11 @@
 # usage: bench/mutation.sh LIST [--tests REGEX] [--build DIR] [--jobs N] [--timeout S] [--check]
 #
 # LIST: one slip a line, tab-separated: FILE, TEXT, REPLACEMENT, what it breaks. FILE is relative to
-# the source tree's root; TEXT is taken literally and must occur exactly once in FILE; REPLACEMENT
-# may be empty (the slip drops TEXT). Lines starting with # and blank lines are skipped.
+# the source tree's root; TEXT is taken literally (within one line) and must occur exactly once in
+# FILE; REPLACEMENT may be empty (the slip drops TEXT). Lines starting with # and blank lines are
+# skipped.
 #
-#   --tests REGEX  run only the ctest tests whose names match (default: the whole suite)
+#   --tests REGEX  build and run only the ctest tests whose names match (default: the whole suite)
 #   --build DIR    scratch folder: the copy of the tree in DIR/tree, its build in DIR/tree/build
 #                  (default: build/mutation in the source tree). It is kept, so a later run only
 #                  copies and rebuilds what changed.
@@ -163,13 +164,32 @@ failed_tests() { # LOG: the names of the tests that failed, on one line
     echo "${names:-see $1}"
 }
 
+# With --tests, only the selected tests' own targets are built (each test is an executable of its
+# name, which pulls in what it links and the tools it depends on); otherwise everything.
+build() { # LOG
+    cmake --build "$BUILD" -j "$JOBS" ${TARGETS:+--target $TARGETS} >"$1" 2>&1 </dev/null
+}
+TARGETS=
+narrow_build() {
+    [ -n "$TESTS" ] || return 0
+    local names known
+    names=$(cd "$BUILD" && ctest -N -R "$TESTS" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p')
+    [ -n "$names" ] || die "no test matches --tests $TESTS"
+    known=$(ninja -C "$BUILD" -t targets all | sed -n 's/^\([^:/]*\): .*/\1/p')
+    for name in $names; do
+        grep -qx "$name" <<<"$known" || { TARGETS=; return 0; }
+        TARGETS+="$name "
+    done
+}
+
 mkdir -p "$TREE" "$SCRATCH/logs"
 rm -f "$SCRATCH"/logs/*
 helper sync "$ROOT" "$TREE" "$SCRATCH" || die "cannot copy the tree into $TREE"
 echo "mutation: $slips slips, tree copied to $TREE; building it unchanged"
-cmake -S "$TREE" -B "$BUILD" -G Ninja >"$SCRATCH/logs/baseline.log" 2>&1 &&
-    cmake --build "$BUILD" -j "$JOBS" >>"$SCRATCH/logs/baseline.log" 2>&1 ||
-    die "the unchanged tree does not build (see $SCRATCH/logs/baseline.log)"
+cmake -S "$TREE" -B "$BUILD" -G Ninja >"$SCRATCH/logs/configure.log" 2>&1 ||
+    die "the unchanged tree does not configure (see $SCRATCH/logs/configure.log)"
+narrow_build
+build "$SCRATCH/logs/baseline.log" || die "the unchanged tree does not build (see $SCRATCH/logs/baseline.log)"
 run_tests "$SCRATCH/logs/baseline-tests.log" ||
     die "tests fail without any slip: $(failed_tests "$SCRATCH/logs/baseline-tests.log") (see $SCRATCH/logs/baseline-tests.log)"
 echo "mutation: the unchanged tree builds and its tests pass"
@@ -191,7 +211,7 @@ for line in "${lines[@]}"; do
     planted=$file
     helper plant "$LIST" "$n" "$TREE" || die "cannot plant line $n"
     start=$SECONDS
-    if ! cmake --build "$BUILD" -j "$JOBS" >"$log.build.log" 2>&1 </dev/null; then
+    if ! build "$log.build.log"; then
         verdict="not built" unbuilt=$((unbuilt + 1)) caught=
     elif run_tests "$log.tests.log"; then
         verdict=survived survived=$((survived + 1)) caught= survivors+=("line $n $file: $what")
