@@ -177,7 +177,7 @@ narrow_build() {
     [ -n "$names" ] || die "no test matches --tests $TESTS"
     known=$(ninja -C "$BUILD" -t targets all | sed -n 's/^\([^:/]*\): .*/\1/p')
     for name in $names; do
-        grep -qx "$name" <<<"$known" || { TARGETS=; return 0; }
+        grep -qxF "$name" <<<"$known" || { TARGETS=; return 0; }
         TARGETS+="$name "
     done
 }
