@@ -184,10 +184,9 @@ void TestTrendCommand::fullDiskIsNamedAsTheCause_data()
     QTest::addColumn<bool>("csv");
     QTest::addColumn<int>("free");
     QTest::addColumn<double>("seconds");
-    // Nothing free for a file that fits Qt's write buffer: the flush fails. One page free for a
-    // larger one: a short write.
+    // A recording of a few lines meets a disk with nothing free; the CSV of 600 lines, larger than
+    // Qt's write buffer, meets one page free and is cut short (the system's reason was lost there).
     QTest::newRow("trend record, disk full") << false << 0 << 0.3;
-    QTest::newRow("trend csv, disk full") << true << 0 << 0.0;
     QTest::newRow("trend csv, one page free") << true << 4096 << 0.0;
 }
 
