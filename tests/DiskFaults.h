@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -51,6 +52,18 @@ public:
             return;
         const QByteArray block(512, 'f');
         while (filler.write(block) == block.size()) {
+        }
+    }
+
+    // Takes up room until no more than `bytes` are free (a page of 4096 by default), so a save of a
+    // few pages meets a full disk part-way, the way a nearly full disk does.
+    void leaveFree(qint64 bytes = 4096)
+    {
+        QFile filler(path(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::Append | QIODevice::Unbuffered))
+            return;
+        const QByteArray page(4096, 'f');
+        while (QStorageInfo(folder()).bytesAvailable() > bytes && filler.write(page) == page.size()) {
         }
     }
 

@@ -1,11 +1,19 @@
 #include "app/SingleInstance.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kx {
 
@@ -21,10 +29,60 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
     connect(&m_retry, &QTimer::timeout, this, &SingleInstance::deliverPending);
 }
 
+bool SingleInstance::isPrivateFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+#else
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+#endif
+}
+
 QString SingleInstance::defaultName()
 {
-    QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-    return QStringLiteral("KXLink-") + user;
+#ifdef Q_OS_UNIX
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+        return QDir(runtime).filePath(QStringLiteral("kxlink.socket"));
+    // A name of the user's id, not of USER: the environment may lack or fake it.
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("kxlink-%1").arg(::geteuid()));
+    // Made with 0700 when missing; one that exists must already be ours and closed to others, or
+    // someone else prepared it.
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    if (!isPrivateFolder(folder))
+        return QString();
+    return QDir(folder).filePath(QStringLiteral("kxlink.socket"));
+#else
+    return QStringLiteral("KXLink-") + qEnvironmentVariable("USERNAME");
+#endif
+}
+
+bool SingleInstance::peerIsThisUser(const QLocalSocket& socket, const QString& name)
+{
+#ifdef Q_OS_UNIX
+    const int fd = int(socket.socketDescriptor());
+    if (fd < 0)
+        return false;
+#ifdef SO_PEERCRED
+    struct ucred credentials;
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || credentials.uid != ::geteuid())
+        return false;
+#endif
+    // Where the name is a path, the socket file must be ours too.
+    struct stat st;
+    if (QDir::isAbsolutePath(name) &&
+        (::lstat(QFile::encodeName(name).constData(), &st) != 0 || st.st_uid != ::geteuid()))
+        return false;
+    return true;
+#else
+    Q_UNUSED(socket);
+    Q_UNUSED(name);
+    return true;
+#endif
 }
 
 QString SingleInstance::handedLine(const QString& commandLine)
@@ -51,10 +109,17 @@ bool SingleInstance::shellIdle()
 
 bool SingleInstance::handOver(const QString& commandLine)
 {
+    if (m_name.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(kWaitMs))
         return false;
+    // Someone else listening under our name gets nothing; this start runs on its own.
+    if (!peerIsThisUser(socket, m_name)) {
+        socket.abort();
+        return false;
+    }
     socket.write(handedLine(commandLine).toUtf8() + '\n');
     socket.waitForBytesWritten(kWaitMs);
     socket.disconnectFromServer();
@@ -63,6 +128,8 @@ bool SingleInstance::handOver(const QString& commandLine)
 
 bool SingleInstance::listen()
 {
+    if (m_name.isEmpty())
+        return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {

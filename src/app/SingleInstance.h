@@ -40,7 +40,15 @@ public:
     static QString handOverNotice(const QString& commandLine);
     // The command line as handed over: an existing file's absolute path.
     static QString handedLine(const QString& commandLine);
+    // The socket's path in a folder only this user can enter: XDG_RUNTIME_DIR when it is such a
+    // folder, else "kxlink-<uid>" in the temporary folder, made with mode 0700 and checked. Empty
+    // when neither is safe: the program then runs without the guard.
     static QString defaultName();
+    // Whether folder exists as a real folder (not a link) of this user that no one else may enter.
+    static bool isPrivateFolder(const QString& folder);
+    // Whether the program listening on the connected socket runs as this user: its credentials,
+    // and the socket file's owner. A file name is handed to no one else.
+    static bool peerIsThisUser(const QLocalSocket& socket, const QString& name);
 
 Q_SIGNALS:
     // Never emitted from inside the socket's handlers: a receiver may run modal windows.

@@ -2,12 +2,13 @@
 
 #include "cli/CommandLine.h"
 #include "cli/DriveSession.h"
+#include "cli/LinkReport.h"
 #include "cli/PrintingPrompt.h"
 #include "files/DefinitionFiles.h"
+#include "files/FileSaveCause.h"
 #include "files/TrendFileReader.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
-#include "services/SafeSave.h"
 #include "trend/PollOwner.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/TrendCsv.h"
@@ -23,6 +24,10 @@
 namespace kx {
 
 namespace {
+
+// Every read of a whole cycle failed (each after its retries) twice in a row: no glitch of the
+// line does that, the drive or its line has gone.
+constexpr int kUnansweredCyclesOfAGoneDrive = 2;
 
 // "2,3,4": up to six numbers within limits; false on anything else.
 bool parseList(const QString& text, int low, int high, QList<int>& values)
@@ -43,7 +48,8 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Samples up to six drive signals as the trend recorder does and writes every n-th complete "
-        "cycle to a trend file."));
+        "cycle to a trend file. When the drive stops answering the recording ends with the failure "
+        "status and FILE.KXO stays as it was, unless --keep-partial."));
     parser.addOption({QStringLiteral("signals"),
                       QStringLiteral("Signal list indexes of channels 1..6 (0-21)."),
                       QStringLiteral("I,..")});
@@ -61,6 +67,9 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
     parser.addOption({QStringLiteral("seconds"), QStringLiteral("How long to sample."), QStringLiteral("S")});
     parser.addOption(
         {QStringLiteral("out"), QStringLiteral("Trend file to write."), QStringLiteral("FILE.KXO")});
+    parser.addOption({QStringLiteral("keep-partial"),
+                      QStringLiteral("When the drive stops answering, write what was recorded until then "
+                                     "(the previous file is kept otherwise).")});
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("trend record"), 0, arguments, out, err, exitCode))
         return exitCode;
@@ -110,9 +119,10 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
         session.settings.stationAddress = nodes.first();
         session.link.setNetworkScanned(true);
     }
+    LinkReport report(parser, session.link, err);
     if (!session.recognition.ScanDrive(ScanMode::Silent)) {
-        err << "ERROR: no drive answered at station " << session.settings.stationAddress << '\n';
-        return 1;
+        printLinkFailure(err, QStringLiteral("no drive answered"), session.link, session.settings.stationAddress);
+        return kExitFailed;
     }
 
     PollOwner owner;
@@ -150,22 +160,40 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 1;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < qint64(seconds * 1000.0) && !acquisition.stopRequested()) {
+    auto driveGone = [&acquisition] { return acquisition.unansweredCycles() >= kUnansweredCyclesOfAGoneDrive; };
+    while (clock.elapsed() < qint64(seconds * 1000.0) && !acquisition.stopRequested() && !driveGone()) {
         acquisition.runPass();
         QCoreApplication::processEvents();
     }
     writer.close();
     if (!acquisition.recorderOn())
-        return 1; // the file error has been shown
-    QFile file(recording);
-    QString error;
-    if (!file.open(QIODevice::ReadOnly) || !SafeSave::write(target, file.readAll(), &error)) {
-        err << "ERROR: " << target << ": " << (error.isEmpty() ? file.errorString() : error) << '\n';
-        return 1;
+        return kExitFailed; // the file error has been shown
+    const bool gone = driveGone();
+    const bool keep = !gone || parser.isSet(QStringLiteral("keep-partial"));
+    if (gone) {
+        const QDateTime last = acquisition.lastAnsweredCycle();
+        printLinkFailure(err, QStringLiteral("the drive stopped answering"), session.link,
+                         session.settings.stationAddress);
+        err << "ERROR: recording ended "
+            << (last.isValid() ? QStringLiteral("after the last answered cycle at ") +
+                                     last.toString(QStringLiteral("hh:mm:ss.zzz"))
+                               : QStringLiteral("before any cycle was answered"))
+            << " with " << writer.lineCount() << " lines; "
+            << (keep ? QStringLiteral("they are written to ") + target
+                     : target + QStringLiteral(" is left as it was (--keep-partial writes them)"))
+            << '\n';
+    }
+    if (keep) {
+        QFile file(recording);
+        QString error;
+        if (!file.open(QIODevice::ReadOnly) || !saveWithCause(target, file.readAll(), &error)) {
+            err << "ERROR: " << target << ": " << (error.isEmpty() ? file.errorString() : error) << '\n';
+            return kExitFailed;
+        }
     }
     out << "lines=" << writer.lineCount() << '\n';
     out << "cycles=" << acquisition.completedCycles() << '\n';
-    return 0;
+    return gone ? kExitFailed : kExitOk;
 }
 
 const QString kFileUsage = QStringLiteral(
@@ -173,7 +201,8 @@ const QString kFileUsage = QStringLiteral(
     "       kxlink-cli trend csv FILE.KXO --out FILE.csv\n"
     "check scans and loads a trend recording as the trend recorder's Open does, prints every message as\n"
     "\"KIND: text\", then lines=, milliseconds=, signals=, minima=, maxima=, scaling= and drive= lines.\n"
-    "csv writes the recording as comma-separated values. Exit 0 on success, 1 on failure, 2 on bad options.\n");
+    "csv writes the recording as comma-separated values after the same checks, so a file check refuses is\n"
+    "never converted. Exit 0 on success, 1 on failure, 2 on bad options.\n");
 
 // The trend window's scaling boxes as they stand after a fresh start: 0.00 to 100.00.
 constexpr double kDefaultMinimum = 0.0;
@@ -187,9 +216,14 @@ QString joined(const std::array<double, 6>& values)
     return parts.join(QLatin1Char(','));
 }
 
-// Scan, drive match and load, as Open does; false after its messages.
-bool openRecording(const QString& path, ProgramMemory& memory, PrintingPrompt& prompt, ScannedTrendFile& header)
+// Scan, drive match and load, as Open does; false after its messages. Every command that reads a
+// recording goes through here, so the same file gets the same verdict from each.
+bool openRecording(const QString& path, ProgramMemory& memory, PrintingPrompt& prompt, ScannedTrendFile& header,
+                   const std::function<bool(int, const QDateTime&, const TrendDataLine&)>& row =
+                       [](int, const QDateTime&, const TrendDataLine&) { return true; })
 {
+    // A recording of a definition-file firmware matches once the program knows that firmware.
+    ScanDefinitionFiles(memory, prompt, standardDefinitionFolders(QCoreApplication::applicationDirPath()));
     TrendFileReader reader(prompt);
     if (!reader.ScanTrendFile(path, header))
         return false;
@@ -207,8 +241,7 @@ bool openRecording(const QString& path, ProgramMemory& memory, PrintingPrompt& p
     }
     if (!TrendFileReader::MatchTrendDrive(memory, prompt, header.flashNumber, header.driveTypeCode))
         return false;
-    return reader.LoadTrendFile(path, header, 1, qMin(header.lines, TrendFileReader::kMaxLines),
-                                [](int, const QDateTime&, const TrendDataLine&) { return true; });
+    return reader.LoadTrendFile(path, header, 1, qMin(header.lines, TrendFileReader::kMaxLines), row);
 }
 
 int runCheck(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
@@ -222,8 +255,6 @@ int runCheck(const QCommandLineParser& parser, QTextStream& out, QTextStream& er
     }
     ProgramMemory memory;
     PrintingPrompt prompt(out, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
-    // A recording of a definition-file firmware matches once the program knows that firmware.
-    ScanDefinitionFiles(memory, prompt, standardDefinitionFolders(QCoreApplication::applicationDirPath()));
     ScannedTrendFile header;
     if (!openRecording(parser.positionalArguments().at(1), memory, prompt, header))
         return 1;
@@ -259,9 +290,16 @@ int runCsv(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
     PrintingPrompt prompt(out, PromptAnswer::Cancel);
     ScannedTrendFile header;
     const QString source = parser.positionalArguments().at(1);
-    TrendFileReader reader(prompt);
-    if (!reader.ScanTrendFile(source, header))
-        return 1;
+    std::vector<TrendRow> rows;
+    const bool loaded = openRecording(source, memory, prompt, header,
+                                      [&rows](int, const QDateTime& at, const TrendDataLine& line) {
+                                          rows.push_back({at.toMSecsSinceEpoch(), line.values, 0x3F});
+                                          return true;
+                                      });
+    if (!loaded) {
+        err << "ERROR: " << source << ": the recording could not be read; " << target << " is not written\n";
+        return kExitFailed;
+    }
     // The columns and rows the trend window's CSV export writes for the same recording.
     std::vector<TrendCsvColumn> columns;
     for (int k = 1; k <= kTrendChannels; ++k) {
@@ -272,18 +310,10 @@ int runCsv(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
         const bool custom = header.scaleActiveComplete && header.unitsComplete && header.scaleActive[std::size_t(k - 1)];
         columns.push_back({k, record.Title, custom ? header.units[std::size_t(k - 1)] : record.Unit});
     }
-    std::vector<TrendRow> rows;
-    rows.reserve(std::size_t(header.lines));
-    const bool loaded = reader.LoadTrendFile(source, header, 1, TrendFileReader::kMaxLines,
-                                             [&](int, const QDateTime& at, const TrendDataLine& line) {
-                                                 rows.push_back({at.toMSecsSinceEpoch(), line.values, 0x3F});
-                                                 return true;
-                                             });
     QString error;
-    if (!loaded || !SafeSave::write(target, trendCsv(columns, rows), &error)) {
-        err << "ERROR: " << target << ": " << (loaded ? error : QStringLiteral("the recording could not be read"))
-            << '\n';
-        return 1;
+    if (!saveWithCause(target, trendCsv(columns, rows), &error)) {
+        err << "ERROR: " << target << ": " << error << '\n';
+        return kExitFailed;
     }
     out << "wrote\t" << target << '\t' << rows.size() << " lines\n";
     return 0;

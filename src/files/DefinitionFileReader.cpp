@@ -160,14 +160,23 @@ bool DefinitionFileReader::askMalformed(int lineNumber)
     return answer == PromptAnswer::Ok;
 }
 
+bool DefinitionFileReader::isReadableSize(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() <= kMaxFileSize;
+}
+
 bool DefinitionFileReader::read(const QString& path)
 {
     m_fileName = QFileInfo(path).fileName();
+    if (!isReadableSize(path))
+        return fail(QStringLiteral(" FILE ERROR!"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral(" FILE ERROR!"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // The file may have grown since it was looked at: never take in more than the limit.
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
         return fail(QStringLiteral(" FILE ERROR!"));
     return readLines(ProjectFileReader::splitLines(Windows1252Codec::decode(bytes)), m_fileName);
 }

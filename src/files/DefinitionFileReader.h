@@ -16,7 +16,14 @@ class PromptService;
 class DefinitionFileReader
 {
 public:
+    // Far above the largest definition the format allows (every record a list of 70 options).
+    static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+
     DefinitionFileReader(const ProgramMemory& memory, PromptService& prompt);
+
+    // Whether the path is a regular file no larger than kMaxFileSize; devices, pipes and folders
+    // are not, and reading one could block or never end.
+    static bool isReadableSize(const QString& path);
 
     bool read(const QString& path);
     // The same on text already split into lines; fileName starts every message.

@@ -42,6 +42,9 @@ int ScanDefinitionFiles(ProgramMemory& memory, PromptService& prompt, const QStr
             if (QFileInfo(name).suffix().toUpper() != QLatin1String("KXF"))
                 continue;
             const QString path = dir.filePath(name);
+            // A pipe, a device or a file no definition could fill would hang or exhaust the start.
+            if (!DefinitionFileReader::isReadableSize(path))
+                continue;
             DefinitionFileReader reader(memory, prompt);
             if (!reader.read(path))
                 continue;

@@ -4,6 +4,7 @@
 #include "files/Windows1252Codec.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
+#include "model/TrendSignalList.h"
 #include "services/PromptService.h"
 
 #include <QFile>
@@ -80,9 +81,11 @@ bool TrendFileReader::parseSignalLine(const QString& line, std::array<int, 6>& i
             line.at(at + 5) != QLatin1Char(';'))
             return false;
         bool ok = false;
-        indexes[std::size_t(i)] = line.mid(at + 3, 2).trimmed().toInt(&ok);
-        if (!ok)
+        const int index = line.mid(at + 3, 2).trimmed().toInt(&ok);
+        // Everything that shows or plays the recording looks the index up in the signal list.
+        if (!ok || index < 0 || index >= TrendSignalList::kBuiltInCount)
             return false;
+        indexes[std::size_t(i)] = index;
     }
     return true;
 }
@@ -126,9 +129,11 @@ bool TrendFileReader::parseDataLine(const QString& line, TrendDataLine& row, boo
             line.at(at + 2) != QLatin1Char('=') || line.at(at + 11) != QLatin1Char(';'))
             return false;
         bool ok = false;
-        row.values[std::size_t(i)] = view.mid(at + 3, 8).trimmed().toDouble(&ok);
-        if (!ok)
+        const double value = view.mid(at + 3, 8).trimmed().toDouble(&ok);
+        // "nan" and "inf" parse as numbers, but no drive reading is one.
+        if (!ok || !std::isfinite(value))
             return false;
+        row.values[std::size_t(i)] = value;
     }
     const bool withMs = line.size() == 88 && line.at(87) == QLatin1Char(';');
     const bool withoutMs = line.size() == 84 && line.at(83) == QLatin1Char(';');
@@ -189,7 +194,7 @@ bool TrendFileReader::ScanTrendFile(const QString& path, ScannedTrendFile& heade
     auto number = [](const QString& text, double& out) {
         bool ok = false;
         out = text.trimmed().toDouble(&ok);
-        return ok;
+        return ok && std::isfinite(out);
     };
 
     QString raw;
@@ -289,7 +294,8 @@ bool TrendFileReader::ScanTrendFile(const QString& path, ScannedTrendFile& heade
         case Section::Data: {
             TrendDataLine row;
             bool ms = false;
-            if (!parseDataLine(line, row, &ms))
+            // The recorder never writes more lines than the chart and the recording hold.
+            if (header.lines >= kMaxLines || !parseDataLine(line, row, &ms))
                 return lineError("Error Trend Recorder data , line : ");
             ++header.lines;
             header.milliseconds = header.milliseconds || ms;

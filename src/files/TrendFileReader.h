@@ -46,7 +46,7 @@ class TrendFileReader
 {
 public:
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024; // a full recording is about 4.5 MB
-    static constexpr int kMaxLines = 50000;
+    static constexpr int kMaxLines = 50000; // a data line beyond it is a data error
 
     explicit TrendFileReader(PromptService& prompt) : m_prompt(prompt) {}
 

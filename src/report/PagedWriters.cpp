@@ -3,7 +3,7 @@
 #include "report/ReportLayout.h"
 #include "report/ReportWriters.h"
 
-#include "services/SafeSave.h"
+#include "files/FileSaveCause.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -265,7 +265,7 @@ bool saveRendered(const QByteArray& bytes, const QString& reason, const QString&
             *error = reason.isEmpty() ? QStringLiteral("the report could not be written") : reason;
         return false;
     }
-    return SafeSave::write(path, bytes, error);
+    return saveWithCause(path, bytes, error);
 }
 
 } // namespace

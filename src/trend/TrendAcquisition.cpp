@@ -79,6 +79,9 @@ bool TrendAcquisition::start()
         m_chart->clearData();
     m_pass = 0;
     m_completedCycles = 0;
+    m_lastAnswered = QDateTime();
+    m_unansweredCycles = 0;
+    m_askedThisCycle = m_answeredThisCycle = false;
     for (TrendChannel& c : m_channels)
         c.current = 0.0;
 
@@ -160,11 +163,14 @@ void TrendAcquisition::runPass()
     if (m_trigger.armed() && m_owner.pollerOwns()) {
         const int t = m_trigger.channel;
         quint16 raw = 0;
-        if (m_link.ReadRegisterQuiet(nodeOf(t), signalRecord(t).Register, raw))
+        m_askedThisCycle = true;
+        if (m_link.ReadRegisterQuiet(nodeOf(t), signalRecord(t).Register, raw)) {
+            m_answeredThisCycle = true;
             plot = m_trigger.test(
                 RawToReal(signalRecord(t), raw, channel(t).frequencyDivisor, channel(t).bases));
-        else
+        } else {
             plot = false;
+        }
     }
     m_pass = m_pass % kTrendChannels + 1;
     const int p = m_pass;
@@ -184,8 +190,10 @@ void TrendAcquisition::runPass()
         } else if (m_owner.pollerOwns()) {
             const ParameterRecord& record = signalRecord(p);
             quint16 raw = 0;
+            m_askedThisCycle = true;
             // A failed read keeps the channel's last value, without a message.
             if (m_link.ReadRegisterQuiet(nodeOf(p), record.Register, raw)) {
+                m_answeredThisCycle = true;
                 c.current = RawToReal(record, raw, c.frequencyDivisor, c.bases);
                 if (m_chart)
                     m_chart->plotValue(p, c.current, percentReference(record, c.bases),
@@ -213,6 +221,13 @@ void TrendAcquisition::runPass()
         }
     }
     if (p == kTrendChannels) {
+        if (m_answeredThisCycle) {
+            m_lastAnswered = QDateTime::currentDateTime();
+            m_unansweredCycles = 0;
+        } else if (m_askedThisCycle) {
+            ++m_unansweredCycles;
+        }
+        m_askedThisCycle = m_answeredThisCycle = false;
         if (m_chart)
             m_chart->endCycle();
         ++m_completedCycles;

@@ -5,6 +5,7 @@
 #include "trend/TrendFileWriter.h"
 #include "trend/TriggerGate.h"
 
+#include <QDateTime>
 #include <QObject>
 
 #include <array>
@@ -80,6 +81,12 @@ public:
     // The keypad command while sampling: the loop opens it at its next pass.
     void requestKeypad();
 
+    // When the last cycle ended in which the drive answered a read (invalid before one did), and
+    // how many cycles in a row have asked and got no answer at all since: the window goes on
+    // silently as the recorder always has, the command line ends a recording of a drive gone away.
+    QDateTime lastAnsweredCycle() const { return m_lastAnswered; }
+    int unansweredCycles() const { return m_unansweredCycles; }
+
     int passChannel() const { return m_pass; }
     int cycleCounter() const { return m_cycles; }
     quint64 completedCycles() const { return m_completedCycles; }
@@ -115,6 +122,10 @@ private:
     int m_pass = 0;       // 1..6, 0 before the first pass
     int m_cycles = 0;     // complete plotted cycles since the last recorded line
     quint64 m_completedCycles = 0;
+    QDateTime m_lastAnswered;
+    int m_unansweredCycles = 0;
+    bool m_askedThisCycle = false;
+    bool m_answeredThisCycle = false;
     bool m_playbackOnly = false;
     bool m_recorderOn = false;
     bool m_running = false;

@@ -15,6 +15,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -27,6 +30,7 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kx;
 
@@ -84,6 +88,8 @@ private Q_SLOTS:
     void secondStartHandsOver();
     void handOverWaitsUntilReady();
     void handOverReceiverMayRunModalLoops();
+    void socketLivesInAPrivateFolder();
+    void nothingHandedToAnotherUsersListener();
 };
 
 void TestShell::preferencesRoundTrip()
@@ -664,6 +670,112 @@ void TestShell::handOverReceiverMayRunModalLoops()
         QTRY_VERIFY(lines.contains(QLatin1String(file)));
     }
     QCOMPARE(lines, (QStringList{"a.KX3", "b.KX3"}));
+}
+
+namespace {
+// Sets an environment variable for one scope.
+struct ScopedEnv
+{
+    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+} // namespace
+
+void TestShell::socketLivesInAPrivateFolder()
+{
+    QTemporaryDir runtime;
+    QTemporaryDir temp;
+    const ScopedEnv tmp("TMPDIR", QFile::encodeName(temp.path()));
+    const ScopedEnv noUser("USER", QByteArray());
+    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    {
+        const ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QCOMPARE(SingleInstance::defaultName(), runtime.filePath(QStringLiteral("kxlink.socket")));
+    }
+    // A runtime folder others may enter is not used; nor is a relative one.
+    const QString ownFolder = temp.filePath(QStringLiteral("kxlink-%1").arg(::geteuid()));
+    const QString own = ownFolder + QStringLiteral("/kxlink.socket");
+    QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0777) == 0);
+    for (const QByteArray& value : {QFile::encodeName(runtime.path()), QByteArray("run/user"), QByteArray()}) {
+        const ScopedEnv xdg("XDG_RUNTIME_DIR", value);
+        QCOMPARE(SingleInstance::defaultName(), own);
+        QCOMPARE(modeOf(ownFolder), 0700);
+    }
+    // Two instances meet there.
+    const ScopedEnv xdg("XDG_RUNTIME_DIR", QByteArray());
+    {
+        SingleInstance first(SingleInstance::defaultName());
+        QVERIFY(first.listen());
+        QSignalSpy received(&first, &SingleInstance::commandLineReceived);
+        SingleInstance second(SingleInstance::defaultName());
+        QVERIFY(second.handOver(QStringLiteral("/srv/pump.KX3")));
+        QTRY_COMPARE(received.count(), 1);
+    }
+    // A folder of that name that others can enter, or a link, was prepared by someone else:
+    // no guard at all then, and no file name leaves this start.
+    QVERIFY(QDir(ownFolder).removeRecursively());
+    QVERIFY(QDir().mkdir(ownFolder));
+    QVERIFY(::chmod(QFile::encodeName(ownFolder).constData(), 0777) == 0);
+    QCOMPARE(SingleInstance::defaultName(), QString());
+    SingleInstance guardless(SingleInstance::defaultName());
+    QVERIFY(!guardless.handOver(QStringLiteral("/srv/pump.KX3")));
+    QVERIFY(!guardless.listen());
+    QVERIFY(QDir(ownFolder).removeRecursively());
+    QVERIFY(QFile::link(runtime.path(), ownFolder));
+    QCOMPARE(SingleInstance::defaultName(), QString());
+}
+
+void TestShell::nothingHandedToAnotherUsersListener()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to listen as another user");
+    constexpr int kNobody = 65534;
+    QTemporaryDir dir;
+
+    // The socket file belongs to someone else.
+    const QString byFile = dir.filePath(QStringLiteral("owned.socket"));
+    QLocalServer server;
+    QVERIFY(server.listen(byFile));
+    QVERIFY(::chown(QFile::encodeName(byFile).constData(), kNobody, kNobody) == 0);
+    SingleInstance start(byFile);
+    QVERIFY(!start.handOver(QStringLiteral("/srv/secret pump.KX3")));
+
+    // The socket file is ours, but the program listening on it runs as someone else.
+    const QString byPeer = dir.filePath(QStringLiteral("peer.socket"));
+    QProcess other;
+    other.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import os,socket,sys\n"
+                                "s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); os.setuid(%1); s.listen(1)\n"
+                                "print('ready', flush=True); s.settimeout(5); c,_=s.accept(); c.settimeout(2)\n"
+                                "try:\n data=c.recv(4096)\nexcept Exception:\n data=b''\n"
+                                "print('got:'+data.decode(), flush=True)\n")
+                     .arg(kNobody),
+                 byPeer});
+    QVERIFY(other.waitForReadyRead(10000));
+    QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+    SingleInstance peerStart(byPeer);
+    QVERIFY(!peerStart.handOver(QStringLiteral("/srv/secret pump.KX3")));
+    QVERIFY(other.waitForFinished(10000));
+    QCOMPARE(other.readAll().trimmed(), QByteArray("got:"));
 }
 
 QTEST_MAIN(TestShell)

@@ -4,7 +4,9 @@
 #include "app/HelpRouter.h"
 #include "app/ui/InfoCenter.h"
 #include "app/ui/WidgetPrompt.h"
+#include "files/DefinitionFiles.h"
 #include "model/DriveCatalogue.h"
+#include "model/ProgramMemory.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -130,6 +133,7 @@ private Q_SLOTS:
     void warningAndProjectInformation();
     void widgetPromptAnswers_data();
     void widgetPromptAnswers();
+    void fileTextShownAsPlainText();
     void screenshots();
 };
 
@@ -888,6 +892,35 @@ void TestWindows::widgetPromptAnswers()
         prompt.message(PromptKind::Confirmation, QStringLiteral("End KX300 Link Software?"), PromptButtons(buttons));
     QCOMPARE(int(got), answer);
     QCOMPARE(shownText, QStringLiteral("End KX300 Link Software?"));
+}
+
+void TestWindows::fileTextShownAsPlainText()
+{
+    // A definition file whose name is markup, in a folder the start-up scan examines.
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("<h1 style=\"color:red\">HUGE <img src=\"x\"> NAME.KXF");
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[FLASH NAME]\r\nPUMP\r\n");
+    file.close();
+    ProgramMemory memory;
+    WidgetPrompt prompt;
+    QStringList shown;
+    QList<Qt::TextFormat> formats;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        shown << box->text();
+        formats << box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, answer);
+    QCOMPARE(ScanDefinitionFiles(memory, prompt, {dir.path()}), 0);
+    QCOMPARE(shown, QStringList{name + QStringLiteral(" Firmware Version MISSING! flash file not loaded!")});
+    QCOMPARE(formats, QList<Qt::TextFormat>{Qt::PlainText});
 }
 
 void TestWindows::screenshots()

@@ -1,7 +1,10 @@
 #include "cli/DefinitionCommand.h"
 #include "cli/ParamsCommand.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kx;
 
@@ -14,6 +17,7 @@ private Q_SLOTS:
     void checkRefusedFile();
     void checkAnswers();
     void paramsWithDefinition();
+    void refusesWhatIsNoDefinition();
 };
 
 using Runner = int (*)(const QStringList&, QTextStream&, QTextStream&);
@@ -92,4 +96,21 @@ void TestDefinitionCommand::paramsWithDefinition()
 }
 
 QTEST_GUILESS_MAIN(TestDefinitionCommand)
+void TestDefinitionCommand::refusesWhatIsNoDefinition()
+{
+    // Read whole, /dev/zero grew memory until killed and a pipe blocked for ever.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("x.KXF"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    int status = -1;
+    QCOMPARE(run(runDefinitionCommand, {"check", "/dev/zero"}, &status), QStringList{"ERROR: zero FILE ERROR!"});
+    QCOMPARE(status, 1);
+    QCOMPARE(run(runDefinitionCommand, {"check", fifo}, &status), QStringList{"ERROR: x.KXF FILE ERROR!"});
+    QCOMPARE(status, 1);
+    QString error;
+    QVERIFY(run(runParamsCommand, {"--definition", fifo, "--type", "21"}, &status, &error).isEmpty());
+    QCOMPARE(error, QStringLiteral("ERROR: x.KXF FILE ERROR!\n"));
+    QCOMPARE(status, 1);
+}
+
 #include "tst_definition.moc"

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void check_data();
     void check();
     void csvReadsBackWithAnIndependentReader();
+    void csvGivesTheVerdictOfCheck_data();
+    void csvGivesTheVerdictOfCheck();
 
 private:
     QString write(const QString& name, const QByteArray& minima, const QByteArray& active, int lines,
@@ -79,6 +81,13 @@ void TestTrendFileCommands::initTestCase()
     write("empty.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 0);
     write("special-empty.KXO", zeroMinima, "C1=0;C2=1;C3=0;C4=0;C5=0;C6=0;", 0);
     write("unknown.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2, "2076");
+    // Values that are no number a drive gives: the line is malformed.
+    const QString notFinite = write("nan.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2);
+    QFile f(notFinite);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray text = f.readAll();
+    text.replace("S1=   59.00;S2=    0.00;S3=    3.50;S4=    0.00;", "S1=     nan;S2=    0.00;S3=    3.50;S4=    -inf;");
+    QVERIFY(f.seek(0) && f.write(text) == text.size());
 }
 
 void TestTrendFileCommands::check_data()
@@ -112,6 +121,8 @@ void TestTrendFileCommands::check_data()
                "INFORMATION: File contains no data!"};
     QTest::newRow("unknown drive") << "unknown.KXO" << 1
                                    << QStringList{"ERROR: DRIVE TYPE line Error, file transfer aborted!"};
+    QTest::newRow("nan and -inf") << "nan.KXO" << 1
+                                  << QStringList{"CONFIRMATION: Error Trend Recorder data , line : 36!"};
 }
 
 void TestTrendFileCommands::check()
@@ -140,6 +151,27 @@ void TestTrendFileCommands::csvReadsBackWithAnIndependentReader()
     QCOMPARE(got.value(0), QStringLiteral("6"));
     QCOMPARE(got.value(1), QStringLiteral("Time|Output Frequency [Hz]|Output Current [A]"));
     QVERIFY2(got.value(2).endsWith(QLatin1String("T12:00:01.010|59.00|3.50")), qPrintable(got.value(2)));
+}
+
+void TestTrendFileCommands::csvGivesTheVerdictOfCheck_data()
+{
+    check_data();
+}
+
+void TestTrendFileCommands::csvGivesTheVerdictOfCheck()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    const QString csv = m_dir.filePath(file + QStringLiteral(".csv"));
+    const CliRun r = runTrend({QStringLiteral("csv"), m_dir.filePath(file), QStringLiteral("--out"), csv});
+    QCOMPARE(r.status, status);
+    QCOMPARE(QFile::exists(csv), status == 0);
+    if (status != 0)
+        return;
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll().toLower();
+    QVERIFY(!text.contains("nan") && !text.contains("inf"));
 }
 
 QTEST_GUILESS_MAIN(TestTrendFileCommands)

@@ -7,9 +7,12 @@
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kx;
 
@@ -107,6 +110,8 @@ private Q_SLOTS:
     void validFileSays();
     void shippedExampleChecksOut();
     void startupScan();
+    void refusesWhatIsNoDefinition();
+    void startupScanSkipsWhatIsNoDefinition();
     void scanLeavesActiveFirmwareAlone();
     void activationAndDeactivation();
     void refusedActivationLeavesMemory();
@@ -250,6 +255,51 @@ void TestDefinitions::startupScan()
     QCOMPARE(
         shownLines(prompt),
         QStringList(2, QStringLiteral("ERROR: 0400.KXF Firmware Version MISSING! flash file not loaded!")));
+}
+
+namespace {
+// A pipe, a device, a folder and a sparse file one byte larger than any definition: none of them
+// may be read (a pipe would block, the device and the large file would exhaust memory).
+QStringList notDefinitions(const QTemporaryDir& dir)
+{
+    const QString fifo = dir.filePath(QStringLiteral("0500.KXF"));
+    const QString large = dir.filePath(QStringLiteral("0600.KXF"));
+    const QString device = dir.filePath(QStringLiteral("0700.KXF"));
+    const QString folder = dir.filePath(QStringLiteral("0800.KXF"));
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0 ||
+        !QFile::link(QStringLiteral("/dev/zero"), device) || !QDir().mkdir(folder))
+        qFatal("cannot make the fixtures");
+    QFile file(large);
+    if (!file.open(QIODevice::WriteOnly) || !file.write("[FLASH NO.]\r\n600\r\n") ||
+        !file.resize(DefinitionFileReader::kMaxFileSize + 1))
+        qFatal("cannot make %s", qPrintable(large));
+    return {fifo, large, device, folder};
+}
+} // namespace
+
+void TestDefinitions::refusesWhatIsNoDefinition()
+{
+    QTemporaryDir dir;
+    for (const QString& path : notDefinitions(dir)) {
+        ProgramMemory memory;
+        ScriptedPrompt prompt;
+        DefinitionFileReader reader(memory, prompt);
+        QVERIFY2(!reader.read(path), qPrintable(path));
+        QCOMPARE(shownLines(prompt), QStringList{QStringLiteral("ERROR: ") + QFileInfo(path).fileName() +
+                                                 QStringLiteral(" FILE ERROR!")});
+    }
+}
+
+void TestDefinitions::startupScanSkipsWhatIsNoDefinition()
+{
+    QTemporaryDir dir;
+    notDefinitions(dir);
+    QVERIFY(QFile::copy(fixture(QStringLiteral("scan/0300.KXF")), dir.filePath(QStringLiteral("0300.KXF"))));
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    QCOMPARE(ScanDefinitionFiles(memory, prompt, {dir.path()}), 1);
+    QCOMPARE(memory.firmwareList.text(memory.firmwareList.count() - 1), QStringLiteral("3.00 Three Hundred"));
+    QVERIFY(prompt.shown().isEmpty());
 }
 
 void TestDefinitions::scanLeavesActiveFirmwareAlone()

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void scan();
     void scanAppliesHeader();
     void refusesWhatIsNoRecording();
+    void fullRecordingIsTheLimit();
     void loadGivesRowsWithTimes();
     void loadWithoutMillisecondsSpreadsLines();
     void loadAbortsOnRequest();
@@ -184,6 +185,35 @@ void TestTrendFile::scan_data()
     QTest::newRow("no signal line") << QByteArray("[DRIVE TYPE]\r\n4001\r\n[FLASH NO.]\r\n3\r\n") << false
                                     << QStringList{"ERROR: Signal information missing!"} << 0;
     QTest::newRow("LF line ends") << good.text().replace("\r\n", "\n") << true << QStringList() << 3;
+
+    // Values no drive reading can be, and indexes the signal list does not have.
+    const int firstDataLine = int(good.text().left(good.text().indexOf(good.data[0])).count('\n')) + 1;
+    const QString dataError = QStringLiteral("CONFIRMATION: Error Trend Recorder data , line : %1!");
+    const QByteArray tail = good.data[0].mid(12);
+    for (const QByteArray& value : {QByteArray("     nan"), QByteArray("    -inf"), QByteArray("     inf")}) {
+        Recording notFinite = good;
+        notFinite.data[0] = "S1=" + value + ";" + tail;
+        QTest::newRow(("value " + value.trimmed()).constData())
+            << notFinite.text() << false << QStringList{dataError.arg(firstDataLine)} << 0;
+    }
+    const int signalLine = int(good.text().left(good.text().indexOf("S1= 2")).count('\n')) + 1;
+    const QString signalError = QStringLiteral("CONFIRMATION: Error Trend Recorder signal data , line : %1!");
+    for (const QByteArray& index : {QByteArray("22"), QByteArray("61"), QByteArray("-1")}) {
+        Recording outside = good;
+        outside.signalLine = "S1= 2;S2= 0;S3= 3;S4= 0;S5= 0;S6=" + index + ";";
+        QTest::newRow(("signal index " + index).constData())
+            << outside.text() << false << QStringList{signalError.arg(signalLine)} << 0;
+    }
+    Recording lastIndex = good;
+    lastIndex.signalLine = "S1=21;S2= 0;S3= 3;S4= 0;S5= 0;S6= 0;";
+    QTest::newRow("signal index 21") << lastIndex.text() << true << QStringList() << 3;
+    Recording nanMinimum = good;
+    nanMinimum.minima = "M1=nan;M2=0.00;M3=-5.00;M4=0.00;M5=0.00;M6=0.00;";
+    QTest::newRow("minimum nan")
+        << nanMinimum.text() << false
+        << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder Minimum Scaling Value line : %1!")
+                           .arg(int(nanMinimum.text().left(nanMinimum.text().indexOf("M1=")).count('\n')) + 1)}
+        << 0;
 }
 
 void TestTrendFile::scan()
@@ -240,6 +270,28 @@ void TestTrendFile::refusesWhatIsNoRecording()
         QVERIFY2(!reader.ScanTrendFile(path, header), qPrintable(path));
         QCOMPARE(shown(prompt), QStringList{"WARNING: TREND RECORDER DATA FILE ERROR!"});
     }
+}
+
+void TestTrendFile::fullRecordingIsTheLimit()
+{
+    Recording full;
+    full.data.clear();
+    for (int i = 0; i < TrendFileReader::kMaxLines; ++i)
+        full.data << dataLine({double(i % 60), 0, 0, 0, 0, 0}, 10, (i / 60) % 60, i % 60, i % 1000);
+    ScriptedPrompt prompt;
+    TrendFileReader reader(prompt);
+    ScannedTrendFile header;
+    QVERIFY(reader.ScanTrendFile(writeFile(full.text()), header));
+    QCOMPARE(header.lines, 50000);
+
+    // One line more than the recorder ever writes: the 50,001st is a data error.
+    Recording over = full;
+    over.data << full.data.last();
+    const QByteArray text = over.text();
+    const int lastLine = int(text.count('\n')); // the file ends with the 50,001st data line
+    QVERIFY(!reader.ScanTrendFile(writeFile(text), header));
+    QCOMPARE(shown(prompt), QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder data , line : %1!")
+                                            .arg(lastLine)});
 }
 
 void TestTrendFile::loadGivesRowsWithTimes()

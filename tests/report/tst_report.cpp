@@ -1,3 +1,4 @@
+#include "DiskFaults.h"
 #include "ReportSample.h"
 
 #include "report/FourBoxReport.h"
@@ -68,6 +69,8 @@ private slots:
     void textIsAnsiWithAlignedColumns();
     void xhtmlIsValidStrict();
     void failedExportKeepsThePreviousFile();
+    void fullDiskIsNamedAsTheCause_data();
+    void fullDiskIsNamedAsTheCause();
     void anyPagedPrintoutGetsThePagedFormats();
     void longCommentsLeaveRoomOnTheFirstPage();
     void metafileTextStaysInsideThePicture_data();
@@ -279,6 +282,39 @@ void ReportTest::failedExportKeepsThePreviousFile()
     QCOMPARE(readFile(path), QByteArray("previous report"));
     QVERIFY(!exportReport(test::sampleReport(3), ReportFormat::Pdf,
                           m_dir.filePath(QStringLiteral("no/such/dir/r.pdf")), &error));
+}
+
+void ReportTest::fullDiskIsNamedAsTheCause_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("parameters");
+    // Smaller than Qt's write buffer (the flush fails), and larger (a short write).
+    QTest::newRow("text, a few pages") << int(ReportFormat::Text) << 100;
+    QTest::newRow("html, many rows") << int(ReportFormat::Html) << 400;
+    QTest::newRow("pdf") << int(ReportFormat::Pdf) << 400;
+    QTest::newRow("xls") << int(ReportFormat::Xls) << 400;
+}
+
+void ReportTest::fullDiskIsNamedAsTheCause()
+{
+    QFETCH(int, format);
+    QFETCH(int, parameters);
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(disk.reason());
+    const QString path = disk.path(QStringLiteral("report.out"));
+    {
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous report");
+    }
+    disk.leaveFree(4096);
+    QString error;
+    QVERIFY(!exportReport(test::sampleReport(parameters), ReportFormat(format), path, &error));
+    QCOMPARE(error, QStringLiteral("No space left on device"));
+    QCOMPARE(readFile(path), QByteArray("previous report"));
+    QCOMPARE(test::strayFiles(disk.folder(), {QStringLiteral("report.out"), QStringLiteral("filler")}),
+             QStringList());
 }
 
 namespace {

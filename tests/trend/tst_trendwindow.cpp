@@ -104,6 +104,7 @@ private Q_SLOTS:
     void openRefusalsLeaveTheChart_data();
     void openRefusalsLeaveTheChart();
     void abortDuringLoadLeavesAnEmptyChart();
+    void recordingBeyondFiftyThousandLinesIsRefused();
     void realValuesAboveTheAxisSwitchOnAutomaticScaling();
     void printPreviewWithSignalList();
     void printRefusals();
@@ -914,6 +915,36 @@ void TestTrendWindow::abortDuringLoadLeavesAnEmptyChart()
     QVERIFY(!rig.window.loadingFile());
     QVERIFY(rig.action(QStringLiteral("Playback"))->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestTrendWindow::recordingBeyondFiftyThousandLinesIsRefused()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    rig.window.runModal = [](QDialog&) { return 2; };
+    const TrendFileHeader h = headerFor(rig.memory, {2, 0, 0, 0, 0, 0});
+    // As many lines as the recorder writes at most: all of them play back.
+    const QString full = writeRecording(rig.dir.filePath(QStringLiteral("full.KXO")), h, 50000, true);
+    rig.prompt.queueFileName(full);
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QVERIFY(rig.prompt.texts().isEmpty());
+    QCOMPARE(rig.window.chart().rowCount(), 50000);
+    QCOMPARE(rig.find<QScrollBar>(QStringLiteral("PLAYBACKBAR"))->maximum(), 50000);
+
+    // One more is a file the recorder never wrote: refused at its 50,001st data line, the chart kept.
+    const QString over = writeRecording(rig.dir.filePath(QStringLiteral("over.KXO")), h, 50001, true);
+    QFile f(over);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const int lastLine = int(f.readAll().count('\n'));
+    rig.prompt.queueFileName(over);
+    rig.prompt.queueAnswer(PromptAnswer::Ok);
+    rig.action(QStringLiteral("Playback"))->trigger();
+    QCOMPARE(rig.prompt.texts(),
+             (QStringList{QStringLiteral("Error Trend Recorder data , line : %1!").arg(lastLine),
+                          QStringLiteral("File contains no data!")}));
+    QCOMPARE(rig.window.chart().rowCount(), 50000);
+    QVERIFY(rig.window.recordingLoaded());
 }
 
 void TestTrendWindow::realValuesAboveTheAxisSwitchOnAutomaticScaling()

@@ -86,6 +86,8 @@ PromptAnswer WidgetPrompt::message(PromptKind kind, const QString& text, PromptB
         break;
     }
     QMessageBox box(icon, title, text, standardButtons(buttons), parentWindow());
+    // Texts carry file names and what files and drives say: never markup, whatever they look like.
+    box.setTextFormat(Qt::PlainText);
     const int result = box.exec();
     // Closing the box with Escape or its close button counts as the cautious answer.
     if (result == QMessageBox::Cancel || result == QMessageBox::NoButton || result == QMessageBox::Escape)

@@ -3,12 +3,12 @@
 #include "comm/DriveLink.h"
 #include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
+#include "files/FileSaveCause.h"
 #include "files/TrendFileReader.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
-#include "services/SafeSave.h"
 #include "trend/KeypadHost.h"
 #include "trend/PollOwner.h"
 #include "trend/TimeSpan.h"
@@ -1597,7 +1597,7 @@ void TrendRecorderWindow::exportPicture(int kind)
     }
     buffer.close();
     QString error;
-    if (bytes.isEmpty() || !SafeSave::write(path, bytes, &error))
+    if (bytes.isEmpty() || !saveWithCause(path, bytes, &error))
         m_prompt.warning(QStringLiteral("The trend picture could not be saved to ") + path +
                          (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
 }
@@ -1633,8 +1633,8 @@ void TrendRecorderWindow::exportCsv()
         columns.push_back({k, c.signal->currentText(), scaling.active ? scaling.unit : record.Unit});
     }
     QString error;
-    if (!SafeSave::write(path, trendCsv(columns, m_chart->rowsBetween(m_chart->xMin(), m_chart->xMax())),
-                         &error))
+    if (!saveWithCause(path, trendCsv(columns, m_chart->rowsBetween(m_chart->xMin(), m_chart->xMax())),
+                       &error))
         m_prompt.warning(QStringLiteral("The trend data could not be saved to ") + path +
                          QStringLiteral(": ") + error);
 }
