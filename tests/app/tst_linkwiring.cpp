@@ -831,6 +831,7 @@ void TestLinkWiring::compareWithFileOffersToSave()
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     rig.main->run(MainCommand::CompareFile);
 
+    QVERIFY(!rig.prompt.shown().isEmpty());
     QCOMPARE(rig.prompt.shown().first().text, QStringLiteral("Save KX300 active parameter settings?"));
     QCOMPARE(rig.prompt.shown().first().buttons, PromptButtons::YesNoAbort);
     QCOMPARE(fileHolds(project, QStringLiteral("Bn-01=30.0;")), projectHoldsEdit);
