@@ -17,6 +17,7 @@
 #include "transfer/TransferEngine.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace kx {
 
@@ -69,7 +70,14 @@ void TransferWiring::wire()
         if (ParameterOverviewWindow* view = overview ? overview() : nullptr)
             view->openDriveMemory();
     };
-    hooks.fileLoaded = [this](const QString& path) {
+    hooks.mayReplaceMemory = [this] { return m_main.offerToSaveMemory(); };
+    // Program memory now holds the file, as after Open: the status line and the next Save say so.
+    hooks.fileLoaded = [this](const QString& path, const ProjectInformation& information) {
+        ShellState& state = m_ctx.state;
+        state.CurrentProjectFile = QFileInfo(path).absoluteFilePath();
+        state.MemoryModified = false;
+        state.Information = information;
+        m_main.setWindowTitle(m_ctx.memory.caption);
         m_main.addToHistory(path);
         m_main.refreshStatus();
     };

@@ -1,9 +1,12 @@
 #include "cli/DriveSession.h"
 #include "cli/FleetCommands.h"
 #include "cli/LinkReport.h"
+#include "cli/ProjectOpening.h"
 #include "cli/TransferCommands.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 
 namespace kx {
 
@@ -11,8 +14,9 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reads the drive and saves its settings as a backup file "
-                                                    "(\".KXB\" is appended unless the name ends in it)."));
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Backup file to write."), QStringLiteral("FILE")});
+                                                    "under the name given."));
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Backup file to write (written as named)."),
+                      QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Overwrite an existing file.")});
     parser.addOption({QStringLiteral("network"),
                       QStringLiteral("Back up every drive found among these stations (1-31, 1,3,5-7) into --out-dir; "
@@ -25,15 +29,23 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return exitCode;
     if (parser.isSet(QStringLiteral("network")))
         return runFleetBackup(parser, out, err);
-    if (parser.value(QStringLiteral("out")).isEmpty()) {
+    const QString path = parser.value(QStringLiteral("out"));
+    if (path.isEmpty()) {
         err << "ERROR: backup needs --out FILE.KXB\n";
-        return 2;
+        return kExitBadOptions;
     }
-    DriveSession session(out, parser.isSet(QStringLiteral("yes")));
+    const bool yes = parser.isSet(QStringLiteral("yes"));
+    // Before the drive is read: refusals that would otherwise come after the whole read.
+    if (!checkWritable(path, err))
+        return kExitFailed;
+    if (QFileInfo::exists(path) && !yes) {
+        err << "ERROR: " << QDir::toNativeSeparators(path) << ": the file exists; --yes replaces it\n";
+        return kExitFailed;
+    }
+    DriveSession session(err, yes);
     if (const int status = session.open(parser, err))
         return status;
     LinkReport report(parser, session.link, err);
-    const QString path = DriveCommands::backupFileName(parser.value(QStringLiteral("out")));
     // A fresh program has no selection of its own: it takes the drive's, as going online does.
     if (!session.recognition.ScanDrive(ScanMode::Silent)) {
         printLinkFailure(err, QStringLiteral("no drive answered"), session.link, session.settings.stationAddress);
@@ -41,11 +53,14 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
     }
     session.recognition.TakeScannedDrive();
     if (!session.commands.BackupDrive(path)) {
-        printLinkFailure(err, QStringLiteral("no backup was written"), session.link, session.settings.stationAddress);
+        // A save that failed has said so with the file and the cause.
+        if (!session.commands.backupReport().read)
+            printLinkFailure(err, QStringLiteral("no backup was written"), session.link,
+                             session.settings.stationAddress);
         return kExitFailed;
     }
     out << "wrote\t" << path << '\n';
-    return session.finish(out);
+    return session.finish(err);
 }
 
 } // namespace kx

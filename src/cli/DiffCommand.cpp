@@ -1,8 +1,10 @@
 #include "cli/ProjectCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/LinkReport.h"
 #include "cli/PrintingPrompt.h"
-#include "files/FileCommands.h"
+#include "cli/ProjectOpening.h"
+#include "files/FilePreferences.h"
 #include "model/ProgramMemory.h"
 #include "model/ProgramMemoryDiff.h"
 
@@ -18,7 +20,7 @@ const QString kDiffUsage = QStringLiteral(
     "Lists the parameters whose settings differ between two project or backup files, one per line:\n"
     "code, title, setting in A, setting in B (tab-separated; \"(absent)\" where a parameter exists in one\n"
     "file's drive only), then \"differences<TAB>N\". Messages from opening the files go to stderr.\n"
-    "Exit status: 0 the files agree, 1 they differ, 2 bad options or a file that did not open.\n");
+    "Exit status: 0 the files agree, 4 they differ, 1 a file that did not open, 2 bad options.\n");
 
 } // namespace
 
@@ -41,11 +43,12 @@ int runDiffCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     ProgramMemory second;
     for (int i = 0; i < 2; ++i) {
         const QString path = parser.positionalArguments().at(i);
+        ProgramMemory& memory = i == 0 ? first : second;
         PrintingPrompt prompt(err, okCancel);
-        if (!FileCommands::OpenDetached(i == 0 ? first : second, prompt, path)) {
-            err << "ERROR: " << path << " did not open\n";
-            return 2;
-        }
+        FilePreferences preferences;
+        loadDefinitionFiles(memory, prompt);
+        if (!openProjectFile(memory, prompt, path, preferences))
+            return kExitFailed; // its message named the file
     }
     const QList<ParameterDiff> rows = diffProgramMemories(first, second);
     const QString absent = QStringLiteral("(absent)");
@@ -53,7 +56,7 @@ int runDiffCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         out << d.code << '\t' << d.title << '\t' << (d.presence == ParameterDiff::Presence::OnlySecond ? absent : d.first)
             << '\t' << (d.presence == ParameterDiff::Presence::OnlyFirst ? absent : d.second) << '\n';
     out << "differences\t" << rows.size() << '\n';
-    return rows.isEmpty() ? 0 : 1;
+    return rows.isEmpty() ? kExitOk : kExitDifferences;
 }
 
 } // namespace kx

@@ -4,9 +4,12 @@
 
 #include "cli/LinkOptions.h"
 #include "cli/LinkReport.h"
-#include "files/ProjectFileReader.h"
+#include "cli/ProjectOpening.h"
+#include "files/FilePreferences.h"
+#include "model/ValueConventions.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace kx {
@@ -28,8 +31,8 @@ PromptAnswer AnsweringPrompt::message(PromptKind kind, const QString& text, Prom
     }
 }
 
-DriveSession::DriveSession(QTextStream& out, bool yes)
-    : prompt(out, yes), link(settings, prompt, log), recognition(link, memory, prompt, preferences),
+DriveSession::DriveSession(QTextStream& messages, bool yes)
+    : prompt(messages, yes), link(settings, prompt, log), recognition(link, memory, prompt, preferences),
       network(link, recognition, nodes, prompt, log, preferences),
       engine(link, memory, prompt, log, preferences, recognition),
       commands(link, memory, prompt, log, preferences, recognition, network, engine)
@@ -38,10 +41,11 @@ DriveSession::DriveSession(QTextStream& out, bool yes)
     engine.setProgress(&progress);
     link.setParameterTable(&memory.table);
     preferences.ShowScanInformation = false;
-    QObject::connect(&log, &EventLog::entryAdded, [&out](const QString& line) {
-        out << "LOG: " << line << '\n';
-        out.flush();
+    QObject::connect(&log, &EventLog::entryAdded, [&messages](const QString& line) {
+        messages << "LOG: " << line << '\n';
+        messages.flush();
     });
+    loadDefinitionFiles(memory, prompt);
 }
 
 int DriveSession::open(const QCommandLineParser& parser, QTextStream& err)
@@ -63,29 +67,73 @@ int DriveSession::open(const QCommandLineParser& parser, QTextStream& err)
 
 bool DriveSession::loadProject(const QString& path)
 {
-    // Read once: the header pass and the apply pass see the same text.
-    QStringList lines;
-    if (!ProjectFileReader::loadFile(path, lines)) {
-        prompt.warning(QStringLiteral("FILE ERROR!"));
+    FilePreferences files;
+    files.StandardSoftware = preferences.StandardSoftware;
+    files.TransparentSoftware = preferences.TransparentSoftware;
+    files.AdvancedAccess = preferences.AdvancedAccess;
+    files.OverviewAfterDriveRead = false;
+    files.OverviewAfterFileLoad = false;
+    if (!openProjectFile(memory, prompt, path, files))
         return false;
-    }
-    ProjectFileReader headerReader(memory, prompt);
-    if (!headerReader.readLines(lines, false))
-        return false;
-    if (!recognition.takeOverDrive(headerReader.header().FlashNumber, headerReader.header().DriveTypeCode))
-        return false;
-    ProjectFileReader reader(memory, prompt);
-    if (!reader.readLines(lines, true))
-        return false;
-    memory.CommitStaging();
+    preferences.StandardSoftware = files.StandardSoftware;
+    preferences.TransparentSoftware = files.TransparentSoftware;
     return true;
 }
 
-int DriveSession::finish(QTextStream& out) const
+void DriveSession::settleSkippedWrites()
 {
-    for (const QString& line : engine.skippedByRules())
-        out << "NOTE: " << line << '\n';
-    return engine.skippedByRules().isEmpty() ? kExitOk : kExitWarnings;
+    m_settled.clear();
+    const int station = settings.stationAddress;
+    const int cm = memory.selection.ControlMethod;
+    for (const QString& note : engine.skippedByRules()) {
+        if (!note.contains(QLatin1String("not written")))
+            continue;
+        // The record of the note's code ("Cn-02 ...") that the write looked at: the active one.
+        const QString code = note.section(QLatin1Char(' '), 0, 0);
+        if (code.size() != 5)
+            continue;
+        const ParameterRecord* r = nullptr;
+        for (const ParameterRecord* candidate : memory.table.findByCode(code.at(0).toLatin1(), code.mid(3).toInt()))
+            if (candidate->isActive(cm, memory.selection.FirmwareIndex))
+                r = candidate;
+        if (!r)
+            continue;
+        quint16 held = 0;
+        if (link.ReadRegisterQuiet(station, r->Register, held) &&
+            held == valueToRegister(*r, r->Values[std::size_t(cm)]))
+            m_settled << note;
+    }
+}
+
+QStringList DriveSession::notes() const
+{
+    // The engine names the register a rule looked at; a user knows the parameter.
+    static const QRegularExpression kRegister(QStringLiteral("register (\\d+)"));
+    QStringList lines;
+    for (QString note : engine.skippedByRules()) {
+        if (m_settled.contains(note))
+            continue;
+        const QRegularExpressionMatch m = kRegister.match(note);
+        if (m.hasMatch()) {
+            for (int i = 0; i < memory.table.count(); ++i) {
+                const ParameterRecord& r = memory.table.at(i);
+                if (r.Register == m.captured(1).toInt()) {
+                    note.replace(m.capturedStart(), m.capturedLength(), TransferEngine::codeOf(r));
+                    break;
+                }
+            }
+        }
+        lines << note;
+    }
+    return lines;
+}
+
+int DriveSession::finish(QTextStream& messages) const
+{
+    const QStringList lines = notes();
+    for (const QString& line : lines)
+        messages << "NOTE: " << line << '\n';
+    return lines.isEmpty() ? kExitOk : kExitWarnings;
 }
 
 bool parseDriveCommand(QCommandLineParser& parser, const QString& name, int positionals, const QStringList& arguments,

@@ -31,19 +31,28 @@ private:
     bool m_yes;
 };
 
-// The link and the whole transfer layer for one drive command of kxlink-cli.
+// The link and the whole transfer layer for one drive command of kxlink-cli. Messages and log
+// lines go to `messages` (stderr: stdout carries only what a script parses); the drive definition
+// files join the firmware list as at the program's start.
 class DriveSession
 {
 public:
-    DriveSession(QTextStream& out, bool yes);
+    DriveSession(QTextStream& messages, bool yes);
     // Applies the line options and goes online: 0, or the exit status with the reason on err.
     int open(const QCommandLineParser& parser, QTextStream& err);
 
-    // Loads a project file as program memory (its drive selection first); false after a message.
+    // Opens a project or backup file as program memory, as the program's Open does (a file of
+    // flash number 0 switches "Standard software" on); false after its message.
     bool loadProject(const QString& path);
-    // After a command that did its work: each parameter its transfer left out as the rules
-    // allow as a NOTE line, and kExitWarnings when there was one, else kExitOk.
-    int finish(QTextStream& out) const;
+    // After a write: a parameter left out by the rules is no warning when the drive already holds
+    // the file's value (read back here).
+    void settleSkippedWrites();
+    // The parameters the last transfer left out as the rules allow, one line each, parameters
+    // named by their code.
+    QStringList notes() const;
+    // After a command that did its work: each note as a NOTE line, and kExitWarnings when there
+    // was one, else kExitOk.
+    int finish(QTextStream& messages) const;
 
     ProgramMemory memory;
     DrivePreferences preferences;
@@ -59,6 +68,9 @@ public:
     DriveCommands commands;
     // "parameter n of N, station S" on stderr while a transfer runs, when stderr is a terminal.
     TerminalProgress progress{1};
+
+private:
+    QStringList m_settled; // notes that settleSkippedWrites found to be no warning
 };
 
 // Adds the line options, --help and the command's own options; parses. False when the command

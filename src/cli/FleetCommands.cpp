@@ -3,6 +3,8 @@
 #include "cli/DriveSession.h"
 #include "cli/LinkOptions.h"
 #include "cli/LinkReport.h"
+#include "cli/ProjectOpening.h"
+#include "cli/TerminalProgress.h"
 #include "comm/PortDeviceMap.h"
 #include "comm/RegisterMap.h"
 #include "model/DriveCatalogue.h"
@@ -10,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <functional>
@@ -29,6 +32,8 @@ struct StationOutcome
     int parameters = 0;
     QString result;
     bool ok = false;
+    bool absent = false;   // listed, but no drive answered there: a warning, not a failure
+    QStringList notes;     // left out as the rules allow: warnings
 };
 
 // What one line did: its stations' outcomes and everything its session printed.
@@ -81,7 +86,7 @@ QString backupPath(const QString& dir, int station, const QString& model)
 // Runs `work` once per line, each on a thread of its own: the protocol allows one exchange at a time
 // on a line, not across lines.
 QList<LineOutcome> runLines(const QStringList& ports, const QString& dir,
-                            const std::function<void(LineOutcome&)>& work)
+                            const std::function<void(LineOutcome&, int line)>& work)
 {
     std::vector<LineOutcome> outcomes(std::size_t(ports.size()));
     for (int i = 0; i < ports.size(); ++i) {
@@ -91,13 +96,13 @@ QList<LineOutcome> runLines(const QStringList& ports, const QString& dir,
             ports.size() == 1 ? dir : QDir(dir).filePath(QStringLiteral("line-%1").arg(i + 1));
     }
     if (ports.size() == 1) {
-        work(outcomes.front());
+        work(outcomes.front(), 0);
         return QList<LineOutcome>(outcomes.begin(), outcomes.end());
     }
     std::vector<std::unique_ptr<QThread>> threads;
     for (int i = 0; i < ports.size(); ++i) {
         LineOutcome* outcome = &outcomes[std::size_t(i)];
-        threads.emplace_back(QThread::create([outcome, &work] { work(*outcome); }));
+        threads.emplace_back(QThread::create([outcome, &work, i] { work(*outcome, i); }));
         threads.back()->start();
     }
     for (auto& t : threads)
@@ -105,15 +110,18 @@ QList<LineOutcome> runLines(const QStringList& ports, const QString& dir,
     return QList<LineOutcome>(outcomes.begin(), outcomes.end());
 }
 
+// The table on stdout, the sessions' messages and the notes on stderr. Failed (1) when a line or a
+// station failed, else warnings (3) when a station was absent or left something out, else done.
 int report(const QList<LineOutcome>& lines, const char* what, QTextStream& out, QTextStream& err)
 {
-    bool allOk = true;
+    bool failed = false;
+    bool warned = false;
     int drives = 0;
     for (const LineOutcome& line : lines) {
-        out << line.log;
+        err << line.log;
         if (!line.error.isEmpty()) {
             err << "ERROR: " << line.port << ": " << line.error << '\n';
-            allOk = false;
+            failed = true;
         }
     }
     out << "station\tport\tmodel\tfirmware\tparameters\tresult\n";
@@ -121,8 +129,11 @@ int report(const QList<LineOutcome>& lines, const char* what, QTextStream& out, 
         for (const StationOutcome& s : line.stations) {
             out << QStringLiteral("%1").arg(s.station, 3, 10, QLatin1Char('0')) << '\t' << s.port << '\t' << s.model
                 << '\t' << s.firmware << '\t' << s.parameters << '\t' << s.result << '\n';
-            allOk = allOk && s.ok;
-            ++drives;
+            for (const QString& note : s.notes)
+                err << "NOTE: station " << s.station << " on " << s.port << ": " << note << '\n';
+            failed = failed || (!s.ok && !s.absent);
+            warned = warned || s.absent || !s.notes.isEmpty();
+            drives += s.absent ? 0 : 1;
         }
     }
     out << what << '\t' << drives << '\n';
@@ -130,7 +141,18 @@ int report(const QList<LineOutcome>& lines, const char* what, QTextStream& out, 
         err << "ERROR: no drive answered on any line\n";
         return kExitFailed;
     }
-    return allOk ? kExitOk : kExitFailed;
+    return failed ? kExitFailed : warned ? kExitWarnings : kExitOk;
+}
+
+// A listed station where no drive answers: a row of its own, so the table says what was not found.
+StationOutcome absentStation(int station, const QString& port)
+{
+    StationOutcome s;
+    s.station = station;
+    s.port = port;
+    s.absent = true;
+    s.result = QStringLiteral("absent");
+    return s;
 }
 
 } // namespace
@@ -161,21 +183,23 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
         return kExitBadOptions;
     }
     const QString dir = parser.value(QStringLiteral("out-dir"));
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
-        err << "ERROR: backup --network needs --out-dir DIR, a folder that exists or can be made\n";
+    if (dir.isEmpty()) {
+        err << "ERROR: backup --network needs --out-dir DIR\n";
         return kExitBadOptions;
     }
+    const QStringList ports = parser.values(QStringLiteral("port"));
+    // Every folder takes a file before any drive is read, not after the last one.
+    for (int i = 0; i < ports.size(); ++i)
+        if (!checkWritableFolder(ports.size() == 1 ? dir : QDir(dir).filePath(QStringLiteral("line-%1").arg(i + 1)), err))
+            return kExitFailed;
     const bool yes = parser.isSet(QStringLiteral("yes"));
-    const QList<LineOutcome> lines = runLines(parser.values(QStringLiteral("port")), dir, [&](LineOutcome& line) {
+    ProgressBoard board(int(ports.size()));
+    const QList<LineOutcome> lines = runLines(ports, dir, [&](LineOutcome& line, int index) {
         QTextStream log(&line.log);
         QString errorText;
         QTextStream lineErr(&errorText);
-        if (!QDir().mkpath(line.folder)) {
-            line.error = QStringLiteral("cannot make the folder ") + line.folder;
-            return;
-        }
         DriveSession session(log, yes);
-        session.progress.setForced(false); // lines side by side would draw over each other
+        session.progress.setBoard(&board, index);
         if (!openLine(session, parser, line.port, lineErr)) {
             lineErr.flush();
             line.error = errorText.trimmed();
@@ -183,10 +207,14 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
         }
         LinkReport lineReport(parser, session.link, log);
         for (int station : stations) {
+            session.progress.setStation(station);
+            session.progress.say(QStringLiteral("looking for station %1").arg(station));
             // Two quick tries tell an empty address from a drive, as the network scan does.
             quint16 type = 0;
-            if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type))
+            if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type)) {
+                line.stations << absentStation(station, line.port);
                 continue;
+            }
             StationOutcome s;
             s.station = station;
             s.port = line.port;
@@ -199,15 +227,27 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
             session.recognition.TakeScannedDrive();
             s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
             s.firmware = QString::number(session.memory.selection.FlashNumber);
-            if (session.commands.BackupDrive(backupPath(line.folder, station, s.model))) {
+            const QString path = backupPath(line.folder, station, s.model);
+            if (!yes && QFileInfo::exists(path)) {
+                s.result = QStringLiteral("failed: the file exists (--yes replaces it)");
+                line.stations << s;
+                continue;
+            }
+            const bool written = session.commands.BackupDrive(path);
+            const DriveCommands::BackupReport& backup = session.commands.backupReport();
+            s.parameters = backup.read ? activeParameters(session.memory) : 0;
+            if (written) {
                 s.ok = true;
-                s.parameters = activeParameters(session.memory);
                 s.result = QStringLiteral("ok");
+                s.notes = session.notes();
+            } else if (backup.read) {
+                s.result = QStringLiteral("failed: read, not written (") + backup.writeError + QLatin1Char(')');
             } else {
                 s.result = QStringLiteral("failed: not read");
             }
             line.stations << s;
         }
+        session.progress.HideTransferWindow();
         log.flush();
     });
     return report(lines, "drives", out, err);
@@ -230,12 +270,14 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
         return kExitBadOptions;
     }
     const bool verify = !parser.isSet(QStringLiteral("no-verify"));
-    const QList<LineOutcome> lines = runLines(parser.values(QStringLiteral("port")), dir, [&](LineOutcome& line) {
+    const QStringList ports = parser.values(QStringLiteral("port"));
+    ProgressBoard board(int(ports.size()));
+    const QList<LineOutcome> lines = runLines(ports, dir, [&](LineOutcome& line, int index) {
         QTextStream log(&line.log);
         QString errorText;
         QTextStream lineErr(&errorText);
         DriveSession session(log, true);
-        session.progress.setForced(false);
+        session.progress.setBoard(&board, index);
         if (!openLine(session, parser, line.port, lineErr)) {
             lineErr.flush();
             line.error = errorText.trimmed();
@@ -244,9 +286,13 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
         session.preferences.VerifyDownload = verify;
         LinkReport lineReport(parser, session.link, log);
         for (int station : stations) {
+            session.progress.setStation(station);
+            session.progress.say(QStringLiteral("looking for station %1").arg(station));
             quint16 type = 0;
-            if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type))
+            if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type)) {
+                line.stations << absentStation(station, line.port);
                 continue;
+            }
             StationOutcome s;
             s.station = station;
             s.port = line.port;
@@ -270,6 +316,8 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
                 s.ok = true;
                 s.parameters = session.engine.writeReport().written;
                 s.result = verify ? QStringLiteral("ok, verified") : QStringLiteral("ok");
+                session.settleSkippedWrites();
+                s.notes = session.notes();
             } else {
                 const TransferEngine::WriteReport& written = session.engine.writeReport();
                 s.parameters = written.written;
@@ -279,6 +327,7 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
             }
             line.stations << s;
         }
+        session.progress.HideTransferWindow();
         log.flush();
     });
     return report(lines, "drives", out, err);

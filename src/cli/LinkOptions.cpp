@@ -44,9 +44,15 @@ void addLinkOptions(QCommandLineParser& parser)
 
 QString exitStatusText()
 {
-    return QStringLiteral("\n\nExit status: 0 done; 1 failed; 2 bad options; 3 done with warnings (a value "
-                          "skipped or not written as the rules allow, e.g. an unknown list setting on read or "
-                          "Cn-02..Cn-08 left out on write).");
+    return QStringLiteral(
+        "\n\nExit status (the same for every command):\n"
+        "  0  done\n"
+        "  1  failed: not done, or not all of it (the reason is on stderr)\n"
+        "  2  bad options or arguments (nothing was done)\n"
+        "  3  done with warnings: something was left out as the rules allow (a value skipped on\n"
+        "     read, a parameter not written whose drive value differs from the file's, a listed\n"
+        "     station that did not answer); each is a NOTE line on stderr\n"
+        "  4  done, and differences found (compare, diff)\n");
 }
 
 bool parseWord(const QString& text, quint16& word)

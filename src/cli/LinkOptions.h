@@ -24,7 +24,7 @@ bool applyLinkOptions(const QCommandLineParser& parser, SerialSettings& settings
 // should end at once with exitCode (help shown, bad arguments).
 bool parseRegisterCommand(QCommandLineParser& parser, const QString& name, bool withValue,
                           const QStringList& arguments, QTextStream& out, QTextStream& err, int& exitCode);
-// The exit status paragraph every drive command's --help ends with.
+// The exit status table of every command; --help and the usage end with it.
 QString exitStatusText();
 // A register or value option: decimal or 0x hex, 0..65535.
 bool parseWord(const QString& text, quint16& word);

@@ -9,11 +9,12 @@ namespace kx {
 
 class DriveLink;
 
-// Exit status of every kxlink-cli command.
+// Exit status of every kxlink-cli command (the table: exitStatusText, LinkOptions.h).
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitBadOptions = 2;
-inline constexpr int kExitWarnings = 3; // done, but a value was skipped or not written as the rules allow
+inline constexpr int kExitWarnings = 3;    // done, but something was left out as the rules allow
+inline constexpr int kExitDifferences = 4; // done, and the two sides differ (compare, diff)
 
 // --trace and --stats of a command's link: the trace goes to err while the command runs, the
 // line statistics when the report goes out of scope.

@@ -33,7 +33,7 @@ int runMonitorCommand(const QStringList& arguments, QTextStream& out, QTextStrea
     // The panel's signal list of a freshly started program.
     ProgramMemory memory;
     const int signalCount = int(monitorSignalIndexes(memory).size());
-    PrintingPrompt prompt(out, answerOk ? PromptAnswer::Ok : PromptAnswer::Cancel);
+    PrintingPrompt prompt(err, answerOk ? PromptAnswer::Ok : PromptAnswer::Cancel);
     const std::optional<MonitorSetup> setup = MonitorSetupFile::load(path, signalCount, prompt);
     if (!setup)
         return 1;

@@ -2,18 +2,16 @@
 
 #include "cli/CommandLine.h"
 
+#include "cli/LinkReport.h"
 #include "cli/PrintingPrompt.h"
-#include "files/DefinitionFiles.h"
-#include "files/DocumentState.h"
+#include "cli/ProjectOpening.h"
 #include "files/FileCommands.h"
 #include "files/FilePreferences.h"
 #include "files/ProjectFileWriter.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
-#include "services/EventLog.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QTextStream>
 
 namespace kx {
@@ -52,18 +50,16 @@ int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 2;
     }
 
-    // The same steps as the program's Open, on a fresh program memory and without windows.
+    // The same steps as the program's Open, on a fresh program memory and without windows; its
+    // messages on stderr, the values on stdout.
     ProgramMemory memory;
-    PrintingPrompt prompt(out, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
-    EventLog log;
+    PrintingPrompt prompt(err, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
     FilePreferences preferences;
-    DocumentState document;
-    ScanDefinitionFiles(memory, prompt, standardDefinitionFolders(QCoreApplication::applicationDirPath()));
-    FileCommands commands(memory, prompt, log, preferences, document, nullptr);
-    if (!commands.OpenPath(parser.positionalArguments().first(), OpenKind::Project))
-        return 1;
+    loadDefinitionFiles(memory, prompt);
+    if (!openProjectFile(memory, prompt, parser.positionalArguments().first(), preferences))
+        return kExitFailed;
     writeValueListing(memory, out);
-    return 0;
+    return kExitOk;
 }
 
 int runWrite(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -97,9 +93,10 @@ int runWrite(const QStringList& arguments, QTextStream& out, QTextStream& err)
     memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));
     memory.changeSelection(firmware, type);
 
-    PrintingPrompt prompt(out);
+    PrintingPrompt prompt(err);
     ProjectFileWriter writer(memory, prompt);
-    return writer.WriteProjectFile(parser.positionalArguments().first(), nullptr) ? 0 : 1;
+    return FileCommands::saveProjectFile(writer, prompt, parser.positionalArguments().first(), nullptr) ? kExitOk
+                                                                                                     : kExitFailed;
 }
 
 } // namespace

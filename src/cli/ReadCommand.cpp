@@ -1,5 +1,6 @@
 #include "cli/DriveSession.h"
 #include "cli/LinkReport.h"
+#include "cli/ProjectOpening.h"
 #include "cli/TransferCommands.h"
 
 #include "files/FileCommands.h"
@@ -14,17 +15,21 @@ int runReadCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Reads every parameter from the drive (taking over its type and firmware) and saves them as a "
-                       "project file."));
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Project file to write (.KX3)."), QStringLiteral("FILE")});
+                       "project file under the name given."));
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Project file to write (written as named)."),
+                      QStringLiteral("FILE")});
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("read"), 0, arguments, out, err, exitCode))
         return exitCode;
-    if (parser.value(QStringLiteral("out")).isEmpty()) {
+    const QString path = parser.value(QStringLiteral("out"));
+    if (path.isEmpty()) {
         err << "ERROR: read needs --out FILE.KX3\n";
-        return 2;
+        return kExitBadOptions;
     }
-    const QString path = FileCommands::withProjectExtension(parser.value(QStringLiteral("out")));
-    DriveSession session(out, false);
+    // Before the drive is read: a file that cannot be saved would waste the whole read.
+    if (!checkWritable(path, err))
+        return kExitFailed;
+    DriveSession session(err, false);
     if (const int status = session.open(parser, err))
         return status;
     LinkReport report(parser, session.link, err);
@@ -34,12 +39,10 @@ int runReadCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
     ProjectFileWriter writer(session.memory, session.prompt);
     writer.setAdvancedAccess(session.preferences.AdvancedAccess);
-    if (!writer.WriteProjectFile(path, nullptr)) {
-        err << "ERROR: " << path << " was not written\n";
-        return kExitFailed;
-    }
+    if (!FileCommands::saveProjectFile(writer, session.prompt, path, nullptr))
+        return kExitFailed; // the message named the file and the cause
     out << "wrote\t" << path << '\n';
-    return session.finish(out);
+    return session.finish(err);
 }
 
 } // namespace kx

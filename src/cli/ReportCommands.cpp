@@ -1,21 +1,24 @@
 #include "cli/ReportCommands.h"
 
 #include "cli/CommandLine.h"
+#include "cli/LinkReport.h"
 #include "cli/PrintingPrompt.h"
+#include "cli/ProjectOpening.h"
 #include "editing/OverviewExport.h"
 #include "editing/OverviewListing.h"
 #include "editing/ParameterReport.h"
 #include "editing/ParameterSearch.h"
 #include "files/DocumentState.h"
-#include "files/FileCommands.h"
 #include "files/FilePreferences.h"
 #include "files/Windows1252Codec.h"
 #include "model/ProgramMemory.h"
 #include "report/ReportFormat.h"
-#include "services/EventLog.h"
+#include "report/ReportWriters.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -30,28 +33,12 @@ const QString kExportUsage = QStringLiteral(
     "                         [--advanced] [--yes]\n");
 const QString kSearchUsage = QStringLiteral("usage: kxlink-cli search PROJECT.KX3 TEXT [--advanced]\n");
 
-// Answers the replace question with Yes when --yes was given; otherwise as PrintingPrompt does.
-class ExportPrompt : public PrintingPrompt
-{
-public:
-    ExportPrompt(QTextStream& out, bool yes) : PrintingPrompt(out), m_yes(yes) {}
-    PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons) override
-    {
-        const PromptAnswer answer = PrintingPrompt::message(kind, text, buttons);
-        return m_yes && buttons == PromptButtons::YesNo ? PromptAnswer::Yes : answer;
-    }
-
-private:
-    bool m_yes;
-};
-
 // Opens the project on a fresh program memory exactly as the program's Open does.
 bool openProject(const QString& path, ProgramMemory& memory, PromptService& prompt, DocumentState& document)
 {
-    EventLog log;
     FilePreferences preferences;
-    FileCommands commands(memory, prompt, log, preferences, document, nullptr);
-    return commands.OpenPath(path, OpenKind::Project);
+    loadDefinitionFiles(memory, prompt);
+    return openProjectFile(memory, prompt, path, preferences, &document);
 }
 
 void addAdvanced(QCommandLineParser& parser)
@@ -67,7 +54,7 @@ int runExportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("format"), QStringLiteral("Export format."), QStringLiteral("F")});
     parser.addOption({QStringLiteral("out"),
-                      QStringLiteral("File to write; its extension is set by the format."),
+                      QStringLiteral("File to write, as named; its extension must be the format's."),
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("view"), QStringLiteral("memory, modified or search."),
                       QStringLiteral("VIEW"), QStringLiteral("memory")});
@@ -108,34 +95,39 @@ int runExportCommand(const QStringList& arguments, QTextStream& out, QTextStream
             comments.removeLast();
     }
 
+    // The path given is the path written: a name that does not say the format is refused rather
+    // than changed behind the user's back.
+    const OverviewExportFormat& exportFormat = overviewExportFormat(*format);
+    const QString path = parser.value(QStringLiteral("out"));
+    const QString extension = exportFormat.extension.toUpper();
+    if (!path.toUpper().endsWith(extension) || QFileInfo(path).fileName().size() <= extension.size()) {
+        err << "ERROR: " << path << ": a " << parser.value(QStringLiteral("format")).toLower()
+            << " export needs a file name ending in " << extension << '\n';
+        return kExitBadOptions;
+    }
+    if (QFileInfo::exists(path) && !parser.isSet(QStringLiteral("yes"))) {
+        err << "ERROR: " << QDir::toNativeSeparators(path) << ": the file exists; --yes replaces it\n";
+        return kExitFailed;
+    }
+
     ProgramMemory memory;
-    ExportPrompt prompt(out, parser.isSet(QStringLiteral("yes")));
+    PrintingPrompt prompt(err);
     DocumentState document;
     if (!openProject(parser.positionalArguments().first(), memory, prompt, document))
-        return 1;
-    EventLog log;
+        return kExitFailed;
     ParameterReport report(memory, prompt, parser.isSet(QStringLiteral("advanced")));
-    const QString searchText = parser.value(QStringLiteral("search"));
-    OverviewExport exporter(prompt, &log);
-    QString written;
-    const bool ok = exporter.exportTo(
-        overviewExportFormat(*format), view, parser.value(QStringLiteral("out")),
-        [&] {
-            if (view == ViewModified)
-                report.VIEWPARAMETERTABLE_DEFAULT();
-            else
-                report.VIEWPARAMETERTABLE(view, searchText);
-            return report.document(view, document.Information.ProjectName, comments,
-                                   QDateTime::currentDateTime());
-        },
-        &written);
-    if (!ok) {
-        if (!exporter.lastError().isEmpty())
-            err << "ERROR: " << written << ": " << exporter.lastError() << '\n';
-        return 1;
+    if (view == ViewModified)
+        report.VIEWPARAMETERTABLE_DEFAULT();
+    else
+        report.VIEWPARAMETERTABLE(view, parser.value(QStringLiteral("search")));
+    QString error;
+    if (!exportReport(report.document(view, document.Information.ProjectName, comments, QDateTime::currentDateTime()),
+                      exportFormat.format, path, &error)) {
+        err << "ERROR: " << QDir::toNativeSeparators(path) << ": " << error << '\n';
+        return kExitFailed;
     }
-    out << written << '\n';
-    return 0;
+    out << path << '\n';
+    return kExitOk;
 }
 
 int runSearchCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -150,19 +142,20 @@ int runSearchCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return 2;
     }
     ProgramMemory memory;
-    PrintingPrompt prompt(out);
+    PrintingPrompt prompt(err);
     DocumentState document;
     if (!openProject(parser.positionalArguments().first(), memory, prompt, document))
-        return 1;
+        return kExitFailed;
     const QString text = parser.positionalArguments().at(1);
     OverviewBuilder builder(memory, prompt, parser.isSet(QStringLiteral("advanced")));
     const OverviewListing listing = builder.VIEWPARAMETERTABLE(
         ViewSearch, [&text](const QString& line) { return ParameterSearch::matches(text, line); });
+    // Nothing found is a search done (its message is on stderr), not a failure: stdout stays empty.
     if (listing.empty)
-        return 1;
+        return kExitOk;
     for (const OverviewLine& line : listing.lines)
         out << line.text << '\n';
-    return 0;
+    return kExitOk;
 }
 
 } // namespace kx

@@ -15,7 +15,7 @@ int runScanCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("scan"), 0, arguments, out, err, exitCode))
         return exitCode;
-    DriveSession session(out, false);
+    DriveSession session(err, false);
     if (parser.isSet(QStringLiteral("network"))) {
         bool ok = false;
         const int n = parser.value(QStringLiteral("network")).toInt(&ok);

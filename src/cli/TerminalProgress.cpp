@@ -12,33 +12,54 @@
 
 namespace kx {
 
-TerminalProgress::TerminalProgress(int station, std::FILE* stream)
-    : m_stream(stream), m_enabled(kx_isatty(kx_fileno(stream)) != 0), m_station(station)
+ProgressBoard::ProgressBoard(int parts, std::FILE* stream)
+    : m_stream(stream), m_enabled(kx_isatty(kx_fileno(stream)) != 0)
+{
+    for (int i = 0; i < parts; ++i)
+        m_parts << QString();
+}
+
+void ProgressBoard::set(int part, const QString& text)
+{
+    if (!m_enabled)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (part < 0 || part >= m_parts.size())
+        return;
+    m_parts[part] = text;
+    QStringList shown = m_parts;
+    shown.removeAll(QString());
+    if (shown.isEmpty()) {
+        if (m_drawn)
+            std::fputs("\r\033[K", m_stream);
+        m_drawn = false;
+    } else {
+        // Carriage return and erase to the end: the line is redrawn where it stands.
+        std::fprintf(m_stream, "\r%s\033[K", shown.join(QStringLiteral(" | ")).toLocal8Bit().constData());
+        m_drawn = true;
+    }
+    std::fflush(m_stream);
+}
+
+TerminalProgress::TerminalProgress(int station, std::FILE* stream) : m_board(1, stream), m_station(station)
 {
 }
 
 void TerminalProgress::draw(const QString& line)
 {
-    if (!m_enabled)
-        return;
-    // Carriage return and erase to the end: the line is redrawn where it stands.
-    std::fprintf(m_stream, "\r%s\033[K", line.toLocal8Bit().constData());
-    std::fflush(m_stream);
-    m_drawn = true;
+    if (m_shared)
+        m_shared->set(m_part, line);
+    else
+        m_board.set(0, line);
 }
 
 void TerminalProgress::HideTransferWindow()
 {
-    if (m_enabled && m_drawn) {
-        std::fputs("\r\033[K", m_stream);
-        std::fflush(m_stream);
-    }
-    m_drawn = false;
+    draw(QString());
 }
 
 void TerminalProgress::SetTransferInfo(const QString& text)
 {
-    m_info = text;
     draw(QStringLiteral("%1, station %2").arg(text).arg(m_station));
 }
 

@@ -28,11 +28,9 @@ int runWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return exitCode;
     if (fleet)
         return runFleetWrite(parser, out, err);
-    DriveSession session(out, parser.isSet(QStringLiteral("yes")));
-    if (!session.loadProject(parser.positionalArguments().first())) {
-        err << "ERROR: the project file could not be loaded\n";
-        return 1;
-    }
+    DriveSession session(err, parser.isSet(QStringLiteral("yes")));
+    if (!session.loadProject(parser.positionalArguments().first()))
+        return kExitFailed; // its message said why
     if (const int status = session.open(parser, err))
         return status;
     LinkReport report(parser, session.link, err);
@@ -59,7 +57,8 @@ int runWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         }
         return kExitFailed;
     }
-    return session.finish(out);
+    session.settleSkippedWrites();
+    return session.finish(err);
 }
 
 } // namespace kx

@@ -1,4 +1,6 @@
 #include "cli/DefinitionCommand.h"
+#include "cli/LinkOptions.h"
+#include "cli/LinkReport.h"
 #include "cli/MonitorCommand.h"
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
@@ -14,7 +16,9 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -71,10 +75,44 @@ void printUsage(QTextStream& out)
         out << "  " << c.synopsis << '\n';
     out << "\nRun kxlink-cli COMMAND --help for the options of a command. Line options: --baud, --parity,\n"
            "--data-bits, --stop-bits, --echo, --response-delay, --transmission-delay, --trace (every frame on\n"
-           "stderr) and --stats (line statistics on stderr at the end).\n\n"
-           "Exit status: 0 done; 1 failed; 2 bad options; 3 done with warnings (a value skipped or not\n"
-           "written as the rules allow, e.g. an unknown list setting on read or Cn-02..Cn-08 left out on\n"
-           "write).\n";
+           "stderr) and --stats (line statistics on stderr at the end). Data goes to stdout; messages, log\n"
+           "lines and notes go to stderr."
+        << kx::exitStatusText();
+}
+
+// Edits (insertions, deletions, substitutions) between two words.
+int distance(const QString& a, const QString& b)
+{
+    std::vector<int> row(std::size_t(b.size()) + 1);
+    for (std::size_t j = 0; j < row.size(); ++j)
+        row[j] = int(j);
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int above = row[std::size_t(j)];
+            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j) - 1] + 1,
+                                            diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// The command a mistyped word most likely meant; empty when none is close.
+QString nearestCommand(const QString& word)
+{
+    QString best;
+    int bestDistance = 3; // more edits than two is another word
+    for (const Command& c : kCommands) {
+        const QString name = QLatin1String(c.name);
+        const int d = name.startsWith(word, Qt::CaseInsensitive) ? 1 : distance(word.toLower(), name);
+        if (d < bestDistance) {
+            best = name;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -108,7 +146,10 @@ int main(int argc, char* argv[])
         if (command == QLatin1String(c.name))
             return c.run(args, out, err);
     }
-    err << "ERROR: unknown command " << command << '\n';
-    printUsage(err);
-    return 2;
+    const QString nearest = nearestCommand(command);
+    err << "ERROR: unknown command " << command;
+    if (!nearest.isEmpty())
+        err << "; did you mean " << nearest << '?';
+    err << "\nRun kxlink-cli --help for the list of commands.\n";
+    return kx::kExitBadOptions;
 }

@@ -6,14 +6,18 @@
 #include "files/FilePreferences.h"
 #include "files/ProjectFileReader.h"
 #include "files/ProjectFileWriter.h"
+#include "files/Windows1252Codec.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "services/SafeSave.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
 #include <vector>
 
 namespace kx {
@@ -134,10 +138,8 @@ bool FileCommands::OpenPath(const QString& givenPath, OpenKind kind)
 
     // Read once: the checking pass and the apply pass see the same text.
     QStringList lines;
-    if (!ProjectFileReader::loadFile(path, lines)) {
-        m_prompt.warning(QStringLiteral("FILE ERROR!"));
+    if (!loadProjectLines(m_prompt, path, lines))
         return false;
-    }
     ProjectFileReader check(m_memory, m_prompt);
     if (!check.readLines(lines, false))
         return false;
@@ -228,7 +230,75 @@ bool FileCommands::WriteProjectFile(const QString& path)
     ProjectFileWriter writer(m_memory, m_prompt);
     writer.setAdvancedAccess(m_preferences.AdvancedAccess);
     writer.setBeep(m_hooks.beep);
-    return writer.WriteProjectFile(path, withInformation ? &m_document.Information : nullptr);
+    return saveProjectFile(writer, m_prompt, path, withInformation ? &m_document.Information : nullptr);
+}
+
+QString FileCommands::fileErrorText(const QString& path, const QString& cause)
+{
+    return QStringLiteral("FILE ERROR!\n") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + cause;
+}
+
+bool FileCommands::loadProjectLines(PromptService& prompt, const QString& path, QStringList& lines)
+{
+    if (ProjectFileReader::loadFile(path, lines))
+        return true;
+    const QFileInfo info(path);
+    QString cause;
+    if (!info.exists())
+        cause = QStringLiteral("No such file or directory");
+    else if (!info.isFile())
+        cause = QStringLiteral("not a regular file");
+    else if (info.size() > ProjectFileReader::kMaxFileSize)
+        cause = QStringLiteral("larger than any project file (%1 bytes)").arg(info.size());
+    else {
+        QFile file(path);
+        cause = file.open(QIODevice::ReadOnly) ? QStringLiteral("read error") : file.errorString();
+    }
+    prompt.warning(fileErrorText(path, cause));
+    return false;
+}
+
+bool FileCommands::saveProjectFile(ProjectFileWriter& writer, PromptService& prompt, const QString& path,
+                                   const ProjectInformation* information, QString* cause)
+{
+    // The lines are composed once the file is open, so a file that cannot be created is told
+    // before any list value warning; a list value without an option stops with nothing written.
+    bool composed = true;
+    QString error;
+    QString systemCause;
+    const bool saved = SafeSave::write(
+        path,
+        [&](QIODevice& out) {
+            const std::optional<QStringList> lines = writer.composeLines(information);
+            if (!lines) {
+                composed = false;
+                return false;
+            }
+            QByteArray bytes;
+            for (const QString& line : *lines)
+                bytes += Windows1252Codec::encode(line) + "\r\n";
+            // Flushed here, while errno still holds the system's reason (a full disk shows at the
+            // flush of a small file, and the file device reports it only as "Unknown error").
+            errno = 0;
+            auto* file = qobject_cast<QFileDevice*>(&out);
+            if (out.write(bytes) == bytes.size() && (!file || file->flush()))
+                return true;
+            if (errno != 0)
+                systemCause = qt_error_string(errno);
+            return false;
+        },
+        &error);
+    if (saved)
+        return true;
+    if (!systemCause.isEmpty())
+        error = systemCause;
+    if (!composed)
+        error = QStringLiteral("a list value has no option");
+    else
+        prompt.warning(fileErrorText(path, error));
+    if (cause)
+        *cause = error;
+    return false;
 }
 
 bool FileCommands::saveTo(const QString& path)

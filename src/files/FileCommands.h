@@ -13,6 +13,7 @@ namespace kx {
 class EventLog;
 class FileHistory;
 class ProgramMemory;
+class ProjectFileWriter;
 class PromptService;
 struct DocumentState;
 struct FilePreferences;
@@ -74,6 +75,15 @@ public:
     static QString withProjectExtension(const QString& chosen, bool* mismatch = nullptr);
     // "KX300 Link Software: " and the file name without folder.
     static QString captionFor(const QString& path);
+    // "FILE ERROR!", then the file and the cause on a line of their own.
+    static QString fileErrorText(const QString& path, const QString& cause);
+    // A project or backup file's lines, read once; "FILE ERROR!" with the file and the cause when
+    // it cannot be read.
+    static bool loadProjectLines(PromptService& prompt, const QString& path, QStringList& lines);
+    // Writes through the writer's settings, safely; "FILE ERROR!" with the file and the cause (also
+    // into cause) when the save fails. A list value without an option has told its own warning.
+    static bool saveProjectFile(ProjectFileWriter& writer, PromptService& prompt, const QString& path,
+                                const ProjectInformation* information, QString* cause = nullptr);
     // Opens a project or backup file (by its extension) exactly as Open does, into a program memory
     // of its own that is not the program's, with its messages; for comparing files.
     static bool OpenDetached(ProgramMemory& memory, PromptService& prompt, const QString& path);

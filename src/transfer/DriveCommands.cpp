@@ -217,14 +217,20 @@ bool DriveCommands::CompareWithFileCommand(const QString& chosenPath)
     }
     // Read once; the header first: a file for an unknown drive changes nothing.
     QStringList lines;
-    if (!ProjectFileReader::loadFile(path, lines)) {
-        m_prompt.warning(QStringLiteral("FILE ERROR!"));
+    if (!FileCommands::loadProjectLines(m_prompt, path, lines))
         return false;
-    }
     ProjectFileReader headerReader(m_memory, m_prompt);
     if (!headerReader.readLines(lines, false))
         return false;
     const ProjectFileHeader header = headerReader.header();
+    // The offer comes only for a file that can replace program memory; one of an unknown drive
+    // is refused below without touching it.
+    const bool known = m_memory.firmwareList.positionOfFlash(header.FlashNumber) >= 0 &&
+                       m_memory.driveModels.indexOfCode(header.DriveTypeCode) >= 0;
+    if (known && m_hooks.mayReplaceMemory && !m_hooks.mayReplaceMemory()) {
+        refresh();
+        return false;
+    }
     // A file that does not load is nothing to compare the drive with, and costs the user nothing:
     // program memory goes back to what it was before the drive of the file was taken over.
     const FileCommands::SavedMemory saved = FileCommands::saveMemory(m_memory);
@@ -243,7 +249,7 @@ bool DriveCommands::CompareWithFileCommand(const QString& chosenPath)
     m_memory.CommitStaging();
     m_memory.caption = FileCommands::captionFor(path);
     if (m_hooks.fileLoaded)
-        m_hooks.fileLoaded(path);
+        m_hooks.fileLoaded(path, header.Information);
     refresh();
     if (m_link.TransferBusy())
         return false;
@@ -281,6 +287,7 @@ QString DriveCommands::backupFileName(const QString& chosen)
 
 bool DriveCommands::BackupDrive(const QString& chosenPath)
 {
+    m_backup = BackupReport();
     if (m_link.TransferBusy() || !m_recognition.ScanDrive(ScanMode::Silent))
         return false;
     if (m_recognition.effectiveScannedFlash() != m_memory.selection.FlashNumber) {
@@ -292,6 +299,7 @@ bool DriveCommands::BackupDrive(const QString& chosenPath)
     if (!m_engine.ReadAll(m_memory.selection.ControlMethod))
         return false;
     m_memory.CommitStaging();
+    m_backup.read = true;
     QString path = chosenPath;
     if (path.isEmpty()) {
         FileDialogRequest request;
@@ -301,15 +309,17 @@ bool DriveCommands::BackupDrive(const QString& chosenPath)
         path = m_prompt.saveFileName(request);
         if (path.isEmpty())
             return false;
+        path = backupFileName(path);
     }
-    path = backupFileName(path);
     if (QFileInfo::exists(path) &&
         m_prompt.message(PromptKind::Warning, QStringLiteral("File Already Exists!, Overwrite"),
-                         PromptButtons::OkCancel) != PromptAnswer::Ok)
+                         PromptButtons::OkCancel) != PromptAnswer::Ok) {
+        m_backup.writeError = QStringLiteral("the file exists and was kept");
         return false;
+    }
     ProjectFileWriter writer(m_memory, m_prompt);
     writer.setAdvancedAccess(m_preferences.AdvancedAccess);
-    return writer.WriteProjectFile(path, nullptr);
+    return FileCommands::saveProjectFile(writer, m_prompt, path, nullptr, &m_backup.writeError);
 }
 
 bool DriveCommands::OfferBackupDownload()

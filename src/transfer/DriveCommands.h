@@ -15,6 +15,7 @@ class ProgramMemory;
 class PromptService;
 class TransferEngine;
 struct DrivePreferences;
+struct ProjectInformation;
 
 // One parameter whose program value and drive value (Staging) differ after a compare.
 struct ParameterDifference
@@ -45,9 +46,12 @@ public:
         // Overview in its "drive settings" view (before the read), then shown modally (after it).
         std::function<void()> prepareDriveSettingsView;
         std::function<void()> showDriveSettings;
-        // Compare with file: after the file's values became program memory (user information
-        // text, caption, file history).
-        std::function<void(const QString& path)> fileLoaded;
+        // Compare with file, before the file replaces program memory: the offer to save modified
+        // memory that Open makes; false (Abort, or a save that failed) keeps everything as it was.
+        std::function<bool()> mayReplaceMemory;
+        // Compare with file: after the file's values became program memory, which now holds that
+        // file (current file, project information, caption, file history).
+        std::function<void(const QString& path, const ProjectInformation& information)> fileLoaded;
     };
 
     DriveCommands(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
@@ -66,8 +70,16 @@ public:
     // "Compare drive settings to file"; the open dialog when path is empty.
     bool CompareWithFileCommand(const QString& path = QString());
     bool ViewDriveSettings();
-    // Reads the drive into program memory and saves it; the save dialog when path is empty.
+    // Reads the drive into program memory and saves it; the save dialog when path is empty (its
+    // name gets ".KXB" as the Part says), a given path is written as it is.
     bool BackupDrive(const QString& path = QString());
+    // How the last BackupDrive ended: whether the drive was read, and why the file was not written.
+    struct BackupReport
+    {
+        bool read = false;
+        QString writeError; // the cause, when the read succeeded and the save failed
+    };
+    const BackupReport& backupReport() const { return m_backup; }
     // After Open backup: "Would you like to download the backup parameters to the drive?".
     bool OfferBackupDownload();
     // "Drive selection (voltage and size)": the offline question, the network node, then the
@@ -106,6 +118,7 @@ private:
     NetworkScan& m_network;
     TransferEngine& m_engine;
     Hooks m_hooks;
+    BackupReport m_backup;
 };
 
 } // namespace kx

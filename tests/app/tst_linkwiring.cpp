@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include "app/DriveWiring.h"
+#include "app/FileCommandWiring.h"
+#include "files/ProjectFileWriter.h"
 #include "app/LinkWiring.h"
 #include "app/TransferWiring.h"
 #include "editing/ui/ParameterGroupPage.h"
@@ -158,6 +160,8 @@ private Q_SLOTS:
     void readAllOpensTheOverview();
     void lineStatisticsCountLiveAndReset();
     void verifiedDownloadIsAProgramSetupChoice();
+    void compareWithFileOffersToSave_data();
+    void compareWithFileOffersToSave();
 };
 
 void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
@@ -767,6 +771,95 @@ void TestLinkWiring::verifiedDownloadIsAProgramSetupChoice()
     rig.main->run(MainCommand::WriteAll);
     QVERIFY2(reads > plainReads + 100, qPrintable(QStringLiteral("%1 / %2").arg(reads).arg(plainReads)));
     QVERIFY(rig.log.lines().filter(QStringLiteral("Write settings to drive, address: 1")).size() == 2);
+}
+
+void TestLinkWiring::compareWithFileOffersToSave_data()
+{
+    QTest::addColumn<PromptAnswer>("answer"); // to "Save KX300 active parameter settings?"
+    QTest::addColumn<bool>("saveDialogConfirmed");
+    QTest::addColumn<bool>("compared");
+    QTest::addColumn<bool>("projectHoldsEdit");
+    QTest::newRow("Yes, saved") << PromptAnswer::Yes << true << true << true;
+    QTest::newRow("Yes, save cancelled") << PromptAnswer::Yes << false << false << false;
+    QTest::newRow("No") << PromptAnswer::No << false << true << false;
+    QTest::newRow("Abort") << PromptAnswer::Abort << false << false << false;
+}
+
+// Compare drive settings to file replaces program memory with the file: unsaved edits are offered
+// a save first, Abort or a cancelled save keeps everything, and afterwards the status line names
+// the file that memory now holds.
+void TestLinkWiring::compareWithFileOffersToSave()
+{
+    QFETCH(PromptAnswer, answer);
+    QFETCH(bool, saveDialogConfirmed);
+    QFETCH(bool, compared);
+    QFETCH(bool, projectHoldsEdit);
+    LinkRig rig({1}, 21, true);
+    FileCommandWiring files(rig.context, *rig.main, rig.userInformation);
+    rig.prefs.L12 = false;
+    rig.prefs.L7 = false;
+    rig.prefs.L13 = false;
+    QVERIFY(rig.memory.changeSelection(4, 21));
+    ParameterRecord& bn01 = *rig.memory.table.findCode(QStringLiteral("Bn-01"));
+    auto writeWith = [&](const QString& name, float value) {
+        ProgramMemory other;
+        other.changeSelection(4, 21);
+        other.setValue(*other.table.findCode(QStringLiteral("Bn-01")), value);
+        ScriptedPrompt quiet;
+        const QString path = rig.dir.filePath(name);
+        [&] { QVERIFY(ProjectFileWriter(other, quiet).WriteProjectFile(path, nullptr)); }();
+        return path;
+    };
+    const QString project = writeWith(QStringLiteral("pump.KX3"), 20.0f);
+    const QString older = writeWith(QStringLiteral("older.KX3"), 40.0f);
+    QVERIFY(files.commands().OpenPath(project, OpenKind::Project));
+    rig.goOnline();
+    rig.memory.setValue(bn01, 30.0f); // the user's edit, not saved
+    rig.state.MemoryModified = true;
+    auto fileHolds = [](const QString& path, const QString& text) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toLatin1());
+    };
+
+    rig.prompt.queueFileName(older); // the command's open dialog
+    rig.prompt.queueAnswer(answer);
+    if (answer == PromptAnswer::Yes) {
+        rig.prompt.queueFileName(saveDialogConfirmed ? project : QString()); // Save as
+        rig.prompt.queueAnswer(PromptAnswer::Yes); // replace it
+        rig.prompt.queueAnswer(PromptAnswer::No);  // no project information
+    }
+    rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
+    rig.main->run(MainCommand::CompareFile);
+
+    QVERIFY(!rig.prompt.shown().isEmpty());
+    QCOMPARE(rig.prompt.shown().first().text, QStringLiteral("Save KX300 active parameter settings?"));
+    QCOMPARE(rig.prompt.shown().first().buttons, PromptButtons::YesNoAbort);
+    QCOMPARE(fileHolds(project, QStringLiteral("Bn-01=30.0;")), projectHoldsEdit);
+    QCOMPARE(fileHolds(project, QStringLiteral("Bn-01=20.0;")), !projectHoldsEdit);
+    QVERIFY(fileHolds(older, QStringLiteral("Bn-01=40.0;")));
+    const QString panel = rig.main->findChild<QLabel*>(QStringLiteral("ProgramMemoryPanel"))->text();
+    if (!compared) {
+        QCOMPARE(rig.memory.value(bn01), 30.0f);
+        QVERIFY(rig.state.MemoryModified);
+        QCOMPARE(rig.state.CurrentProjectFile, project);
+        QCOMPARE(rig.main->windowTitle(), QStringLiteral("KX300 Link Software: pump.KX3"));
+        QVERIFY(rig.log.lines().filter(QStringLiteral("Compare settings to drive")).isEmpty());
+        return;
+    }
+    // Memory holds the older file, and everything that shows it says so.
+    QCOMPARE(rig.memory.value(bn01), 40.0f);
+    QVERIFY(!rig.state.MemoryModified);
+    QCOMPARE(rig.state.CurrentProjectFile, older);
+    QCOMPARE(rig.main->windowTitle(), QStringLiteral("KX300 Link Software: older.KX3"));
+    QVERIFY2(panel.contains(QDir::toNativeSeparators(older)) && panel.contains(QLatin1String("unchanged")),
+             qPrintable(panel));
+    QCOMPARE(rig.log.lines().filter(QStringLiteral("Compare settings to drive, address: 1")).size(), 1);
+    // The next Save writes the file memory holds, never the project it came from.
+    rig.prompt.clear();
+    rig.prompt.setFallbackAnswer(PromptAnswer::No);
+    rig.main->run(MainCommand::Save);
+    QCOMPARE(fileHolds(project, QStringLiteral("Bn-01=30.0;")), projectHoldsEdit);
+    QVERIFY(fileHolds(older, QStringLiteral("Bn-01=40.0;")));
 }
 
 QTEST_MAIN(TestLinkWiring)

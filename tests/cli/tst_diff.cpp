@@ -27,6 +27,7 @@ struct Run
 {
     int status = -1;
     QStringList lines;
+    QString err;
 };
 
 static Run runDiff(const QStringList& args)
@@ -38,7 +39,9 @@ static Run runDiff(const QStringList& args)
     Run r;
     r.status = runDiffCommand(args, out, err);
     out.flush();
+    err.flush();
     r.lines = outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.err = errText;
     return r;
 }
 
@@ -90,11 +93,11 @@ void TestDiffCommand::diff_data()
     QTest::addColumn<QString>("expectedLine"); // one line that must be printed
 
     QTest::newRow("same settings") << "base.KX3" << "same.KX3" << 0 << "differences\t0";
-    QTest::newRow("one value changed") << "base.KX3" << "edited.KX3" << 1
+    QTest::newRow("one value changed") << "base.KX3" << "edited.KX3" << 4
                                        << "An-01\tFrequency Command 1\t0.00 Hz\t12.50 Hz";
-    QTest::newRow("changed value, other way round") << "edited.KX3" << "base.KX3" << 1
+    QTest::newRow("changed value, other way round") << "edited.KX3" << "base.KX3" << 4
                                                     << "An-01\tFrequency Command 1\t12.50 Hz\t0.00 Hz";
-    QTest::newRow("firmware generations") << "otherfirmware.KX3" << "latest.KX3" << 1 << "(absent)";
+    QTest::newRow("firmware generations") << "otherfirmware.KX3" << "latest.KX3" << 4 << "(absent)";
 }
 
 void TestDiffCommand::diff()
@@ -111,15 +114,17 @@ void TestDiffCommand::diff()
     const bool found = std::any_of(r.lines.begin(), r.lines.end(),
                                    [&](const QString& l) { return l == expectedLine || (expectedLine == QLatin1String("(absent)") && l.contains(expectedLine)); });
     QVERIFY2(found, qPrintable(r.lines.join(QLatin1Char('\n'))));
-    if (status == 1 && a == QLatin1String("base.KX3"))
+    if (status == 4 && a == QLatin1String("base.KX3"))
         QCOMPARE(r.lines.size(), 2); // exactly the one edited parameter
 }
 
 void TestDiffCommand::fileThatDoesNotOpen()
 {
-    QCOMPARE(runDiff({m_dir.filePath(QStringLiteral("base.KX3")), m_dir.filePath(QStringLiteral("missing.KX3"))})
-                 .status,
-             2);
+    // A file that does not open is a failure (1), not a usage error, and says which file once.
+    const QString missing = m_dir.filePath(QStringLiteral("missing.KX3"));
+    const Run r = runDiff({m_dir.filePath(QStringLiteral("base.KX3")), missing});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, QStringLiteral("WARNING: FILE ERROR!\\r%1: No such file or directory\n").arg(missing));
     QCOMPARE(runDiff({m_dir.filePath(QStringLiteral("base.KX3"))}).status, 2);
 }
 

@@ -1,4 +1,6 @@
+#include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
+#include "DiskFaults.h"
 #include "cli/TransferCommands.h"
 
 #include "comm/RegisterMap.h"
@@ -40,6 +42,21 @@ Result run(Runner command, QStringList arguments, const QString& port)
     return r;
 }
 
+// Puts another value into a parameter line of a project file, as a user's editor would.
+bool setValueInFile(const QString& path, const QByteArray& code, const QByteArray& value)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype at = text.indexOf(code);
+    if (at < 0)
+        return false;
+    text.replace(at + code.size(), text.indexOf(';', at) - at - code.size(), value);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
 } // namespace
 
 // The drive commands of kxlink-cli against simulated drives behind a pseudo-terminal, through
@@ -56,6 +73,11 @@ private Q_SLOTS:
     void linkOptions();
     void partialWriteSaysSo();
     void compareStopsWhenTheFileFails();
+    void leftOutRowsWarnOnlyWhenTheyDiffer();
+    void fileErrorsNameTheFileBeforeReading_data();
+    void fileErrorsNameTheFileBeforeReading();
+    void fullDiskSaysTheWriteFailed_data();
+    void fullDiskSaysTheWriteFailed();
 
 private:
     DriveBus m_bus;
@@ -98,10 +120,19 @@ void TestDriveCommands::readCompareWriteBackup()
     const QString project = m_dir.filePath(QStringLiteral("plant.KX3"));
     Result r = run(runReadCommand, {QStringLiteral("--out"), project}, m_pty.devicePath());
     QCOMPARE(r.status, 0);
-    QVERIFY(r.out.contains(QLatin1String("LOG: ")) && r.out.contains(QLatin1String("Read settings from drive, address: 1")));
+    // stdout carries only what a script parses; the log lines are on stderr.
+    QCOMPARE(r.out, QStringLiteral("wrote\t%1\n").arg(project));
+    QVERIFY(r.err.contains(QLatin1String("LOG: ")) && r.err.contains(QLatin1String("Read settings from drive, address: 1")));
     QVERIFY(QFileInfo::exists(project));
 
-    // The drive changes after the read: compare names the parameter.
+    // The same file written straight back: an unchanged round trip is done, without warnings, although
+    // Cn-02..Cn-08 are left out while the drive's Sn-02 is not 15 (the drive already holds them).
+    r = run(runWriteCommand, {project, QStringLiteral("--yes")}, m_pty.devicePath());
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QVERIFY(!r.err.contains(QLatin1String("NOTE:")));
+    QVERIFY(r.out.isEmpty());
+
+    // The drive changes after the read: compare names the parameter, with its own exit status.
     SimulatedDrive& drive = *m_bus.station(1);
     ProgramMemory reference;
     QVERIFY(reference.changeSelection(4, 21));
@@ -111,47 +142,100 @@ void TestDriveCommands::readCompareWriteBackup()
     QCOMPARE(drive.writeRegister(DriveRegister::Command, CommandWord::ProgramMode), quint8(0));
     QCOMPARE(drive.writeRegister(bn01.Register, quint16(original + 5)), quint8(0));
     r = run(runCompareCommand, {project}, m_pty.devicePath());
-    QCOMPARE(r.status, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("Bn-01\t%1\t%2\n")
-                                .arg(numberText(registerToValue(bn01, original), bn01.Scale),
-                                     numberText(registerToValue(bn01, quint16(original + 5)), bn01.Scale))),
-             qPrintable(r.out));
-    QVERIFY(r.out.contains(QLatin1String("differences\t1\n")));
+    QCOMPARE(r.status, 4);
+    QCOMPARE(r.out, QStringLiteral("Bn-01\t%1\t%2\ndifferences\t1\n")
+                        .arg(numberText(registerToValue(bn01, original), bn01.Scale),
+                             numberText(registerToValue(bn01, quint16(original + 5)), bn01.Scale)));
 
     // Without --yes the cautious answer writes nothing.
     r = run(runWriteCommand, {project}, m_pty.devicePath());
     QCOMPARE(r.status, 1);
-    QVERIFY(r.out.contains(QLatin1String("CONFIRMATION: Overwrite drive settings!\n")));
+    QVERIFY(r.err.contains(QLatin1String("CONFIRMATION: Overwrite drive settings!\n")));
     quint16 word = 0;
     drive.readRegister(bn01.Register, word);
     QCOMPARE(word, quint16(original + 5));
     r = run(runWriteCommand, {project, QStringLiteral("--yes"), QStringLiteral("--stats")}, m_pty.devicePath());
-    // Done, with warnings: Cn-02..Cn-08 are left out while register 258 is not 15.
-    QCOMPARE(r.status, 3);
+    QCOMPARE(r.status, 0);
     drive.readRegister(bn01.Register, word);
     QCOMPARE(word, original);
-    QVERIFY(r.out.contains(QLatin1String("Write settings to drive, address: 1")));
-    QVERIFY2(r.out.contains(QLatin1String("NOTE: Cn-02 ")), qPrintable(r.out));
-    QVERIFY(r.out.contains(QLatin1String("not written, the drive's register 258 is not 15")));
+    QVERIFY(r.err.contains(QLatin1String("Write settings to drive, address: 1")));
     // Verified by default: every written register was read back.
     const QString stats = r.err.split(QLatin1Char('\n')).filter(QStringLiteral("STATS ")).value(0);
     QVERIFY2(stats.startsWith(QLatin1String("STATS exchanges ")), qPrintable(r.err));
     const int exchanges = stats.section(QLatin1Char(' '), 2, 2).chopped(1).toInt();
     r = run(runWriteCommand, {project, QStringLiteral("--yes"), QStringLiteral("--stats"), QStringLiteral("--no-verify")},
             m_pty.devicePath());
-    QCOMPARE(r.status, 3);
+    QCOMPARE(r.status, 0);
     const QString unverified = r.err.split(QLatin1Char('\n')).filter(QStringLiteral("STATS ")).value(0);
     QVERIFY2(exchanges > unverified.section(QLatin1Char(' '), 2, 2).chopped(1).toInt() + 100, qPrintable(stats));
 
-    const QString backup = m_dir.filePath(QStringLiteral("node3"));
+    // The name given is the name written, whatever its extension; an existing file is refused
+    // before the drive is read, unless --yes.
+    const QString backup = m_dir.filePath(QStringLiteral("st3.KX3"));
     r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
             m_pty.devicePath());
     QCOMPARE(r.status, 0);
-    QVERIFY(QFileInfo::exists(backup + QStringLiteral(".KXB")));
+    QCOMPARE(r.out, QStringLiteral("wrote\t%1\n").arg(backup));
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("st3*")}, QDir::Files), QStringList{QStringLiteral("st3.KX3")});
+    const int frames = m_bus.stats().frames;
     r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
             m_pty.devicePath());
     QCOMPARE(r.status, 1);
-    QVERIFY(r.out.contains(QLatin1String("WARNING: File Already Exists!, Overwrite\n")));
+    QCOMPARE(r.err, QStringLiteral("ERROR: %1: the file exists; --yes replaces it\n").arg(backup));
+    QCOMPARE(m_bus.stats().frames, frames);
+    r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3"),
+                               QStringLiteral("--yes")},
+            m_pty.devicePath());
+    QCOMPARE(r.status, 0);
+}
+
+// A V/F row the rules leave out is a warning only when the file's value is not what the drive
+// holds; the note names the parameter the rule looked at, not its register.
+void TestDriveCommands::leftOutRowsWarnOnlyWhenTheyDiffer()
+{
+    const QString project = m_dir.filePath(QStringLiteral("vf.KX3"));
+    Result r = run(runReadCommand, {QStringLiteral("--out"), project}, m_pty.devicePath());
+    QCOMPARE(r.status, 0);
+    QVERIFY(setValueInFile(project, "Cn-03=", "1.0"));
+
+    r = run(runWriteCommand, {project, QStringLiteral("--yes")}, m_pty.devicePath());
+    QCOMPARE(r.status, 3);
+    const QStringList notes = r.err.split(QLatin1Char('\n')).filter(QStringLiteral("NOTE: "));
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.first().startsWith(QLatin1String("NOTE: Cn-03 ")), qPrintable(notes.first()));
+    QVERIFY2(notes.first().endsWith(QLatin1String(": not written, the drive's Sn-02 is not 15")), qPrintable(notes.first()));
+}
+
+// Before any drive is read, the command makes sure the file it will write can be written, and every
+// file error names the file and the cause, once.
+void TestDriveCommands::fileErrorsNameTheFileBeforeReading_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("said"); // the whole of stderr; PATH stands for the path
+    QTest::newRow("read into a missing folder")
+        << "read" << "/nonexistent-kx/plant.KX3"
+        << "ERROR: PATH: the folder /nonexistent-kx does not exist\n";
+    QTest::newRow("backup onto a folder") << "backup" << "DIR" << "ERROR: PATH: is a folder, not a file\n";
+    QTest::newRow("write of a missing file")
+        << "write" << "DIR/missing.KX3" << "WARNING: FILE ERROR!\\rPATH: No such file or directory\n";
+}
+
+void TestDriveCommands::fileErrorsNameTheFileBeforeReading()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, path);
+    QFETCH(QString, said);
+    path.replace(QStringLiteral("DIR"), m_dir.path());
+    const int frames = m_bus.stats().frames;
+    const Result r = command == QLatin1String("write")
+                         ? run(runWriteCommand, {path, QStringLiteral("--yes")}, m_pty.devicePath())
+                         : run(command == QLatin1String("read") ? runReadCommand : runBackupCommand,
+                               {QStringLiteral("--out"), path}, m_pty.devicePath());
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, said.replace(QStringLiteral("PATH"), path));
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(m_bus.stats().frames, frames); // not one exchange with the drive
 }
 
 void TestDriveCommands::linkOptions_data()
@@ -225,21 +309,64 @@ void TestDriveCommands::compareStopsWhenTheFileFails()
         QVERIFY(memory.changeSelection(4, 21));
         ScriptedPrompt prompt;
         QVERIFY(ProjectFileWriter(memory, prompt).WriteProjectFile(project, nullptr));
-        QFile file(project);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray text = file.readAll();
-        file.close();
-        const int at = int(text.indexOf("An-01="));
-        text.replace(at, text.indexOf(';', at) - at, QByteArray("An-01=9999.00"));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
+        QVERIFY(setValueInFile(project, "An-01=", "9999.00"));
     }
     // Without --yes the "out of range!" question gets Cancel: the file did not load.
     const Result r = run(runCompareCommand, {project}, m_pty.devicePath());
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.out.contains(QLatin1String("out of range!")), qPrintable(r.out));
-    QVERIFY(!r.out.contains(QLatin1String("differences\t")));
-    QVERIFY(r.err.startsWith(QLatin1String("ERROR: the comparison did not run")));
+    QVERIFY2(r.err.contains(QLatin1String("out of range!")), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(!r.err.contains(QLatin1String("ERROR:")), qPrintable(r.err)); // the file's message is the reason
+}
+
+// A full disk: the drive was read and the file could not be written, and every command says so
+// with the Part's "FILE ERROR!", the file and the cause.
+void TestDriveCommands::fullDiskSaysTheWriteFailed_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("said");   // a line of stderr; PATH stands for the file
+    QTest::addColumn<QString>("result"); // the fleet table's row for the station, when there is one
+    const QString fileError = QStringLiteral("WARNING: FILE ERROR!\\rPATH: No space left on device");
+    QTest::newRow("project write") << "project write" << fileError << QString();
+    QTest::newRow("read") << "read" << fileError << QString();
+    QTest::newRow("backup") << "backup" << fileError << QString();
+    QTest::newRow("network backup") << "backup --network" << fileError
+                                    << "001\tPORT\t4001\t4\t190\tfailed: read, not written (No space left on device)";
+}
+
+void TestDriveCommands::fullDiskSaysTheWriteFailed()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, said);
+    QFETCH(QString, result);
+    test::SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(disk.reason().constData());
+    disk.fill();
+    QString path = disk.path(QStringLiteral("plant.KX3"));
+    Result r;
+    if (command == QLatin1String("project write")) {
+        QTextStream out(&r.out);
+        QTextStream err(&r.err);
+        r.status = runProjectCommand({QStringLiteral("write"), path}, out, err);
+        out.flush();
+        err.flush();
+    } else if (command == QLatin1String("backup --network")) {
+        path = disk.path(QStringLiteral("station-001-4001.KXB"));
+        r = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1"), QStringLiteral("--out-dir"), disk.folder()},
+                m_pty.devicePath());
+    } else {
+        r = run(command == QLatin1String("read") ? runReadCommand : runBackupCommand, {QStringLiteral("--out"), path},
+                m_pty.devicePath());
+    }
+    QCOMPARE(r.status, 1);
+    const QStringList lines = r.err.split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(said.replace(QStringLiteral("PATH"), path)), qPrintable(r.err));
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^ERROR: "))).isEmpty(), qPrintable(r.err)); // told once
+    if (!result.isEmpty())
+        QVERIFY2(r.out.split(QLatin1Char('\n')).contains(result.replace(QStringLiteral("PORT"), m_pty.devicePath())),
+                 qPrintable(r.out));
+    QCOMPARE(test::strayFiles(disk.folder(), {QStringLiteral("filler")}), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDriveCommands)

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void stationLists_data();
     void stationLists();
     void backupThenRestoreBothLines();
+    void unwritableFolderIsRefusedFirst();
 
 private:
     QString startSimulator(QProcess& sim, const QStringList& arguments);
@@ -112,13 +113,23 @@ void TestFleet::backupThenRestoreBothLines()
     const QString dir = m_dir.filePath(QStringLiteral("cabinet"));
     const CliRun backup = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-6"), QStringLiteral("--out-dir"),
                                                  dir, QStringLiteral("--port"), m_pty, QStringLiteral("--port"), m_gateway});
-    QVERIFY2(backup.status == 0, qPrintable(backup.lines.join(QLatin1Char('\n'))));
+    // Done with warnings: the table lists every station of the list, and says where none answered.
+    QVERIFY2(backup.status == 3, qPrintable(backup.lines.join(QLatin1Char('\n'))));
     const QStringList table = backup.lines.mid(backup.lines.indexOf(QStringLiteral(
         "station\tport\tmodel\tfirmware\tparameters\tresult")));
-    QCOMPARE(table.value(1), QStringLiteral("001\t%1\t4001\t4\t190\tok").arg(m_pty));
-    QCOMPARE(table.value(2), QStringLiteral("002\t%1\t4001\t4\t190\tok").arg(m_pty));
-    QCOMPARE(table.value(3), QStringLiteral("005\t%1\t2003\t2\t178\tok").arg(m_gateway));
-    QCOMPARE(table.value(4), QStringLiteral("drives\t3"));
+    QStringList expected{QStringLiteral("station\tport\tmodel\tfirmware\tparameters\tresult")};
+    for (int station = 1; station <= 6; ++station)
+        expected << (station <= 2 ? QStringLiteral("%1\t%2\t4001\t4\t190\tok")
+                                  : QStringLiteral("%1\t%2\t-\t-\t0\tabsent"))
+                        .arg(station, 3, 10, QLatin1Char('0'))
+                        .arg(m_pty);
+    for (int station = 1; station <= 6; ++station)
+        expected << (station == 5 ? QStringLiteral("%1\t%2\t2003\t2\t178\tok")
+                                  : QStringLiteral("%1\t%2\t-\t-\t0\tabsent"))
+                        .arg(station, 3, 10, QLatin1Char('0'))
+                        .arg(m_gateway);
+    expected << QStringLiteral("drives\t3");
+    QCOMPARE(table, expected);
     // One folder per line, in the order of --port: both lines may have a drive at station 1.
     QCOMPARE(QDir(dir + QStringLiteral("/line-1")).entryList(QDir::Files),
              (QStringList{"station-001-4001.KXB", "station-002-4001.KXB"}));
@@ -142,6 +153,25 @@ void TestFleet::backupThenRestoreBothLines()
                                    QStringLiteral("--port"), m_pty})
                  .status,
              2);
+
+    // Only stations that answer: done, without warnings.
+    const CliRun found = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1,2"), QStringLiteral("--out-dir"),
+                                                m_dir.filePath(QStringLiteral("line")), QStringLiteral("--port"), m_pty});
+    QCOMPARE(found.status, 0);
+    QVERIFY(found.lines.contains(QStringLiteral("drives\t2")));
+}
+
+// The output folder must take files before any drive is read; the message names it.
+void TestFleet::unwritableFolderIsRefusedFirst()
+{
+    const QString blocked = m_dir.filePath(QStringLiteral("a-file"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const CliRun r = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-2"), QStringLiteral("--out-dir"),
+                                            blocked + QStringLiteral("/cabinet"), QStringLiteral("--port"), m_pty});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.lines, QStringList{QStringLiteral("ERROR: %1/cabinet: the folder cannot be made").arg(blocked)});
 }
 
 QTEST_GUILESS_MAIN(TestFleet)

@@ -38,7 +38,9 @@ QStringList TestMonitorCommand::run(const QStringList& args, int* status)
     QTextStream out(&outText), err(&errText);
     *status = runMonitorCommand(args, out, err);
     out.flush();
-    return outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    err.flush();
+    // Messages on stderr first, the loaded setup on stdout after them.
+    return errText.split(QLatin1Char('\n'), Qt::SkipEmptyParts) + outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestMonitorCommand::checkValidFile()

@@ -14,6 +14,7 @@ class TestProgress : public QObject
 private Q_SLOTS:
     void drawsInPlaceWhenForced();
     void silentOnAFile();
+    void linesSideBySideShareOneLine();
 };
 
 static QByteArray contents(std::FILE* f)
@@ -57,6 +58,31 @@ void TestProgress::silentOnAFile()
     progress.HideTransferWindow();
     QVERIFY(contents(f).isEmpty());
     std::fclose(f);
+}
+
+// The network commands: each line of drives has its part of the one terminal line.
+void TestProgress::linesSideBySideShareOneLine()
+{
+    std::FILE* f = std::tmpfile();
+    QVERIFY(f);
+    ProgressBoard board(2, f);
+    board.setForced(true);
+    TerminalProgress first(1, f);
+    TerminalProgress second(5, f);
+    first.setBoard(&board, 0);
+    second.setBoard(&board, 1);
+    first.say(QStringLiteral("looking for station 1"));
+    second.SetTransferMax(178);
+    second.SetTransferStep(9, QString(), QStringLiteral("Accel Time 1"));
+    first.HideTransferWindow();
+    second.HideTransferWindow();
+    const QByteArray text = contents(f);
+    std::fclose(f);
+    QVERIFY(text.contains("\rlooking for station 1\033[K"));
+    QVERIFY(text.contains("\rlooking for station 1 | parameter 9 of 178, station 5  Accel Time 1\033[K"));
+    QVERIFY(text.contains("\rparameter 9 of 178, station 5  Accel Time 1\033[K")); // the first line done
+    QVERIFY(text.endsWith("\r\033[K"));
+    QVERIFY(!text.contains('\n'));
 }
 
 QTEST_GUILESS_MAIN(TestProgress)

@@ -32,7 +32,20 @@ static QStringList run(const QStringList& args, int* status)
     QTextStream err(&errText);
     *status = runProjectCommand(args, out, err);
     out.flush();
-    return outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    err.flush();
+    // Messages (stderr) come before the values (stdout) in time; tests read them in that order.
+    return errText.split(QLatin1Char('\n'), Qt::SkipEmptyParts) + outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+static QString outputOf(const QStringList& args)
+{
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    runProjectCommand(args, out, err);
+    out.flush();
+    return outText;
 }
 
 static QString fixture(const char* name)
@@ -51,6 +64,10 @@ void TestProjectCommand::checkPrintsMessagesThenValues()
     QCOMPARE(lines.at(2), QStringLiteral("An-02=3.00 Hz"));
     QVERIFY(lines.contains(QStringLiteral("Cn-34=4 04-10.0 KHz")));
     QVERIFY(lines.contains(QStringLiteral("Bn-06=0.0 %")));
+    // stdout carries the values only: a script parses it without filtering messages out.
+    const QString values = outputOf({"check", fixture("out-of-range.KX3")});
+    QVERIFY(values.startsWith(QLatin1String("An-01=0.00 Hz\n")));
+    QVERIFY(!values.contains(QLatin1String("WARNING")));
 }
 
 void TestProjectCommand::checkAnswerCancel()
@@ -133,7 +150,8 @@ void TestProjectCommand::writeOnFullDiskKeepsOldFile()
         file.write(old);
     }
     int status = -1;
-    QCOMPARE(run({"write", path}, &status), QStringList{"WARNING: FILE ERROR!"});
+    QCOMPARE(run({"write", path}, &status),
+             QStringList{QStringLiteral("WARNING: FILE ERROR!\\r%1: No space left on device").arg(path)});
     QCOMPARE(status, 1);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -149,7 +167,8 @@ void TestProjectCommand::checkRefusesDevicesAtOnce()
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& path : {QStringLiteral("/dev/zero"), fifo}) {
         int status = -1;
-        QCOMPARE(run({"check", path}, &status), QStringList{"WARNING: FILE ERROR!"});
+        QCOMPARE(run({"check", path}, &status),
+                 QStringList{QStringLiteral("WARNING: FILE ERROR!\\r%1: not a regular file").arg(path)});
         QCOMPARE(status, 1);
     }
 }

@@ -78,12 +78,14 @@ void CliReportTest::exportWritesTheOverviewReport()
     info.close();
     const Run r = run(runExportCommand,
                       {kProject, QStringLiteral("--format"), QStringLiteral("xls"), QStringLiteral("--out"),
-                       dir.filePath(QStringLiteral("pump")), QStringLiteral("--view"),
+                       dir.filePath(QStringLiteral("pump.xls")), QStringLiteral("--view"),
                        QStringLiteral("search"), QStringLiteral("--search"), QStringLiteral("frequency+hz"),
                        QStringLiteral("--title-info"), info.fileName()});
     QCOMPARE(r.status, 0);
-    const QString path = dir.filePath(QStringLiteral("pump.XLS"));
+    // The name given is the name written, its extension in the case it was given.
+    const QString path = dir.filePath(QStringLiteral("pump.xls"));
     QCOMPARE(r.out.trimmed(), path);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("pump*")}, QDir::Files), QStringList{QStringLiteral("pump.xls")});
 
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"),
@@ -119,7 +121,8 @@ void CliReportTest::exportRefusesToReplaceWithoutYes()
                               QStringLiteral("--out"), path};
     Run r = run(runExportCommand, args);
     QCOMPARE(r.status, 1);
-    QVERIFY(r.out.contains(path + QStringLiteral(" already exists!\\rDo you want to replace it?")));
+    QCOMPARE(r.err, QStringLiteral("ERROR: %1: the file exists; --yes replaces it\n").arg(path));
+    QVERIFY(r.out.isEmpty());
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("keep"));
@@ -139,11 +142,18 @@ void CliReportTest::exportFailures_data()
     QTest::newRow("unknown view") << QStringList{kProject,         "--format", "pdf",  "--out",
                                                  "/nonexistent/x", "--view",   "drive"}
                                   << 2 << "--view takes";
-    QTest::newRow("no such folder") << QStringList{kProject, "--format", "pdf", "--out", "/nonexistent/dir/x"}
-                                    << 1 << "ERROR: An error occurred exporting the overview!";
+    QTest::newRow("no such folder") << QStringList{kProject, "--format", "pdf", "--out", "/nonexistent/dir/x.pdf"}
+                                    << 1 << "ERROR: /nonexistent/dir/x.pdf: ";
     QTest::newRow("bad project") << QStringList{QStringLiteral(KX_FIXTURES "/missing.KX3"), "--format", "pdf",
-                                                "--out", "/nonexistent/x"}
-                                 << 1 << "WARNING: FILE ERROR!";
+                                                "--out", "/nonexistent/x.pdf"}
+                                 << 1 << "WARNING: FILE ERROR!\\r" KX_FIXTURES "/missing.KX3: No such file or directory";
+    // The name given is the name written: one that does not say the format is refused, not renamed.
+    QTest::newRow("other extension") << QStringList{kProject, "--format", "pdf", "--out", "/tmp/r.txt"} << 2
+                                     << "ERROR: /tmp/r.txt: a pdf export needs a file name ending in .PDF";
+    QTest::newRow("no extension") << QStringList{kProject, "--format", "txt", "--out", "/tmp/r"} << 2
+                                  << "ending in .TXT";
+    QTest::newRow("extension only") << QStringList{kProject, "--format", "txt", "--out", "/tmp/.txt"} << 2
+                                    << "ending in .TXT";
 }
 
 void CliReportTest::exportFailures()
@@ -166,8 +176,9 @@ void CliReportTest::searchPrintsMatchingLines()
     QVERIFY(lines.at(1).startsWith(QLatin1String("Cn-09 Motor Rated Current")));
     QVERIFY(lines.at(2).startsWith(QLatin1String("Cn-10 No Load Current of Motor")));
     r = run(runSearchCommand, {kProject, QStringLiteral("motor+xyz")});
-    QCOMPARE(r.status, 1);
-    QCOMPARE(r.out.trimmed(),
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.trimmed(),
              QStringLiteral("INFORMATION: No parameters were found that match your search criteria!"));
 }
 

@@ -561,7 +561,11 @@ void TestFiles::readerRefusesWhatIsNoProjectFile()
         QCOMPARE(rig.memory.value(record(rig.memory, "An-01")), 12.5f);
         return;
     }
-    QCOMPARE(shownLines(rig.prompt), QStringList{QStringLiteral("WARNING: FILE ERROR!")});
+    // The Part's text, then the file and why it is no project file.
+    const QStringList shown = shownLines(rig.prompt);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("WARNING: FILE ERROR!\n") + path + QStringLiteral(": ")),
+             qPrintable(shown.first()));
     QCOMPARE(rig.memory.value(record(rig.memory, "An-01")), 33.0f);
     QVERIFY(rig.document.CurrentProjectFile.isEmpty());
 }
@@ -711,7 +715,9 @@ void TestFiles::openRefusals_data()
         << "no-such-file.KX3" << int(OpenKind::CommandLine)
         << QStringList{"INFORMATION: The file you are trying to load does not exist!"};
     QTest::newRow("dialog file missing")
-        << "no-such-file.KX3" << int(OpenKind::Project) << QStringList{"WARNING: FILE ERROR!"};
+        << "no-such-file.KX3" << int(OpenKind::Project)
+        << QStringList{QStringLiteral("WARNING: FILE ERROR!\n") + fixture(QStringLiteral("no-such-file.KX3")) +
+                       QStringLiteral(": No such file or directory")};
 }
 
 void TestFiles::openRefusals()
@@ -924,7 +930,10 @@ void TestFiles::failedSaveKeepsFileAndFlags()
         saved = saveAs ? commands.SaveAs() : commands.Save();
     }
     QVERIFY(!saved);
-    QCOMPARE(shownLines(rig.prompt).last(), QStringLiteral("WARNING: FILE ERROR!"));
+    // The Part's text, then the file and the system's reason.
+    QCOMPARE(shownLines(rig.prompt).last(),
+             QStringLiteral("WARNING: FILE ERROR!\n%1: %2")
+                 .arg(path, fullDisk ? QStringLiteral("No space left on device") : QStringLiteral("File too large")));
     QCOMPARE(readBytes(path), old);
     QVERIFY(rig.document.MemoryModified);
     QCOMPARE(rig.document.CurrentProjectFile, saveAs ? QStringLiteral("/elsewhere/current.KX3") : path);
@@ -970,7 +979,8 @@ void TestFiles::saveAsReplaceRule()
     rig.prompt.queueFileName(rig.path(QStringLiteral("gone/q.KX3")));
     rig.prompt.queueAnswer(PromptAnswer::No);
     QVERIFY(!commands.SaveAs());
-    QCOMPARE(shownLines(rig.prompt).last(), QStringLiteral("WARNING: FILE ERROR!"));
+    QVERIFY(shownLines(rig.prompt).last().startsWith(QStringLiteral("WARNING: FILE ERROR!\n") +
+                                                     rig.path(QStringLiteral("gone/q.KX3")) + QStringLiteral(": ")));
     QVERIFY(rig.document.MemoryModified);
     QVERIFY(rig.document.CurrentProjectFile.isEmpty());
 }

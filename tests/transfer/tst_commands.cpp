@@ -231,7 +231,7 @@ void TestCommands::compareWithFile()
     TransferRig rig;
     rig.bus.addStation(1, 23, 4);
     QString loaded;
-    rig.commands.hooks().fileLoaded = [&](const QString& p) { loaded = p; };
+    rig.commands.hooks().fileLoaded = [&](const QString& p, const ProjectInformation&) { loaded = p; };
     QVERIFY(rig.commands.CompareWithFileCommand(path));
     QCOMPARE(loaded, path);
     QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
@@ -261,6 +261,11 @@ void TestCommands::backupAppendsExtension()
     rig.prompt.queueAnswer(PromptAnswer::Cancel);
     QVERIFY(!rig.commands.BackupDrive(dir.filePath(QStringLiteral("pump.TXT.KXB"))));
     QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("File Already Exists!, Overwrite")}));
+    QVERIFY(rig.commands.backupReport().read);
+    // A name given by the caller (the command line) is the name written.
+    rig.prompt.clear();
+    QVERIFY(rig.commands.BackupDrive(dir.filePath(QStringLiteral("given.TXT"))));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("given*")}, QDir::Files), QStringList{QStringLiteral("given.TXT")});
 }
 
 void TestCommands::restoreDefaults()
