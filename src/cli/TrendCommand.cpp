@@ -110,7 +110,7 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
             return fail("--rate must be 1..65535");
     }
 
-    DriveSession session(out, false);
+    DriveSession session(err, false);
     if (const int status = session.open(parser, err))
         return status;
     if (!nodes.isEmpty()) {

@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "TrendShell.h"
 
 #include "app/DriveWiring.h"
@@ -729,7 +730,12 @@ void TestMonitorWiring::monitorPanelPrintsAndWaitsForThePreview()
         firstSignal = child<QComboBox>(w, "MonSig1")->currentText();
         // The demonstration fills the meters and the PID chart without the drive.
         child<QAction>(w, "DemoMode")->trigger();
-        QTest::qWait(1300);
+        QTimer* demo = nullptr;
+        for (QTimer* t : w.findChildren<QTimer*>())
+            demo = t->isActive() && t->interval() == 200 ? t : demo;
+        QVERIFY(demo);
+        QSignalSpy demoTicks(demo, &QTimer::timeout);
+        QVERIFY(QTest::qWaitFor([&] { return demoTicks.count() >= 6; }, 10000));
         child<QAction>(w, "DemoMode")->trigger();
         shell.prompt.queueAnswer(PromptAnswer::Yes);
         child<QAction>(w, "PrintReport")->trigger();
@@ -813,15 +819,16 @@ void TestMonitorWiring::monitorPanelShowsEachMeterType()
         p->setValue(p->value() + 5);
         child<QPushButton>(w, "SET1")->click();
         QVERIFY(QTest::qWaitFor([&] { return int(shell.reg(DriveRegister::PidGain)) == p->value(); }, 10000));
-        QTest::qWait(300);
+        settle();
         screenshot(w, QStringLiteral("kx-monitor-gauges.png"));
         meterType = 4;
         child<QAction>(w, "Stop")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
         for (int n = 0; n < 4; ++n)
             w.setupMeter(n);
+        QSignalSpy polled(&w.poller(), &MonitorPoller::meterValue);
         child<QAction>(w, "Start")->trigger();
-        QTest::qWait(1500);
+        QVERIFY(QTest::qWaitFor([&] { return polled.count() >= 24; }, 10000));
         screenshot(w, QStringLiteral("kx-monitor-trending.png"));
         child<QAction>(w, "PrintReport")->trigger();
         child<QAction>(w, "Exit")->trigger();
@@ -1251,7 +1258,7 @@ void TestMonitorWiring::pidGraphToolsFollowPolling()
         const QString readout = child<QLabel>(w, "PIDCURSOR")->text();
         QVERIFY2(readout.contains(QLatin1String("Reference: 50.0 %")), qPrintable(readout));
         QVERIFY2(readout.contains(QLatin1String("Output: 50.0 %")), qPrintable(readout));
-        QTest::qWait(50); // the chart's queued redraw
+        settle(); // the chart's queued redraw
         screenshot(w, QStringLiteral("kx-monitor-pid-cursor.png"));
 
         QGuiApplication::clipboard()->clear();

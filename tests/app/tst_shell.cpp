@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "DiskFaults.h"
 #include "FatalCatcher.h"
 
@@ -625,7 +626,11 @@ void TestShell::handOverWaitsUntilReady()
     SingleInstance first(name);
     QVERIFY(first.listen());
     bool ready = false;
-    first.setReadyCheck([&ready] { return ready; });
+    int asked = 0;
+    first.setReadyCheck([&] {
+        ++asked;
+        return ready;
+    });
     QSignalSpy received(&first, &SingleInstance::commandLineReceived);
 
     // A relative name means nothing to the running program, whose folder differs.
@@ -640,13 +645,14 @@ void TestShell::handOverWaitsUntilReady()
     QCOMPARE(notice, QStringLiteral("kxlink: KX Link is already running; handed \"%1\" to it.")
                          .arg(QFileInfo(dir.filePath(QStringLiteral("pump.KX3"))).absoluteFilePath()));
 
-    QTest::qWait(600); // a modal window is open: the line waits
+    // A modal window is open: the line waits, however often the program looks.
+    QTRY_VERIFY(asked >= 3);
     QCOMPARE(received.count(), 0);
     ready = true;
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(received.first().first().toString(),
              QFileInfo(dir.filePath(QStringLiteral("pump.KX3"))).absoluteFilePath());
-    QTest::qWait(300);
+    settle();
     QCOMPARE(received.count(), 1); // delivered once
 }
 

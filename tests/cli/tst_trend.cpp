@@ -88,6 +88,7 @@ void TestTrendCommand::recordsEveryNthCycle()
                              QStringLiteral("--out"), path},
                             m_pty.devicePath());
     QCOMPARE(r.status, 0);
+    QVERIFY2(!r.out.contains(QStringLiteral("LOG:")), qPrintable(r.out)); // stdout is for the figures
     const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const int lines = out.filter(QStringLiteral("lines=")).first().mid(6).toInt();
     const int cycles = out.filter(QStringLiteral("cycles=")).first().mid(7).toInt();
@@ -162,7 +163,7 @@ void TestTrendCommand::badArgumentsWriteNothing()
     QCOMPARE(r.status, status);
     QVERIFY(!QFile::exists(out));
     if (status == 1)
-        QVERIFY(r.out.contains(QStringLiteral("No signal(s) selected!")));
+        QVERIFY(r.err.contains(QStringLiteral("No signal(s) selected!")));
 }
 
 void TestTrendCommand::traceAndStatsOfTheLink()

@@ -91,7 +91,8 @@ void TestMonitorPoller::pidDisabledWithoutTheFunction()
     rig.poller.signal = {2, 0, 0, 0};
     QVERIFY(rig.poller.start());
     QVERIFY(!rig.poller.pidEnabled());
-    QTest::qWait(50);
+    QSignalSpy values(&rig.poller, &MonitorPoller::meterValue);
+    QTRY_VERIFY(values.count() >= 3); // a few passes, and no PID row among them
     QCOMPARE(rig.pidRows, 0);
     rig.poller.stop();
     QTRY_VERIFY(!rig.poller.isRunning());

@@ -1,3 +1,4 @@
+#include "Settle.h"
 #include "TrendRig.h"
 
 #include "FatalCatcher.h"
@@ -488,7 +489,7 @@ void TestTrend::stopEndsBetweenExchanges()
     QCOMPARE(int(rig.chart.plots.size()), 5); // the interrupted exchange completed
     QVERIFY(!rig.acquisition.isRunning());
     QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Stop Trend Recorder")));
-    QTest::qWait(20);
+    settle();
     QCOMPARE(sent, 5);
 }
 
