@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     SerialSettings settings;
     settings.baudIndex = 3;
     settings.transmissionDelay = 0;
+    settings.portIndex = 0;
     settings.responseDelay = option("--response-delay", settings.responseDelay);
     ScriptedPrompt prompt;
     EventLog log;
