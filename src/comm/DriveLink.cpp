@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace kx {
@@ -347,9 +349,12 @@ bool DriveLink::repeatsLastRead(int station) const
 bool DriveLink::owesReadReply(int station) const
 {
     const auto it = m_owed.find(station);
-    if (it == m_owed.end() || it->second.transaction == m_transactionSerial)
+    if (it == m_owed.end())
         return false;
-    return nowUs() < it->second.sentUs + kOwedWindows * replyWindowUs();
+    const qint64 horizon = kOwedWindows * replyWindowUs();
+    return std::any_of(it->second.begin(), it->second.end(), [&](const Owed& o) {
+        return o.transaction != m_transactionSerial && nowUs() < o.sentUs + horizon;
+    });
 }
 
 void DriveLink::attemptEnded()
@@ -370,8 +375,14 @@ void DriveLink::countFailure(ReplyFault fault)
             // same request says the same. What must not happen is that answer being taken for
             // another read of this station's: such reads are confirmed for a while (see
             // readTransaction). A late write answer cannot pass for a read's.
-            if (m_lastRequest.size() >= 2 && quint8(m_lastRequest.at(1)) == kFunctionRead)
-                m_owed[quint8(m_lastRequest.at(0))] = Owed{m_sentUs, m_transactionSerial};
+            if (m_lastRequest.size() >= 2 && quint8(m_lastRequest.at(1)) == kFunctionRead) {
+                std::vector<Owed>& owed = m_owed[quint8(m_lastRequest.at(0))];
+                const qint64 horizon = kOwedWindows * replyWindowUs();
+                owed.erase(std::remove_if(owed.begin(), owed.end(),
+                                          [&](const Owed& o) { return o.sentUs + horizon <= m_sentUs; }),
+                           owed.end());
+                owed.push_back(Owed{m_sentUs, m_transactionSerial});
+            }
         } else {
             m_lateReplyPossible = true;
         }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace kx {
 
@@ -202,7 +203,7 @@ private:
         qint64 sentUs = 0;
         quint64 transaction = 0;
     };
-    std::map<int, Owed> m_owed;
+    std::map<int, std::vector<Owed>> m_owed; // by station: reads whose answer never came (timed lines)
     struct LastRead
     {
         int station = -1;

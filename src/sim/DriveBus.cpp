@@ -175,7 +175,9 @@ void DriveBus::endOfFrame()
     if (reply.isEmpty())
         return;
     qint64 start = qMax(now, m_frameEndUs) + m_latencyUs;
-    const BusFault fault = nextFault();
+    BusFault fault = m_chooser ? m_chooser(request) : BusFault::None;
+    if (fault == BusFault::None)
+        fault = nextFault();
     if (fault != BusFault::None)
         ++m_stats.faults;
     std::uniform_int_distribution<int> anyByte(0, 255);

@@ -78,6 +78,9 @@ public:
     void setSeed(quint32 seed) { m_random.seed(seed); }
     // Faults for the next replies, in order, before any random ones.
     void injectFault(BusFault fault, int times = 1);
+    // Chooses a fault from the request itself (without its CRC); None leaves the choice to the
+    // injected and random faults. Empty: none.
+    void setFaultChooser(std::function<BusFault(const QByteArray& request)> chooser) { m_chooser = std::move(chooser); }
 
     // Microseconds one character takes on the line (start, data, parity, stop bits).
     qint64 charTimeUs() const;
@@ -122,6 +125,7 @@ private:
     double m_faultRate = 0.0;
     std::mt19937 m_random{1};
     std::deque<BusFault> m_injected;
+    std::function<BusFault(const QByteArray&)> m_chooser;
     Stats m_stats;
 
     QElapsedTimer m_clock;

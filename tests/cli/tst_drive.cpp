@@ -287,12 +287,17 @@ void TestDriveCommands::partialWriteSaysSo()
     const QString project = m_dir.filePath(QStringLiteral("partial.KX3"));
     Result r = run(runReadCommand, {QStringLiteral("--out"), project}, m_pty.devicePath());
     QVERIFY(r.status == 0 || r.status == 3);
-    // The tenth write and every attempt after it go unanswered.
-    // Firmware and type probes (4), status, program mode, status, then the group's status,
-    // program mode and register 258 (6); nine writes.
-    m_bus.injectFault(BusFault::None, 4 + 6 + 9);
-    m_bus.injectFault(BusFault::NoReply, 5);
+    // The tenth parameter write and everything after it go unanswered, however many exchanges
+    // the link makes before.
+    int parameterWrites = 0;
+    m_bus.setFaultChooser([&](const QByteArray& request) {
+        const bool parameterWrite =
+            quint8(request.at(1)) == 0x06 && (quint8(request.at(2)) << 8 | quint8(request.at(3))) >= 0x100;
+        parameterWrites += parameterWrite;
+        return parameterWrites > 9 ? BusFault::NoReply : BusFault::None;
+    });
     r = run(runWriteCommand, {project, QStringLiteral("--yes")}, m_pty.devicePath());
+    m_bus.setFaultChooser({});
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(QLatin1String("ERROR: the write stopped part-way: 9 parameter(s) were written, the first "
                                           "not written is ")),

@@ -613,13 +613,14 @@ void TestLink::lateReplyNeverStandsInForALostOne()
     // A read gets no answer in time, its retry succeeds, and the late answer arrives while the
     // next read waits for a reply that is lost: at every moment it may land, it must not be
     // taken for that read's value.
-    for (int lateMs = 20; lateMs <= 260; lateMs += 8) {
+    // The next read loses two answers of its own, so the late one may land in any of its attempts.
+    for (int lateMs = 20; lateMs <= 260; lateMs += 2) {
         Rig rig(false, true);
         rig.bus.setLateMs(lateMs);
         const QList<quint16> registers = distinctRegisters(rig, 4);
         rig.bus.injectFault(BusFault::Late);
         rig.bus.injectFault(BusFault::None);
-        rig.bus.injectFault(BusFault::NoReply);
+        rig.bus.injectFault(BusFault::NoReply, 2);
         for (quint16 reg : registers) {
             quint16 value = 0;
             if (rig.link.ReadRegisterQuiet(1, reg, value))
