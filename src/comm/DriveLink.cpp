@@ -38,7 +38,7 @@ QString hexOf(const QByteArray& bytes)
 // RTU's silence between frames, in characters (times two, to stay in whole numbers).
 constexpr int kFrameGapHalfChars = 7;
 // How long after a read that got no answer the answer may still come, in reply windows.
-constexpr int kOwedWindows = 5;
+constexpr int kOwedWindows = 10;
 // Whole replies that came too soon, one after another, before a line counts as having no timing.
 constexpr int kEarlyRepliesForUntimed = 3;
 // A character at the drives' fastest speed (9600 baud, 7 data bits, no parity, 1 stop bit).
@@ -545,6 +545,8 @@ bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNum
     auto failed = [this] { return transactionFailed(); };
     // While this station still owes an answer to an earlier read, a reply could be that answer:
     // the value counts only when a second exchange gives the same.
+    // Once a reply of this read was in doubt, every value needs a second exchange that agrees.
+    bool doubted = false;
     bool confirming = false;
     quint16 unconfirmed = 0;
     for (;;) {
@@ -555,7 +557,8 @@ bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNum
             return failed();
         ReplyOutcome outcome = checkReply(mode, quint8(station), 2);
         if (outcome == ReplyOutcome::Accepted) {
-            if (!confirming && (owesReadReply(station) || repeatsLastRead(station))) {
+            doubted = doubted || owesReadReply(station) || repeatsLastRead(station);
+            if (doubted && !confirming) {
                 confirming = true;
                 unconfirmed = m_lastValue;
                 trace(QStringLiteral("confirming: the reply may belong to an earlier request"));

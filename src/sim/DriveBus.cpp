@@ -42,7 +42,7 @@ void DriveBus::setClock(LinkClock* clock)
     m_gapTimer.stop();
     m_outTimer.stop();
     m_linkClock = clock;
-    m_inFreeUs = m_outFreeUs = m_frameEndUs = nowUs();
+    m_inFreeUs = m_frameEndUs = nowUs();
     armOutput();
 }
 
@@ -241,14 +241,11 @@ void DriveBus::endOfFrame()
 
 void DriveBus::schedule(const QByteArray& bytes, qint64 startUs)
 {
-    // A reply takes the line only while it is sent: one due earlier goes out ahead of a late one
-    // still waiting, unless the two would meet on the line; then it follows.
+    // A reply takes the line only while it is sent, at its own time: one due before a late reply
+    // still waiting goes out first, and two that meet on the line garble each other, as on a
+    // real bus (their characters interleave).
     const qint64 step = m_pacing ? charTimeUs() : 0;
-    const qint64 endUs = startUs + step * bytes.size();
-    bool clash = false;
-    for (const Outgoing& o : m_out)
-        clash = clash || (o.dueUs > startUs && o.dueUs - step < endUs + (step ? 0 : 1));
-    qint64 t = clash ? qMax(startUs, m_outFreeUs) : startUs;
+    qint64 t = startUs;
     for (char b : bytes) {
         t += step;
         scheduleAt(b, t);
@@ -257,7 +254,6 @@ void DriveBus::schedule(const QByteArray& bytes, qint64 startUs)
 
 void DriveBus::scheduleAt(char byte, qint64 dueUs)
 {
-    m_outFreeUs = qMax(m_outFreeUs, dueUs);
     auto it = m_out.end();
     while (it != m_out.begin() && std::prev(it)->dueUs > dueUs)
         --it;

@@ -131,7 +131,6 @@ private:
     QElapsedTimer m_clock;
     QByteArray m_frame;
     qint64 m_inFreeUs = 0;   // when the last received character is fully on the line
-    qint64 m_outFreeUs = 0;  // when the line is free for our next character
     qint64 m_frameEndUs = 0; // when the quiet gap after the request is over
     QTimer m_gapTimer;
     QTimer m_outTimer;
