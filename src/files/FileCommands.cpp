@@ -6,7 +6,6 @@
 #include "files/FilePreferences.h"
 #include "files/ProjectFileReader.h"
 #include "files/ProjectFileWriter.h"
-#include "files/Windows1252Codec.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
@@ -269,14 +268,12 @@ bool FileCommands::saveProjectFile(ProjectFileWriter& writer, PromptService& pro
     const bool saved = SafeSave::write(
         path,
         [&](QIODevice& out) {
-            const std::optional<QStringList> lines = writer.composeLines(information);
-            if (!lines) {
+            const std::optional<QByteArray> encoded = writer.composeBytes(information);
+            if (!encoded) {
                 composed = false;
                 return false;
             }
-            QByteArray bytes;
-            for (const QString& line : *lines)
-                bytes += Windows1252Codec::encode(line) + "\r\n";
+            const QByteArray& bytes = *encoded;
             // Flushed here, while errno still holds the system's reason (a full disk shows at the
             // flush of a small file, and the file device reports it only as "Unknown error").
             errno = 0;

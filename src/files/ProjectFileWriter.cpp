@@ -104,21 +104,26 @@ std::optional<QStringList> ProjectFileWriter::composeLines(const ProjectInformat
     return lines;
 }
 
+std::optional<QByteArray> ProjectFileWriter::composeBytes(const ProjectInformation* information)
+{
+    const std::optional<QStringList> lines = composeLines(information);
+    if (!lines)
+        return std::nullopt;
+    QByteArray bytes;
+    for (const QString& line : *lines)
+        bytes += Windows1252Codec::encode(line) + "\r\n";
+    return bytes;
+}
+
 bool ProjectFileWriter::WriteProjectFile(const QString& path, const ProjectInformation* information)
 {
     // The lines are composed once the file is open, so a file that cannot be created is told
     // before any list value warning; a list value without an option stops with nothing written.
     bool composed = true;
     const bool saved = SafeSave::write(path, [&](QIODevice& out) {
-        const std::optional<QStringList> lines = composeLines(information);
-        if (!lines) {
-            composed = false;
-            return false;
-        }
-        QByteArray bytes;
-        for (const QString& line : *lines)
-            bytes += Windows1252Codec::encode(line) + "\r\n";
-        return out.write(bytes) == bytes.size();
+        const std::optional<QByteArray> bytes = composeBytes(information);
+        composed = bytes.has_value();
+        return composed && out.write(*bytes) == bytes->size();
     });
     if (!saved && composed)
         m_prompt.warning(QStringLiteral("FILE ERROR!"));

@@ -32,6 +32,8 @@ public:
 
     // The file's lines, or nothing when a list value has no option (after its warning).
     std::optional<QStringList> composeLines(const ProjectInformation* information);
+    // The same lines as the file's bytes (Windows-1252, CR LF); nothing when a line could not be made.
+    std::optional<QByteArray> composeBytes(const ProjectInformation* information);
 
     // The value and its ";" padded to 15 characters: "60.00;" for a number, the option number for a list.
     static QString valueField(const ParameterRecord& record, float value);
