@@ -468,7 +468,7 @@ ReplyOutcome DriveLink::checkReply(CheckMode mode, quint8 station, quint16 third
         if (m_earlyValidStreak >= kEarlyRepliesForUntimed) {
             m_timingDoubted = true;
             trace(QStringLiteral("replies come sooner than the line could carry them: its timing is not used"));
-            stale = false;
+            m_quietNotBeforeUs = 0; // the reply is taken: nothing is owed to a quiet wait
         } else {
             seen.fault = ReplyFault::Stray;
         }
