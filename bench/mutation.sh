@@ -18,6 +18,11 @@
 #                  is caught by it
 #   --check        dry run: check every line of LIST against the tree, build nothing
 #
+# Each slip meets first the tests named after its subsystem (src/comm/... -> tests with "comm" in
+# their names), built alone; only when all of those pass is the whole tree built and every other test
+# run, the slow ones (over 15 s in the unchanged run) last. Each stage stops at its first failure, so
+# a caught slip costs little and a surviving one has met every selected test.
+#
 # Prints per slip: killed (with the tests that failed), survived or not built (does not compile;
 # not counted), then the score killed / (killed + survived). Exit 0 unless the script itself fails
 # (an unreadable list, an unmodified tree that does not build or whose tests fail); --check exits 1
@@ -153,9 +158,8 @@ if [ "$CHECK" = 1 ]; then
 fi
 [ "$slips" -gt 0 ] || die "no slip in $LIST applies"
 
-run_tests() { # LOG: 0 when every selected test passes
-    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest -j "$JOBS" --timeout "$TIMEOUT" --no-tests=error \
-        ${TESTS:+-R "$TESTS"}) >"$1" 2>&1 </dev/null
+ctest_in_build() { # ARGS...: ctest in the scratch build
+    (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest -j "$JOBS" --timeout "$TIMEOUT" "$@") </dev/null
 }
 failed_tests() { # LOG: the names of the tests that failed, on one line
     local names
@@ -163,23 +167,73 @@ failed_tests() { # LOG: the names of the tests that failed, on one line
         paste -sd ' ' -)
     echo "${names:-see $1}"
 }
-
-# With --tests, only the selected tests' own targets are built (each test is an executable of its
-# name, which pulls in what it links and the tools it depends on); otherwise everything.
-build() { # LOG
-    cmake --build "$BUILD" -j "$JOBS" ${TARGETS:+--target $TARGETS} >"$1" 2>&1 </dev/null
+build() { # LOG [TARGET...]: everything, or only the targets named
+    local log=$1
+    shift
+    cmake --build "$BUILD" -j "$JOBS" ${1:+--target "$@"} >>"$log" 2>&1 </dev/null
 }
-TARGETS=
-narrow_build() {
-    [ -n "$TESTS" ] || return 0
-    local names known
-    names=$(cd "$BUILD" && ctest -N -R "$TESTS" | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p')
-    [ -n "$names" ] || die "no test matches --tests $TESTS"
+test_names() { # REGEX: the names of the tests that match, one a line
+    (cd "$BUILD" && ctest -N -R "$1") | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p'
+}
+# Each test is an executable of its own name, which pulls in what it links and the tools it
+# depends on; a test run by a script has no such target, and then everything is built.
+test_targets() { # REGEX: the build targets of the matching tests, or nothing when one has none
+    local names known out=
+    names=$(test_names "$1")
     known=$(ninja -C "$BUILD" -t targets all | sed -n 's/^\([^:/]*\): .*/\1/p')
     for name in $names; do
-        grep -qxF "$name" <<<"$known" || { TARGETS=; return 0; }
-        TARGETS+="$name "
+        grep -qxF "$name" <<<"$known" || return 0
+        out+="$name "
     done
+    echo "$out"
+}
+as_regex() { # NAME...: one regular expression matching exactly those test names
+    local out= name
+    for name in "$@"; do out+="${out:+|}^$name\$"; done
+    echo "$out"
+}
+
+# A slip's verdict needs every selected test, but a caught slip needs only one failure. So a slip
+# first meets the tests named after its subsystem (src/comm/... -> *comm*), built alone, and only
+# when they all pass does the whole tree build and every other test run: the quick ones first, then
+# the slow ones (over 15 s in the unchanged run). Each stage stops at its first failure.
+SLOW=
+near_tests() { # FILE: a regular expression for the tests of the file's subsystem, or nothing
+    local sub
+    sub=$(sed -n 's|^src/\([^/]*\)/.*|\1|p' <<<"$1")
+    [ -n "$sub" ] || return 0
+    local names
+    names=$(test_names "${TESTS:-.}" | grep -F -- "$sub" || true)
+    [ -n "$names" ] || return 0
+    as_regex $names
+}
+verdict_of() { # FILE LOG: 0 killed, 1 survived, 2 not built
+    local file=$1 log=$2 near rest
+    : >"$log.build.log"
+    near=$(near_tests "$file")
+    if [ -n "$near" ]; then
+        local targets
+        targets=$(test_targets "$near")
+        build "$log.build.log" $targets || return 2
+        ctest_in_build --stop-on-failure -R "$near" >"$log.tests.log" 2>&1 || return 0
+    fi
+    build "$log.build.log" ${SELECTED_TARGETS} || return 2
+    rest=$(test_names "${TESTS:-.}" | { if [ -n "$near" ]; then grep -Ev -- "$near"; else cat; fi; } || true)
+    local quick slow
+    quick=$(grep -Ev -- "${SLOW:-^\$^}" <<<"$rest" || true)
+    slow=$(grep -E -- "${SLOW:-^\$^}" <<<"$rest" || true)
+    if [ -n "$quick" ]; then
+        ctest_in_build --stop-on-failure -R "$(as_regex $quick)" >>"$log.tests.log" 2>&1 || return 0
+    fi
+    if [ -n "$slow" ]; then
+        ctest_in_build --stop-on-failure -R "$(as_regex $slow)" >>"$log.tests.log" 2>&1 || return 0
+    fi
+    return 1
+}
+slow_tests() { # the tests of the unchanged run that took more than 15 s, as one regular expression
+    local costs=$BUILD/Testing/Temporary/CTestCostData.txt
+    [ -r "$costs" ] || return 0
+    as_regex $(awk '$1 == "---" { exit } $3 > 15 { print $1 }' "$costs")
 }
 
 mkdir -p "$TREE" "$SCRATCH/logs"
@@ -188,11 +242,19 @@ helper sync "$ROOT" "$TREE" "$SCRATCH" || die "cannot copy the tree into $TREE"
 echo "mutation: $slips slips, tree copied to $TREE; building it unchanged"
 cmake -S "$TREE" -B "$BUILD" -G Ninja >"$SCRATCH/logs/configure.log" 2>&1 ||
     die "the unchanged tree does not configure (see $SCRATCH/logs/configure.log)"
-narrow_build
-build "$SCRATCH/logs/baseline.log" || die "the unchanged tree does not build (see $SCRATCH/logs/baseline.log)"
-run_tests "$SCRATCH/logs/baseline-tests.log" ||
+SELECTED_TARGETS=
+if [ -n "$TESTS" ]; then
+    [ -n "$(test_names "$TESTS")" ] || die "no test matches --tests $TESTS"
+    SELECTED_TARGETS=$(test_targets "$TESTS")
+fi
+: >"$SCRATCH/logs/baseline.log"
+build "$SCRATCH/logs/baseline.log" $SELECTED_TARGETS ||
+    die "the unchanged tree does not build (see $SCRATCH/logs/baseline.log)"
+ctest_in_build --no-tests=error ${TESTS:+-R "$TESTS"} >"$SCRATCH/logs/baseline-tests.log" 2>&1 ||
     die "tests fail without any slip: $(failed_tests "$SCRATCH/logs/baseline-tests.log") (see $SCRATCH/logs/baseline-tests.log)"
 echo "mutation: the unchanged tree builds and its tests pass"
+SLOW=$(slow_tests)
+[ -z "$SLOW" ] || echo "mutation: run last, only when the others pass: $SLOW"
 
 # An interrupted run still leaves the copy as it was.
 planted= backup=$SCRATCH/original
@@ -211,13 +273,13 @@ for line in "${lines[@]}"; do
     planted=$file
     helper plant "$LIST" "$n" "$TREE" || die "cannot plant line $n"
     start=$SECONDS
-    if ! build "$log.build.log"; then
-        verdict="not built" unbuilt=$((unbuilt + 1)) caught=
-    elif run_tests "$log.tests.log"; then
-        verdict=survived survived=$((survived + 1)) caught= survivors+=("line $n $file: $what")
-    else
-        verdict=killed killed=$((killed + 1)) caught=" [$(failed_tests "$log.tests.log")]"
-    fi
+    outcome=0
+    verdict_of "$file" "$log" || outcome=$?
+    case $outcome in
+        0) verdict=killed killed=$((killed + 1)) caught=" [$(failed_tests "$log.tests.log")]" ;;
+        1) verdict=survived survived=$((survived + 1)) caught= survivors+=("line $n $file: $what") ;;
+        *) verdict="not built" unbuilt=$((unbuilt + 1)) caught= ;;
+    esac
     restore
     printf '[%d/%d] %-10s line %s %s: %s%s (%ss)\n' "$i" "$slips" "$verdict" "$n" "$file" "$what" "$caught" \
         $((SECONDS - start))

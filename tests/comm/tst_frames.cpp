@@ -125,6 +125,12 @@ void TestFrames::inspect_data()
     QTest::newRow("byte count") << withCrc(hex("01030404D2")) << false << false << int(ReplyFault::ByteCount)
                                 << 0;
     QTest::newRow("swapped crc") << swapped << false << false << int(ReplyFault::Crc) << 0;
+    // One flipped bit in either CRC byte: each byte is checked on its own.
+    QByteArray lowCrcBit = readOk, highCrcBit = readOk;
+    lowCrcBit[5] = char(lowCrcBit[5] ^ 0x01);
+    highCrcBit[6] = char(highCrcBit[6] ^ 0x80);
+    QTest::newRow("crc low byte off") << lowCrcBit << false << false << int(ReplyFault::Crc) << 0;
+    QTest::newRow("crc high byte off") << highCrcBit << false << false << int(ReplyFault::Crc) << 0;
     // Echo mode: the reply starts at offset 8, the echoed bytes are not compared.
     QTest::newRow("echo ok") << QByteArray(8, '\x55') + readOk << false << true << int(ReplyFault::None)
                              << 1234;
