@@ -25,12 +25,12 @@ namespace kx {
 namespace {
 
 // Prints a picture of a window, scaled to the page.
-bool printImage(PrinterDialogs& dialogs, QWidget* window)
+bool printImage(PrinterDialogs& dialogs, const std::function<QPixmap()>& takePicture)
 {
     QPrinter printer;
     if (!dialogs.printDialog(printer))
         return true; // cancelled is no failure
-    const QPixmap picture = window->grab();
+    const QPixmap picture = takePicture();
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -73,7 +73,9 @@ GroupPageContext EditingWiring::pageContext()
     c.confirmProgramChanges = m_ctx.prefs.L20;
     c.markMemoryModified = [this] { m_ctx.state.MemoryModified = true; };
     c.openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
-    c.printWindowImage = [this](QWidget* window) { return printImage(m_ctx.printers, window); };
+    c.printWindowImage = [this](const std::function<QPixmap()>& picture) {
+        return printImage(m_ctx.printers, picture);
+    };
     return c;
 }
 

@@ -50,7 +50,7 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
     m_window->mayLeaveProgramMemory = [this] { return m_main.offerToSaveMemory(); };
     m_window->previewReport = [this](const ReportPages& pages) {
         ReportPrintout printout(m_ctx.prompt, *m_printing, *m_printer);
-        printout.preview(pages, m_window.get(), QStringLiteral("Oscilloscope Report"));
+        printout.preview(pages, m_window.get(), m_window->previewCaption());
     };
 
     m_main.wire(MainCommand::Trending, [this] { openTrendRecorder(); });

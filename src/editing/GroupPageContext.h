@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QPixmap;
+
 class QString;
 class QWidget;
 
@@ -24,8 +26,9 @@ struct GroupPageContext
     bool startupFinished = true;
     std::function<void()> markMemoryModified;
     std::function<void(const QString& topic)> openHelp;
-    // Prints an image of the window after the printer dialog; false when printing failed.
-    std::function<bool(QWidget* window)> printWindowImage;
+    // Shows the printer dialog and, once it is confirmed, prints the picture `picture` takes then;
+    // false when printing failed (a cancelled dialog is no failure).
+    std::function<bool(const std::function<QPixmap()>& picture)> printWindowImage;
     // Resolves the placeholders a definition file may have left in the table.
     std::function<void()> resolvePlaceholders;
 };

@@ -41,9 +41,8 @@ bool ParameterReport::value(const ParameterRecord& r, float v, bool checkOption,
         out.unit = r.Unit;
         return true;
     }
-    QString where = QString(QChar::fromLatin1(r.Group)) + QString::number(r.Number);
-    if (m_withNoPrefix)
-        where += QStringLiteral(" NO. ") + QString::number(r.Number);
+    const QString where = QString(QChar::fromLatin1(r.Group)) +
+                          (m_withNoPrefix ? QStringLiteral(" NO. ") : QString()) + QString::number(r.Number);
     const int wanted = int(std::nearbyint(double(v)));
     for (int i = 0; i < r.OptionCount(); ++i) {
         if (optionNumber(r.OptionTexts.at(i)) != wanted)

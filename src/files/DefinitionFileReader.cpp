@@ -196,17 +196,22 @@ bool DefinitionFileReader::readLines(const QStringList& lines, const QString& fi
         ++lineNumber;
         const QString raw = line.trimmed();
         const QString upper = raw.toUpper();
+        // The name, parameter and monitor sections keep their case: there a line is compared as
+        // written, so a lower-case header is a line of the section, not a header.
+        const bool keepsCase = m_section == Section::FlashName || m_section == Section::Parameters ||
+                               m_section == Section::Monitor;
+        const QString& compared = keepsCase ? raw : upper;
         if (m_list) {
             if (raw.isEmpty())
                 continue;
             if (!m_listOpen) {
-                if (upper != QLatin1String("[LIST START]"))
+                if (compared != QLatin1String("[LIST START]"))
                     return fail(QStringLiteral(" LIST HEADER DOES NOT MATCH : LIST ") + m_list->code +
                                 kNotLoaded);
                 m_listOpen = true;
                 continue;
             }
-            if (upper == QLatin1String("[LIST END]")) {
+            if (compared == QLatin1String("[LIST END]")) {
                 if (!endOptionList())
                     return false;
                 continue;
@@ -218,7 +223,7 @@ bool DefinitionFileReader::readLines(const QStringList& lines, const QString& fi
         if (raw.isEmpty())
             continue;
         bool handled = false;
-        if (!header(upper, lineNumber, handled))
+        if (!header(compared, lineNumber, !keepsCase, handled))
             return false;
         if (handled)
             continue;
@@ -230,7 +235,7 @@ bool DefinitionFileReader::readLines(const QStringList& lines, const QString& fi
     return finish();
 }
 
-bool DefinitionFileReader::header(const QString& upper, int lineNumber, bool& handled)
+bool DefinitionFileReader::header(const QString& line, int lineNumber, bool strayBracketIsError, bool& handled)
 {
     static const struct
     {
@@ -246,7 +251,7 @@ bool DefinitionFileReader::header(const QString& upper, int lineNumber, bool& ha
                     {"[DEFAULT PARAMETERS]", Section::Defaults}};
     handled = false;
     for (const auto& h : kHeaders) {
-        if (upper != QLatin1String(h.text))
+        if (line != QLatin1String(h.text))
             continue;
         handled = true;
         if (h.section == Section::Parameters && !(m_flashRead && m_nameRead)) {
@@ -263,8 +268,9 @@ bool DefinitionFileReader::header(const QString& upper, int lineNumber, bool& ha
         m_section = h.section;
         return true;
     }
-    // A bracketed line naming no section is a typing error, not a section of its own.
-    if (upper.startsWith(QLatin1Char('[')) && upper.endsWith(QLatin1Char(']'))) {
+    // A bracketed line naming no section is a typing error, not a section of its own; in the
+    // sections that keep their case it is a line of the section.
+    if (strayBracketIsError && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
         handled = true;
         return askMalformed(lineNumber);
     }
@@ -297,9 +303,9 @@ bool DefinitionFileReader::sectionLine(const QString& raw, const QString& upper,
     case Section::Serial:
         return serialLine(raw, upper, lineNumber);
     case Section::Parameters:
-        if (raw.size() <= kShortLine || upper == QLatin1String("1040 SOFTWARE"))
+        if (raw.size() <= kShortLine || raw == QLatin1String("1040 SOFTWARE"))
             return true;
-        if (upper == QLatin1String("MOTOR 2 SELECT")) {
+        if (raw == QLatin1String("MOTOR 2 SELECT")) {
             m_definition.motor2Select = true;
             return true;
         }

@@ -47,7 +47,8 @@ private:
     bool fail(const QString& text);
     // " Error in line : N!" with OK/Cancel; false when the user cancels.
     bool askMalformed(int lineNumber);
-    bool header(const QString& upper, int lineNumber, bool& handled);
+    // `line` as the section compares it: upper-cased, or as written in the sections keeping case.
+    bool header(const QString& line, int lineNumber, bool strayBracketIsError, bool& handled);
     bool sectionLine(const QString& raw, const QString& upper, int lineNumber);
     bool serialLine(const QString& raw, const QString& upper, int lineNumber);
     bool definitionLine(const QString& raw, int lineNumber, bool monitor);

@@ -4,6 +4,13 @@
 
 namespace kx {
 
+QRectF PidGraphReport::chartBox()
+{
+    const QRectF band = ReportPainting::pageBand();
+    const double top = band.top() + 22 + 2 * 20 + 14; // under the heading and the two channels
+    return QRectF(band.left(), top, band.width(), band.bottom() - top);
+}
+
 void PidGraphReport::paintPage(QPainter& p, int) const
 {
     const PidGraphContent& c = m_content;
@@ -22,12 +29,12 @@ void PidGraphReport::paintPage(QPainter& p, int) const
         p.drawRect(swatch);
         ReportPainting::text(p, body, band.left() + 38, top, 20, c.channels[k], band.width() - 40);
     }
-    y += 2 * 20 + 14;
-    // The chart at its own proportions, as large as the band allows.
+    // The chart at its own proportions, as large as its box allows.
     if (!c.picture.isNull()) {
-        const QSizeF size =
-            QSizeF(c.picture.size()).scaled(QSizeF(band.width(), band.bottom() - y), Qt::KeepAspectRatio);
-        const QRectF target(band.left() + (band.width() - size.width()) / 2, y, size.width(), size.height());
+        const QRectF box = chartBox();
+        const QSizeF size = QSizeF(c.picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        const QRectF target(box.left() + (box.width() - size.width()) / 2, box.top(), size.width(),
+                            size.height());
         p.drawImage(target, c.picture);
         p.setPen(QPen(Qt::black, 1.0));
         p.drawRect(target);

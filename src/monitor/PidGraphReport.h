@@ -34,6 +34,9 @@ public:
     int pageCount() const override { return 1; }
     void paintPage(QPainter& painter, int index) const override;
     QString title() const override { return m_content.title; }
+    // Where the chart goes: the band below the signal list, to the footer. A picture of this
+    // size fills it.
+    static QRectF chartBox();
 
 private:
     PidGraphContent m_content;

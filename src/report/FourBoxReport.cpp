@@ -24,7 +24,14 @@ QRectF pageFrame(QPainter& p, const QString& title, const QString& footTitle, co
     text(p, small, width * 0.55, footer, 20, QStringLiteral("Date: ") + date, width * 0.2);
     text(p, small, width * 0.78, footer, 20, QStringLiteral("Time: ") + time, width * 0.22);
     p.restore();
-    return QRectF(left, top + 48, width, footer - 4 - 48 - 6);
+    return pageBand();
+}
+
+QRectF pageBand()
+{
+    const double top = ReportPages::kMargin;
+    const double footer = ReportPages::kPageHeight - ReportPages::kMargin - top - 22;
+    return QRectF(ReportPages::kMargin, top + 48, ReportPages::kBandWidth, footer - 4 - 48 - 6);
 }
 
 } // namespace ReportPainting

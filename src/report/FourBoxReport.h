@@ -48,6 +48,8 @@ namespace ReportPainting {
 // line, "Date:" and "Time:" under a rule at the bottom; returns the band between them.
 QRectF pageFrame(QPainter& painter, const QString& title, const QString& footTitle, const QString& date,
                  const QString& time);
+// The band pageFrame leaves, known before painting (a picture can be made to fill a box in it).
+QRectF pageBand();
 } // namespace ReportPainting
 
 } // namespace kx

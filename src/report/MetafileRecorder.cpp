@@ -1,7 +1,11 @@
 #include "report/MetafileRecorder.h"
 
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QTextItem>
+
+#include <cmath>
+#include <optional>
 
 namespace kx {
 
@@ -21,10 +25,20 @@ public:
 
     void updateState(const QPaintEngineState& state) override
     {
-        if (state.state() & QPaintEngine::DirtyTransform)
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
-        if (state.state() & QPaintEngine::DirtyPen)
+        if (dirty & QPaintEngine::DirtyPen) {
             m_pen = state.pen().color();
+            m_penWidth = state.pen().widthF();
+            m_penShown = state.pen().style() != Qt::NoPen;
+        }
+        if (dirty & QPaintEngine::DirtyClipEnabled && !state.isClipEnabled())
+            m_clip.reset();
+        if (dirty & QPaintEngine::DirtyClipPath)
+            clipTo(state.clipOperation(), state.clipPath().boundingRect());
+        if (dirty & QPaintEngine::DirtyClipRegion)
+            clipTo(state.clipOperation(), QRectF(state.clipRegion().boundingRect()));
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override
@@ -35,8 +49,11 @@ public:
         op.text = item.text();
         const QFont font = item.font();
         op.family = font.family();
-        op.pixelSize = font.pixelSize() > 0 ? int(font.pixelSize() * m_transform.m22() + 0.5)
-                                            : int(font.pointSizeF() * 96.0 / 72.0 + 0.5);
+        // A turned painter turns the text: its scale is the length of the turned unit vector.
+        const double scale = std::hypot(m_transform.m11(), m_transform.m12());
+        op.pixelSize = font.pixelSize() > 0 ? int(font.pixelSize() * scale + 0.5)
+                                            : int(font.pointSizeF() * 96.0 / 72.0 * scale + 0.5);
+        op.escapement = int(std::lround(-std::atan2(m_transform.m12(), m_transform.m11()) * 1800.0 / M_PI));
         op.bold = font.bold();
         op.colour = m_pen;
         m_device.ops.append(op);
@@ -44,12 +61,20 @@ public:
 
     void drawLines(const QLineF* lines, int count) override
     {
+        // A fill without a pen (a background) leaves no outline.
+        if (!m_penShown)
+            return;
+        const double scale = std::hypot(m_transform.m11(), m_transform.m12());
         for (int i = 0; i < count; ++i) {
+            QLineF line(m_transform.map(lines[i].p1()), m_transform.map(lines[i].p2()));
+            if (m_clip && !clipLine(*m_clip, line))
+                continue;
             MetafileOp op;
             op.kind = MetafileOp::Line;
-            op.from = m_transform.map(lines[i].p1()).toPoint();
-            op.to = m_transform.map(lines[i].p2()).toPoint();
+            op.from = line.p1().toPoint();
+            op.to = line.p2().toPoint();
             op.colour = m_pen;
+            op.penWidth = std::max(1, int(std::lround(m_penWidth * scale)));
             m_device.ops.append(op);
         }
     }
@@ -76,9 +101,53 @@ public:
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
 
 private:
+    // The clip rectangle in device units; a clip path counts by its bounding rectangle.
+    void clipTo(Qt::ClipOperation operation, const QRectF& logical)
+    {
+        const QRectF rect = m_transform.mapRect(logical);
+        if (operation == Qt::NoClip)
+            m_clip.reset();
+        else if (operation == Qt::IntersectClip && m_clip)
+            m_clip = m_clip->intersected(rect);
+        else
+            m_clip = rect;
+    }
+
+    // Liang-Barsky: cuts `line` to `box`; false when nothing of it is inside.
+    static bool clipLine(const QRectF& box, QLineF& line)
+    {
+        const double dx = line.dx();
+        const double dy = line.dy();
+        const double p[] = {-dx, dx, -dy, dy};
+        const double q[] = {line.x1() - box.left(), box.right() - line.x1(), line.y1() - box.top(),
+                            box.bottom() - line.y1()};
+        double t0 = 0.0;
+        double t1 = 1.0;
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0.0) {
+                if (q[i] < 0.0)
+                    return false;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0.0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            if (t0 > t1)
+                return false;
+        }
+        const QPointF start = line.p1();
+        line = QLineF(start + QPointF(dx, dy) * t0, start + QPointF(dx, dy) * t1);
+        return true;
+    }
+
     MetafileRecorder& m_device;
     QTransform m_transform;
     QColor m_pen = Qt::black;
+    double m_penWidth = 1.0;
+    bool m_penShown = true;
+    std::optional<QRectF> m_clip;
 };
 
 } // namespace

@@ -22,11 +22,14 @@ struct MetafileOp
     QString family;
     int pixelSize = 12; // character height in device units
     bool bold = false;
+    int escapement = 0; // text: angle of the baseline in tenths of a degree, anticlockwise
+    int penWidth = 1;   // line: in device units
     QColor colour = Qt::black;
 };
 
 // A paint device at 96 dots per inch whose paint engine records text and lines instead of pixels,
-// so the report's own painting code draws the metafiles too.
+// so the report's own painting code draws the metafiles too (and a chart's, which turns its value
+// axis title and clips its traces to the plot: lines are cut at the clip rectangle).
 class MetafileRecorder : public QPaintDevice
 {
 public:

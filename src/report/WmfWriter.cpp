@@ -90,20 +90,23 @@ QByteArray wmf(const MetafileRecorder& picture, QString* error)
     b.record(kSetBkMode, {1});     // transparent
     b.record(kSetTextAlign, {24}); // left, baseline
     QColor pen;
+    int penWidth = 0;
     QColor text;
     QString fontKey;
     for (const MetafileOp& op : picture.ops) {
         if (op.kind == MetafileOp::Line) {
-            if (b.m_pen < 0 || pen != op.colour) {
+            if (b.m_pen < 0 || pen != op.colour || penWidth != op.penWidth) {
                 pen = op.colour;
-                b.create(kCreatePen, QList<qint16>{0, 1, 0} + WmfBuilder::colour(pen), {}, b.m_pen);
+                penWidth = op.penWidth;
+                b.create(kCreatePen, QList<qint16>{0, qint16(penWidth), 0} + WmfBuilder::colour(pen), {},
+                         b.m_pen);
             }
             b.record(kMoveTo, {qint16(op.from.y()), qint16(op.from.x())});
             b.record(kLineTo, {qint16(op.to.y()), qint16(op.to.x())});
             continue;
         }
-        const QString key =
-            op.family + QString::number(op.pixelSize) + (op.bold ? QLatin1Char('b') : QLatin1Char('n'));
+        const QString key = op.family + QString::number(op.pixelSize) +
+                            (op.bold ? QLatin1Char('b') : QLatin1Char('n')) + QString::number(op.escapement);
         if (b.m_font < 0 || key != fontKey) {
             fontKey = key;
             QByteArray face = Windows1252Codec::encode(op.family).left(31);
@@ -112,8 +115,8 @@ QByteArray wmf(const MetafileRecorder& picture, QString* error)
             const QList<qint16> logfont = {
                 qint16(-op.pixelSize),
                 0,
-                0,
-                0,
+                qint16(op.escapement), // escapement and orientation: the baseline's angle
+                qint16(op.escapement),
                 qint16(op.bold ? 700 : 400),
                 0 /* italic, underline */,
                 0 /* strike-out, ANSI */,

@@ -22,6 +22,8 @@ PromptAnswer cautiousAnswer(PromptButtons buttons)
     switch (buttons) {
     case PromptButtons::Ok:
         return PromptAnswer::Ok;
+    case PromptButtons::Yes:
+        return PromptAnswer::Yes;
     case PromptButtons::OkCancel:
     case PromptButtons::YesCancel:
     case PromptButtons::YesNoCancel:

@@ -8,7 +8,7 @@
 namespace kx {
 
 enum class PromptKind { Error, Warning, Information, Confirmation };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel, YesNoAbort, RetryAbortIgnore, YesAbort, OkAbort };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel, YesNoAbort, RetryAbortIgnore, YesAbort, OkAbort, Yes };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
 // "ERROR", "WARNING", "INFORMATION", "CONFIRMATION": how the command-line tool and the test

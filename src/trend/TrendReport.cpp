@@ -9,6 +9,19 @@ QString TrendReport::signalText(const QString& signal, const QString& node, bool
     return withNode ? signal + QStringLiteral(", ") + node : signal;
 }
 
+namespace {
+constexpr double kSignalsHeight = 22 + 3 * 20 + 12; // heading, three rows of two entries, a gap
+constexpr double kDescriptionHeight = 150;           // ten lines
+constexpr double kDescriptionGap = 30;               // the box's title sits above it
+} // namespace
+
+QRectF TrendReport::chartBox()
+{
+    const QRectF band = ReportPainting::pageBand();
+    const double top = band.top() + kSignalsHeight;
+    return QRectF(band.left(), top, band.width(), band.bottom() - kDescriptionHeight - kDescriptionGap - top);
+}
+
 void TrendReport::paintPage(QPainter& p, int) const
 {
     const TrendReportContent& c = m_content;
@@ -30,20 +43,15 @@ void TrendReport::paintPage(QPainter& p, int) const
         p.drawRect(swatch);
         ReportPainting::text(p, body, x + 54, top, 20, c.signalTexts[std::size_t(k)], column - 60);
     }
-    y += 3 * 20 + 12;
-    // The chart picture at its own proportions, as wide as the band allows.
-    double pictureHeight = 470;
+    // The chart picture at its own proportions, as large as its box allows.
+    const QRectF box = chartBox();
     if (!c.picture.isNull()) {
-        const QSizeF size =
-            QSizeF(c.picture.size()).scaled(QSizeF(band.width(), pictureHeight), Qt::KeepAspectRatio);
-        const QRectF target(band.left() + (band.width() - size.width()) / 2, y, size.width(), size.height());
+        const QSizeF size = QSizeF(c.picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        const QRectF target(box.left() + (box.width() - size.width()) / 2, box.top(), size.width(),
+                            size.height());
         p.drawImage(target, c.picture);
-        pictureHeight = size.height();
     }
-    // The description takes what the picture leaves, up to a third of the page.
-    y += pictureHeight + 30;
-    y = qMax(y, band.bottom() - 320);
-    const QRectF memo(band.left(), y, band.width(), qMax(60.0, band.bottom() - y));
+    const QRectF memo(band.left(), band.bottom() - kDescriptionHeight, band.width(), kDescriptionHeight);
     ReportPainting::framedMemo(p, memo, QStringLiteral("Description:"), c.description);
 }
 

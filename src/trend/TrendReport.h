@@ -40,6 +40,9 @@ public:
     // The entry of channel k: the signal's text, with ", " and the node's text when a network node
     // was chosen for it (network mode, online and not playback-only).
     static QString signalText(const QString& signal, const QString& node, bool withNode);
+    // Where the chart picture goes: the band between the signal list and the description box.
+    // A picture of this size fills it.
+    static QRectF chartBox();
 
 private:
     TrendReportContent m_content;

@@ -21,6 +21,7 @@
 #include "monitor/MonitorSettings.h"
 #include "services/SettingsStore.h"
 #include "trend/SignalScaling.h"
+#include "monitor/PidGraphReport.h"
 #include "widgets/AngularGauge.h"
 #include "widgets/Knob.h"
 #include "widgets/LedBar.h"
@@ -777,7 +778,10 @@ void TestMonitorWiring::monitorPanelPrintsAndWaitsForThePreview()
                                           QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = image.match(pidImages);
     QVERIFY2(m.hasMatch(), qPrintable(pidImages));
-    QVERIFY2(m.captured(1).toInt() >= 1200 && m.captured(2).toInt() >= 700, qPrintable(pidImages));
+    // Drawn for its box (three times as fine), so it fills the page below the signal list.
+    const QSize box = PidGraphReport::chartBox().size().toSize();
+    QVERIFY(box.height() > ReportPages::kBandHeight * 3 / 4);
+    QCOMPARE(QSize(m.captured(1).toInt(), m.captured(2).toInt()), box * 3);
 }
 
 void TestMonitorWiring::monitorPanelShowsEachMeterType()
@@ -824,6 +828,9 @@ void TestMonitorWiring::monitorPanelShowsEachMeterType()
         meterType = 4;
         child<QAction>(w, "Stop")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
+        // Stopped, every meter keeps its last value: the angular gauge is not put back to 0.
+        QVERIFY(child<AngularGauge>(w, "ANGULAR1")->value() > 29.0);
+        QCOMPARE(child<SevenSegmentDisplay>(w, "DIGITAL4")->value(), 3000);
         for (int n = 0; n < 4; ++n)
             w.setupMeter(n);
         QSignalSpy polled(&w.poller(), &MonitorPoller::meterValue);

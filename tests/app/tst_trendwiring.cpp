@@ -94,7 +94,10 @@ void TestTrendWiring::printAsksForTheDescriptionAndPreviews()
     shell.main->run(MainCommand::Trending);
     QCOMPARE(shell.modals, (QStringList{QStringLiteral("TOscilloscope"), QStringLiteral("TUserInformation2"),
                                         QStringLiteral("TOVRV")}));
-    QCOMPARE(previewTitle, QStringLiteral("Oscilloscope Report"));
+    // The preview names the time window the printed chart shows.
+    QVERIFY2(previewTitle.startsWith(QLatin1String("Oscilloscope Report: the chart as shown, ")) &&
+                 previewTitle.contains(QLatin1String(" to ")),
+             qPrintable(previewTitle));
     QCOMPARE(shell.context.state.reportInformation, QStringLiteral("Pump 4\nRun 2"));
 }
 

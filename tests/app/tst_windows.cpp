@@ -327,6 +327,9 @@ void TestWindows::barsMenusAndDisabledCommands()
     QCOMPARE(m.item(QStringLiteral("dxBarLargeButton9"))->menu()->actions().size(), 4);
     QCOMPARE(m.item(QStringLiteral("Group_basic"))->text(),
              QStringLiteral("An Parameters (Preset Frequencies)"));
+    // The search: the menu entry and the tool-bar button have captions of their own.
+    QCOMPARE(m.item(QStringLiteral("search"))->text(), QStringLiteral("Search for parameters"));
+    QCOMPARE(m.item(QStringLiteral("SpeedButton6"))->text(), QStringLiteral("Search for parameter(s)"));
 }
 
 void TestWindows::statusPanels()

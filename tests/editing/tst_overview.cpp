@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void searchView();
     void windowCaptionsAndLog();
     void selectionAndEditParameter();
+    void doubleClickWithoutSelection_data();
+    void doubleClickWithoutSelection();
 };
 
 void TestOverview::programMemoryView()
@@ -253,6 +257,36 @@ void TestOverview::selectionAndEditParameter()
         window.show();
         window.grab().save(shots + QStringLiteral("/TPRMVIEW1.png"));
     }
+}
+
+void TestOverview::doubleClickWithoutSelection_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::newRow("drive memory (view 1): lines take no mark") << int(ViewDriveMemory);
+    QTest::newRow("program memory, a group header") << int(ViewProgramMemory);
+}
+
+void TestOverview::doubleClickWithoutSelection()
+{
+    QFETCH(int, view);
+    Fixture f;
+    ParameterOverviewWindow window(f.context());
+    window.VIEWPARAMETERTABLE(view);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* listing = window.findChild<QTextEdit*>(QStringLiteral("PARAMLIST"));
+    const int line = view == ViewDriveMemory ? indexStartingWith(window.lines(), QStringLiteral("An-05"))
+                                             : indexStartingWith(window.lines(), QStringLiteral("G"));
+    QVERIFY(line >= 0);
+    QTextCursor cursor(listing->document()->findBlockByNumber(line));
+    listing->setTextCursor(cursor);
+    listing->ensureCursorVisible();
+    const QPoint at = listing->cursorRect(cursor).center() + QPoint(20, 0);
+    f.prompt.clear();
+    // No page opens: a modal page would hold this test up.
+    QTest::mouseDClick(listing->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(window.selectedLine(), -1);
+    QCOMPARE(f.prompt.texts(), QStringList{QStringLiteral("Select parameter from list first!")});
 }
 
 QTEST_MAIN(TestOverview)

@@ -325,18 +325,42 @@ void TestQuickSetup::printAndHelp()
 {
     Fixture f;
     QuickSetupContext c{GroupPageContext(f.memory, f.prompt)};
-    bool barShownWhilePrinting = true;
+    QWidget* bar = nullptr;
+    bool confirmed = false;
+    bool barShownInDialog = false;
+    bool barShownInPicture = true;
     QString topic;
-    c.printWindowImage = [&](QWidget* window) {
-        barShownWhilePrinting = window->findChild<QWidget*>(QStringLiteral("ButtonBar"))->isVisible();
+    // The printer dialog, then (when confirmed) the picture, then a printer that fails.
+    c.printWindowImage = [&](const std::function<QPixmap()>& picture) {
+        barShownInDialog = bar->isVisible();
+        if (!confirmed)
+            return true;
+        const QImage taken = picture().toImage();
+        barShownInPicture = taken.isNull();
+        for (int y = 0; y < taken.height() && !barShownInPicture; ++y)
+            for (int x = 0; x < taken.width() && !barShownInPicture; ++x)
+                barShownInPicture = taken.pixelColor(x, y) == QColor(255, 0, 255);
         return false;
     };
     c.openHelp = [&](const QString& t) { topic = t; };
     QuickSetupWizard wizard(c);
     wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    bar = wizard.findChild<QWidget*>(QStringLiteral("ButtonBar"));
+    QPalette magenta = bar->palette(); // tells the bar in a picture
+    magenta.setColor(QPalette::Window, QColor(255, 0, 255));
+    bar->setPalette(magenta);
+    bar->setAutoFillBackground(true);
+    QVERIFY(bar->grab().toImage().pixelColor(0, 0) == QColor(255, 0, 255));
+    control<QPushButton>(wizard, "PrintButton")->click(); // the dialog is cancelled
+    QVERIFY(barShownInDialog);
+    QVERIFY(bar->isVisible());
+    QVERIFY(f.prompt.shown().isEmpty());
+    confirmed = true;
     control<QPushButton>(wizard, "PrintButton")->click();
-    QVERIFY(!barShownWhilePrinting); // the picture leaves the buttons out
-    QVERIFY(wizard.findChild<QWidget*>(QStringLiteral("ButtonBar"))->isVisible());
+    QVERIFY(barShownInDialog); // the bar stays while the user picks a printer
+    QVERIFY(!barShownInPicture); // the picture leaves the buttons out
+    QVERIFY(bar->isVisible());
     QCOMPARE(shownLines(f.prompt), QStringList{"WARNING: The selected printer is currently unavailable."});
     control<QPushButton>(wizard, "Help")->click();
     QCOMPARE(topic, QStringLiteral("QuickSetup"));

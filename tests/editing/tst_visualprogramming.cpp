@@ -55,6 +55,7 @@ private slots:
     void dialogOffersChangeOnlyWithSearch();
     void hoverReadsProgramMemoryAtOnce();
     void keyboardAndScreenReader();
+    void mainBarCaptions();
     void nodeListOnShowing();
     void nodeListAfterCommandsAndSearch();
     void screenshots();
@@ -286,6 +287,23 @@ void TestVisualProgramming::keyboardAndScreenReader()
     aux->setFocus();
     QTest::keyClick(aux, Qt::Key_Space);
     QCOMPARE(opened, QStringLiteral("Analog Input Terminal AUX"));
+}
+
+void TestVisualProgramming::mainBarCaptions()
+{
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    VisualSetupWindow window(memory, prompt);
+    auto* bar = window.findChild<QToolBar*>(QStringLiteral("MainBar"));
+    QVERIFY(bar);
+    QStringList captions;
+    for (QAction* a : bar->actions())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            captions << button->text();
+    QCOMPARE(captions, (QStringList{QStringLiteral("New"), QStringLiteral("Open... "), QStringLiteral("Save"),
+                                    QStringLiteral("Serial setup"),
+                                    QStringLiteral("Drive selection (voltage and size)"),
+                                    QStringLiteral("Help Contents")}));
 }
 
 namespace {

@@ -106,6 +106,8 @@ class TestDefinitions : public QObject
 private Q_SLOTS:
     void readerChecks_data();
     void readerChecks();
+    void sectionHeadersFollowTheCaseRule_data();
+    void sectionHeadersFollowTheCaseRule();
     void malformedLineAnsweredOk();
     void validFileSays();
     void shippedExampleChecksOut();
@@ -188,6 +190,56 @@ void TestDefinitions::readerChecks()
     QVERIFY(!reader.read(fixture(file)));
     QCOMPARE(shownLines(prompt), messages);
     QCOMPARE(describe(memory), before);
+}
+
+void TestDefinitions::sectionHeadersFollowTheCaseRule_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("flashName"); // when the file is valid
+    const QStringList start{QStringLiteral("[FLASH NO.]"), QStringLiteral("1024"), QStringLiteral("[FLASH NAME]"),
+                            QStringLiteral("Pump")};
+    const QString listLine =
+        QStringLiteral("C1-34,Pump Carrier Frequency,,545,2,2,2,2,1,2,1,V,V,V,V,1,,0;");
+    // Outside the three sections a header is upper-cased first.
+    QTest::newRow("lower-case header after the flash number")
+        << QStringList{QStringLiteral("[FLASH NO.]"), QStringLiteral("1024"), QStringLiteral("[flash name]"),
+                       QStringLiteral("Pump")}
+        << QStringList() << QStringLiteral("Pump");
+    // Inside them it is a line of the section, with that section's meaning or message.
+    QTest::newRow("in the name section: the name")
+        << start + QStringList{QStringLiteral("[case title]")} << QStringList() << QStringLiteral("[case title]");
+    QTest::newRow("in the parameter section: a parameter line")
+        << start + QStringList{QStringLiteral("[FLASH PARAMETERS]"), QStringLiteral("[flash monitor]")}
+        << QStringList{QStringLiteral("ERROR: T.KXF Unknown Parameter line : 6, flash file not loaded!")}
+        << QString();
+    QTest::newRow("in the monitor section: a monitor line")
+        << start + QStringList{QStringLiteral("[FLASH MONITOR]"), QStringLiteral("[default parameters]")}
+        << QStringList{QStringLiteral("ERROR: T.KXF Unknown Parameter line : 6, flash file not loaded!")}
+        << QString();
+    QTest::newRow("list start written in lower case")
+        << start + QStringList{QStringLiteral("[FLASH PARAMETERS]"), listLine, QStringLiteral("[list start]")}
+        << QStringList{QStringLiteral("ERROR: T.KXF LIST HEADER DOES NOT MATCH : LIST C1-34 flash file not loaded!")}
+        << QString();
+    // Written in upper case, a header ends those sections too.
+    QTest::newRow("upper-case header ends the parameter section")
+        << start + QStringList{QStringLiteral("[FLASH PARAMETERS]"), QStringLiteral("[DEFAULT PARAMETERS]"),
+                               QStringLiteral("c1-18,90,90,90,90;")}
+        << QStringList() << QStringLiteral("Pump");
+}
+
+void TestDefinitions::sectionHeadersFollowTheCaseRule()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, flashName);
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    DefinitionFileReader reader(memory, prompt);
+    QCOMPARE(reader.readLines(lines, QStringLiteral("T.KXF")), messages.isEmpty());
+    QCOMPARE(shownLines(prompt), messages);
+    if (messages.isEmpty())
+        QCOMPARE(reader.definition().FlashName, flashName);
 }
 
 void TestDefinitions::malformedLineAnsweredOk()

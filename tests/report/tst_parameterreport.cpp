@@ -156,7 +156,7 @@ void ParameterReportTest::listValueWarnings()
     QCOMPARE(f.prompt.texts(), QStringList{QStringLiteral("PARAMETER SETTING NOT FOUND IN LIST : C34")});
     QVERIFY(report.rows().last().description.startsWith(QLatin1String("    Cn-33 ")));
 
-    // The comparison report names the number with " NO. ".
+    // The comparison report puts " NO. " between the group letter and the number.
     f.prompt.clear();
     f.memory.SnapshotValues();
     report.COMPARE_TABLE(1, 0);
@@ -164,7 +164,7 @@ void ParameterReportTest::listValueWarnings()
     f.rec("Cn-34").Staging = 0;
     report.COMPARE_TABLE(1, 0);
     QCOMPARE(f.prompt.texts(),
-             QStringList{QStringLiteral("PARAMETER SETTING NOT FOUND IN LIST : C34 NO. 34")});
+             QStringList{QStringLiteral("PARAMETER SETTING NOT FOUND IN LIST : C NO. 34")});
 
     // An option the control method does not offer warns and is still used.
     Fixture g;

@@ -22,10 +22,14 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -83,6 +87,8 @@ private Q_SLOTS:
     void notUsedUnticksItsBox();
     void cursorReadoutInRealUnits();
     void bitmapExportFixesExtension();
+    void metafileExportReadByAnotherReader();
+    void toolBarsOfTheWindow();
     void csvExportOfVisibleData();
     void settingsStoredOnClose();
     void recorderWritesTemporaryFile();
@@ -290,6 +296,114 @@ void TestTrendWindow::bitmapExportFixesExtension()
     QCOMPARE(QFileInfo(written).lastModified(), before);
 }
 
+void TestTrendWindow::metafileExportReadByAnotherReader()
+{
+    WindowRig rig;
+    rig.link.GoOffline();
+    rig.show();
+    rig.find<QCheckBox>(QStringLiteral("AutoScaleCheckBox"))->setChecked(false); // 0..120 %
+    StripChart& chart = rig.window.chart();
+    chart.setChannel(1, true, QStringLiteral("Output Frequency"));
+    // A saw tooth from 0 to 150 %: its tops leave the 0..120 % plot and are cut at its edge.
+    const double from = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    chart.setXWindow(from, 10.0);
+    for (int i = 0; i <= 20; ++i) {
+        chart.openRow(from + i * 0.5);
+        rig.window.plotChannel(1, (i % 5) * 22.5, 60.0, 0.0, false);
+    }
+    chart.refresh();
+    QCOMPARE(rig.action(QStringLiteral("METAFILE"))->text(), QStringLiteral("&Enhanced Metafile (*.WMF)"));
+    const QString chosen = rig.dir.filePath(QStringLiteral("scope.svg"));
+    rig.prompt.queueFileName(chosen);
+    rig.action(QStringLiteral("METAFILE"))->trigger();
+    QCOMPARE(rig.prompt.texts().size(), 1); // the extension warning
+    const FileDialogRequest request = rig.prompt.fileRequests().first();
+    QCOMPARE(request.title, QStringLiteral("Export to METAFILE"));
+    QCOMPARE(request.filter, QStringLiteral("Meta Files (*.WMF)"));
+    QCOMPARE(request.suggestedName, QStringLiteral("KXPROJECT.WMF"));
+    const QString written = rig.dir.filePath(QStringLiteral("scope.WMF"));
+    QFile wmf(written);
+    QVERIFY(wmf.open(QIODevice::ReadOnly));
+    QVERIFY(wmf.read(4) == QByteArray::fromHex("d7cdc69a")); // a placeable Windows Metafile
+    wmf.close();
+
+    // Read by libwmf, which we did not write.
+    const QString reader =
+        QStandardPaths::findExecutable(QStringLiteral("wmf2svg"), {QStringLiteral("/usr/bin")});
+    if (reader.isEmpty())
+        QSKIP("wmf2svg (libwmf-bin) is not installed");
+    const QString svgPath = rig.dir.filePath(QStringLiteral("scope-read.svg"));
+    QProcess process;
+    process.start(reader, {QStringLiteral("-o"), svgPath, written});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QFile svgFile(svgPath);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(svgFile.readAll());
+    QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+    QFile::remove(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(QStringLiteral("kx-trend-export.svg")));
+    QFile::copy(svgPath, QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(QStringLiteral("kx-trend-export.svg")));
+    for (const char* text : {">Time<", ">Amplitude (%)<", ">120.00<", ">0.00<"})
+        QVERIFY2(svg.contains(QLatin1String(text)), text);
+    // The value axis title runs upwards.
+    QVERIFY(QRegularExpression(QStringLiteral("matrix\\(0\\.0+ -1\\.0+ 1\\.0+ 0\\.0+ [^)]*\\)\"\\s*>Amplitude"))
+                .match(svg)
+                .hasMatch());
+    // The trace keeps its colour and twice the grid's width, and stays inside the plot.
+    const QRegularExpression line(QStringLiteral("<line x1=\"([-\\d.]+)\" y1=\"([-\\d.]+)\" x2=\"([-\\d.]+)\" "
+                                                 "y2=\"([-\\d.]+)\"\\s*style=\"stroke-width:([\\d.]+);[^\"]*stroke:([^;\"]+)"));
+    int segments = 0;
+    double traceTop = 1e9;
+    double traceWidth = 0.0;
+    double plotTop = 1e9;
+    double gridWidth = 0.0;
+    for (auto it = line.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double y1 = m.captured(2).toDouble();
+        const double y2 = m.captured(4).toDouble();
+        if (m.captured(6) == QLatin1String("blue")) {
+            ++segments;
+            traceTop = std::min({traceTop, y1, y2});
+            traceWidth = m.captured(5).toDouble();
+        } else if (m.captured(1) == m.captured(3) && std::abs(y1 - y2) > 50) { // a vertical grid line
+            plotTop = std::min({plotTop, y1, y2});
+            gridWidth = m.captured(5).toDouble();
+        }
+    }
+    QVERIFY2(segments >= 10, qPrintable(QString::number(segments)));
+    QVERIFY(gridWidth > 0.0);
+    QVERIFY2(traceWidth > 1.5 * gridWidth, qPrintable(QStringLiteral("%1 %2").arg(traceWidth).arg(gridWidth)));
+    QVERIFY2(traceTop >= plotTop - 0.01, qPrintable(QStringLiteral("%1 %2").arg(traceTop).arg(plotTop)));
+}
+
+void TestTrendWindow::toolBarsOfTheWindow()
+{
+    WindowRig rig;
+    QStringList bars;
+    for (QToolBar* bar : rig.window.findChildren<QToolBar*>())
+        bars << bar->windowTitle();
+    bars.sort();
+    QCOMPARE(bars, (QStringList{QStringLiteral("Menu Bar"), QStringLiteral("Network"),
+                                QStringLiteral("Oscilloscope"), QStringLiteral("Playback"),
+                                QStringLiteral("Recorder"), QStringLiteral("Signals"), QStringLiteral("View")}));
+    auto* signalsBar = rig.find<QToolBar>(QStringLiteral("Signals"));
+    QStringList commands;
+    for (QAction* a : signalsBar->actions())
+        commands << a->text();
+    QCOMPARE(commands, (QStringList{QStringLiteral("Change colors"), QStringLiteral("Change line width"),
+                                    QStringLiteral("Set scaling"), QStringLiteral("Triggering")}));
+    rig.show();
+    QString opened;
+    rig.window.runModal = [&](QDialog& d) {
+        opened = d.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    rig.action(QStringLiteral("ChangeColors"))->trigger();
+    QCOMPARE(opened, QStringLiteral("Signal Colors"));
+    rig.action(QStringLiteral("SetScaling"))->trigger();
+    QCOMPARE(rig.find<QTabWidget>(QStringLiteral("PageControl1"))->currentIndex(), 1);
+}
+
 void TestTrendWindow::csvExportOfVisibleData()
 {
     WindowRig rig;
@@ -399,6 +513,8 @@ void TestTrendWindow::unsavedRecordingIsOfferedBeforeTheNext()
     rig.prompt.clear();
     rig.action(QStringLiteral("SaveRecord"))->trigger();
     QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("No recording to save!")});
+    QCOMPARE(rig.prompt.shown().last().kind, PromptKind::Information);
+    QCOMPARE(rig.prompt.shown().last().buttons, PromptButtons::Yes); // a single "Yes"
     rig.prompt.clear();
     rig.action(QStringLiteral("Recording"))->trigger(); // nothing unsaved: no question
     QVERIFY(rig.prompt.texts().isEmpty());
@@ -444,6 +560,40 @@ void TestTrendWindow::customSampleRateFromItsDialog()
     };
     rig.action(QStringLiteral("CustRate"))->trigger();
     QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 1);
+
+    // -1 is kept as its unsigned form, 65535 cycles, and shown whole, also when reopened.
+    QStringList shown;
+    rig.window.runModal = [&](QDialog& d) {
+        d.show();
+        auto* box = d.findChild<QLineEdit*>(QStringLiteral("SAMPLER"));
+        shown << box->text();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("-1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        shown << box->text();
+        d.findChild<QPushButton*>(QStringLiteral("AcceptB"))->click();
+        return d.result();
+    };
+    rig.action(QStringLiteral("CustRate"))->trigger();
+    QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 65535);
+    rig.window.runModal = [&](QDialog& d) {
+        d.show();
+        auto* box = d.findChild<QLineEdit*>(QStringLiteral("SAMPLER"));
+        shown << box->text();
+        box->setFocus(); // leaving the box reads it again
+        d.findChild<QPushButton*>(QStringLiteral("AcceptB"))->setFocus();
+        shown << box->text();
+        // Typing stops at four characters.
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("123456"));
+        shown << box->text();
+        return int(QDialog::Rejected);
+    };
+    rig.action(QStringLiteral("CustRate"))->trigger();
+    QCOMPARE(shown, (QStringList{QStringLiteral("1"), QStringLiteral("65535"), QStringLiteral("65535"),
+                                 QStringLiteral("65535"), QStringLiteral("1234")}));
 }
 
 void TestTrendWindow::signalScalingDialogKeysLimitsAndAccept()
@@ -580,23 +730,43 @@ void TestTrendWindow::keypadFromTheWindow()
     WindowRig rig;
     PollingKeypad keypad(rig.link, rig.owner);
     rig.window.setKeypad(&keypad);
+    QAction* keypadCommand = rig.action(QStringLiteral("DigitalOperator1"));
+    QAction* triggering = rig.action(QStringLiteral("Triggering"));
     rig.show();
-    QVERIFY(rig.action(QStringLiteral("DigitalOperator1"))->isEnabled());
-    rig.action(QStringLiteral("DigitalOperator1"))->trigger();
-    QVERIFY(keypad.open);
-    QTRY_COMPARE(keypad.polls, 1);
-    QVERIFY(rig.owner.pollerOwns());
-    // Stop closes it.
+    // Shown online, the window offers the keypad only once a start has shared out the link.
+    QVERIFY(!keypadCommand->isEnabled());
+    QVERIFY(triggering->isEnabled());
     for (int k = 1; k <= 6; ++k)
-        rig.choose(QStringLiteral("Signal%1").arg(k), k == 1 ? 4 : 0);
+        rig.choose(QStringLiteral("Signal%1").arg(k), 0);
+    rig.window.startTrending(); // "No signal(s) selected!": not past the channel check
+    QVERIFY(!keypadCommand->isEnabled());
+    rig.choose(QStringLiteral("Signal1"), 4);
     rig.window.startTrending();
-    QVERIFY(!keypad.open); // Start closes it too
-    rig.action(QStringLiteral("DigitalOperator1"))->trigger();
+    QVERIFY(keypadCommand->isEnabled());
+    QVERIFY(!triggering->isEnabled()); // no trigger page from the tool bar while sampling
+    keypadCommand->trigger();
     rig.sample(2);
     QVERIFY(keypad.open);
-    QVERIFY(keypad.polls >= 2);
+    QVERIFY(keypad.polls >= 1);
+    // Stop closes it; the command stays, and now opens the keypad at once.
     rig.window.stopTrending();
     QVERIFY(!keypad.open);
+    QTRY_VERIFY(!rig.window.acquisition().isRunning());
+    QVERIFY(triggering->isEnabled());
+    QVERIFY(keypadCommand->isEnabled());
+    const int polls = keypad.polls;
+    keypadCommand->trigger();
+    QVERIFY(keypad.open);
+    QTRY_COMPARE(keypad.polls, polls + 1);
+    QVERIFY(rig.owner.pollerOwns());
+    rig.window.startTrending();
+    QVERIFY(!keypad.open); // Start closes it
+    rig.window.stopTrending();
+    // Shown again: off until the next start.
+    rig.window.close();
+    QTRY_VERIFY(!rig.window.isVisible());
+    rig.show();
+    QVERIFY(!keypadCommand->isEnabled());
 }
 
 void TestTrendWindow::triggerLedBlinksWhileArmed()
@@ -981,8 +1151,12 @@ void TestTrendWindow::printPreviewWithSignalList()
     QByteArray pdf;
     QString pdfError;
     QStringList messagesInPreview;
+    QString caption;
+    QImage page;
     rig.window.previewReport = [&](const ReportPages& pages) {
         printed = static_cast<const TrendReport&>(pages).content();
+        caption = rig.window.previewCaption();
+        page = ReportWriters::pageStrip(pages);
         pdf = ReportWriters::pdf(pages, &pdfError);
         // "Print" again while the preview is up.
         rig.window.printCommand();
@@ -998,7 +1172,30 @@ void TestTrendWindow::printPreviewWithSignalList()
     for (const QString& text : printed.signalTexts)
         QCOMPARE(text, QStringLiteral("NOT USED"));
     QVERIFY(printed.description.isEmpty());
-    QVERIFY(!printed.picture.isNull());
+    // The chart fills its box on the page, drawn for it (three times as fine), not a screen grab
+    // shrunk to fit.
+    const QRectF box = TrendReport::chartBox();
+    QCOMPARE(printed.picture.size(), box.size().toSize() * 3);
+    QVERIFY(box.height() > ReportPages::kBandHeight / 2);
+    // The axis line at the bottom of the box and nothing but white below the box's bottom edge.
+    auto darkInRow = [&page](int y, int from, int to) {
+        int dark = 0;
+        for (int x = from; x < to; ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+        return dark;
+    };
+    int lastDarkRow = -1;
+    for (int y = int(box.top()); y < int(box.bottom()) + 10; ++y)
+        if (darkInRow(y, int(box.left()), int(box.right())) > 0)
+            lastDarkRow = y;
+    QVERIFY2(lastDarkRow > box.bottom() - 12 && lastDarkRow <= box.bottom(), qPrintable(QString::number(lastDarkRow)));
+    // The preview says the page holds the time window in view.
+    const auto at = [](double key) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(key * 1000.0)))
+            .toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    };
+    QCOMPARE(caption, QStringLiteral("Oscilloscope Report: the chart as shown, ") +
+                          at(rig.window.chart().xMin()) + QStringLiteral(" to ") + at(rig.window.chart().xMax()));
     QCOMPARE(printed.colours[0], QColor(Qt::blue));
     QCOMPARE(printed.date, QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
     QVERIFY2(pdf.startsWith("%PDF"), qPrintable(pdfError));

@@ -153,7 +153,7 @@ const ItemRow kItems[] = {
 
     {"dxBarLargeButton8", "Overview", MainCommand::Overview, Place::Parameters, "overview", nullptr},
     {"dxBarLargeButton9", "Parameters", MainCommand::NoAction, Place::Parameters, "parameters", nullptr},
-    {"SpeedButton6", "Search for parameters", MainCommand::Search, Place::Parameters, "search", nullptr},
+    {"SpeedButton6", "Search for parameter(s)", MainCommand::Search, Place::Parameters, "search", nullptr},
 
     {"ScanNetwork", "Scan Network", MainCommand::ScanNetwork, Place::Networking, "network", nullptr},
     {"GoNetwork", "Go!", MainCommand::GoNetwork, Place::Networking, "go", nullptr},

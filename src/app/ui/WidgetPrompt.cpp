@@ -34,6 +34,8 @@ QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
         return QMessageBox::Yes | QMessageBox::Abort;
     case PromptButtons::OkAbort:
         return QMessageBox::Ok | QMessageBox::Abort;
+    case PromptButtons::Yes:
+        return QMessageBox::Yes;
     }
     return QMessageBox::Ok;
 }

@@ -579,7 +579,7 @@ void ParameterGroupPage::transmitRow(QToolButton* button)
 
 void ParameterGroupPage::printPage()
 {
-    if (m_context.printWindowImage && !m_context.printWindowImage(this))
+    if (m_context.printWindowImage && !m_context.printWindowImage([this] { return grab(); }))
         m_context.prompt.warning(QStringLiteral("The selected printer is currently unavailable."));
 }
 

@@ -373,9 +373,9 @@ bool ParameterOverviewWindow::eventFilter(QObject* watched, QEvent* event)
             if (linesSelectable())
                 selectLine(index);
             if (event->type() == QEvent::MouseButtonDblClick) {
-                if (m_selected != index)
+                if (m_selected >= 0 && m_selected != index)
                     return false; // not a parameter line: nothing opens
-                editParameter();
+                editParameter(); // with no line selected it says so
                 return true;
             }
         }

@@ -590,9 +590,14 @@ void QuickSetupWizard::printPage()
 {
     if (!m_context.printWindowImage)
         return;
-    m_buttonBar->hide();
-    const bool printed = m_context.printWindowImage(this);
-    m_buttonBar->show();
+    // The picture leaves the buttons out; they go only once the printer dialog is confirmed.
+    const bool printed = m_context.printWindowImage([this] {
+        m_buttonBar->hide();
+        layout()->activate();
+        const QPixmap picture = grab();
+        m_buttonBar->show();
+        return picture;
+    });
     if (!printed)
         m_context.prompt.warning(QStringLiteral("The selected printer is currently unavailable."));
 }

@@ -255,8 +255,11 @@ void VisualSetupWindow::buildCommands()
     mainBar->setObjectName(QStringLiteral("MainBar"));
     for (VisualCommand c :
          {VisualCommand::New, VisualCommand::Open, VisualCommand::Save, VisualCommand::SerialSetup,
-          VisualCommand::DriveSelection, VisualCommand::HelpContents})
+          VisualCommand::DriveSelection, VisualCommand::HelpContents}) {
+        // A tool button drops a caption's trailing dots unless told its text: "Open... " keeps them.
+        m_commands[c]->setIconText(m_commands[c]->text());
         mainBar->addAction(m_commands[c]);
+    }
     for (QToolBar* bar : {m_networkBar, connection, startupBar, parameters, mainBar})
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 }

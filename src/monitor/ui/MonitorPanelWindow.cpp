@@ -59,48 +59,6 @@ double nowKey()
     return QDateTime::currentMSecsSinceEpoch() / 1000.0;
 }
 
-// The PID chart for the page: a page-friendly shape drawn at three times the resolution, so the
-// traces print sharp, with title, axis titles and tick labels sized to be read on paper.
-QImage pidPrintPicture(StripChart& chart)
-{
-    struct Kept
-    {
-        QFont tick, label;
-        int ticks;
-    };
-    QCPAxis* axes[] = {chart.xAxis, chart.yAxis};
-    Kept kept[2];
-    QFont tick = chart.font();
-    tick.setPointSizeF(11);
-    QFont label = tick;
-    label.setPointSizeF(12);
-    for (int i = 0; i < 2; ++i) {
-        kept[i] = {axes[i]->tickLabelFont(), axes[i]->labelFont(), axes[i]->ticker()->tickCount()};
-        axes[i]->setTickLabelFont(tick);
-        axes[i]->setLabelFont(label);
-        axes[i]->ticker()->setTickCount(i == 0 ? 4 : 5);
-    }
-    auto* title = qobject_cast<QCPTextElement*>(chart.plotLayout()->elementAt(0));
-    QFont titleKept;
-    if (title) {
-        titleKept = title->font();
-        QFont big = label;
-        big.setPointSizeF(14);
-        big.setBold(true);
-        title->setFont(big);
-    }
-    const QImage picture = chart.toPixmap(720, 430, 3.0).toImage();
-    for (int i = 0; i < 2; ++i) {
-        axes[i]->setTickLabelFont(kept[i].tick);
-        axes[i]->setLabelFont(kept[i].label);
-        axes[i]->ticker()->setTickCount(kept[i].ticks);
-    }
-    if (title)
-        title->setFont(titleKept);
-    chart.replot(QCustomPlot::rpQueuedReplot);
-    return picture;
-}
-
 // The panel's charts are small: whole seconds and fewer ticks keep the labels apart.
 void compactTimeAxis(StripChart& chart)
 {
@@ -254,7 +212,7 @@ void MonitorPanelWindow::printPidGraph()
     }
     content.timeSpan =
         QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(m_settings.pidTimeSpan);
-    content.picture = pidPrintPicture(*m_pidChart);
+    content.picture = m_pidChart->printPicture(PidGraphReport::chartBox().size().toSize(), 11, 4, 5);
     const QDateTime now = QDateTime::currentDateTime();
     content.date = reportDate(now);
     content.time = reportTime(now);

@@ -15,9 +15,11 @@ SampleRateDialog::SampleRateDialog(qint16 value, QWidget* parent) : QDialog(pare
 {
     setObjectName(QStringLiteral("TSMP"));
     setWindowTitle(QStringLiteral("Sample Rate"));
-    m_edit = new QLineEdit(QString::number(value), this);
+    m_edit = new QLineEdit(QString::number(quint16(value)), this);
     m_edit->setObjectName(QStringLiteral("SAMPLER"));
-    m_edit->setMaxLength(4);
+    // Typing stops at 4 characters (the filter below); the box itself holds 5, so a negative entry's
+    // unsigned form (-1 gives 65535 cycles) is shown whole and read back whole when the box is left.
+    m_edit->setMaxLength(5);
     m_edit->setToolTip(QStringLiteral("1 out of n Samples is stored"));
     m_edit->installEventFilter(this);
     auto* accept = new QPushButton(QStringLiteral("&Accept"), this);
@@ -53,6 +55,8 @@ bool SampleRateDialog::eventFilter(QObject* watched, QEvent* event)
         const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Left ||
                              key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab;
         if (!editing && !text.isEmpty() && !(text.at(0).isDigit() || text == QLatin1String("-")))
+            return true;
+        if (!editing && !text.isEmpty() && m_edit->text().size() - m_edit->selectedText().size() >= kTyped)
             return true;
     } else if (watched == m_edit && event->type() == QEvent::FocusOut) {
         takeEntry(true);

@@ -22,6 +22,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kTyped = 4; // characters the user may type
     QLineEdit* m_edit;
     qint16 m_value;
 };

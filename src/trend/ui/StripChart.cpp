@@ -1,5 +1,9 @@
 #include "trend/ui/StripChart.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+
 namespace kx {
 
 namespace {
@@ -202,6 +206,59 @@ void StripChart::setYRange(double lower, double upper)
 void StripChart::setYTitle(const QString& title)
 {
     yAxis->setLabel(title);
+}
+
+QImage StripChart::printPicture(const QSize& size, double tickPoints, int xTicks, int yTicks)
+{
+    struct Kept
+    {
+        QFont tick, label;
+        int ticks;
+        QCPAxisTicker::TickStepStrategy strategy;
+    };
+    QCPAxis* axes[] = {xAxis, yAxis};
+    Kept kept[2];
+    QFont tick = font();
+    tick.setPointSizeF(tickPoints);
+    QFont label = tick;
+    label.setPointSizeF(tickPoints + 1);
+    // Time labels are wide: no more of them than fit side by side with a gap.
+    double widest = 0.0;
+    const QFontMetricsF metrics(tick);
+    for (const QString& text : xAxis->tickVectorLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    if (widest <= 0.0)
+        widest = metrics.horizontalAdvance(QStringLiteral("00:00:00.000 pm"));
+    const int fitting = int(size.width() * 0.85 / (widest * 1.5));
+    xTicks = std::clamp(fitting, 2, xTicks);
+    for (int i = 0; i < 2; ++i) {
+        QCPAxisTicker& ticker = *axes[i]->ticker();
+        kept[i] = {axes[i]->tickLabelFont(), axes[i]->labelFont(), ticker.tickCount(), ticker.tickStepStrategy()};
+        axes[i]->setTickLabelFont(tick);
+        axes[i]->setLabelFont(label);
+        ticker.setTickCount(i == 0 ? xTicks : yTicks);
+        if (i == 0) // the value axis keeps its round steps
+            ticker.setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
+    }
+    QFont titleKept;
+    if (m_title) {
+        titleKept = m_title->font();
+        QFont big = label;
+        big.setPointSizeF(tickPoints + 3);
+        big.setBold(true);
+        m_title->setFont(big);
+    }
+    const QImage picture = toPixmap(size.width(), size.height(), 3.0).toImage();
+    for (int i = 0; i < 2; ++i) {
+        axes[i]->setTickLabelFont(kept[i].tick);
+        axes[i]->setLabelFont(kept[i].label);
+        axes[i]->ticker()->setTickCount(kept[i].ticks);
+        axes[i]->ticker()->setTickStepStrategy(kept[i].strategy);
+    }
+    if (m_title)
+        m_title->setFont(titleKept);
+    replot(QCustomPlot::rpQueuedReplot);
+    return picture;
 }
 
 void StripChart::setTitle(const QString& title)

@@ -61,6 +61,10 @@ public:
     // Line style 0..4 (solid, dash, dot, dash-dot, dash-dot-dot); 5 hides the grid.
     void setGridStyle(int style);
     void setLegendShown(bool on);
+    // The chart for a print-out, filling a box of `size` (units of 1/96 inch) at three times that
+    // resolution, so traces print sharp: tick labels at `tickPoints`, axis titles and the title a
+    // little larger, at most `xTicks` and `yTicks` ticks. The screen chart is left as it was.
+    QImage printPicture(const QSize& size, double tickPoints, int xTicks, int yTicks);
 
     MouseMode mouseMode() const { return m_mode; }
     void setMouseMode(MouseMode mode);

@@ -7,6 +7,7 @@
 #include "files/TrendFileReader.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
+#include "report/MetafileRecorder.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "trend/KeypadHost.h"
@@ -28,6 +29,7 @@
 #include "widgets/SevenSegmentDisplay.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
@@ -45,12 +47,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kx {
 
@@ -306,17 +309,20 @@ void TrendRecorderWindow::buildToolBars()
     connect(gridStep, &QAction::triggered, this, [this] {
         m_grid->setCurrentIndex(m_grid->currentIndex() >= 4 ? 0 : m_grid->currentIndex() + 1);
     });
-    auto pageAction = [this, view](const char* name, const QString& text, int page) {
-        auto* a = view->addAction(text);
+    // What the traces show and how: colours, widths, scaling and the trigger page.
+    QToolBar* signalsBar = bar(QStringLiteral("Signals"));
+    addCommand(signalsBar, "ChangeColors", QStringLiteral("Change colors"), &TrendRecorderWindow::selectColours);
+    auto pageAction = [this](QToolBar* onBar, const char* name, const QString& text, int page) {
+        auto* a = onBar->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [this, page] { m_pages->setCurrentIndex(page); });
         m_actions[a->objectName()] = a;
         return a;
     };
-    pageAction("Triggering", QStringLiteral("Triggering"), 2);
-    pageAction("SetScaling", QStringLiteral("Set scaling"), 1);
-    pageAction("LineWidth", QStringLiteral("Change line width"), 3);
-    pageAction("YRange", QStringLiteral("Set Y-Axis range"), 3);
+    pageAction(signalsBar, "LineWidth", QStringLiteral("Change line width"), 3);
+    pageAction(signalsBar, "SetScaling", QStringLiteral("Set scaling"), 1);
+    pageAction(signalsBar, "Triggering", QStringLiteral("Triggering"), 2);
+    pageAction(view, "YRange", QStringLiteral("Set Y-Axis range"), 3);
     QToolBar* network = bar(QStringLiteral("Network"));
     auto* scan = network->addAction(QStringLiteral("Scan network "));
     scan->setObjectName(QStringLiteral("ScanNetw"));
@@ -353,8 +359,7 @@ void TrendRecorderWindow::buildToolBars()
         connect(a, &QAction::triggered, this, slot);
         m_actions[a->objectName()] = a;
     };
-    exportItem("METAFILE", QStringLiteral("&Scalable vector picture (*.SVG)"),
-               &TrendRecorderWindow::exportMetafile);
+    exportItem("METAFILE", QStringLiteral("&Enhanced Metafile (*.WMF)"), &TrendRecorderWindow::exportMetafile);
     exportItem("BITMAP", QStringLiteral("Bitmap (*.BMP)"), &TrendRecorderWindow::exportBitmap);
     exportItem("JPEG", QStringLiteral("JPEG File (*.JPG)"), &TrendRecorderWindow::exportJpeg);
     exportItem("CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), &TrendRecorderWindow::exportCsv);
@@ -380,7 +385,7 @@ void TrendRecorderWindow::buildToolBars()
 
     // Rows of bars, so every command stays in sight at the window's normal width; the user may
     // rearrange them, and the arrangement is kept.
-    const QList<QList<QToolBar*>> rows{{menu, scope}, {recorder, network}, {playback}, {view}};
+    const QList<QList<QToolBar*>> rows{{menu, scope}, {recorder, network}, {playback, signalsBar}, {view}};
     for (const QList<QToolBar*>& row : rows) {
         for (QToolBar* b : row)
             m_bars->addToolBar(Qt::TopToolBarArea, b);
@@ -790,6 +795,7 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     m_previewOpen = false;
+    m_keypadCommand = false; // a start enables it
     m_log.AddLogEntry(QStringLiteral("Trend Recorder: ACTIVATED"));
     m_acquisition.setPlaybackOnly(!m_link.Online());
     if (m_filledFirmware != m_memory.selection.FirmwareIndex)
@@ -961,10 +967,10 @@ void TrendRecorderWindow::updateCommands()
     enable("CopytoClipboard1", idle && !recording && live);
     enable("Recording", idle && live && !recording);
     enable("RecordOff", idle && recording);
-    enable("DigitalOperator1", live && m_keypad != nullptr);
+    enable("DigitalOperator1", m_keypadCommand && m_keypad != nullptr);
     enable("DemoMode", idle && !live && !demoRunning() && !recordingLoaded());
     enable("ShowRealValues", idle);
-    enable("Triggering", true);
+    enable("Triggering", idle);
     enable("CustRate", idle && m_sampleBox->currentIndex() == SampleRate::kCustomIndex);
     for (const char* name : {"NormalModeOn1", "CursorModeOn1", "ZoomModeOn1", "ScrollModeOn1"})
         enable(name, idle);
@@ -1012,7 +1018,14 @@ void TrendRecorderWindow::startTrending()
                         TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
     m_elapsedSeconds = 0;
     m_loadedLines = 0;
-    if (!m_acquisition.start()) {
+    bool anyActive = false;
+    for (int k = 1; k <= kTrendChannels; ++k)
+        anyActive = anyActive || m_acquisition.isActive(k);
+    const bool started = m_acquisition.start();
+    // A start that got past its channel check offers the keypad, which then shares the link.
+    m_keypadCommand = m_keypadCommand || anyActive;
+    updateCommands();
+    if (!started) {
         setSampling(false);
         return;
     }
@@ -1095,7 +1108,7 @@ void TrendRecorderWindow::saveRecordingCommand()
     if (m_autoPlayback)
         goHome();
     if (!QFileInfo::exists(TrendFileWriter::temporaryPath()) || !m_writer.hasUnsavedData()) {
-        m_prompt.information(QStringLiteral("No recording to save!"));
+        m_prompt.message(PromptKind::Information, QStringLiteral("No recording to save!"), PromptButtons::Yes);
         return;
     }
     if (m_prompt.message(PromptKind::Information, QStringLiteral("Save recording?"), PromptButtons::YesNo) !=
@@ -1572,7 +1585,7 @@ void TrendRecorderWindow::exportPicture(int kind)
         const char* format;
     };
     static const Export kExports[] = {
-        {"Export to METAFILE", "Scalable Vector Graphics (*.SVG)", ".SVG", nullptr},
+        {"Export to METAFILE", "Meta Files (*.WMF)", ".WMF", nullptr},
         {"Export to Bitmap File", "Bitmap Files (*.BMP)", ".BMP", "BMP"},
         {"Export to JPEG File", "JPEG Files (*.JPG)", ".JPG", "JPG"}};
     const Export& e = kExports[kind];
@@ -1581,25 +1594,31 @@ void TrendRecorderWindow::exportPicture(int kind)
     if (path.isEmpty())
         return;
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    QString error;
     if (e.format) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
         m_chart->toPixmap(m_chart->width(), m_chart->height()).save(&buffer, e.format, 100);
     } else {
-        // A vector picture at the chart's own size.
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(m_chart->size());
-        svg.setViewBox(QRect(QPoint(0, 0), m_chart->size()));
-        svg.setTitle(windowTitle());
-        QCPPainter painter(&svg);
-        m_chart->toPainter(&painter, m_chart->width(), m_chart->height());
+        bytes = chartMetafile(&error);
     }
-    buffer.close();
-    QString error;
     if (bytes.isEmpty() || !saveWithCause(path, bytes, &error))
         m_prompt.warning(QStringLiteral("The trend picture could not be saved to ") + path +
                          (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+}
+
+QByteArray TrendRecorderWindow::chartMetafile(QString* error) const
+{
+    // The chart at its own size as a Windows Metafile, through the report engine's writer: its
+    // text and lines, the traces cut at the plot's edges.
+    MetafileRecorder picture(m_chart->size());
+    {
+        QCPPainter painter(&picture);
+        painter.setMode(QCPPainter::pmVectorized);
+        painter.setMode(QCPPainter::pmNoCaching); // tick labels as text, not as cached pictures
+        m_chart->toPainter(&painter, m_chart->width(), m_chart->height());
+    }
+    return MetafileWriters::wmf(picture, error);
 }
 
 void TrendRecorderWindow::exportMetafile()
@@ -1822,9 +1841,17 @@ bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path,
 
 QImage TrendRecorderWindow::chartPicture() const
 {
-    // Twice the chart's own size, so the printed lines stay sharp.
-    const QSize size = m_chart->size().expandedTo(QSize(640, 300));
-    return m_chart->toPixmap(size.width(), size.height(), 2.0).toImage();
+    // The chart as shown (the time window in view), shaped to fill its box on the page.
+    return m_chart->printPicture(TrendReport::chartBox().size().toSize(), 10, 6, 7);
+}
+
+QString TrendRecorderWindow::shownTimeWindow() const
+{
+    auto at = [](double key) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(key * 1000.0)))
+            .toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+    };
+    return at(m_chart->xMin()) + QStringLiteral(" to ") + at(m_chart->xMax());
 }
 
 void TrendRecorderWindow::printCommand()
@@ -1871,6 +1898,8 @@ void TrendRecorderWindow::printCommand()
         content.colours[i] = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[i]));
     }
     const TrendReport report(std::move(content));
+    // The page carries the chart as it is shown, not a whole recording: the preview says which part.
+    m_previewCaption = QStringLiteral("Oscilloscope Report: the chart as shown, ") + shownTimeWindow();
     m_previewOpen = true;
     if (previewReport)
         previewReport(report);

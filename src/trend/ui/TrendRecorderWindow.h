@@ -113,10 +113,14 @@ public:
     // "Print": the chart with its signal list in the report preview.
     void printCommand();
     bool previewOpen() const { return m_previewOpen; }
+    // The caption of the print preview: the report's name and the time window the chart shows.
+    QString previewCaption() const { return m_previewCaption; }
     // Where the tool-bar arrangement is kept between runs.
     static ToolBarLayoutPlace layoutPlace();
     // The chart picture the print-out carries.
     QImage chartPicture() const;
+    // The chart as a Windows Metafile ("&Enhanced Metafile (*.WMF)"); empty with `error` set on failure.
+    QByteArray chartMetafile(QString* error) const;
 
     // Playback navigation over a loaded recording.
     void setLoadedRecording(int lines);
@@ -205,6 +209,7 @@ private:
     bool loadRows(TrendFileReader& reader, const QString& path, const ScannedTrendFile& file,
                   TrendLoadWindow& window);
     bool saveToFile();
+    QString shownTimeWindow() const;
 
     DriveLink& m_link;
     ProgramMemory& m_memory;
@@ -262,6 +267,7 @@ private:
     bool m_autoPlayback = false;
     bool m_loading = false;
     bool m_previewOpen = false;
+    bool m_keypadCommand = false; // "Keypad": off on showing, on from the first start
     bool m_blink = false;
     int m_filledFirmware = -1;
     int m_elapsedSeconds = 0;
@@ -272,6 +278,7 @@ private:
     double m_homeSpan = 0.0;
     QColor m_cursorColour{Qt::red};
     std::array<QString, kTrendChannels> m_printNames;
+    QString m_previewCaption;
 };
 
 } // namespace kx
