@@ -1,5 +1,6 @@
 # Installation layout and the Debian package (./kx package): the three programs in bin, help pages and
-# PDF documents in share/kxlink, desktop entry, icon, file types and AppStream metadata.
+# PDF documents in share/kxlink, manual pages, the shell completion of kxlink-cli, desktop entry, icon,
+# file types and AppStream metadata.
 include(GNUInstallDirs)
 
 if(TARGET kxlink)
@@ -14,7 +15,25 @@ foreach(program kxlink-cli kx300-sim)
     endif()
 endforeach()
 
+# Manual pages, compressed as Debian keeps them (no time stamp, so the package builds the same twice).
+set(KX_MAN_PAGES)
+foreach(page kxlink kxlink-cli kx300-sim)
+    set(source ${PROJECT_SOURCE_DIR}/man/${page}.1)
+    set(compressed ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
+    add_custom_command(
+        OUTPUT ${compressed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+        COMMAND sh -c "gzip -9n -c '${source}' > '${compressed}'"
+        DEPENDS ${source}
+        VERBATIM)
+    list(APPEND KX_MAN_PAGES ${compressed})
+endforeach()
+add_custom_target(kx_man_pages ALL DEPENDS ${KX_MAN_PAGES})
+install(FILES ${KX_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(KX_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
+install(FILES ${KX_PACKAGING}/bash-completion/kxlink-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${KX_PACKAGING}/kxlink.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KX_PACKAGING}/kxlink.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${KX_PACKAGING}/kxlink-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages

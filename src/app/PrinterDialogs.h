@@ -16,6 +16,8 @@ public:
     // Whether the printer can be used at all.
     virtual bool printerAvailable(const QPrinter& printer) = 0;
     virtual bool hasDefaultPrinter() = 0;
+    // False on a machine without any printer.
+    virtual bool anyPrinterInstalled() { return true; }
     // True when the user confirmed.
     virtual bool printDialog(QPrinter& printer) = 0;
     virtual bool printerSetup(QPrinter& printer) = 0;

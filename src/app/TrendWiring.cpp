@@ -4,7 +4,7 @@
 #include "app/DriveWiring.h"
 #include "app/LinkWiring.h"
 #include "app/MainCommand.h"
-#include "app/PrinterDialogs.h"
+#include "app/ReportHooks.h"
 #include "app/ShellState.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/ReportInformationWindow.h"
@@ -35,21 +35,24 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
     m_window->setInformationLines = [this](const QStringList& lines) {
         m_ctx.state.Information.InfoLines = lines;
     };
-    m_window->printerAvailable = [this] { return m_ctx.printers.printerAvailable(*m_printer); };
-    m_window->printerDialog = [this] { m_ctx.printers.printDialog(*m_printer); };
+    m_window->printerReady = [this] {
+        ReportPrintout check(m_ctx.prompt, *m_printing, *m_printer);
+        const bool ready = check.printerReady(PrinterWording::TheNext, false);
+        m_savesPdf = check.savesPdf();
+        return ready;
+    };
     m_window->askDescription = [this]() -> std::optional<QStringList> {
         ReportInformationWindow information(m_ctx, m_window.get());
         if (m_ctx.runModal(information) != QDialog::Accepted)
             return std::nullopt;
         return m_ctx.state.reportInformation.split(QLatin1Char('\n'));
     };
-    PrinterDialogs& printers = m_ctx.printers;
-    m_printing->printDialog = [&printers](QPrinter& p) { return printers.printDialog(p); };
-    m_printing->printerSetup = [&printers](QPrinter& p) { return printers.printerSetup(p); };
+    *m_printing = printerHooks(m_ctx.printers);
     m_printing->runModal = m_ctx.runModal;
     m_window->mayLeaveProgramMemory = [this] { return m_main.offerToSaveMemory(); };
     m_window->previewReport = [this](const ReportPages& pages) {
         ReportPrintout printout(m_ctx.prompt, *m_printing, *m_printer);
+        printout.setSavesPdf(m_savesPdf);
         printout.preview(pages, m_window.get(), m_window->previewCaption());
     };
 

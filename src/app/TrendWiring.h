@@ -36,6 +36,7 @@ private:
     std::unique_ptr<TrendRecorderWindow> m_window;
     std::unique_ptr<QPrinter> m_printer; // keeps its settings between print-outs
     std::unique_ptr<ReportPrinterHooks> m_printing;
+    bool m_savesPdf = false; // the last printer check took a PDF file instead of the printer
 };
 
 } // namespace kx

@@ -28,6 +28,7 @@ namespace kx::test {
 
 struct FakePrinters : PrinterDialogs
 {
+    bool installed = true; // any printer at all
     bool available = true;
     bool hasDefault = true;
     bool confirm = true;
@@ -42,6 +43,7 @@ struct FakePrinters : PrinterDialogs
     }
     bool printerAvailable(const QPrinter&) override { return available; }
     bool hasDefaultPrinter() override { return hasDefault; }
+    bool anyPrinterInstalled() override { return installed; }
     bool printDialog(QPrinter&) override
     {
         ++printDialogs;

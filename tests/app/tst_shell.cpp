@@ -1,6 +1,7 @@
 #include "Settle.h"
 #include "DiskFaults.h"
 #include "FatalCatcher.h"
+#include "PdfText.h"
 
 #include "app/EventLogFile.h"
 #include "files/FileHistory.h"
@@ -20,6 +21,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void helpTopicsShipped();
     void helpAndPdf();
     void documentsBuiltBesideProgram();
+    void helpPicturesMade();
+    void manualIsTheHelpPages();
     void startupFileJoined();
     void unhandledExceptionEndsProgram();
     void secondStartHandsOver();
@@ -582,6 +586,82 @@ void TestShell::documentsBuiltBesideProgram()
         QVERIFY(pdf.size() > 10000);
     }
     QVERIFY(QFile::exists(QStringLiteral(KX_PROGRAM_FOLDER "/KXLINK/contents.html")));
+}
+
+namespace {
+
+// The help pages as written, by file name.
+QStringList helpPages()
+{
+    return QDir(QStringLiteral(KX_HELP_SOURCE)).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+}
+
+QStringList picturesShownBy(const QString& html)
+{
+    QStringList pictures;
+    static const QRegularExpression image(QStringLiteral(R"re(<img src="([^"]+)")re"));
+    for (const QRegularExpressionMatch& m : image.globalMatch(html))
+        pictures << m.captured(1);
+    return pictures;
+}
+
+} // namespace
+
+void TestShell::helpPicturesMade()
+{
+    // Every picture a page shows was made by the build (the program's own windows), beside the
+    // installed pages, and shows a window rather than an empty frame.
+    int shown = 0;
+    const QString contents = readAll(QStringLiteral(KX_HELP_SOURCE "/contents.html"));
+    for (const QString& page : helpPages()) {
+        const QString html = readAll(QStringLiteral(KX_HELP_SOURCE "/") + page);
+        QVERIFY2(QFile::exists(QStringLiteral(KX_PROGRAM_FOLDER "/KXLINK/") + page),
+                 qPrintable(page + " is not installed"));
+        // The contents page orders the manual: a page it does not link is left out of the PDF.
+        if (page != QStringLiteral("contents.html"))
+            QVERIFY2(contents.contains(QStringLiteral("href=\"") + page + QLatin1Char('"')),
+                     qPrintable(page + " is not linked from the contents"));
+        for (const QString& picture : picturesShownBy(html)) {
+            ++shown;
+            const QImage image(QStringLiteral(KX_PROGRAM_FOLDER "/KXLINK/") + picture);
+            QVERIFY2(!image.isNull(), qPrintable(page + " shows " + picture + ", which was not made"));
+            QVERIFY(image.width() > 100 && image.height() > 50);
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height(); y += 7)
+                for (int x = 0; x < image.width(); x += 7)
+                    colours.insert(image.pixel(x, y));
+            QVERIFY2(colours.size() > 8, qPrintable(picture + " is nearly empty"));
+        }
+    }
+    // The windows the manual describes, at least these.
+    QVERIFY2(shown >= 12, qPrintable(QString::number(shown)));
+}
+
+void TestShell::manualIsTheHelpPages()
+{
+    // The user manual is built from the help pages: every chapter and every picture is in it.
+    const QString manual = QStringLiteral(KX_PROGRAM_FOLDER "/KX300M.PDF");
+    // Compatibility form undoes the type's ligatures ("fi"); lines are joined.
+    const QString text = kx::test::readerOutput(QStringLiteral("pdftotext"), {manual, QStringLiteral("-")})
+                             .normalized(QString::NormalizationForm_KC)
+                             .simplified();
+    QVERIFY(!text.isEmpty());
+    QSet<QString> pictures;
+    static const QRegularExpression heading(QStringLiteral("<h1>([^<]+)</h1>"));
+    for (const QString& page : helpPages()) {
+        const QString html = readAll(QStringLiteral(KX_HELP_SOURCE "/") + page);
+        for (const QString& picture : picturesShownBy(html))
+            pictures.insert(picture);
+        if (page == QStringLiteral("contents.html"))
+            continue;
+        const QString title = heading.match(html).captured(1);
+        QVERIFY2(!title.isEmpty(), qPrintable(page + " has no heading"));
+        QVERIFY2(text.contains(title), qPrintable("the manual lacks " + title));
+    }
+    const QStringList images =
+        kx::test::readerOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), manual}).split(QLatin1Char('\n'));
+    // Two header lines, then one line per image drawn.
+    QVERIFY2(images.size() - 3 >= pictures.size(), qPrintable(images.join(QLatin1Char('\n'))));
 }
 
 void TestShell::startupFileJoined()

@@ -596,7 +596,7 @@ void TestWindows::eventLogPrint_data()
                "The printer you are trying to use is currently not available.\nSelect available printer "
                "in next the window and press \"Print\" button again.")
         << false;
-    QTest::newRow("no default printer")
+    QTest::newRow("no default printer, PDF declined")
         << true << false << false
         << QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW.") << false;
     QTest::newRow("empty log") << true << true << true << QStringLiteral("No information Present!") << false;
@@ -618,7 +618,9 @@ void TestWindows::eventLogPrint()
     if (empty)
         f.log.setLines({});
     click(f.main->infoCenter(), "SpeedButton3");
-    QCOMPARE(f.prompt.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.prompt.texts().mid(0, 1), message.isEmpty() ? QStringList() : QStringList{message});
+    // Without a default printer the PDF is offered; the cautious answer declines it.
+    QCOMPARE(f.prompt.texts().size(), message.isEmpty() ? 0 : hasDefault ? 1 : 2);
     QCOMPARE(f.printers.printDialogs, available ? 0 : 1);
     QCOMPARE(QFileInfo(f.printers.outputFile).size() > 0, printed);
 }

@@ -4,6 +4,7 @@
 #include "app/FileCommandWiring.h"
 #include "editing/ui/ParameterGroupPage.h"
 #include "editing/ui/ParameterOverviewWindow.h"
+#include "editing/ui/ReportPrintout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -224,14 +225,16 @@ void TestWiring::overviewQuickPrintAndExitKey()
         s.printers.available = true;
         s.printers.hasDefault = false;
         quickPrint->trigger();
-        QCOMPARE(s.prompt.shown().last().kind, PromptKind::Warning);
-        QCOMPARE(s.prompt.texts().last(),
+        QCOMPARE(s.prompt.shown().at(1).kind, PromptKind::Warning);
+        QCOMPARE(s.prompt.texts().at(1),
                  QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW."));
+        // The PDF offer, declined by the cautious answer.
+        QCOMPARE(s.prompt.texts().last(), ReportPrintout::pdfOfferText());
         QVERIFY(!QFileInfo::exists(s.printers.outputFile));
         s.printers.hasDefault = true;
         quickPrint->trigger();
         QVERIFY(QFileInfo(s.printers.outputFile).size() > 0);
-        QCOMPARE(s.prompt.texts().size(), 2);
+        QCOMPARE(s.prompt.texts().size(), 3);
 
         QTest::keyClick(overview, Qt::Key_X, Qt::AltModifier);
         closedByKey = !overview->isVisible();

@@ -4,6 +4,8 @@
 #include "editing/ui/ParameterSearchWindow.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
+#include "PdfText.h"
+#include "editing/ui/ReportPrintout.h"
 #include "services/ScriptedPrompt.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QtTest>
 
 using namespace kx;
+using kx::test::pdfText;
 
 namespace {
 
@@ -60,15 +63,6 @@ struct Fixture
         return c;
     }
 };
-
-QString pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -231,8 +225,10 @@ void OverviewReportTest::printerChecks()
     f.hasDefault = false;
     f.prompt.clear();
     window.setupPrinter();
+    // The PDF offer declined (the cautious answer): no setup.
     QCOMPARE(f.prompt.texts(),
-             QStringList{QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW.")});
+             (QStringList{QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW."),
+                          ReportPrintout::pdfOfferText()}));
     QCOMPARE(f.setups, 0);
     f.hasDefault = true;
     window.setupPrinter();

@@ -19,6 +19,25 @@ for f in usr/bin/kxlink usr/bin/kxlink-cli usr/bin/kx300-sim \
     [ -e "$root/$f" ] || fail "the package lacks $f"
 done
 
+# The manual pages and the completion, as the package lists them (not only as unpacked).
+listing=$(dpkg-deb -c "$deb")
+for f in usr/share/man/man1/kxlink.1.gz usr/share/man/man1/kxlink-cli.1.gz usr/share/man/man1/kx300-sim.1.gz \
+         usr/share/bash-completion/completions/kxlink-cli usr/share/kxlink/KXLINK/pictures/TMainForm.png; do
+    grep -q " \./$f\$" <<<"$listing" || fail "dpkg-deb -c does not list $f"
+done
+for page in kxlink kxlink-cli kx300-sim; do
+    LC_ALL=C MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>"$work/man.err" | grep "^NAME" >/dev/null ||
+        fail "the installed $page.1.gz does not render"
+    [ -s "$work/man.err" ] && { cat "$work/man.err"; fail "the installed $page.1.gz renders with warnings"; }
+done
+bash -n "$root/usr/share/bash-completion/completions/kxlink-cli" || fail "the completion is no bash"
+# Every picture an installed help page shows is installed too.
+for page in "$root"/usr/share/kxlink/KXLINK/*.html; do
+    for picture in $(grep -oE '<img src="[^"]+"' "$page" | sed -E 's/<img src="([^"]+)"/\1/'); do
+        [ -f "$root/usr/share/kxlink/KXLINK/$picture" ] || fail "$(basename "$page") shows $picture, not installed"
+    done
+done
+
 for program in kxlink kxlink-cli kx300-sim; do
     got=$("$root/usr/bin/$program" --version)
     [ "$got" = "$program $version" ] || fail "$program --version printed '$got'"

@@ -1219,20 +1219,21 @@ void TestTrendWindow::printRefusals()
 {
     WindowRig rig;
     rig.show();
-    int dialogs = 0;
+    int checks = 0;
     int previews = 0;
-    rig.window.printerAvailable = [] { return false; };
-    rig.window.printerDialog = [&] { ++dialogs; };
+    // The check speaks for itself (its messages are the print-out helper's); a refusal stops Print
+    // before the description question.
+    rig.window.printerReady = [&] {
+        ++checks;
+        return false;
+    };
     rig.window.previewReport = [&](const ReportPages&) { ++previews; };
     rig.window.printCommand();
-    QCOMPARE(rig.prompt.texts(),
-             QStringList{
-                 QStringLiteral("The printer you are trying to use is currently not available.\nSelect "
-                                "available printer in the next window and press \"Print\" button again.")});
-    QCOMPARE(dialogs, 1);
+    QCOMPARE(rig.prompt.texts(), QStringList());
+    QCOMPARE(checks, 1);
     QCOMPARE(previews, 0);
     // Exit while the preview is up stays.
-    rig.window.printerAvailable = [] { return true; };
+    rig.window.printerReady = [] { return true; };
     rig.prompt.clear();
     rig.prompt.queueAnswer(PromptAnswer::No);
     rig.window.previewReport = [&](const ReportPages&) {

@@ -90,23 +90,33 @@ QString InfoCenter::closingLine()
     return QStringLiteral("--- End of event log, printed by Norvik KX300 Link Software ---");
 }
 
-bool InfoCenter::printLines(QPrinter& printer)
+QStringList InfoCenter::printedLines() const
 {
     QStringList lines = m_ctx.log.lines();
     lines << QString() << closingLine();
-    return TextPrinting::printLines(printer, lines);
+    return lines;
+}
+
+bool InfoCenter::printLines(QPrinter& printer)
+{
+    return TextPrinting::printLines(printer, printedLines());
 }
 
 void InfoCenter::printLog()
 {
     QPrinter printer;
     PromptService& prompt = m_ctx.prompt;
-    if (!TextPrinting::printerReady(m_ctx.printers, prompt, printer))
+    const std::optional<bool> savesPdf = TextPrinting::printerReady(m_ctx.printers, prompt, printer);
+    if (!savesPdf)
         return;
-    if (!m_ctx.printers.printerSetup(printer))
+    if (!*savesPdf && !m_ctx.printers.printerSetup(printer))
         return;
     if (m_ctx.log.lines().isEmpty()) {
         prompt.warning(QStringLiteral("No information Present!"));
+        return;
+    }
+    if (*savesPdf) {
+        TextPrinting::saveLinesAsPdf(m_ctx.printers, prompt, printedLines(), QStringLiteral("Event Log"));
         return;
     }
     if (!printLines(printer))

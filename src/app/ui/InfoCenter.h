@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -29,6 +30,8 @@ public:
 
     // Prints every line, an empty line and a closing line in Courier 10 pt; false on failure.
     bool printLines(QPrinter& printer);
+    // The log as printed: every line, an empty line and the closing line.
+    QStringList printedLines() const;
     static QString closingLine();
 
 private:

@@ -1,6 +1,8 @@
 #include "app/ui/TextPrinting.h"
 
 #include "app/PrinterDialogs.h"
+#include "app/ReportHooks.h"
+#include "editing/ui/ReportPrintout.h"
 #include "report/ReportWriters.h"
 #include "services/PromptService.h"
 
@@ -8,26 +10,28 @@
 
 namespace kx {
 
-bool TextPrinting::printerReady(PrinterDialogs& dialogs, PromptService& prompt, QPrinter& printer)
+std::optional<bool> TextPrinting::printerReady(PrinterDialogs& dialogs, PromptService& prompt, QPrinter& printer)
 {
-    dialogs.useDefaultPrinter(printer);
-    if (!dialogs.printerAvailable(printer)) {
-        prompt.warning(
-            QStringLiteral("The printer you are trying to use is currently not available.\nSelect available "
-                           "printer in next the window and press \"Print\" button again."));
-        dialogs.printDialog(printer);
-        return false;
-    }
-    if (!dialogs.hasDefaultPrinter()) {
-        prompt.warning(QStringLiteral("NO DEFAULT PRINTER INSTALLED! UNABLE TO GENERATE A PREVIEW."));
-        return false;
-    }
-    return true;
+    const ReportPrinterHooks hooks = printerHooks(dialogs);
+    ReportPrintout printout(prompt, hooks, printer);
+    if (!printout.printerReady())
+        return std::nullopt;
+    return printout.savesPdf();
 }
 
 bool TextPrinting::printLines(QPrinter& printer, const QStringList& lines)
 {
     return ReportWriters::paintLines(lines, printer);
+}
+
+bool TextPrinting::saveLinesAsPdf(PrinterDialogs& dialogs, PromptService& prompt, const QStringList& lines,
+                                  const QString& caption)
+{
+    const ReportPrinterHooks hooks = printerHooks(dialogs);
+    QPrinter unused;
+    ReportPrintout printout(prompt, hooks, unused);
+    printout.setSavesPdf(true);
+    return printout.printLines(lines, caption);
 }
 
 } // namespace kx

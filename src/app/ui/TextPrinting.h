@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QPrinter;
 
 namespace kx {
@@ -12,11 +14,14 @@ class PromptService;
 // Plain text on the printer, as the event log and the overview's quick print put it there.
 namespace TextPrinting {
 
-// The printer checks with their messages: an unusable printer gets its message and the print
-// dialog, a missing default printer its warning. True when printing may go on.
-bool printerReady(PrinterDialogs& dialogs, PromptService& prompt, QPrinter& printer);
+// The printer check of every print path (ReportPrintout::printerReady): nothing when the command
+// stops, else whether the user took a PDF file instead of the printer.
+std::optional<bool> printerReady(PrinterDialogs& dialogs, PromptService& prompt, QPrinter& printer);
 // Every line in fixed-pitch Courier 10 pt, page after page; false when printing failed.
 bool printLines(QPrinter& printer, const QStringList& lines);
+// The lines as a PDF file the user names, saved as the exports are; false when nothing was written.
+bool saveLinesAsPdf(PrinterDialogs& dialogs, PromptService& prompt, const QStringList& lines,
+                    const QString& caption);
 
 } // namespace TextPrinting
 

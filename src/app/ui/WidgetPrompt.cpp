@@ -141,6 +141,11 @@ bool WidgetPrompt::hasDefaultPrinter()
     return !QPrinterInfo::defaultPrinter().isNull();
 }
 
+bool WidgetPrompt::anyPrinterInstalled()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
 bool WidgetPrompt::printDialog(QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parentWindow());

@@ -19,6 +19,7 @@ public:
 
     bool printerAvailable(const QPrinter& printer) override;
     bool hasDefaultPrinter() override;
+    bool anyPrinterInstalled() override;
     bool printDialog(QPrinter& printer) override;
     bool printerSetup(QPrinter& printer) override;
 

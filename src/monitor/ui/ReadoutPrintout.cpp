@@ -36,16 +36,10 @@ bool ReadoutPrintout::ready()
 {
     if (refuseWhilePreviewOpen())
         return false;
-    if (m_hooks.printerAvailable && !m_hooks.printerAvailable(printer())) {
-        m_prompt.message(
-            PromptKind::Warning,
-            QStringLiteral("The printer you are trying to use is currently not available.\nSelect "
-                           "available printer in the next window and press \"Print\" button again."));
-        if (m_hooks.printDialog)
-            m_hooks.printDialog(printer());
-        return false;
-    }
-    return true;
+    ReportPrintout check(m_prompt, m_hooks, printer());
+    const bool ready = check.printerReady(PrinterWording::TheNext, false);
+    m_savesPdf = check.savesPdf();
+    return ready;
 }
 
 QStringList ReadoutPrintout::additionalInformation(const QString& question)
@@ -59,7 +53,9 @@ QStringList ReadoutPrintout::additionalInformation(const QString& question)
 void ReadoutPrintout::preview(const ReportPages& pages, QWidget* parent, const QString& caption)
 {
     m_previewOpen = true;
-    ReportPrintout(m_prompt, m_hooks, printer()).preview(pages, parent, caption);
+    ReportPrintout printout(m_prompt, m_hooks, printer());
+    printout.setSavesPdf(m_savesPdf);
+    printout.preview(pages, parent, caption);
     m_previewOpen = false;
 }
 

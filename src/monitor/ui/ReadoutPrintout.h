@@ -44,6 +44,7 @@ private:
     QString m_windowName;
     std::unique_ptr<QPrinter> m_printer;
     bool m_previewOpen = false;
+    bool m_savesPdf = false; // the last check took a PDF file instead of the printer
 };
 
 } // namespace kx

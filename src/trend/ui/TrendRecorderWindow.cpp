@@ -1856,15 +1856,8 @@ QString TrendRecorderWindow::shownTimeWindow() const
 
 void TrendRecorderWindow::printCommand()
 {
-    if (printerAvailable && !printerAvailable()) {
-        m_prompt.message(
-            PromptKind::Warning,
-            QStringLiteral("The printer you are trying to use is currently not available.\nSelect "
-                           "available printer in the next window and press \"Print\" button again."));
-        if (printerDialog)
-            printerDialog();
+    if (printerReady && !printerReady())
         return;
-    }
     if (m_previewOpen) {
         m_prompt.information(
             QStringLiteral("Close print preview window first!\n\nIf the preview window is not "

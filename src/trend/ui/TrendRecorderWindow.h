@@ -71,10 +71,10 @@ public:
     std::function<void(const QStringList&)> setInformationLines;
     // Asked before a recording of another drive resets program memory; false keeps everything.
     std::function<bool()> mayLeaveProgramMemory;
-    // Printing: whether the printer can be used, the printer dialog, the user information dialog
-    // (its lines, nothing when cancelled) and the modal report preview with print and export.
-    std::function<bool()> printerAvailable;
-    std::function<void()> printerDialog;
+    // Printing: the printer check (it shows its own messages; false stops "Print"), the user
+    // information dialog (its lines, nothing when cancelled) and the modal report preview with print
+    // and export.
+    std::function<bool()> printerReady;
     std::function<std::optional<QStringList>()> askDescription;
     std::function<void(const ReportPages&)> previewReport;
     // Called once the load window is up (tests act on it while a file loads).
