@@ -2,6 +2,7 @@
 #include "cli/LinkOptions.h"
 #include "cli/LinkReport.h"
 #include "cli/MonitorCommand.h"
+#include "cli/ParameterCommands.h"
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
@@ -51,6 +52,12 @@ const Command kCommands[] = {
     {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [--no-verify] [line options]\n"
               "  write --network LIST --dir DIR --yes --port P [--port P ...] [--no-verify] [line options]",
      kx::runWriteCommand},
+    {"get", "get CODE... --port DEV|ComN [--station N] [--json] [line options]\n"
+            "      read parameters by code (Bn-01): value in real units, list parameters' option number and text",
+     kx::runGetCommand},
+    {"set", "set CODE=VALUE... --port DEV|ComN [--station N] [--advanced] [--json] [line options]\n"
+            "      write parameters by code after the group page's checks; nothing is written when one is refused",
+     kx::runSetCommand},
     {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runCompareCommand},
     {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]\n"
                "  backup --network LIST --out-dir DIR --port P [--port P ...] [line options]",
