@@ -47,8 +47,8 @@ const Command kCommands[] = {
     {"diff", "diff A.KX3 B.KX3 [--answer ok|cancel]   settings that differ between two files", kx::runDiffCommand},
     {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
-    {"scan", "scan --port DEV|ComN [--station N | --network N] [line options]", kx::runScanCommand},
-    {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [line options]", kx::runReadCommand},
+    {"scan", "scan --port DEV|ComN [--station N | --network N] [--json] [line options]", kx::runScanCommand},
+    {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [--json] [line options]", kx::runReadCommand},
     {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [--no-verify] [line options]\n"
               "  write --network LIST --dir DIR --yes --port P [--port P ...] [--no-verify] [line options]",
      kx::runWriteCommand},
@@ -58,7 +58,7 @@ const Command kCommands[] = {
     {"set", "set CODE=VALUE... --port DEV|ComN [--station N] [--advanced] [--json] [line options]\n"
             "      write parameters by code after the group page's checks; nothing is written when one is refused",
      kx::runSetCommand},
-    {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runCompareCommand},
+    {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [--json] [line options]", kx::runCompareCommand},
     {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]\n"
                "  backup --network LIST --out-dir DIR --port P [--port P ...] [line options]",
      kx::runBackupCommand},
