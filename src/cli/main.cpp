@@ -49,7 +49,7 @@ const Command kCommands[] = {
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
     {"scan", "scan --port DEV|ComN [--station N | --network N] [--json] [line options]", kx::runScanCommand},
     {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [--json] [line options]", kx::runReadCommand},
-    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [--no-verify] [line options]\n"
+    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes | --dry-run [--json]] [--no-verify] [line options]\n"
               "  write --network LIST --dir DIR --yes --port P [--port P ...] [--no-verify] [line options]",
      kx::runWriteCommand},
     {"get", "get CODE... --port DEV|ComN [--station N] [--json] [line options]\n"
