@@ -1,4 +1,5 @@
 #include "cli/DefinitionCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/LinkOptions.h"
 #include "cli/LinkReport.h"
 #include "cli/MonitorCommand.h"
@@ -48,6 +49,9 @@ const Command kCommands[] = {
     {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
     {"scan", "scan --port DEV|ComN [--station N | --network N] [--json] [line options]", kx::runScanCommand},
+    {"find", "find --port DEV|ComN [--stations 1-31] [--response-delay MS] [--echo] [--json]\n"
+             "      try every line setting the drives support and list each drive found with its settings",
+     kx::runFindCommand},
     {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [--json] [line options]", kx::runReadCommand},
     {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes | --dry-run [--json]] [--no-verify] [line options]\n"
               "  write --network LIST --dir DIR --yes --port P [--port P ...] [--no-verify] [line options]",
