@@ -4,7 +4,10 @@
 #include "sim/DriveBus.h"
 #include "sim/PtyServer.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace kx;
 
@@ -17,6 +20,7 @@ class TestFindCommand : public QObject
 private Q_SLOTS:
     void findsTheSimulatorsSettings();
     void badOptions();
+    void ctrlCStopsCleanly();
 };
 
 void TestFindCommand::findsTheSimulatorsSettings()
@@ -45,6 +49,29 @@ void TestFindCommand::badOptions()
                                 QStringLiteral("9600")});
     QCOMPARE(r.status, 2);
     QCOMPARE(r.err, QStringLiteral("ERROR: find tries every setting itself; --baud is not taken\n"));
+}
+
+// Ctrl+C during the search: the run ends at once with what it found so far, not half a probe later
+// with a port left open.
+void TestFindCommand::ctrlCStopsCleanly()
+{
+    DriveBus bus; // nobody answers: the search would take its whole budget
+    PtyServer pty(bus);
+    if (!pty.start())
+        QSKIP(qPrintable(QStringLiteral("no pseudo-terminal: ") + pty.errorText()));
+    QProcess cli;
+    cli.start(QStringLiteral(KX_CLI_BINARY), {QStringLiteral("find"), QStringLiteral("--port"), pty.devicePath()});
+    QString err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(cli.readAllStandardError())).contains(QLatin1String("trying ")),
+                             30000);
+    QVERIFY(err.startsWith(QLatin1String("find: 24 settings x 31 station(s), at most ")));
+    ::kill(pid_t(cli.processId()), SIGINT);
+    QTRY_VERIFY_WITH_TIMEOUT(cli.state() == QProcess::NotRunning, 30000);
+    err += QString::fromLocal8Bit(cli.readAllStandardError());
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(err.contains(QLatin1String("ERROR: stopped after ")), qPrintable(err));
+    QVERIFY(cli.readAllStandardOutput().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFindCommand)
