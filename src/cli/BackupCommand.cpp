@@ -1,5 +1,6 @@
 #include "cli/DriveSession.h"
 #include "cli/FleetCommands.h"
+#include "cli/JsonOutput.h"
 #include "cli/LinkReport.h"
 #include "cli/ProjectOpening.h"
 #include "cli/TransferCommands.h"
@@ -24,6 +25,7 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
                       QStringLiteral("LIST")});
     parser.addOption({QStringLiteral("out-dir"), QStringLiteral("Folder of the backups of --network."),
                       QStringLiteral("DIR")});
+    addJsonOption(parser);
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("backup"), 0, arguments, out, err, exitCode))
         return exitCode;
@@ -59,7 +61,12 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
                              session.settings.stationAddress);
         return kExitFailed;
     }
-    out << "wrote\t" << path << '\n';
+    if (jsonWanted(parser))
+        printJson(out, {{QStringLiteral("wrote"), path},
+                        {QStringLiteral("station"), session.settings.stationAddress},
+                        {QStringLiteral("notes"), QJsonArray::fromStringList(session.notes())}});
+    else
+        out << "wrote\t" << path << '\n';
     return session.finish(err);
 }
 

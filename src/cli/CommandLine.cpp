@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -23,7 +24,8 @@ bool parseCommandLine(QCommandLineParser& parser, const QString& command, const 
 }
 
 bool parseCheckCommand(const QString& command, const QStringList& arguments, const QString& usage,
-                       QTextStream& out, QTextStream& err, QString& path, bool& answerOk, int& exitCode)
+                       QTextStream& out, QTextStream& err, QString& path, bool& answerOk, int& exitCode,
+                       bool* json)
 {
     const QString action = arguments.value(0);
     if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
@@ -39,6 +41,8 @@ bool parseCheckCommand(const QString& command, const QStringList& arguments, con
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("answer"), QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
                       QStringLiteral("ANSWER"), QStringLiteral("ok")});
+    if (json)
+        addJsonOption(parser);
     if (!parseCommandLine(parser, command + QStringLiteral(" check"), arguments.mid(1), out, err, exitCode, usage))
         return false;
     if (parser.positionalArguments().size() != 1) {
@@ -54,6 +58,8 @@ bool parseCheckCommand(const QString& command, const QStringList& arguments, con
     }
     path = parser.positionalArguments().first();
     answerOk = answer == QLatin1String("ok");
+    if (json)
+        *json = jsonWanted(parser);
     return true;
 }
 

@@ -17,6 +17,7 @@ bool parseCommandLine(QCommandLineParser& parser, const QString& command, const 
 // "<command> check FILE [--answer ok|cancel]": the file and whether OK/Cancel questions are answered
 // OK. False when the command must end at once with exitCode (0 after --help, 2 after bad arguments).
 bool parseCheckCommand(const QString& command, const QStringList& arguments, const QString& usage,
-                       QTextStream& out, QTextStream& err, QString& path, bool& answerOk, int& exitCode);
+                       QTextStream& out, QTextStream& err, QString& path, bool& answerOk, int& exitCode,
+                       bool* json = nullptr);
 
 } // namespace kx

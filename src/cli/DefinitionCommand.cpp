@@ -1,6 +1,7 @@
 #include "cli/DefinitionCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 #include "cli/PrintingPrompt.h"
 #include "files/DefinitionFileReader.h"
 #include "files/DefinitionFiles.h"
@@ -12,7 +13,7 @@ namespace kx {
 
 namespace {
 
-const QString kUsage = QStringLiteral("usage: kxlink-cli definition check FILE [--answer ok|cancel]\n");
+const QString kUsage = QStringLiteral("usage: kxlink-cli definition check FILE [--answer ok|cancel] [--json]\n");
 
 } // namespace
 
@@ -41,16 +42,28 @@ int runDefinitionCommand(const QStringList& arguments, QTextStream& out, QTextSt
     QString path;
     bool answerOk = true;
     int status = 0;
-    if (!parseCheckCommand(QStringLiteral("definition"), arguments, kUsage, out, err, path, answerOk, status))
+    bool json = false;
+    if (!parseCheckCommand(QStringLiteral("definition"), arguments, kUsage, out, err, path, answerOk, status, &json))
         return status;
 
     // Checked against a freshly started program memory, as the start-up scan does.
     ProgramMemory memory;
-    PrintingPrompt prompt(out, answerOk ? PromptAnswer::Ok : PromptAnswer::Cancel);
+    // With --json stdout holds the document alone; the messages go to stderr.
+    PrintingPrompt prompt(json ? err : out, answerOk ? PromptAnswer::Ok : PromptAnswer::Cancel);
     DefinitionFileReader reader(memory, prompt);
     if (!reader.read(path))
         return 1;
     const DriveDefinition& d = reader.definition();
+    if (json) {
+        printJson(out, {{QStringLiteral("flash"), d.FlashNumber},
+                        {QStringLiteral("name"), d.FlashName},
+                        {QStringLiteral("titles"), QJsonArray::fromStringList(d.Titles)},
+                        {QStringLiteral("parameters"), int(d.parameters.size())},
+                        {QStringLiteral("options"), int(d.optionListCount())},
+                        {QStringLiteral("monitor"), int(d.monitors.size())},
+                        {QStringLiteral("defaults"), int(d.defaults.size())}});
+        return 0;
+    }
     out << "flash=" << d.FlashNumber << '\n'
         << "name=" << d.FlashName << '\n'
         << "titles=" << d.Titles.join(QLatin1Char('|')) << '\n'

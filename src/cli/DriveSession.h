@@ -26,6 +26,8 @@ class AnsweringPrompt : public PrintingPrompt
 public:
     AnsweringPrompt(QTextStream& out, bool yes) : PrintingPrompt(out, PromptAnswer::Cancel), m_yes(yes) {}
     PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons = PromptButtons::Ok) override;
+    // The user said yes at the terminal after the command started.
+    void setYes(bool yes) { m_yes = yes; }
 
 private:
     bool m_yes;

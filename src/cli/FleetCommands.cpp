@@ -1,3 +1,4 @@
+#include "cli/JsonOutput.h"
 #include "cli/FleetCommands.h"
 
 #include "cli/DriveSession.h"
@@ -112,7 +113,7 @@ QList<LineOutcome> runLines(const QStringList& ports, const QString& dir,
 
 // The table on stdout, the sessions' messages and the notes on stderr. Failed (1) when a line or a
 // station failed, else warnings (3) when a station was absent or left something out, else done.
-int report(const QList<LineOutcome>& lines, const char* what, QTextStream& out, QTextStream& err)
+int report(const QList<LineOutcome>& lines, const char* what, bool json, QTextStream& out, QTextStream& err)
 {
     bool failed = false;
     bool warned = false;
@@ -124,11 +125,22 @@ int report(const QList<LineOutcome>& lines, const char* what, QTextStream& out, 
             failed = true;
         }
     }
-    out << "station\tport\tmodel\tfirmware\tparameters\tresult\n";
+    if (!json)
+        out << "station\tport\tmodel\tfirmware\tparameters\tresult\n";
+    QJsonArray rows;
     for (const LineOutcome& line : lines) {
         for (const StationOutcome& s : line.stations) {
-            out << QStringLiteral("%1").arg(s.station, 3, 10, QLatin1Char('0')) << '\t' << s.port << '\t' << s.model
-                << '\t' << s.firmware << '\t' << s.parameters << '\t' << s.result << '\n';
+            if (json)
+                rows.append(QJsonObject{{QStringLiteral("station"), s.station},
+                                        {QStringLiteral("port"), s.port},
+                                        {QStringLiteral("model"), s.model},
+                                        {QStringLiteral("firmware"), s.firmware},
+                                        {QStringLiteral("parameters"), s.parameters},
+                                        {QStringLiteral("result"), s.result},
+                                        {QStringLiteral("notes"), QJsonArray::fromStringList(s.notes)}});
+            else
+                out << QStringLiteral("%1").arg(s.station, 3, 10, QLatin1Char('0')) << '\t' << s.port << '\t'
+                    << s.model << '\t' << s.firmware << '\t' << s.parameters << '\t' << s.result << '\n';
             for (const QString& note : s.notes)
                 err << "NOTE: station " << s.station << " on " << s.port << ": " << note << '\n';
             failed = failed || (!s.ok && !s.absent);
@@ -136,7 +148,10 @@ int report(const QList<LineOutcome>& lines, const char* what, QTextStream& out, 
             drives += s.absent ? 0 : 1;
         }
     }
-    out << what << '\t' << drives << '\n';
+    if (json)
+        printJson(out, {{QStringLiteral("stations"), rows}, {QLatin1String(what), drives}});
+    else
+        out << what << '\t' << drives << '\n';
     if (drives == 0) {
         err << "ERROR: no drive answered on any line\n";
         return kExitFailed;
@@ -250,7 +265,7 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
         session.progress.HideTransferWindow();
         log.flush();
     });
-    return report(lines, "drives", out, err);
+    return report(lines, "drives", jsonWanted(parser), out, err);
 }
 
 int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
@@ -330,7 +345,7 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
         session.progress.HideTransferWindow();
         log.flush();
     });
-    return report(lines, "drives", out, err);
+    return report(lines, "drives", jsonWanted(parser), out, err);
 }
 
 } // namespace kx

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/DefinitionCommand.h"
+#include "cli/JsonOutput.h"
 #include "cli/PrintingPrompt.h"
 
 #include "model/ProgramMemory.h"
@@ -47,6 +48,32 @@ void writeParameterListing(const ProgramMemory& memory, QTextStream& out)
     }
 }
 
+void writeParameterJson(const ProgramMemory& memory, QTextStream& out)
+{
+    const ParameterTable& table = memory.table;
+    QJsonArray parameters;
+    for (int i = 0; i < table.count(); ++i) {
+        const ParameterRecord& r = table.at(i);
+        QJsonObject o{{QStringLiteral("code"), table.ParameterCode(r.ListNo)},
+                      {QStringLiteral("register"), int(r.Register)},
+                      {QStringLiteral("title"), r.Title},
+                      {QStringLiteral("unit"), r.Unit},
+                      {QStringLiteral("min"), numberText(r.Min, r.Scale).toDouble()},
+                      {QStringLiteral("max"), numberText(r.Max, r.Scale).toDouble()},
+                      {QStringLiteral("scale"), double(r.Scale)},
+                      {QStringLiteral("default"), displayText(r, memory.value(r))},
+                      {QStringLiteral("flags"), flagText(r)},
+                      {QStringLiteral("active"), memory.isActive(r)}};
+        if (r.isList())
+            o.insert(QStringLiteral("options"), QJsonArray::fromStringList(r.OptionTexts));
+        parameters.append(o);
+    }
+    printJson(out, {{QStringLiteral("type"), memory.selection.DriveTypeCode},
+                    {QStringLiteral("firmware"), memory.selection.FirmwareIndex},
+                    {QStringLiteral("hz50"), memory.selection.Hz50},
+                    {QStringLiteral("parameters"), parameters}});
+}
+
 int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
@@ -59,6 +86,7 @@ int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream
     parser.addOption({QStringLiteral("definition"),
                       QStringLiteral("A drive definition file, activated as the firmware (in place of --firmware)."),
                       QStringLiteral("FILE")});
+    addJsonOption(parser);
     int exitCode = 0;
     if (!parseCommandLine(parser, QStringLiteral("params"), arguments, out, err, exitCode))
         return exitCode;
@@ -88,11 +116,11 @@ int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream
         PrintingPrompt prompt(err);
         if (!selectDefinitionFile(memory, prompt, parser.value(QStringLiteral("definition")), type))
             return 1;
-        writeParameterListing(memory, out);
+        jsonWanted(parser) ? writeParameterJson(memory, out) : writeParameterListing(memory, out);
         return 0;
     }
     memory.changeSelection(firmware, type);
-    writeParameterListing(memory, out);
+    jsonWanted(parser) ? writeParameterJson(memory, out) : writeParameterListing(memory, out);
     return 0;
 }
 

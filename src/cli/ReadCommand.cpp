@@ -1,4 +1,5 @@
 #include "cli/DriveSession.h"
+#include "cli/JsonOutput.h"
 #include "cli/LinkReport.h"
 #include "cli/ProjectOpening.h"
 #include "cli/TransferCommands.h"
@@ -18,6 +19,7 @@ int runReadCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
                        "project file under the name given."));
     parser.addOption({QStringLiteral("out"), QStringLiteral("Project file to write (written as named)."),
                       QStringLiteral("FILE")});
+    addJsonOption(parser);
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("read"), 0, arguments, out, err, exitCode))
         return exitCode;
@@ -41,7 +43,16 @@ int runReadCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     writer.setAdvancedAccess(session.preferences.AdvancedAccess);
     if (!FileCommands::saveProjectFile(writer, session.prompt, path, nullptr))
         return kExitFailed; // the message named the file and the cause
-    out << "wrote\t" << path << '\n';
+    if (jsonWanted(parser)) {
+        const ProgramMemory& memory = session.memory;
+        printJson(out, {{QStringLiteral("wrote"), path},
+                        {QStringLiteral("station"), session.settings.stationAddress},
+                        {QStringLiteral("type"), memory.selection.DriveTypeCode},
+                        {QStringLiteral("firmware"), memory.firmwareList.text(memory.selection.FirmwareIndex)},
+                        {QStringLiteral("notes"), QJsonArray::fromStringList(session.notes())}});
+    } else {
+        out << "wrote\t" << path << '\n';
+    }
     return session.finish(err);
 }
 

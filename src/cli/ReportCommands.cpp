@@ -1,3 +1,4 @@
+#include "cli/JsonOutput.h"
 #include "cli/ReportCommands.h"
 
 #include "cli/CommandLine.h"
@@ -31,7 +32,7 @@ const QString kExportUsage = QStringLiteral(
     "usage: kxlink-cli export PROJECT.KX3 --format txt|rtf|htm|xhtml|xls|pdf|bmp|gif|jpg|wmf|emf --out FILE\n"
     "                         [--view memory|modified|search] [--search TEXT] [--title-info FILE]\n"
     "                         [--advanced] [--yes]\n");
-const QString kSearchUsage = QStringLiteral("usage: kxlink-cli search PROJECT.KX3 TEXT [--advanced]\n");
+const QString kSearchUsage = QStringLiteral("usage: kxlink-cli search PROJECT.KX3 TEXT [--advanced] [--json]\n");
 
 // Opens the project on a fresh program memory exactly as the program's Open does.
 bool openProject(const QString& path, ProgramMemory& memory, PromptService& prompt, DocumentState& document)
@@ -134,6 +135,7 @@ int runSearchCommand(const QStringList& arguments, QTextStream& out, QTextStream
 {
     QCommandLineParser parser;
     addAdvanced(parser);
+    addJsonOption(parser);
     int status = 0;
     if (!parseCommandLine(parser, QStringLiteral("search"), arguments, out, err, status, kSearchUsage))
         return status;
@@ -150,6 +152,14 @@ int runSearchCommand(const QStringList& arguments, QTextStream& out, QTextStream
     OverviewBuilder builder(memory, prompt, parser.isSet(QStringLiteral("advanced")));
     const OverviewListing listing = builder.VIEWPARAMETERTABLE(
         ViewSearch, [&text](const QString& line) { return ParameterSearch::matches(text, line); });
+    if (jsonWanted(parser)) {
+        QJsonArray lines;
+        if (!listing.empty)
+            for (const OverviewLine& line : listing.lines)
+                lines.append(line.text);
+        printJson(out, {{QStringLiteral("search"), text}, {QStringLiteral("lines"), lines}});
+        return kExitOk;
+    }
     // Nothing found is a search done (its message is on stderr), not a failure: stdout stays empty.
     if (listing.empty)
         return kExitOk;

@@ -1,4 +1,5 @@
 #include "cli/DriveSession.h"
+#include "cli/JsonOutput.h"
 #include "cli/LinkReport.h"
 #include "cli/TransferCommands.h"
 
@@ -12,6 +13,7 @@ int runScanCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     parser.setApplicationDescription(QStringLiteral("Recognises the drive at the station (firmware and drive type), "
                                                     "or with --network N the drives at stations 1..N."));
     parser.addOption({QStringLiteral("network"), QStringLiteral("Scan stations 1..N (1-31)."), QStringLiteral("N")});
+    addJsonOption(parser);
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("scan"), 0, arguments, out, err, exitCode))
         return exitCode;
@@ -33,8 +35,16 @@ int runScanCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         if (session.network.ScanNetwork() != NetworkScan::Outcome::Completed)
             return 1;
         const QList<int> present = session.nodes.presentAddresses();
-        for (int address : present)
-            out << NodeTable::nodeText(address, session.nodes.node(address).rating) << '\n';
+        if (jsonWanted(parser)) {
+            QJsonArray nodes;
+            for (int address : present)
+                nodes.append(QJsonObject{{QStringLiteral("station"), address},
+                                         {QStringLiteral("model"), session.nodes.node(address).rating}});
+            printJson(out, {{QStringLiteral("nodes"), nodes}});
+        } else {
+            for (int address : present)
+                out << NodeTable::nodeText(address, session.nodes.node(address).rating) << '\n';
+        }
         if (present.isEmpty()) {
             err << "ERROR: no drive answered\n";
             return 1;
@@ -47,6 +57,14 @@ int runScanCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         return kExitFailed;
     }
     const ScanResult& scan = session.recognition.scanResult();
+    if (jsonWanted(parser)) {
+        printJson(out, {{QStringLiteral("station"), session.settings.stationAddress},
+                        {QStringLiteral("firmware"), QJsonObject{{QStringLiteral("flash"), scan.FlashNumber},
+                                                                 {QStringLiteral("name"), session.recognition.firmwareLabel()}}},
+                        {QStringLiteral("type"), QJsonObject{{QStringLiteral("code"), scan.DriveTypeCode},
+                                                             {QStringLiteral("model"), session.recognition.driveTypeLabel()}}}});
+        return 0;
+    }
     out << "station\t" << session.settings.stationAddress << '\n';
     out << "firmware\t" << scan.FlashNumber << '\t' << session.recognition.firmwareLabel() << '\n';
     out << "type\t" << scan.DriveTypeCode << '\t' << session.recognition.driveTypeLabel() << '\n';

@@ -1,3 +1,4 @@
+#include "cli/JsonOutput.h"
 #include "cli/TrendCommand.h"
 
 #include "cli/CommandLine.h"
@@ -197,7 +198,7 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
 }
 
 const QString kFileUsage = QStringLiteral(
-    "usage: kxlink-cli trend check FILE.KXO [--answer ok|cancel] [--scaling yes|no]\n"
+    "usage: kxlink-cli trend check FILE.KXO [--answer ok|cancel] [--scaling yes|no] [--json]\n"
     "       kxlink-cli trend csv FILE.KXO --out FILE.csv\n"
     "check scans and loads a trend recording as the trend recorder's Open does, prints every message as\n"
     "\"KIND: text\", then lines=, milliseconds=, signals=, minima=, maxima=, scaling= and drive= lines.\n"
@@ -254,7 +255,9 @@ int runCheck(const QCommandLineParser& parser, QTextStream& out, QTextStream& er
         return 2;
     }
     ProgramMemory memory;
-    PrintingPrompt prompt(out, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
+    const bool json = jsonWanted(parser);
+    // With --json stdout holds the document alone; the messages go to stderr.
+    PrintingPrompt prompt(json ? err : out, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
     ScannedTrendFile header;
     if (!openRecording(parser.positionalArguments().at(1), memory, prompt, header))
         return 1;
@@ -269,6 +272,26 @@ int runCheck(const QCommandLineParser& parser, QTextStream& out, QTextStream& er
     QStringList signalIndexes;
     for (int index : header.signalIndexes)
         signalIndexes << QString::number(index);
+    if (json) {
+        QJsonArray signalList;
+        QJsonArray minimumList;
+        QJsonArray maximumList;
+        for (int index : header.signalIndexes)
+            signalList.append(index);
+        for (std::size_t i = 0; i < minima.size(); ++i) {
+            minimumList.append(QString::number(minima[i], 'f', 2).toDouble());
+            maximumList.append(QString::number(maxima[i], 'f', 2).toDouble());
+        }
+        printJson(out, {{QStringLiteral("lines"), header.lines},
+                        {QStringLiteral("milliseconds"), header.milliseconds},
+                        {QStringLiteral("signals"), signalList},
+                        {QStringLiteral("minima"), minimumList},
+                        {QStringLiteral("maxima"), maximumList},
+                        {QStringLiteral("scaling"), header.scalingComplete ? "applied" : "unchanged"},
+                        {QStringLiteral("drive"), DriveCatalogue::modelCode(header.driveTypeCode)},
+                        {QStringLiteral("flash"), header.flashNumber}});
+        return 0;
+    }
     out << "lines=" << header.lines << '\n'
         << "milliseconds=" << (header.milliseconds ? "yes" : "no") << '\n'
         << "signals=" << signalIndexes.join(QLatin1Char(',')) << '\n'
@@ -327,6 +350,7 @@ int runFileCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     parser.addOption({QStringLiteral("scaling"), QStringLiteral("Answer to the special scaling question: yes or no."),
                       QStringLiteral("ANSWER"), QStringLiteral("no")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("CSV file to write."), QStringLiteral("FILE")});
+    addJsonOption(parser);
     int status = 0;
     if (!parseCommandLine(parser, QStringLiteral("trend"), arguments, out, err, status, kFileUsage))
         return status;

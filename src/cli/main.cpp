@@ -1,7 +1,9 @@
 #include "cli/DefinitionCommand.h"
+#include "cli/FindCommand.h"
 #include "cli/LinkOptions.h"
 #include "cli/LinkReport.h"
 #include "cli/MonitorCommand.h"
+#include "cli/ParameterCommands.h"
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
@@ -46,12 +48,21 @@ const Command kCommands[] = {
     {"diff", "diff A.KX3 B.KX3 [--answer ok|cancel]   settings that differ between two files", kx::runDiffCommand},
     {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
     {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
-    {"scan", "scan --port DEV|ComN [--station N | --network N] [line options]", kx::runScanCommand},
-    {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [line options]", kx::runReadCommand},
-    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes] [--no-verify] [line options]\n"
+    {"scan", "scan --port DEV|ComN [--station N | --network N] [--json] [line options]", kx::runScanCommand},
+    {"find", "find --port DEV|ComN [--stations 1-31] [--response-delay MS] [--echo] [--json]\n"
+             "      try every line setting the drives support and list each drive found with its settings",
+     kx::runFindCommand},
+    {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [--json] [line options]", kx::runReadCommand},
+    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes | --dry-run [--json]] [--no-verify] [line options]\n"
               "  write --network LIST --dir DIR --yes --port P [--port P ...] [--no-verify] [line options]",
      kx::runWriteCommand},
-    {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [line options]", kx::runCompareCommand},
+    {"get", "get CODE... --port DEV|ComN [--station N] [--json] [line options]\n"
+            "      read parameters by code (Bn-01): value in real units, list parameters' option number and text",
+     kx::runGetCommand},
+    {"set", "set CODE=VALUE... --port DEV|ComN [--station N] [--advanced] [--json] [line options]\n"
+            "      write parameters by code after the group page's checks; nothing is written when one is refused",
+     kx::runSetCommand},
+    {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [--json] [line options]", kx::runCompareCommand},
     {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]\n"
                "  backup --network LIST --out-dir DIR --port P [--port P ...] [line options]",
      kx::runBackupCommand},

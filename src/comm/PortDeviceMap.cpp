@@ -4,6 +4,7 @@
 #include "services/SettingsStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kx {
@@ -82,6 +83,34 @@ std::array<QString, PortDeviceMap::kPorts> PortDeviceMap::defaultDevices(const Q
         devices[std::size_t(i)] =
             i < suggestions.size() ? suggestions[i] : QStringLiteral("/dev/ttyS%1").arg(i);
     return devices;
+}
+
+QString PortDeviceMap::describeDevice(const QString& device, const QString& devRoot)
+{
+    if (device.isEmpty())
+        return device;
+    const QDir byId(devRoot + QStringLiteral("/serial/by-id"));
+    const QString target = QFileInfo(device).canonicalFilePath();
+    QString stableName;
+    if (QFileInfo(device).absolutePath() == byId.absolutePath()) {
+        stableName = QFileInfo(device).fileName();
+    } else if (!target.isEmpty()) {
+        for (const QString& name : byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFileInfo(byId.filePath(name)).canonicalFilePath() == target)
+                stableName = name;
+    }
+    if (stableName.isEmpty())
+        return device;
+    // usb-FTDI_FT232R_USB_UART_A12345-if00-port0: bus, maker and product, serial, interface.
+    static const QRegularExpression kStable(QStringLiteral("^(?:usb|pci)-(.+?)(?:-if\\d+)?(?:-port\\d+)?$"));
+    const QRegularExpressionMatch m = kStable.match(stableName);
+    QString identity = m.hasMatch() ? m.captured(1) : stableName;
+    const int cut = int(identity.lastIndexOf(QLatin1Char('_')));
+    QString what = identity.replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (cut > 0)
+        what = identity.left(cut) + QStringLiteral(", serial ") + identity.mid(cut + 1);
+    const QString shown = QFileInfo(device).absolutePath() == byId.absolutePath() && !target.isEmpty() ? target : device;
+    return QStringLiteral("%1 (%2)").arg(shown, what);
 }
 
 int PortDeviceMap::portNumberOfName(const QString& name)

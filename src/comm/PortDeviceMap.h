@@ -32,6 +32,11 @@ public:
     // Com1..Com8 from the suggestions, padded with /dev/ttyS<n-1>.
     static std::array<QString, kPorts> defaultDevices(const QStringList& suggestions);
 
+    // What a user recognises a device by: the path, and for a USB adapter the maker, product and
+    // serial number of its stable name in /dev/serial/by-id ("/dev/ttyUSB0 (FTDI FT232R USB UART,
+    // serial A12345)"). The path alone when nothing more is known.
+    static QString describeDevice(const QString& device, const QString& devRoot = QStringLiteral("/dev"));
+
     // "Com3" / "com3" -> 3; 0 when the text is not a port name.
     static int portNumberOfName(const QString& name);
 

@@ -2,6 +2,8 @@
 
 #include "comm/SerialPort.h"
 
+#include <optional>
+
 namespace kx {
 
 class DriveBus;
@@ -23,6 +25,9 @@ public:
 
     // The bus takes the master's character format, so pacing follows the settings.
     void setLineSettings(const LineSettings& settings) override;
+    // Drives set to this format (speed, parity, data and stop bits): a master sending in any other
+    // hears nothing back, as on a real line. None (the default): the drives take any format.
+    void setDrivesLine(std::optional<LineSettings> line) { m_drivesLine = line; }
     LineSettings lineSettings() const override { return m_line; }
 
     bool setRts(bool on) override;
@@ -45,6 +50,7 @@ private:
     bool m_open = false;
     bool m_rts = false;
     LineSettings m_line;
+    std::optional<LineSettings> m_drivesLine;
     QByteArray m_input;
     PortOpenError m_openError = PortOpenError::None;
     QString m_openDetail;

@@ -1,7 +1,11 @@
 #include "cli/FleetCommands.h"
 #include "cli/TransferCommands.h"
+#include "cli/CliRun.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +26,7 @@ private Q_SLOTS:
     void stationLists();
     void backupThenRestoreBothLines();
     void unwritableFolderIsRefusedFirst();
+    void resultTableAsJson();
 
 private:
     QString startSimulator(QProcess& sim, const QStringList& arguments);
@@ -172,6 +177,26 @@ void TestFleet::unwritableFolderIsRefusedFirst()
                                             blocked + QStringLiteral("/cabinet"), QStringLiteral("--port"), m_pty});
     QCOMPARE(r.status, 1);
     QCOMPARE(r.lines, QStringList{QStringLiteral("ERROR: %1/cabinet: the folder cannot be made").arg(blocked)});
+}
+
+// --json: the result table as one document, a row per listed station, the exit status unchanged.
+void TestFleet::resultTableAsJson()
+{
+    const CliResult r = runCli(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-3"), QStringLiteral("--out-dir"),
+                                                  m_dir.filePath(QStringLiteral("json")), QStringLiteral("--port"), m_pty,
+                                                  QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--json")});
+    QCOMPARE(r.status, 3); // station 3 is absent
+    QJsonParseError error;
+    const QJsonObject d = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(d.value(QStringLiteral("drives")).toInt(), 2);
+    const QJsonArray rows = d.value(QStringLiteral("stations")).toArray();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].toObject().value(QStringLiteral("model")).toString(), QStringLiteral("4001"));
+    QCOMPARE(rows[0].toObject().value(QStringLiteral("parameters")).toInt(), 190);
+    QCOMPARE(rows[0].toObject().value(QStringLiteral("result")).toString(), QStringLiteral("ok"));
+    QCOMPARE(rows[2].toObject().value(QStringLiteral("station")).toInt(), 3);
+    QCOMPARE(rows[2].toObject().value(QStringLiteral("result")).toString(), QStringLiteral("absent"));
 }
 
 QTEST_GUILESS_MAIN(TestFleet)

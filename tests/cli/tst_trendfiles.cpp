@@ -2,6 +2,9 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace kx;
@@ -18,6 +21,7 @@ private Q_SLOTS:
     void csvReadsBackWithAnIndependentReader();
     void csvGivesTheVerdictOfCheck_data();
     void csvGivesTheVerdictOfCheck();
+    void checkAsJson();
 
 private:
     QString write(const QString& name, const QByteArray& minima, const QByteArray& active, int lines,
@@ -172,6 +176,37 @@ void TestTrendFileCommands::csvGivesTheVerdictOfCheck()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll().toLower();
     QVERIFY(!text.contains("nan") && !text.contains("inf"));
+}
+
+// --json: the same facts as check's lines, one document on stdout, the messages on stderr.
+void TestTrendFileCommands::checkAsJson()
+{
+    QString o, e;
+    QTextStream out(&o), err(&e);
+    QCOMPARE(runTrendCommand({QStringLiteral("check"), m_dir.filePath(QStringLiteral("special.KXO")), QStringLiteral("--json")},
+                             out, err),
+             0);
+    out.flush();
+    err.flush();
+    QJsonParseError error;
+    const QJsonObject d = QJsonDocument::fromJson(o.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(d.value(QStringLiteral("lines")).toInt(), 3);
+    QCOMPARE(d.value(QStringLiteral("signals")).toArray(), (QJsonArray{2, 0, 3, 0, 0, 0}));
+    QCOMPARE(d.value(QStringLiteral("minima")).toArray(), (QJsonArray{1.0, 0.0, -5.0, 0.0, 0.0, 0.0}));
+    QCOMPARE(d.value(QStringLiteral("maxima")).toArray().at(0).toDouble(), 60.0);
+    QCOMPARE(d.value(QStringLiteral("scaling")).toString(), QStringLiteral("applied"));
+    QCOMPARE(d.value(QStringLiteral("drive")).toString(), QStringLiteral("2005"));
+    QCOMPARE(d.value(QStringLiteral("flash")).toInt(), 1);
+    QVERIFY(e.contains(QLatin1String("CONFIRMATION: This trend file contains special scaling")));
+
+    QString o2, e2;
+    QTextStream out2(&o2), err2(&e2);
+    QCOMPARE(runTrendCommand({QStringLiteral("check"), m_dir.filePath(QStringLiteral("empty.KXO")), QStringLiteral("--json")},
+                             out2, err2),
+             1);
+    out2.flush();
+    QVERIFY(o2.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTrendFileCommands)

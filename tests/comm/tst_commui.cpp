@@ -19,11 +19,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
+
+#include <QFile>
 
 using namespace kx;
 
 namespace {
+
+// With KX_SCREENSHOT_DIR set, a picture of the window for the review of its look.
+void screenshot(QWidget& window, const char* name)
+{
+    const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        window.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
 
 // The setup window over a simulated bus on Com1, with short link periods.
 struct Rig
@@ -91,6 +103,10 @@ private Q_SLOTS:
     void devicePathFollowsPort();
     void tcpMediumReachesAGateway();
     void errorWindowChoices();
+    void findDriveFillsTheSettingsIn();
+    void findDriveAborted();
+    void portsNameTheirDevices();
+    void fitsTheScreen();
 };
 
 void TestCommUi::everyControlIsThere()
@@ -430,6 +446,116 @@ void TestCommUi::tcpMediumReachesAGateway()
     QVERIFY(LoadSerialSettings(reloaded, store));
     QCOMPARE(reloaded.networkAddress(), QStringLiteral("modbus-tcp://127.0.0.1:%1").arg(gateway.port()));
     link.GoOffline();
+}
+
+// A drive set to 4800 baud, even parity, 1 stop bit at station 7: Find drive tries the settings
+// with progress, and the first that answers is typed into the controls (not yet stored).
+void TestCommUi::findDriveFillsTheSettingsIn()
+{
+    Rig rig({7});
+    rig.port.setDrivesLine(LineSettings{4800, 2, 8, 1});
+    rig.field("RESPONSE")->setText(QStringLiteral("5"));
+    auto* bar = rig.find<QProgressBar>("FINDBAR");
+    int steps = 0;
+    connect(bar, &QProgressBar::valueChanged, this, [&] {
+        ++steps;
+        // While it runs the window's other buttons wait.
+        QVERIFY(!rig.find<QPushButton>("OkBtn")->isEnabled());
+        QVERIFY(rig.find<QPushButton>("AbortFind")->isEnabled());
+        if (bar->value() == 40)
+            screenshot(rig.window, "serial-setup-finding");
+    });
+    QTest::mouseClick(rig.find<QPushButton>("FindDrive"), Qt::LeftButton);
+    QCOMPARE(rig.find<QComboBox>("BAUDR")->currentText(), QStringLiteral("4800"));
+    QCOMPARE(rig.find<QComboBox>("PARITY")->currentText(), QStringLiteral("Even Parity"));
+    QCOMPARE(rig.find<QComboBox>("STOPBITS")->currentText(), QStringLiteral("1 Stop Bit"));
+    QCOMPARE(rig.find<QComboBox>("DATAFORMAT")->currentText(), QStringLiteral("8 Bits"));
+    QCOMPARE(rig.field("Address")->text(), QStringLiteral("7"));
+    QCOMPARE(rig.find<QLabel>("FINDSTATUS")->text(), QStringLiteral("Drive found at address 7 on 4800 8E1"));
+    QVERIFY(steps > 10);
+    QVERIFY(rig.find<QPushButton>("OkBtn")->isEnabled());
+    QVERIFY(!rig.find<QPushButton>("AbortFind")->isEnabled());
+    // The settings become the link's only on Accept; the link has its port back.
+    QCOMPARE(rig.link.port(), static_cast<SerialPort*>(&rig.port));
+    QCOMPARE(rig.stored("BAUDRATE"), QString());
+    QTest::mouseClick(rig.find<QPushButton>("OkBtn"), Qt::LeftButton);
+    QCOMPARE(rig.stored("BAUDRATE"), QStringLiteral("2"));
+    QCOMPARE(rig.stored("PARITY"), QStringLiteral("2"));
+    QCOMPARE(rig.stored("STOPBITS"), QStringLiteral("1"));
+    QCOMPARE(rig.stored("ADDRESS"), QStringLiteral("7"));
+}
+
+void TestCommUi::findDriveAborted()
+{
+    Rig rig({3});
+    rig.port.setDrivesLine(LineSettings{1200, 1, 8, 2}); // the last setting tried
+    rig.field("RESPONSE")->setText(QStringLiteral("5"));
+    const QString address = rig.field("Address")->text();
+    auto* bar = rig.find<QProgressBar>("FINDBAR");
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value >= 2)
+            QTest::mouseClick(rig.find<QPushButton>("AbortFind"), Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.find<QPushButton>("FindDrive"), Qt::LeftButton);
+    QCOMPARE(rig.find<QLabel>("FINDSTATUS")->text(), QStringLiteral("Search aborted"));
+    QVERIFY(bar->value() < 50);
+    QCOMPARE(rig.field("Address")->text(), address);
+    QVERIFY(rig.find<QPushButton>("OkBtn")->isEnabled());
+    QVERIFY(rig.find<QPushButton>("FindDrive")->isEnabled());
+    QCOMPARE(rig.link.port(), static_cast<SerialPort*>(&rig.port));
+}
+
+// A USB adapter is named by maker, product and serial number from its stable name; Comport shows
+// each port's device beside it.
+void TestCommUi::portsNameTheirDevices()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("serial/by-id")));
+    for (const char* name : {"ttyUSB0", "ttyS0"}) {
+        QFile f(root.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString stable = root.filePath(QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0"));
+    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"), stable));
+    const QString usb = root.filePath(QStringLiteral("ttyUSB0"));
+    QCOMPARE(PortDeviceMap::describeDevice(usb, root.path()),
+             usb + QStringLiteral(" (FTDI FT232R USB UART, serial A12345)"));
+    QCOMPARE(PortDeviceMap::describeDevice(stable, root.path()),
+             QFileInfo(usb).canonicalFilePath() + QStringLiteral(" (FTDI FT232R USB UART, serial A12345)"));
+    QCOMPARE(PortDeviceMap::describeDevice(root.filePath(QStringLiteral("ttyS0")), root.path()),
+             root.filePath(QStringLiteral("ttyS0")));
+    // Every adapter present is offered, by-id names first.
+    QCOMPARE(PortDeviceMap::suggestedDevices(root.path()).first(), stable);
+
+    Rig rig;
+    auto* device = rig.find<QComboBox>("ComDevice");
+    rig.find<QComboBox>("Comport")->setCurrentIndex(2);
+    device->setCurrentText(QStringLiteral("/dev/ttyUSB7"));
+    QCOMPARE(rig.find<QComboBox>("Comport")->itemText(2), QStringLiteral("Com3  /dev/ttyUSB7"));
+    QVERIFY(rig.find<QComboBox>("Comport")->itemText(0).startsWith(QLatin1String("Com1  ")));
+    rig.window.show();
+    screenshot(rig.window, "serial-setup-devices");
+}
+
+// On a screen of 1024x768 with a task bar the window and its Accept button fit, and every
+// control can be scrolled to.
+void TestCommUi::fitsTheScreen()
+{
+    Rig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    // Title bar and task bar of a 768 px screen.
+    QVERIFY2(rig.window.height() <= 768 - 40 - 40, qPrintable(QString::number(rig.window.height())));
+    auto* ok = rig.find<QPushButton>("OkBtn");
+    QVERIFY(ok->isVisible());
+    QVERIFY(rig.window.rect().contains(ok->geometry()));
+    auto* scroll = rig.find<QScrollArea>("SetupScroll");
+    for (const char* name : {"FindDrive", "TestCom", "Address", "BAUDR"}) {
+        QWidget* w = rig.window.findChild<QWidget*>(QLatin1String(name));
+        scroll->ensureWidgetVisible(w);
+        const QRect inViewport(w->mapTo(scroll->viewport(), QPoint()), w->size());
+        QVERIFY2(scroll->viewport()->rect().contains(inViewport), name);
+    }
 }
 
 QTEST_MAIN(TestCommUi)

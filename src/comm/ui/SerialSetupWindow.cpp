@@ -1,5 +1,7 @@
 #include "comm/ui/SerialSetupWindow.h"
 
+#include "comm/ui/FindDrivePanel.h"
+
 #include "comm/DriveLink.h"
 #include "comm/PortDeviceMap.h"
 #include "comm/RegisterMap.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,7 +88,17 @@ SerialSetupWindow::~SerialSetupWindow() = default;
 
 void SerialSetupWindow::build()
 {
-    auto* top = new QVBoxLayout(this);
+    // Everything but the buttons scrolls, so Accept stays on a 1024x768 screen.
+    auto* outer = new QVBoxLayout(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("SetupScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(m_scroll);
+    auto* top = new QVBoxLayout(content);
+    top->setContentsMargins(0, 0, 0, 0);
+    auto* typeRow = new QHBoxLayout;
 
     auto* typeBox = new QGroupBox(QStringLiteral("Connection Type"), this);
     auto* typeLayout = new QVBoxLayout(typeBox);
@@ -97,7 +113,7 @@ void SerialSetupWindow::build()
     for (QWidget* w : {static_cast<QWidget*>(m_rs232), static_cast<QWidget*>(m_rs485),
                        static_cast<QWidget*>(m_rs422), static_cast<QWidget*>(m_usb), static_cast<QWidget*>(m_echo)})
         typeLayout->addWidget(w);
-    top->addWidget(typeBox);
+    typeRow->addWidget(typeBox);
 
     // The direct link and TCP/IP (a gateway or serial device server on Ethernet) have behaviour;
     // modem and radio are stored only and cannot be chosen.
@@ -111,13 +127,17 @@ void SerialSetupWindow::build()
     }
     m_ser[1]->setEnabled(false);
     m_ser[2]->setEnabled(false);
-    top->addWidget(m_mediumGroup);
+    typeRow->addWidget(m_mediumGroup);
+    top->addLayout(typeRow);
 
     auto* portBox = new QGroupBox(QStringLiteral("Port Settings"), this);
     auto* grid = new QGridLayout(portBox);
     m_comport = named(new QComboBox(portBox), "Comport");
     for (int i = 1; i <= 8; ++i)
         m_comport->addItem(QStringLiteral("Com%1").arg(i));
+    // Closed it shows the port; open, each port with its device beside it.
+    m_comport->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_comport->setMinimumContentsLength(5);
     m_device = named(new QComboBox(portBox), "ComDevice");
     m_device->setEditable(true);
     m_device->setMinimumWidth(240);
@@ -199,6 +219,17 @@ void SerialSetupWindow::build()
     testLayout->addWidget(m_perc);
     top->addWidget(testBox);
     setLights(false);
+    m_find = new FindDrivePanel(m_link, this);
+    m_find->portNumber = [this] { return m_comport->currentIndex() + 1; };
+    m_find->responseDelayMs = [this] {
+        const int response = fieldValue(m_response);
+        return response >= 5 && response <= 2000 ? response : 10;
+    };
+    m_find->echo = [this] { return !m_rs232->isChecked(); };
+    top->addWidget(m_find);
+    top->addStretch();
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll, 1);
 
     auto* buttons = new QHBoxLayout;
     m_ok = named(new QPushButton(QStringLiteral("&Accept"), this), "OkBtn");
@@ -209,7 +240,7 @@ void SerialSetupWindow::build()
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_help);
-    top->addLayout(buttons);
+    outer->addLayout(buttons);
 
     for (QLineEdit* field : {m_response, m_transmit, m_address})
         field->installEventFilter(this);
@@ -223,15 +254,23 @@ void SerialSetupWindow::build()
     connect(m_test, &QPushButton::clicked, this, &SerialSetupWindow::testCommunication);
     connect(m_automatic, &QPushButton::clicked, this, &SerialSetupWindow::scanAddresses);
     connect(m_abort, &QPushButton::clicked, this, &SerialSetupWindow::abortScan);
+    connect(m_find, &FindDrivePanel::started, this, [this] {
+        setButtonsEnabled(false);
+        m_address->setEnabled(false);
+    });
+    connect(m_find, &FindDrivePanel::finished, this, &SerialSetupWindow::takeFoundSettings);
     connect(m_stopBits, &QComboBox::activated, this, &SerialSetupWindow::onStopBitsChosen);
     connect(m_parity, &QComboBox::activated, this, &SerialSetupWindow::onParityChosen);
     connect(m_comport, &QComboBox::currentIndexChanged, this, &SerialSetupWindow::onPortChosen);
     for (QRadioButton* medium : m_ser)
         connect(medium, &QRadioButton::toggled, this, &SerialSetupWindow::showMediumFields);
     connect(m_device, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        if (m_devices && !m_coupling)
+        if (m_devices && !m_coupling) {
             m_devices->setDevice(m_comport->currentIndex() + 1, text.trimmed());
+            describePorts();
+        }
     });
+    fitToScreen();
 }
 
 void SerialSetupWindow::showEvent(QShowEvent* event)
@@ -246,6 +285,7 @@ void SerialSetupWindow::prepareToShow()
     if (m_devices)
         m_devices->load(m_store);
     fillControls();
+    describePorts();
     m_link.setEchoMode(m_link.settings().echoBack);
     m_wasOnline = m_link.Online();
 }
@@ -311,6 +351,52 @@ bool SerialSetupWindow::storeMedium()
     s.networkPort = port;
     s.modbusTcp = m_tcpKind->currentIndex() == 0;
     return true;
+}
+
+void SerialSetupWindow::describePorts()
+{
+    for (int i = 0; i < m_comport->count(); ++i) {
+        QString text = QStringLiteral("Com%1").arg(i + 1);
+        if (m_devices && !m_devices->device(i + 1).isEmpty())
+            text += QStringLiteral("  ") + PortDeviceMap::describeDevice(m_devices->device(i + 1));
+        m_comport->setItemText(i, text);
+    }
+    m_comport->view()->setMinimumWidth(m_comport->view()->sizeHintForColumn(0) + 24);
+}
+
+void SerialSetupWindow::fitToScreen()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const QSize content = m_scroll->widget()->sizeHint();
+    const int wanted = content.height() + margins.top() + margins.bottom() + layout()->spacing() +
+                       m_ok->sizeHint().height();
+    // The title bar is not part of the area the window manager leaves for windows.
+    constexpr int kTitleBar = 40;
+    const QScreen* screen = this->screen();
+    const int room = screen ? screen->availableGeometry().height() - kTitleBar : wanted;
+    const int scrollBar = wanted > room ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    resize(content.width() + margins.left() + margins.right() + scrollBar, qMin(wanted, room));
+}
+
+void SerialSetupWindow::findDrive()
+{
+    m_find->findDrive();
+}
+
+void SerialSetupWindow::takeFoundSettings(bool found, int station, const LineSettings& line)
+{
+    setButtonsEnabled(true);
+    m_address->setEnabled(true);
+    if (!found)
+        return;
+    // Typed into the controls only; they become the settings when the user accepts.
+    m_coupling = true;
+    m_baud->setCurrentIndex(m_baud->findText(QString::number(line.baudRate)));
+    m_parity->setCurrentIndex(line.parity);
+    m_stopBits->setCurrentIndex(line.stopBits - 1);
+    m_dataFormat->setCurrentIndex(line.dataBits == 7 ? 1 : 0);
+    m_address->setText(QString::number(station));
+    m_coupling = false;
 }
 
 void SerialSetupWindow::onPortChosen(int index)

@@ -13,10 +13,13 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace kx {
 
 class DriveLink;
+class FindDrivePanel;
+struct LineSettings;
 class EventLog;
 class PortDeviceMap;
 class PromptService;
@@ -46,6 +49,8 @@ public:
     void testCommunication();
     void scanAddresses();
     void abortScan() { m_abortScan = true; }
+    // "Find drive": every line setting on the selected port; a drive found fills in its settings.
+    void findDrive();
 
     // Field checks; false (field reset) when out of range.
     bool checkAddress();
@@ -70,6 +75,11 @@ private:
     void onStopBitsChosen(int index);
     void onParityChosen(int index);
     void onPortChosen(int index);
+    // "Com1  /dev/ttyUSB0 (maker product, serial ...)": the device each port maps to.
+    void describePorts();
+    void takeFoundSettings(bool found, int station, const LineSettings& line);
+    // As tall as the content, but never taller than the screen leaves for a window.
+    void fitToScreen();
     void showMediumFields();
     // Takes the checked medium and, for TCP/IP, the gateway fields; false after a warning when
     // they do not make an address.
@@ -121,6 +131,8 @@ private:
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_help = nullptr;
+    FindDrivePanel* m_find = nullptr;
+    QScrollArea* m_scroll = nullptr;
 };
 
 } // namespace kx
