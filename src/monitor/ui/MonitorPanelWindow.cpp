@@ -321,6 +321,14 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     m.chart->setChannel(1, true, QString());
     m.chart->setLegendShown(false);
     compactTimeAxis(*m.chart);
+    // Each face of the monitor is told apart by name; the reading says the value with its unit.
+    const QString title = QStringLiteral("Monitor %1 ").arg(n + 1);
+    m.angular->setAccessibleName(title + QStringLiteral("gauge"));
+    m.linear->setAccessibleName(title + QStringLiteral("bar"));
+    m.sliding->setAccessibleName(title + QStringLiteral("sliding scale"));
+    m.digital->setAccessibleName(title + QStringLiteral("digital"));
+    m.bar->setAccessibleName(title + QStringLiteral("LED bar"));
+    m.chart->setAccessibleName(title + QStringLiteral("chart"));
     for (QWidget* w : {static_cast<QWidget*>(m.angular), static_cast<QWidget*>(m.linear),
                        static_cast<QWidget*>(m.sliding), digital, static_cast<QWidget*>(m.chart)}) {
         m.meters->addWidget(w);
@@ -362,6 +370,10 @@ QWidget* MonitorPanelWindow::buildPid()
         auto* knob = new Knob(m_pidArea);
         knob->setObjectName(QString::fromLatin1(knobs[k]));
         knob->setAccessibleName(titles[k]);
+        knob->setReadingFormat([this, k](int counts) {
+            const PidGainRange range = m_poller->pidRange(k);
+            return QString::number(counts / double(range.scale), 'f', decimalsForScale(range.scale));
+        });
         knob->setMinimumSize(70, 70);
         m_pidKnobs[std::size_t(k)] = knob;
         auto* label = new QLabel(QStringLiteral("0.00"), m_pidArea);
@@ -427,6 +439,7 @@ QWidget* MonitorPanelWindow::buildPid()
             m_pidValues[std::size_t(k)] = new QLabel(QStringLiteral("-"), box);
             m_pidValues[std::size_t(k)]->setObjectName(k == 0 ? QStringLiteral("PIDREF")
                                                               : QStringLiteral("PIDOUT"));
+            m_pidValues[std::size_t(k)]->setAccessibleName(channelNames[k]);
             auto* text = new QVBoxLayout;
             text->addWidget(new QLabel(channelNames[k], box));
             text->addWidget(m_pidValues[std::size_t(k)]);
@@ -592,6 +605,15 @@ void MonitorPanelWindow::applyMeter(int n)
     m.angular->setDecimals(decimals);
     m.linear->setDecimals(decimals);
     m.sliding->setDecimals(decimals);
+    const QString unit = active ? r.Unit : QString();
+    const QString signal = active ? m.signal->currentText() : QString();
+    m.angular->setUnit(unit);
+    m.linear->setUnit(unit);
+    m.sliding->setUnit(unit);
+    m.digital->setUnit(unit);
+    for (QWidget* w : {static_cast<QWidget*>(m.angular), static_cast<QWidget*>(m.linear),
+                       static_cast<QWidget*>(m.sliding), static_cast<QWidget*>(m.digital)})
+        w->setAccessibleDescription(signal);
     roundValueAxis(*m.chart, scale.minimum, scale.maximum, decimals);
     m.chart->setYTitle(active ? r.Unit : QString());
     m.caption->setText(active ? r.Unit : QString());
@@ -702,8 +724,13 @@ void MonitorPanelWindow::showPidRow(double reference, double output)
     m_pidChart->addValue(2, output, output);
     m_pidChart->follow();
     m_pidChart->refresh();
-    m_pidValues[0]->setText(QString::number(reference, 'f', 1) + QStringLiteral(" %"));
-    m_pidValues[1]->setText(QString::number(output, 'f', 1) + QStringLiteral(" %"));
+    const double values[] = {reference, output};
+    for (int k = 0; k < 2; ++k) {
+        // The named readout reads its value in its description.
+        const QString text = QString::number(values[k], 'f', 1) + QStringLiteral(" %");
+        m_pidValues[std::size_t(k)]->setText(text);
+        m_pidValues[std::size_t(k)]->setAccessibleDescription(text);
+    }
 }
 
 void MonitorPanelWindow::toggleDemo()

@@ -24,6 +24,7 @@
 #include "services/SettingsStore.h"
 #include "widgets/ToolBarLayout.h"
 #include "widgets/Knob.h"
+#include "widgets/TypingRefusal.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -265,6 +266,7 @@ void TrendRecorderWindow::buildToolBars()
     m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
     m_sampleBox->addItems(SampleRate::choices());
     m_sampleBox->setToolTip(QStringLiteral("Sample Rate"));
+    refuseTyping(m_sampleBox);
     connect(m_sampleBox, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::sampleRateChanged);
     recorder->addWidget(m_sampleBox);
     addCommand(recorder, "CustRate", QStringLiteral("Custom sample rate"),
@@ -412,9 +414,13 @@ QWidget* TrendRecorderWindow::buildTopPanel()
     auto* spanRow = new QHBoxLayout(span);
     m_timeBase = new QComboBox(span);
     m_timeBase->setObjectName(QStringLiteral("TimeBase"));
+    m_timeBase->setAccessibleName(QStringLiteral("Time span range"));
     m_timeBase->addItems(TimeSpan::choices());
+    refuseTyping(m_timeBase);
     m_knob = new Knob(span);
     m_knob->setObjectName(QStringLiteral("PKNOB"));
+    m_knob->setAccessibleName(QStringLiteral("Time span"));
+    m_knob->setReadingFormat([this](int knob) { return TimeSpan::label(m_timeBase->currentIndex(), knob); });
     m_knob->setRange(1, 100);
     m_knob->setValue(TimeSpan::kDefaultKnob);
     m_timeLabel = new QLabel(span);
@@ -431,12 +437,14 @@ QWidget* TrendRecorderWindow::buildTopPanel()
     play->addWidget(new QLabel(QStringLiteral("Playback speed:"), panel), 0, 0);
     m_speed = new QSlider(Qt::Horizontal, panel);
     m_speed->setObjectName(QStringLiteral("Speedbar"));
+    m_speed->setAccessibleName(QStringLiteral("Playback speed"));
     m_speed->setRange(1, 20);
     m_speed->setValue(10);
     play->addWidget(m_speed, 0, 1);
     play->addWidget(new QLabel(QStringLiteral("Playback tracking:"), panel), 1, 0);
     m_playbackBar = new QScrollBar(Qt::Horizontal, panel);
     m_playbackBar->setObjectName(QStringLiteral("PLAYBACKBAR"));
+    m_playbackBar->setAccessibleName(QStringLiteral("Playback tracking"));
     m_playbackBar->setRange(0, 0);
     m_playbackBar->setMinimumWidth(160);
     play->addWidget(m_playbackBar, 1, 1);
@@ -460,6 +468,7 @@ QWidget* TrendRecorderWindow::buildTopPanel()
     counter->addWidget(new QLabel(QStringLiteral("Recorder Sample#"), panel));
     m_position = new SevenSegmentDisplay(5, panel);
     m_position->setObjectName(QStringLiteral("POSREADOUT"));
+    m_position->setAccessibleName(QStringLiteral("Recorder Sample#"));
     counter->addWidget(m_position);
     row->addLayout(counter);
 
