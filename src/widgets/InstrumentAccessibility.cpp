@@ -18,15 +18,17 @@ public:
 
     static QAccessible::Role roleOf(const InstrumentReading& r)
     {
+        // Roles screen readers know: a lamp reads as a (read-only) check box, a gauge or display as
+        // a progress bar with its value, a knob as a dial.
         switch (r.readingKind()) {
         case InstrumentReading::Kind::Lamp:
-            return QAccessible::Indicator;
+            return QAccessible::CheckBox;
         case InstrumentReading::Kind::Control:
             return QAccessible::Dial;
         case InstrumentReading::Kind::Display:
             break;
         }
-        return QAccessible::Indicator;
+        return QAccessible::ProgressBar;
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override

@@ -83,6 +83,7 @@ void ParameterGroupPage::buildPage(const GroupPageLayout& layout)
     auto* outer = new QVBoxLayout(this);
     // Every section caption in sight at once (the Cn page has 20).
     m_tabs = new SectionTabs(this);
+    m_tabs->setAccessibleName(QStringLiteral("Parameter sheets"));
     m_tabs->setObjectName(QStringLiteral("ParameterTabs"));
     outer->addWidget(m_tabs);
     for (int i = 0; i < int(layout.tabs.size()); ++i)
@@ -177,6 +178,8 @@ QWidget* ParameterGroupPage::buildTab(const GroupPageLayout& layout, int tabInde
         scroll->setWidget(rows);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        // The rows take the focus and scroll into view; the area itself is no stop of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setMinimumHeight(kScrollAbove * 30);
         scroll->setMinimumWidth(rows->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());

@@ -107,6 +107,7 @@ void ParameterOverviewWindow::buildUi()
     m_listing = new QTextEdit(this);
     m_listing->setObjectName(QStringLiteral("PARAMLIST"));
     m_listing->setReadOnly(true);
+    m_listing->setAccessibleName(QStringLiteral("Parameter listing"));
     m_listing->setLineWrapMode(QTextEdit::NoWrap);
     QFont mono(QStringLiteral("Courier New"), 10);
     mono.setStyleHint(QFont::TypeWriter);

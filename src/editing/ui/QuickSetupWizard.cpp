@@ -53,6 +53,7 @@ QuickSetupWizard::QuickSetupWizard(QuickSetupContext context, QWidget* parent)
     setWindowTitle(QStringLiteral("Quick Setup "));
     auto* layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
+    m_pages->setAccessibleName(QStringLiteral("Setup steps"));
     m_pages->setObjectName(QStringLiteral("WizardPages"));
     layout->addWidget(m_pages, 1);
 

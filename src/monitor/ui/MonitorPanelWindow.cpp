@@ -276,6 +276,9 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     auto* top = new QHBoxLayout;
     m.signal = new QComboBox(box);
     m.signal->setObjectName(QStringLiteral("MonSig%1").arg(n + 1));
+    // Four monitors carry the same controls: a screen reader tells them apart by the monitor's number.
+    const QString monitor = QStringLiteral("Monitor %1 ").arg(n + 1);
+    m.signal->setAccessibleName(monitor + QStringLiteral("signal"));
     connect(m.signal, qOverload<int>(&QComboBox::activated), this, [this, n](int index) {
         m_poller->signal[std::size_t(n)] = index;
         applyMeter(n);
@@ -283,11 +286,13 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     top->addWidget(m.signal, 1);
     m.node = new QComboBox(box);
     m.node->setObjectName(QStringLiteral("NODE%1").arg(n + 1));
+    m.node->setAccessibleName(monitor + QStringLiteral("node"));
     connect(m.node, qOverload<int>(&QComboBox::activated), this,
             [this, n](int index) { m_poller->node[std::size_t(n)] = m_monitors[std::size_t(n)].node->itemData(index).toInt(); });
     top->addWidget(m.node);
     auto* type = new QPushButton(QStringLiteral("Meter"), box);
     type->setObjectName(QStringLiteral("METERTYPE%1").arg(n + 1));
+    type->setAccessibleName(monitor + QStringLiteral("meter type"));
     type->setToolTip(QStringLiteral("Change meter type monitor %1").arg(n + 1));
     type->setAutoDefault(false);
     connect(type, &QPushButton::clicked, this, [this, n] { setupMeter(n); });
@@ -340,11 +345,13 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     m.scale = new QPushButton(QStringLiteral("Scaling"), box);
     m.scale->setObjectName(QStringLiteral("Scale%1").arg(n + 1, 2, 10, QLatin1Char('0')));
     m.scale->setAutoDefault(false);
+    m.scale->setAccessibleName(monitor + QStringLiteral("scaling"));
     connect(m.scale, &QPushButton::clicked, this, [this, n] { scaleMonitor(n); });
     buttons->addWidget(m.scale);
     m.reset = new QPushButton(QStringLiteral("Reset max pointer"), box);
     m.reset->setObjectName(QStringLiteral("RESET%1").arg(n + 1));
     m.reset->setAutoDefault(false);
+    m.reset->setAccessibleName(monitor + QStringLiteral("reset max pointer"));
     connect(m.reset, &QPushButton::clicked, this, [this, n] { m_monitors[std::size_t(n)].angular->resetMaxPointer(); });
     buttons->addWidget(m.reset);
     v->addLayout(buttons);
@@ -389,8 +396,9 @@ QWidget* MonitorPanelWindow::buildPid()
         col->addWidget(knob, 0, Qt::AlignCenter);
         col->addWidget(label);
         auto* row = new QHBoxLayout;
-        auto button = [this, row](const QString& text, auto slot) {
+        auto button = [this, row, title = titles[k]](const QString& text, auto slot) {
             auto* b = new QPushButton(text, m_pidArea);
+            b->setAccessibleName(title + QLatin1Char(' ') + text);
             b->setAutoDefault(false);
             b->setMaximumWidth(44);
             connect(b, &QPushButton::clicked, this, slot);
@@ -414,6 +422,7 @@ QWidget* MonitorPanelWindow::buildPid()
     auto* side = new QVBoxLayout;
     m_pidNode = new QComboBox(box);
     m_pidNode->setObjectName(QStringLiteral("NODE5"));
+    m_pidNode->setAccessibleName(QStringLiteral("PID node"));
     connect(m_pidNode, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_poller->pidNode = m_pidNode->itemData(index).toInt(); });
     side->addWidget(m_pidNode);

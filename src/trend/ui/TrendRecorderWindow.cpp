@@ -170,6 +170,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     layout->addWidget(m_hint);
 
     m_pages = new QTabWidget(this);
+    m_pages->setAccessibleName(QStringLiteral("Settings pages"));
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->addTab(buildSignalsPage(), QStringLiteral("Signals"));
     m_pages->addTab(buildScalingPage(), QStringLiteral("Scaling"));
@@ -498,14 +499,20 @@ QWidget* TrendRecorderWindow::buildSignalsPage()
         c.swatch->setObjectName(channelName("SIGCOLOR%1", k));
         c.swatch->setFixedSize(22, 18);
         c.swatch->setToolTip(QStringLiteral("Click here to change trace color"));
+        // Six rows of the same controls: a screen reader tells them apart by the signal's number.
+        const QString signal = QStringLiteral("Signal %1").arg(k);
+        c.swatch->setAccessibleName(signal + QStringLiteral(" colour"));
         connect(c.swatch, &QPushButton::clicked, this, [this, k] { chooseColour(k); });
         c.signal = new QComboBox(page);
         c.signal->setObjectName(channelName("Signal%1", k));
         c.signal->setMinimumWidth(170);
+        c.signal->setAccessibleName(signal);
+        c.signal->setToolTip(signal);
         connect(c.signal, &QComboBox::currentIndexChanged, this, [this, k] { signalChosen(k); });
         c.visible = new QCheckBox(page);
         c.visible->setObjectName(channelName("S%1CC", k));
         c.visible->setToolTip(QStringLiteral("Check box to enable signal %1").arg(k));
+        c.visible->setAccessibleName(signal + QStringLiteral(" shown"));
         connect(c.visible, &QCheckBox::clicked, this, [this, k] { visibilityClicked(k); });
         c.readout = new QLabel(QStringLiteral("%1:").arg(k), page);
         c.readout->setObjectName(channelName("S%1C", k));
@@ -516,6 +523,8 @@ QWidget* TrendRecorderWindow::buildSignalsPage()
         c.node = new QComboBox(page);
         c.node->setObjectName(channelName("NODE%1", k));
         c.node->addItem(kNoNetwork);
+        c.node->setAccessibleName(signal + QStringLiteral(" node"));
+        c.node->setToolTip(signal + QStringLiteral(" node"));
         grid->addWidget(c.swatch, row, col);
         grid->addWidget(c.signal, row, col + 1);
         grid->addWidget(c.visible, row, col + 2);
