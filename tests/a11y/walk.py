@@ -6,7 +6,9 @@ on a simulated drive (kx300-sim on a pseudo-terminal), and walks it through AT-S
 the menus open, every focusable control with a non-empty name unique in its window, every
 instrument with a value or an on/off state, and a few readings checked against the drive.
 
-usage: walk.py KXLINK KX300-SIM
+usage: walk.py KXLINK KX300-SIM [--geometry]
+With --geometry the same walk checks instead that every window and every control of every tab
+fits a 1024x768 screen or lies in a scroll area.
 Exit status 77 (a skip) when Xvfb, the bus or pyatspi is not there.
 """
 
@@ -131,7 +133,7 @@ def write_settings(path, device):
 def main():
     if os.environ.get("KX_A11Y_INNER") != "1":
         outer()
-    kxlink, simulator = sys.argv[1], sys.argv[2]
+    kxlink, simulator = [a for a in sys.argv[1:] if not a.startswith("--")][:2]
     work = tempfile.mkdtemp(prefix="kx-a11y-")
     xvfb, display = start_xvfb()
     os.environ["DISPLAY"] = display
@@ -155,12 +157,12 @@ def main():
         log = open(os.path.join(work, "kxlink.log"), "w")
         app = subprocess.Popen([kxlink, "--settings", ini], env=env, stdout=log, stderr=log, cwd=work)
         from walker import Walker
-        walker = Walker(pyatspi, Atspi, app.pid, sim)
+        walker = Walker(pyatspi, Atspi, app.pid, sim, geometry="--geometry" in sys.argv)
         failures = walker.run()
         if app.poll() is not None:
             failures.append("kxlink ended during the walk (status %s)" % app.returncode)
-        print("walked %d windows, %d controls, %d instruments" % (walker.windows, walker.controls,
-                                                                 walker.instruments))
+        print("walked %d windows, %d tabs, %d controls, %d instruments"
+              % (walker.windows, walker.tabs, walker.controls, walker.instruments))
         if failures:
             log.flush()
             sys.stdout.write(open(os.path.join(work, "kxlink.log")).read()[-3000:])

@@ -3,11 +3,14 @@ checks what each window tells through AT-SPI."""
 
 import math
 import os
+import subprocess
 
 from walk import TIMEOUT, wait_for
 
 # Roles our instruments take (gauges and displays: progress bar; knobs: dial; lamps: read-only
 # check boxes) and Qt's own value widgets.
+SCREEN = (1024, 768)
+
 INSTRUMENT_ROLES = {"progress bar", "dial"}
 VALUE_ROLES = {"slider", "progress bar"}
 
@@ -44,7 +47,9 @@ def plain(text):
 
 
 class Walker:
-    def __init__(self, pyatspi, atspi, pid, sim):
+    def __init__(self, pyatspi, atspi, pid, sim, geometry=False):
+        self.geometry = geometry
+        self.tabs = 0
         self.pyatspi = pyatspi
         self.Atspi = atspi
         self.pid = pid
@@ -103,6 +108,13 @@ class Walker:
         finally:
             self.Atspi.set_timeout(25000, -1)
 
+    def shoot(self, title):
+        """With KX_A11Y_SHOTS=folder, a picture of the screen for each window and tab walked."""
+        folder = os.environ.get("KX_A11Y_SHOTS")
+        if folder:
+            name = "".join(c if c.isalnum() else "_" for c in title)[:60] + ".png"
+            subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=False)
+
     def key(self, keysym):
         self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
 
@@ -110,6 +122,9 @@ class Walker:
 
     def check_window(self, window, where):
         self.windows += 1
+        if self.geometry:
+            self.check_geometry(window, where)
+            return
         if os.environ.get("KX_A11Y_DUMP") and os.environ["KX_A11Y_DUMP"] in where:
             for acc in self.descendants(window):
                 e = acc.queryComponent().getExtents(0)
@@ -143,6 +158,38 @@ class Walker:
             if len(roles) > 1:
                 self.failures.append("%s: %d controls are named %r (%s)"
                                      % (where, len(roles), name, ", ".join(roles)))
+
+    def check_geometry(self, window, where):
+        """Every showing control lies on the 1024x768 screen and inside its window, unless a scroll
+        area (a container showing a scroll bar) holds it."""
+        win = window.queryComponent().getExtents(0)
+        if win.x < 0 or win.y < 0 or win.x + win.width > SCREEN[0] or win.y + win.height > SCREEN[1]:
+            self.failures.append("%s: the window (%dx%d at %d,%d) does not fit the screen"
+                                 % (where, win.width, win.height, win.x, win.y))
+            return
+        stack = [(window, False)]
+        while stack:
+            node, scrolled = stack.pop()
+            children = [c for c in node if c is not None and self.showing(c)]
+            # Qt puts a scroll area's bars in containers of their own beside its viewport.
+            scrolled = scrolled or any(c.getRoleName() == "scroll bar" or
+                                       any(g is not None and g.getRoleName() == "scroll bar" for g in c)
+                                       for c in children)
+            for child in children:
+                stack.append((child, scrolled))
+                if scrolled or child.getRoleName() in ("menu item", "menu", "tool tip", "scroll bar"):
+                    continue
+                try:
+                    e = child.queryComponent().getExtents(0)
+                except Exception:
+                    continue
+                if e.width <= 0 or e.height <= 0:
+                    continue
+                if e.x < win.x - 1 or e.y < win.y - 1 or e.x + e.width > win.x + win.width + 1 \
+                        or e.y + e.height > win.y + win.height + 1:
+                    self.failures.append("%s: %s %r (%dx%d at %d,%d) lies outside the window or screen"
+                                         % (where, child.getRoleName(), plain(child.name), e.width, e.height,
+                                            e.x, e.y))
 
     def name_of(self, acc):
         """What a screen reader calls the control. Qt on Linux gives a drop-down list its
@@ -278,6 +325,7 @@ class Walker:
                 self.failures.append(str(e))
                 return
         title = plain(window.name) or entry
+        self.shoot(title)
         if title in NOT_CHECKED:
             self.close_all_but(before)
             return
@@ -289,18 +337,26 @@ class Walker:
             self.failures.append("%s: the window does not close from the keyboard" % title)
 
     def walk_tabs(self, window, title):
-        for tabs in [d for d in self.descendants(window) if d.getRoleName() == "page tab list"]:
-            try:
-                selection = tabs.querySelection()
-            except Exception:
-                continue
-            for i in range(tabs.childCount):
-                page = tabs[i]
-                if page is None:
+        """Turns to every tab as a keyboard user does (the tab's own action) and checks the
+        window again with that tab in front."""
+        lists = [d for d in self.descendants(window) if d.getRoleName() == "page tab list"]
+        for tabs in lists:
+            pages = [t for t in tabs if t is not None and t.getRoleName() == "page tab"]
+            for page in pages[1:] + pages[:1]:
+                name = plain(page.name)
+                self.press(page)
+                try:
+                    # Qt names a tab list after the tab in front.
+                    wait_for("tab %s" % name, lambda: plain(tabs.name) == name, 10)
+                except AssertionError as e:
+                    self.failures.append("%s: %s" % (title, e))
                     continue
-                selection.selectChild(i)
-                wait_for("tab %s" % page.name, lambda: self.showing(page), 10)
-                self.check_window(page, "%s, tab %s" % (title, plain(page.name)))
+                self.tabs += 1
+                self.shoot("%s - %s" % (title, name))
+                if self.geometry:
+                    self.check_geometry(window, "%s, tab %s" % (title, name))
+                else:
+                    self.check_window(window, "%s, tab %s" % (title, name))
 
     # --- the walk ------------------------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include "widgets/Knob.h"
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/TickScale.h"
 #include "widgets/ToolBarLayout.h"
@@ -205,7 +206,9 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
         grid->addWidget(buildMonitor(n), n / 2, n % 2);
     bodyLayout->addLayout(grid, 1);
     bodyLayout->addWidget(buildPid());
-    m_bars->setCentralWidget(body);
+    // On a small screen the window keeps to the screen and its body scrolls.
+    m_bars->setCentralWidget(new FittingScrollArea(body, m_bars));
+    fitToScreen(this);
     m_bars->keepLayout(&m_store, layoutPlace());
     buildMenus();
     m_scaling.load(m_store);

@@ -24,6 +24,7 @@
 #include "services/SettingsStore.h"
 #include "widgets/ToolBarLayout.h"
 #include "widgets/Knob.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/TypingRefusal.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -158,7 +159,9 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     auto* body = new QWidget(m_bars);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_bars->setCentralWidget(body);
+    // On a small screen the window keeps to the screen and its body scrolls.
+    m_bars->setCentralWidget(new FittingScrollArea(body, m_bars));
+    fitToScreen(this);
     m_bars->keepLayout(&m_store, layoutPlace());
     buildToolBars();
     layout->addWidget(buildTopPanel());
@@ -382,8 +385,8 @@ void TrendRecorderWindow::buildToolBars()
     addCommand(menu, "CloseB", QStringLiteral("Exit"), &TrendRecorderWindow::exitWindow);
 
     // Rows of bars, so every command stays in sight at the window's normal width; the user may
-    // rearrange them, and the arrangement is kept.
-    const QList<QList<QToolBar*>> rows{{menu, scope}, {recorder, network}, {playback}, {view}};
+    // rearrange them, and the arrangement is kept. No row is wider than a 1024-pixel screen.
+    const QList<QList<QToolBar*>> rows{{menu, network}, {scope}, {recorder}, {playback}, {view}};
     for (const QList<QToolBar*>& row : rows) {
         for (QToolBar* b : row)
             m_bars->addToolBar(Qt::TopToolBarArea, b);
@@ -551,6 +554,7 @@ QWidget* TrendRecorderWindow::buildScalingPage()
                 [this, k](bool on) { m_settings.scaleActive[std::size_t(k - 1)] = on; });
         c.minimum = new QLineEdit(page);
         c.minimum->setObjectName(channelName("MINL%1", k));
+        c.minimum->setAccessibleName(QStringLiteral("Signal %1 minimum").arg(k));
         c.minimum->setMaxLength(8);
         c.minimum->installEventFilter(new NumberBoxFilter(
             c.minimum,
@@ -558,11 +562,13 @@ QWidget* TrendRecorderWindow::buildScalingPage()
             [this, k] { takeScaling(k, true); }));
         c.maximum = new QLineEdit(page);
         c.maximum->setObjectName(channelName("MAXL%1", k));
+        c.maximum->setAccessibleName(QStringLiteral("Signal %1 maximum").arg(k));
         c.maximum->setMaxLength(8);
         c.maximum->installEventFilter(
             new NumberBoxFilter(c.maximum, nullptr, [this, k] { takeScaling(k, false); }));
         c.unit = new QLineEdit(page);
         c.unit->setObjectName(channelName("SIG%1UNIT", k));
+        c.unit->setAccessibleName(QStringLiteral("Signal %1 unit").arg(k));
         c.unit->setMaxLength(3);
         c.unit->setMaximumWidth(50);
         connect(c.unit, &QLineEdit::textChanged, this,
@@ -595,6 +601,7 @@ QWidget* TrendRecorderWindow::buildTriggeringPage()
     m_triggerLevel->setObjectName(QStringLiteral("TRIGGERLEV"));
     m_triggerLevel->setMaxLength(8);
     m_triggerLevel->setToolTip(QStringLiteral("Trigger level (real value)"));
+    m_triggerLevel->setAccessibleName(QStringLiteral("Trigger level"));
     m_triggerLevel->installEventFilter(new NumberBoxFilter(
         m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); }));
     m_edge = new QComboBox(page);
@@ -652,6 +659,7 @@ QWidget* TrendRecorderWindow::buildDisplayPage()
         Channel& c = m_channels[std::size_t(k - 1)];
         c.width = new QComboBox(page);
         c.width->setObjectName(channelName("W%1", k));
+        c.width->setToolTip(QStringLiteral("Signal %1 line width").arg(k));
         c.width->addItems(widths);
         connect(c.width, &QComboBox::currentIndexChanged, this, [this, k](int i) {
             m_settings.lineWidths[std::size_t(k - 1)] = i;
@@ -733,6 +741,7 @@ QWidget* TrendRecorderWindow::buildTracingPage()
     m_cursorSwatch->setObjectName(QStringLiteral("CSRCLR"));
     m_cursorSwatch->setFixedSize(22, 18);
     m_cursorSwatch->setToolTip(QStringLiteral("Click here to change cursor color"));
+    m_cursorSwatch->setAccessibleName(QStringLiteral("Cursor colour"));
     m_cursorSwatch->setStyleSheet(QStringLiteral("background:%1").arg(m_cursorColour.name()));
     connect(m_cursorSwatch, &QPushButton::clicked, this, &TrendRecorderWindow::chooseCursorColour);
     m_cursorChannel = new QComboBox(page);
