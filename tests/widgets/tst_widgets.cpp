@@ -4,9 +4,14 @@
 #include "widgets/LedIndicator.h"
 #include "widgets/LinearGauge.h"
 #include "widgets/SevenSegmentDisplay.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/TickScale.h"
+#include "widgets/TypingRefusal.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -66,6 +71,8 @@ private Q_SLOTS:
     void knobDragEndsOnRelease();
     void instrumentsTellTheirNameAndReading();
     void lampTellsItsState();
+    void listRefusesTypingButNotArrows();
+    void menuEntriesGetFreeLetters();
 };
 
 void TestWidgets::tickScale_data()
@@ -277,6 +284,51 @@ void TestWidgets::lampTellsItsState()
     captioned.setOn(true);
     QVERIFY(iface->state().checked);
     QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("on"));
+}
+
+void TestWidgets::listRefusesTypingButNotArrows()
+{
+    QComboBox box;
+    box.addItems({QStringLiteral("10 s"), QStringLiteral("20 s"), QStringLiteral("1 min"), QStringLiteral("2 hrs")});
+    refuseTyping(&box);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setCurrentIndex(0);
+    QTest::keyClicks(&box, QStringLiteral("2"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.currentIndex(), 0);
+    QTest::keyClick(&box, Qt::Key_Down);
+    QCOMPARE(box.currentIndex(), 1);
+    QTest::keyClick(&box, Qt::Key_End);
+    QCOMPARE(box.currentIndex(), 3);
+    // The open list refuses typing too.
+    box.showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(box.view()->isVisible(), 5000);
+    const QModelIndex before = box.view()->currentIndex();
+    QTest::keyClicks(box.view(), QStringLiteral("1"));
+    QCOMPARE(box.view()->currentIndex(), before);
+    box.hidePopup();
+}
+
+// Entries without an underlined letter get the first free word start, else any free letter; a
+// letter given by the caption is kept and not handed out twice.
+void TestWidgets::menuEntriesGetFreeLetters()
+{
+    QMenu menu;
+    const QStringList captions{QStringLiteral("&Project information"), QStringLiteral("Print"),
+                               QStringLiteral("Program setup"), QStringLiteral("Save && exit"),
+                               QStringLiteral("Pp")};
+    for (const QString& c : captions)
+        menu.addAction(c);
+    menu.addSeparator();
+    assignMnemonics(&menu);
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("&Project information"), QStringLiteral("P&rint"),
+                                 QStringLiteral("Program &setup"), QStringLiteral("Save && &exit"),
+                                 QStringLiteral("Pp")}));
 }
 
 QTEST_MAIN(TestWidgets)
