@@ -17,6 +17,7 @@ constexpr double kSweep = 270.0;
 AngularGauge::AngularGauge(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    installInstrumentAccessibility();
 }
 
 void AngularGauge::setRange(double minimum, double maximum)
@@ -41,11 +42,16 @@ void AngularGauge::setDecimals(int decimals)
     update();
 }
 
+void AngularGauge::setUnit(const QString& unit)
+{
+    m_unit = unit;
+}
+
 void AngularGauge::setValue(double value)
 {
     m_value = value;
     m_peak = std::max(m_peak, value);
-    setAccessibleDescription(QString::number(value, 'f', m_decimals));
+    announceReading(this, value);
     update();
 }
 

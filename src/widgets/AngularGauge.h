@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/InstrumentAccessibility.h"
 #include "widgets/TickScale.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@
 namespace kx {
 
 // A round gauge over a 270-degree arc with colour bands, a needle and a maximum pointer.
-class AngularGauge : public QWidget
+class AngularGauge : public QWidget, public InstrumentReading
 {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ public:
     void setRange(double minimum, double maximum);
     void setBands(const std::vector<Band>& bands);
     void setDecimals(int decimals);
+    // What a screen reader says after the number ("V", "Hz").
+    void setUnit(const QString& unit);
     void setValue(double value);
     double value() const { return m_value; }
     double minimum() const { return m_min; }
@@ -41,6 +44,11 @@ public:
     QPointF faceCentre() const;
     // How far from the centre the needles reach (the maximum pointer the further).
     double needleReach() const;
+
+    QString readingText() const override { return readingWithUnit(m_value, m_decimals, m_unit); }
+    double readingNumber() const override { return m_value; }
+    double readingMinimum() const override { return m_min; }
+    double readingMaximum() const override { return m_max; }
 
     QSize sizeHint() const override { return {200, 200}; }
     QSize minimumSizeHint() const override { return {120, 120}; }
@@ -69,6 +77,7 @@ private:
     double m_value = 0.0;
     double m_peak = 0.0;
     int m_decimals = 0;
+    QString m_unit;
     std::vector<Band> m_bands;
 };
 

@@ -15,6 +15,24 @@ Knob::Knob(QWidget* parent) : QAbstractSlider(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    installInstrumentAccessibility();
+}
+
+void Knob::setReadingFormat(std::function<QString(int)> format)
+{
+    m_format = std::move(format);
+}
+
+QString Knob::readingText() const
+{
+    return m_format ? m_format(value()) : QString::number(value());
+}
+
+void Knob::sliderChange(SliderChange change)
+{
+    QAbstractSlider::sliderChange(change);
+    if (change == SliderValueChange)
+        announceReading(this, value());
 }
 
 QSize Knob::sizeHint() const

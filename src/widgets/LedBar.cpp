@@ -7,12 +7,15 @@ namespace kx {
 LedBar::LedBar(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    installInstrumentAccessibility();
 }
 
 void LedBar::setPercent(double percent)
 {
+    if (percent == m_percent)
+        return;
     m_percent = percent;
-    setAccessibleDescription(QString::number(percent, 'f', 0) + QLatin1Char('%'));
+    announceReading(this, percent);
     update();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/InstrumentAccessibility.h"
+
 #include <QColor>
 #include <QWidget>
 
 namespace kx {
 
 // A row of LED segments lit up to a percentage.
-class LedBar : public QWidget
+class LedBar : public QWidget, public InstrumentReading
 {
     Q_OBJECT
 
@@ -16,6 +18,10 @@ public:
     double percent() const { return m_percent; }
     void setColour(const QColor& colour);
     QSize sizeHint() const override { return {200, 16}; }
+
+    QString readingText() const override { return readingWithUnit(m_percent, 0, QStringLiteral("%")); }
+    double readingNumber() const override { return m_percent; }
+    double readingMaximum() const override { return 100.0; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,12 @@ constexpr int kLamp = 14; // px at 96 dpi
 LedIndicator::LedIndicator(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    installInstrumentAccessibility();
+}
+
+QString LedIndicator::readingText() const
+{
+    return m_on ? QStringLiteral("on") : QStringLiteral("off");
 }
 
 void LedIndicator::setOn(bool on)
@@ -19,6 +25,7 @@ void LedIndicator::setOn(bool on)
     if (on == m_on)
         return;
     m_on = on;
+    announceLamp(this);
     update();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/InstrumentAccessibility.h"
+
 #include <QColor>
 #include <QWidget>
 
 namespace kx {
 
 // A round indicator lamp with an optional caption beside it.
-class LedIndicator : public QWidget
+class LedIndicator : public QWidget, public InstrumentReading
 {
     Q_OBJECT
 
@@ -20,6 +22,12 @@ public:
     QColor colour() const { return m_colour; }
 
     QSize sizeHint() const override;
+
+    Kind readingKind() const override { return Kind::Lamp; }
+    QString readingText() const override;
+    QString readingCaption() const override { return m_caption; }
+    bool hasNumber() const override { return false; }
+    bool lampOn() const override { return m_on; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

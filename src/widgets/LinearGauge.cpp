@@ -11,6 +11,7 @@ namespace kx {
 LinearGauge::LinearGauge(Style style, QWidget* parent) : QWidget(parent), m_style(style)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    installInstrumentAccessibility();
 }
 
 void LinearGauge::setRange(double minimum, double maximum)
@@ -32,10 +33,15 @@ void LinearGauge::setDecimals(int decimals)
     update();
 }
 
+void LinearGauge::setUnit(const QString& unit)
+{
+    m_unit = unit;
+}
+
 void LinearGauge::setValue(double value)
 {
     m_value = value;
-    setAccessibleDescription(QString::number(value, 'f', m_decimals));
+    announceReading(this, value);
     update();
 }
 

@@ -17,6 +17,17 @@ SevenSegmentDisplay::SevenSegmentDisplay(int digits, QWidget* parent)
     : QWidget(parent), m_digits(qMax(1, digits))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    installInstrumentAccessibility();
+}
+
+double SevenSegmentDisplay::shownNumber() const
+{
+    return m_value / std::pow(10.0, m_decimals);
+}
+
+void SevenSegmentDisplay::setUnit(const QString& unit)
+{
+    m_unit = unit;
 }
 
 void SevenSegmentDisplay::setValue(int value)
@@ -25,6 +36,7 @@ void SevenSegmentDisplay::setValue(int value)
         return;
     m_value = value;
     m_decimals = 0;
+    announceReading(this, value);
     update();
 }
 
@@ -36,7 +48,7 @@ void SevenSegmentDisplay::setFixed(double value, int decimals)
         return;
     m_value = scaled;
     m_decimals = decimals;
-    setAccessibleDescription(QString::number(value, 'f', decimals));
+    announceReading(this, shownNumber());
     update();
 }
 

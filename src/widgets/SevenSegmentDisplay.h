@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/InstrumentAccessibility.h"
+
 #include <QColor>
 #include <QWidget>
 
 namespace kx {
 
 // A numeric counter drawn as seven-segment digits (leading digits dark).
-class SevenSegmentDisplay : public QWidget
+class SevenSegmentDisplay : public QWidget, public InstrumentReading
 {
     Q_OBJECT
 
@@ -21,6 +23,13 @@ public:
     int decimals() const { return m_decimals; }
     int digits() const { return m_digits; }
     void setSegmentColour(const QColor& colour);
+    // What a screen reader says after the number ("Hz", "s").
+    void setUnit(const QString& unit);
+
+    // The number as shown: the value with its decimal point (the digits the display drops included).
+    double shownNumber() const;
+    QString readingText() const override { return readingWithUnit(shownNumber(), m_decimals, m_unit); }
+    double readingNumber() const override { return shownNumber(); }
 
     QSize sizeHint() const override;
 
@@ -33,6 +42,7 @@ private:
     int m_digits;
     int m_value = 0;
     int m_decimals = 0;
+    QString m_unit;
     QColor m_on{0, 230, 60};
 };
 

@@ -711,7 +711,7 @@ void TestLinkWiring::lineStatisticsCountLiveAndReset()
     // Tools > Line statistics: a window beside the main window, not a modal one.
     QAction* item = rig.main->item(QStringLiteral("LineStatistics"));
     QVERIFY(item);
-    QCOMPARE(item->text(), QStringLiteral("Line statistics"));
+    QCOMPARE(item->text(), QStringLiteral("&Line statistics"));
     item->trigger();
     LineStatisticsWindow& window = rig.wiring->statisticsWindow();
     QVERIFY(window.isVisible());

@@ -269,12 +269,20 @@ void TestVisualProgramming::keyboardAndScreenReader()
     ProgramMemory memory;
     ScriptedPrompt prompt;
     VisualSetupWindow window(memory, prompt);
+    // Each terminal is read by its terminal text; the ones that share a dialog (R2C with R2A, GND2,
+    // E1) still get names of their own, so every name is unique in the window.
+    QStringList names;
     for (const VisualTerminal& t : VisualProgramming::terminals()) {
         QToolButton* b = terminalButton(window, t.name);
         QVERIFY2(b, t.name);
-        QCOMPARE(b->accessibleName(), QLatin1String(t.terminal));
+        const QString name = b->accessibleName();
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names << name;
+        if (name != QLatin1String(t.terminal))
+            QVERIFY2(QStringList({"R2C", "GND2", "E1"}).contains(QLatin1String(t.name)), t.name);
         QVERIFY(b->focusPolicy() & Qt::TabFocus);
     }
+    QVERIFY(names.contains(QStringLiteral("Terminal R2C Relay Output 2")));
     // Space on a focused terminal opens its dialog.
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,11 +1,21 @@
 #include "widgets/AngularGauge.h"
 #include "widgets/Knob.h"
+#include "widgets/LedBar.h"
+#include "widgets/LedIndicator.h"
 #include "widgets/LinearGauge.h"
+#include "widgets/SevenSegmentDisplay.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/TickScale.h"
+#include "widgets/TypingRefusal.h"
 
+#include <QAccessible>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kx;
@@ -39,6 +49,12 @@ void checkLabels(const std::vector<TickLabel>& labels, const QString& where)
     }
 }
 
+QString spoken(QWidget* w, QAccessible::Text t)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(t) : QStringLiteral("<no interface>");
+}
+
 } // namespace
 
 class TestWidgets : public QObject
@@ -53,6 +69,10 @@ private Q_SLOTS:
     void linearLabelsAreRoundAndApart_data();
     void linearLabelsAreRoundAndApart();
     void knobDragEndsOnRelease();
+    void instrumentsTellTheirNameAndReading();
+    void lampTellsItsState();
+    void listRefusesTypingButNotArrows();
+    void menuEntriesGetFreeLetters();
 };
 
 void TestWidgets::tickScale_data()
@@ -181,6 +201,134 @@ void TestWidgets::knobDragEndsOnRelease()
     QTest::keyClick(&knob, Qt::Key_Down);
     QCOMPARE(knob.value(), 82);
     QCOMPARE(released.count(), 1);
+}
+
+// Each instrument as a screen reader finds it: its name, its reading with the unit in the
+// description, and the number with its range through the value interface.
+void TestWidgets::instrumentsTellTheirNameAndReading()
+{
+    AngularGauge angular;
+    angular.setAccessibleName(QStringLiteral("Monitor 1 gauge"));
+    angular.setRange(0, 400);
+    angular.setDecimals(0);
+    angular.setUnit(QStringLiteral("V"));
+    angular.setValue(311);
+    LinearGauge sliding(LinearGauge::Style::SlidingScale);
+    sliding.setAccessibleName(QStringLiteral("Monitor 2 sliding scale"));
+    sliding.setRange(-60, 60);
+    sliding.setDecimals(2);
+    sliding.setUnit(QStringLiteral("Hz"));
+    sliding.setValue(-12.5);
+    sliding.setAccessibleDescription(QStringLiteral("Output Frequency"));
+    SevenSegmentDisplay digits(6);
+    digits.setAccessibleName(QStringLiteral("Main LED Monitor"));
+    digits.setUnit(QStringLiteral("A"));
+    digits.setFixed(3.25, 2);
+    LedBar bar;
+    bar.setAccessibleName(QStringLiteral("Monitor 1 LED bar"));
+    bar.setPercent(77.6);
+    Knob knob;
+    knob.setAccessibleName(QStringLiteral("Time span"));
+    knob.setRange(1, 100);
+    knob.setValue(50);
+    knob.setReadingFormat([](int v) { return QString::number(v / 5.0, 'f', 1) + QStringLiteral(" s"); });
+
+    const struct
+    {
+        QWidget* widget;
+        const char* name;
+        const char* description;
+        double value;
+        double minimum;
+        double maximum;
+    } cases[] = {
+        {&angular, "Monitor 1 gauge", "311 V", 311, 0, 400},
+        {&sliding, "Monitor 2 sliding scale", "-12.50 Hz, Output Frequency", -12.5, -60, 60},
+        {&digits, "Main LED Monitor", "3.25 A", 3.25, 0, 0},
+        {&bar, "Monitor 1 LED bar", "78 %", 77.6, 0, 100},
+        {&knob, "Time span", "10.0 s", 50, 1, 100},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.widget);
+        QVERIFY2(iface, c.name);
+        QCOMPARE(iface->text(QAccessible::Name), QLatin1String(c.name));
+        QCOMPARE(iface->text(QAccessible::Description), QLatin1String(c.description));
+        QAccessibleValueInterface* value = iface->valueInterface();
+        QVERIFY2(value, c.name);
+        QCOMPARE(value->currentValue().toDouble(), c.value);
+        QCOMPARE(value->minimumValue().toDouble(), c.minimum);
+        QCOMPARE(value->maximumValue().toDouble(), c.maximum);
+    }
+    // The knob is a control: the value interface turns it; the displays only show.
+    QAccessibleInterface* knobIface = QAccessible::queryAccessibleInterface(&knob);
+    QCOMPARE(knobIface->role(), QAccessible::Dial);
+    knobIface->valueInterface()->setCurrentValue(20);
+    QCOMPARE(knob.value(), 20);
+    QCOMPARE(knobIface->text(QAccessible::Description), QStringLiteral("4.0 s"));
+    QVERIFY(QAccessible::queryAccessibleInterface(&angular)->state().readOnly);
+    QVERIFY(!knobIface->state().readOnly);
+}
+
+void TestWidgets::lampTellsItsState()
+{
+    LedIndicator captioned(QStringLiteral("COMM. SEQ (Sn-04)"));
+    LedIndicator named(QStringLiteral("Recording"));
+    named.setAccessibleName(QStringLiteral("Recording lamp"));
+    QCOMPARE(spoken(&captioned, QAccessible::Name), QStringLiteral("COMM. SEQ (Sn-04)"));
+    QCOMPARE(spoken(&named, QAccessible::Name), QStringLiteral("Recording lamp"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&captioned);
+    QVERIFY(!iface->valueInterface());
+    QVERIFY(iface->state().checkable);
+    QVERIFY(!iface->state().checked);
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("off"));
+    captioned.setOn(true);
+    QVERIFY(iface->state().checked);
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("on"));
+}
+
+void TestWidgets::listRefusesTypingButNotArrows()
+{
+    QComboBox box;
+    box.addItems({QStringLiteral("10 s"), QStringLiteral("20 s"), QStringLiteral("1 min"), QStringLiteral("2 hrs")});
+    refuseTyping(&box);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setCurrentIndex(0);
+    QTest::keyClicks(&box, QStringLiteral("2"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.currentIndex(), 0);
+    QTest::keyClick(&box, Qt::Key_Down);
+    QCOMPARE(box.currentIndex(), 1);
+    QTest::keyClick(&box, Qt::Key_End);
+    QCOMPARE(box.currentIndex(), 3);
+    // The open list refuses typing too.
+    box.showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(box.view()->isVisible(), 5000);
+    const QModelIndex before = box.view()->currentIndex();
+    QTest::keyClicks(box.view(), QStringLiteral("1"));
+    QCOMPARE(box.view()->currentIndex(), before);
+    box.hidePopup();
+}
+
+// Entries without an underlined letter get the first free word start, else any free letter; a
+// letter given by the caption is kept and not handed out twice.
+void TestWidgets::menuEntriesGetFreeLetters()
+{
+    QMenu menu;
+    const QStringList captions{QStringLiteral("&Project information"), QStringLiteral("Print"),
+                               QStringLiteral("Program setup"), QStringLiteral("Save && exit"),
+                               QStringLiteral("Pp")};
+    for (const QString& c : captions)
+        menu.addAction(c);
+    menu.addSeparator();
+    assignMnemonics(&menu);
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("&Project information"), QStringLiteral("P&rint"),
+                                 QStringLiteral("Program &setup"), QStringLiteral("Save && &exit"),
+                                 QStringLiteral("Pp")}));
 }
 
 QTEST_MAIN(TestWidgets)

@@ -18,6 +18,7 @@
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/ToolBarLayout.h"
 
 #include <QAction>
@@ -124,6 +125,11 @@ const ItemRow kItems[] = {
     {"dxBarButton18", "Quick setup", MainCommand::QuickSetup, Place::ParametersMenu, "quick", nullptr},
     {"dxBarButton10", "Visual setup", MainCommand::VisualSetup, Place::ParametersMenu, "visual", nullptr},
 
+    // The live windows' large buttons have menu entries too, so the keyboard reaches them.
+    {"KeypadItem", "&Keypad", MainCommand::Keypad, Place::ToolsMenu, "keypad", nullptr},
+    {"MonitorItem", "&Monitor", MainCommand::Monitor, Place::ToolsMenu, "monitor", nullptr},
+    {"DiagnosticsItem", "&Diagnostics", MainCommand::Diagnostics, Place::ToolsMenu, "diagnostics", nullptr},
+    {"TrendingItem", "&Trending", MainCommand::Trending, Place::ToolsMenu, "trend", nullptr},
     {"dxBarButton32", "Program setup", MainCommand::ProgramSetup, Place::ToolsMenu, "setup", nullptr},
     {"LineStatistics", "Line statistics", MainCommand::LineStatistics, Place::ToolsMenu, nullptr, nullptr},
 
@@ -195,7 +201,8 @@ bool separatorBefore(const QString& name)
     static const QStringList kNames = {
         QStringLiteral("HIS1"),          QStringLiteral("dxBarButton23"),   QStringLiteral("dxBarButton3"),
         QStringLiteral("dxBarButton17"), QStringLiteral("RestoreDefault"),  QStringLiteral("Group_basic"),
-        QStringLiteral("search"),        QStringLiteral("CheckforUpdates"), QStringLiteral("btnAboutUs")};
+        QStringLiteral("search"),        QStringLiteral("CheckforUpdates"), QStringLiteral("btnAboutUs"),
+        QStringLiteral("dxBarButton32")};
     return kNames.contains(name);
 }
 
@@ -363,6 +370,8 @@ void MainWindow::buildCommands()
         if (command >= MainCommand::GroupAn && command <= MainCommand::GroupSn)
             m_parameterSubMenu->addAction(action);
     }
+    for (const auto& [place, menu] : menus)
+        assignMnemonics(menu);
     // The history items show only for existing files.
     for (int i = 1; i <= 4; ++i)
         item(QStringLiteral("HIS%1").arg(i))->setVisible(false);

@@ -45,8 +45,10 @@ ProjectInformationWindow::ProjectInformationWindow(AppContext& context, QWidget*
     form->addRow(QStringLiteral("Project Name:"), m_project);
     form->addRow(QStringLiteral("User Name:"), m_user);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("Additional Information:"), this));
+    auto* infoLabel = new QLabel(QStringLiteral("Additional Information:"), this);
+    layout->addWidget(infoLabel);
     m_info = new QPlainTextEdit(this);
+    infoLabel->setBuddy(m_info);
     m_info->setObjectName(QStringLiteral("AdditionalInformation"));
     limitText(m_info, ProjectInformation::kMaxText);
     layout->addWidget(m_info, 1);

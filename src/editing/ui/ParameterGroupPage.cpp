@@ -2,6 +2,7 @@
 
 #include "editing/ui/SectionTabs.h"
 #include "editing/ui/ValueFieldKeys.h"
+#include "widgets/ScreenFit.h"
 
 #include "editing/GroupPageLayout.h"
 #include "editing/GroupPageRules.h"
@@ -37,6 +38,7 @@ namespace {
 const char* const kTag = "tag";
 const char* const kInactive = "inactive"; // the field stands for a parameter that does not exist
 constexpr int kScrollAbove = 10; // rows; longer tabs scroll instead of growing the window
+constexpr int kTallestSheet = 500; // px of rows a sheet shows at most before it scrolls
 constexpr int kLabelWidth = 330; // px, room for the longest parameter label
 
 int tagOf(const QObject* o)
@@ -83,8 +85,11 @@ void ParameterGroupPage::buildPage(const GroupPageLayout& layout)
     auto* outer = new QVBoxLayout(this);
     // Every section caption in sight at once (the Cn page has 20).
     m_tabs = new SectionTabs(this);
+    m_tabs->setAccessibleName(QStringLiteral("Parameter sheets"));
     m_tabs->setObjectName(QStringLiteral("ParameterTabs"));
-    outer->addWidget(m_tabs);
+    // A sheet wider or taller than the screen (Sn's Auto-Run Mode) scrolls inside a window that fits.
+    outer->addWidget(new FittingScrollArea(m_tabs, this));
+    fitToScreen(this);
     for (int i = 0; i < int(layout.tabs.size()); ++i)
         m_tabs->addTab(buildTab(layout, i), layout.tabs[std::size_t(i)].title);
 
@@ -177,8 +182,11 @@ QWidget* ParameterGroupPage::buildTab(const GroupPageLayout& layout, int tabInde
         scroll->setWidget(rows);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        // The rows take the focus and scroll into view; the area itself is no stop of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setMinimumHeight(kScrollAbove * 30);
+        // As many rows as a 1024x768 screen leaves room for; longer sheets scroll.
+        scroll->setMinimumHeight(qMin(rows->sizeHint().height(), kTallestSheet));
         scroll->setMinimumWidth(rows->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
         sheetLayout->addWidget(scroll);
     } else {

@@ -107,6 +107,7 @@ void ParameterOverviewWindow::buildUi()
     m_listing = new QTextEdit(this);
     m_listing->setObjectName(QStringLiteral("PARAMLIST"));
     m_listing->setReadOnly(true);
+    m_listing->setAccessibleName(QStringLiteral("Parameter listing"));
     m_listing->setLineWrapMode(QTextEdit::NoWrap);
     QFont mono(QStringLiteral("Courier New"), 10);
     mono.setStyleHint(QFont::TypeWriter);
@@ -433,9 +434,12 @@ bool ParameterOverviewWindow::linesSelectable() const
 bool ParameterOverviewWindow::event(QEvent* event)
 {
     // Alt+X is both Exit's short-cut and the mnemonic of the "E&xport" menu: claim it for Exit
-    // before the two cancel each other out.
+    // before the two cancel each other out, and act on it here, where it always arrives first
+    // (the key press itself may be taken by the menu bar's Alt handling).
     if (event->type() == QEvent::ShortcutOverride && isExitKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            closeOverview();
         return true;
     }
     return QMainWindow::event(event);
@@ -444,6 +448,10 @@ bool ParameterOverviewWindow::event(QEvent* event)
 void ParameterOverviewWindow::keyPressEvent(QKeyEvent* event)
 {
     if (isExitKey(event)) {
+        event->accept(); // closed already on the short-cut check
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         closeOverview();
         return;
     }

@@ -17,11 +17,15 @@ ParameterSearchWindow::ParameterSearchWindow(ParameterSearch& search, QWidget* p
     setObjectName(QStringLiteral("TSearchIt"));
     setWindowTitle(QStringLiteral("Search for parameter(s)"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Enter text to search for:"), this));
+    auto* prompt = new QLabel(QStringLiteral("Enter text to search for:"), this);
+    layout->addWidget(prompt);
     m_box = new QComboBox(this);
+    prompt->setBuddy(m_box);
+    m_box->setAccessibleName(QStringLiteral("Search text"));
     m_box->setObjectName(QStringLiteral("SearchBox"));
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
+    m_box->lineEdit()->setAccessibleName(QStringLiteral("Search text"));
     m_box->setToolTip(QStringLiteral("Enter text then press enter or search button"));
     m_box->addItems(ParameterSearch::suggestions());
     m_box->setMinimumWidth(280);

@@ -53,6 +53,7 @@ QuickSetupWizard::QuickSetupWizard(QuickSetupContext context, QWidget* parent)
     setWindowTitle(QStringLiteral("Quick Setup "));
     auto* layout = new QVBoxLayout(this);
     m_pages = new QTabWidget(this);
+    m_pages->setAccessibleName(QStringLiteral("Setup steps"));
     m_pages->setObjectName(QStringLiteral("WizardPages"));
     layout->addWidget(m_pages, 1);
 
@@ -186,7 +187,8 @@ void QuickSetupWizard::buildApplicationPage()
     choices->setColumnStretch(2, 1);
     outer->insertLayout(2, choices);
     m_applicationKind->button(0)->setChecked(true);
-    connect(m_applicationKind, &QButtonGroup::idClicked, this, &QuickSetupWizard::applicationKindChosen);
+    // On the state change, not the click: a screen reader checks a choice without clicking it.
+    connect(m_applicationKind, &QButtonGroup::idToggled, this, &QuickSetupWizard::applicationKindChosen);
 
     m_vfPanel = new QGroupBox(QStringLiteral("Custom V/f Pattern"), page);
     m_vfPanel->setObjectName(QStringLiteral("VFPANEL"));

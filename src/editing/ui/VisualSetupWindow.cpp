@@ -279,10 +279,20 @@ QWidget* VisualSetupWindow::buildPicture()
     TerminalStripPicture* rows[3];
     for (int i = 0; i < 3; ++i)
         rows[i] = new TerminalStripPicture(QLatin1String(rowNames[i]), framed);
+    QStringList spoken;
     for (const VisualTerminal& t : VisualProgramming::terminals()) {
         const QString name = QLatin1String(t.name);
-        QToolButton* button =
-            rows[t.row]->addTerminal(name, QLatin1String(t.caption), QLatin1String(t.terminal), kindOf(name));
+        const QString caption = QLatin1String(t.caption);
+        // Terminals that share a dialog (R2C with R2A, GND2, E1) still need names of their own for a
+        // screen reader: the name of their own terminal, or a number after the shared one.
+        QString accessible = QLatin1String(t.terminal);
+        if (spoken.contains(accessible)) {
+            const QString own = accessible.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + caption +
+                                QLatin1Char(' ') + accessible.section(QLatin1Char(' '), 2);
+            accessible = spoken.contains(own.trimmed()) ? accessible + QStringLiteral(" 2") : own.trimmed();
+        }
+        spoken << accessible;
+        QToolButton* button = rows[t.row]->addTerminal(name, caption, accessible, kindOf(name));
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, name] { openTerminal(name); });
         m_terminals[name] = button;

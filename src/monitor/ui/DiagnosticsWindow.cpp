@@ -124,6 +124,7 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     setMinimumWidth(700);
 
     m_pages = new QTabWidget(this);
+    m_pages->setAccessibleName(QStringLiteral("Diagnostics pages"));
     m_pages->addTab(buildStatusPage(), QStringLiteral("Drive Status"));
     m_pages->addTab(buildInputsPage(), QStringLiteral("Digital Inputs"));
     m_pages->addTab(buildOutputsPage(), QStringLiteral("Digital Outputs"));
@@ -148,6 +149,8 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
                             QStringLiteral("Analog Inputs"), QStringLiteral("Analog Outputs")};
     for (int i = 0; i < pages.size(); ++i) {
         auto* b = new QPushButton(pages[i], this);
+        // The tab of the same caption is a control too: the button says where it goes.
+        b->setAccessibleName(QStringLiteral("Show ") + pages[i]);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { m_pages->setCurrentIndex(i + 1); });
         jump->addWidget(b);
@@ -155,6 +158,7 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     layout->addLayout(jump);
     m_gauge = new QProgressBar(this);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    m_gauge->setAccessibleName(QStringLiteral("Status read progress"));
     m_gauge->setRange(0, kStatusSteps);
     m_gauge->setValue(0);
     layout->addWidget(m_gauge);

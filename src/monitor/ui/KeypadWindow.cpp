@@ -151,6 +151,7 @@ void KeypadWindow::buildPanel()
             readout->setFrameShadow(QFrame::Sunken);
             readout->setMinimumWidth(110);
             readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            readout->setAccessibleName(QStringLiteral("Monitor %1 reading").arg(i));
             m_readouts[std::size_t(i - 1)] = readout;
             mg->addWidget(readout, i + 1, 1, 1, 2);
         }
@@ -390,8 +391,12 @@ void KeypadWindow::showState()
     const double main = s.mainText.toDouble(&ok);
     const int point = s.mainText.indexOf(QLatin1Char('.'));
     m_display->setFixed(ok ? main : 0.0, point < 0 ? 0 : int(s.mainText.size()) - point - 1);
-    for (int i = 0; i < 4; ++i)
+    m_display->setAccessibleDescription(m_monitors[0]->currentText());
+    for (int i = 0; i < 4; ++i) {
+        // A named readout reads its value in its description.
         m_readouts[std::size_t(i)]->setText(s.monitorTexts[std::size_t(i)]);
+        m_readouts[std::size_t(i)]->setAccessibleDescription(s.monitorTexts[std::size_t(i)]);
+    }
     m_on->setEnabled(m_controller->controlOnEnabled());
     m_off->setEnabled(m_controller->controlOffEnabled());
     showPendingKeys();

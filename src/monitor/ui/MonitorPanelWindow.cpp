@@ -21,6 +21,7 @@
 #include "widgets/Knob.h"
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/TickScale.h"
 #include "widgets/ToolBarLayout.h"
@@ -163,7 +164,9 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
         grid->addWidget(buildMonitor(n), n / 2, n % 2);
     bodyLayout->addLayout(grid, 1);
     bodyLayout->addWidget(buildPid());
-    m_bars->setCentralWidget(body);
+    // On a small screen the window keeps to the screen and its body scrolls.
+    m_bars->setCentralWidget(new FittingScrollArea(body, m_bars));
+    fitToScreen(this);
     m_bars->keepLayout(&m_store, layoutPlace());
     buildMenus();
     m_scaling.load(m_store);
@@ -234,6 +237,9 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     auto* top = new QHBoxLayout;
     m.signal = new QComboBox(box);
     m.signal->setObjectName(QStringLiteral("MonSig%1").arg(n + 1));
+    // Four monitors carry the same controls: a screen reader tells them apart by the monitor's number.
+    const QString monitor = QStringLiteral("Monitor %1 ").arg(n + 1);
+    m.signal->setAccessibleName(monitor + QStringLiteral("signal"));
     connect(m.signal, qOverload<int>(&QComboBox::activated), this, [this, n](int index) {
         m_poller->signal[std::size_t(n)] = index;
         applyMeter(n);
@@ -241,11 +247,13 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     top->addWidget(m.signal, 1);
     m.node = new QComboBox(box);
     m.node->setObjectName(QStringLiteral("NODE%1").arg(n + 1));
+    m.node->setAccessibleName(monitor + QStringLiteral("node"));
     connect(m.node, qOverload<int>(&QComboBox::activated), this,
             [this, n](int index) { m_poller->node[std::size_t(n)] = m_monitors[std::size_t(n)].node->itemData(index).toInt(); });
     top->addWidget(m.node);
     auto* type = new QPushButton(QStringLiteral("Meter"), box);
     type->setObjectName(QStringLiteral("METERTYPE%1").arg(n + 1));
+    type->setAccessibleName(monitor + QStringLiteral("meter type"));
     type->setToolTip(QStringLiteral("Change meter type monitor %1").arg(n + 1));
     type->setAutoDefault(false);
     connect(type, &QPushButton::clicked, this, [this, n] { setupMeter(n); });
@@ -279,6 +287,14 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     m.chart->setChannel(1, true, QString());
     m.chart->setLegendShown(false);
     compactTimeAxis(*m.chart);
+    // Each face of the monitor is told apart by name; the reading says the value with its unit.
+    const QString title = QStringLiteral("Monitor %1 ").arg(n + 1);
+    m.angular->setAccessibleName(title + QStringLiteral("gauge"));
+    m.linear->setAccessibleName(title + QStringLiteral("bar"));
+    m.sliding->setAccessibleName(title + QStringLiteral("sliding scale"));
+    m.digital->setAccessibleName(title + QStringLiteral("digital"));
+    m.bar->setAccessibleName(title + QStringLiteral("LED bar"));
+    m.chart->setAccessibleName(title + QStringLiteral("chart"));
     for (QWidget* w : {static_cast<QWidget*>(m.angular), static_cast<QWidget*>(m.linear),
                        static_cast<QWidget*>(m.sliding), digital, static_cast<QWidget*>(m.chart)}) {
         m.meters->addWidget(w);
@@ -290,11 +306,13 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     m.scale = new QPushButton(QStringLiteral("Scaling"), box);
     m.scale->setObjectName(QStringLiteral("Scale%1").arg(n + 1, 2, 10, QLatin1Char('0')));
     m.scale->setAutoDefault(false);
+    m.scale->setAccessibleName(monitor + QStringLiteral("scaling"));
     connect(m.scale, &QPushButton::clicked, this, [this, n] { scaleMonitor(n); });
     buttons->addWidget(m.scale);
     m.reset = new QPushButton(QStringLiteral("Reset max pointer"), box);
     m.reset->setObjectName(QStringLiteral("RESET%1").arg(n + 1));
     m.reset->setAutoDefault(false);
+    m.reset->setAccessibleName(monitor + QStringLiteral("reset max pointer"));
     connect(m.reset, &QPushButton::clicked, this, [this, n] { m_monitors[std::size_t(n)].angular->resetMaxPointer(); });
     buttons->addWidget(m.reset);
     v->addLayout(buttons);
@@ -320,6 +338,10 @@ QWidget* MonitorPanelWindow::buildPid()
         auto* knob = new Knob(m_pidArea);
         knob->setObjectName(QString::fromLatin1(knobs[k]));
         knob->setAccessibleName(titles[k]);
+        knob->setReadingFormat([this, k](int counts) {
+            const PidGainRange range = m_poller->pidRange(k);
+            return QString::number(counts / double(range.scale), 'f', decimalsForScale(range.scale));
+        });
         knob->setMinimumSize(70, 70);
         m_pidKnobs[std::size_t(k)] = knob;
         auto* label = new QLabel(QStringLiteral("0.00"), m_pidArea);
@@ -335,8 +357,9 @@ QWidget* MonitorPanelWindow::buildPid()
         col->addWidget(knob, 0, Qt::AlignCenter);
         col->addWidget(label);
         auto* row = new QHBoxLayout;
-        auto button = [this, row](const QString& text, auto slot) {
+        auto button = [this, row, title = titles[k]](const QString& text, auto slot) {
             auto* b = new QPushButton(text, m_pidArea);
+            b->setAccessibleName(title + QLatin1Char(' ') + text);
             b->setAutoDefault(false);
             b->setMaximumWidth(44);
             connect(b, &QPushButton::clicked, this, slot);
@@ -360,6 +383,7 @@ QWidget* MonitorPanelWindow::buildPid()
     auto* side = new QVBoxLayout;
     m_pidNode = new QComboBox(box);
     m_pidNode->setObjectName(QStringLiteral("NODE5"));
+    m_pidNode->setAccessibleName(QStringLiteral("PID node"));
     connect(m_pidNode, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_poller->pidNode = m_pidNode->itemData(index).toInt(); });
     side->addWidget(m_pidNode);
@@ -385,6 +409,7 @@ QWidget* MonitorPanelWindow::buildPid()
             m_pidValues[std::size_t(k)] = new QLabel(QStringLiteral("-"), box);
             m_pidValues[std::size_t(k)]->setObjectName(k == 0 ? QStringLiteral("PIDREF")
                                                               : QStringLiteral("PIDOUT"));
+            m_pidValues[std::size_t(k)]->setAccessibleName(channelNames[k]);
             auto* text = new QVBoxLayout;
             text->addWidget(new QLabel(channelNames[k], box));
             text->addWidget(m_pidValues[std::size_t(k)]);
@@ -550,6 +575,15 @@ void MonitorPanelWindow::applyMeter(int n)
     m.angular->setDecimals(decimals);
     m.linear->setDecimals(decimals);
     m.sliding->setDecimals(decimals);
+    const QString unit = active ? r.Unit : QString();
+    const QString signal = active ? m.signal->currentText() : QString();
+    m.angular->setUnit(unit);
+    m.linear->setUnit(unit);
+    m.sliding->setUnit(unit);
+    m.digital->setUnit(unit);
+    for (QWidget* w : {static_cast<QWidget*>(m.angular), static_cast<QWidget*>(m.linear),
+                       static_cast<QWidget*>(m.sliding), static_cast<QWidget*>(m.digital)})
+        w->setAccessibleDescription(signal);
     roundValueAxis(*m.chart, scale.minimum, scale.maximum, decimals);
     m.chart->setYTitle(active ? r.Unit : QString());
     m.caption->setText(active ? r.Unit : QString());
@@ -660,8 +694,13 @@ void MonitorPanelWindow::showPidRow(double reference, double output)
     m_pidChart->addValue(2, output, output);
     m_pidChart->follow();
     m_pidChart->refresh();
-    m_pidValues[0]->setText(QString::number(reference, 'f', 1) + QStringLiteral(" %"));
-    m_pidValues[1]->setText(QString::number(output, 'f', 1) + QStringLiteral(" %"));
+    const double values[] = {reference, output};
+    for (int k = 0; k < 2; ++k) {
+        // The named readout reads its value in its description.
+        const QString text = QString::number(values[k], 'f', 1) + QStringLiteral(" %");
+        m_pidValues[std::size_t(k)]->setText(text);
+        m_pidValues[std::size_t(k)]->setAccessibleDescription(text);
+    }
 }
 
 void MonitorPanelWindow::toggleDemo()

@@ -3,6 +3,7 @@
 #include "widgets/AngularGauge.h"
 #include "widgets/LinearGauge.h"
 #include "widgets/SevenSegmentDisplay.h"
+#include "widgets/TypingRefusal.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -119,6 +120,7 @@ MonitorSetupWindow::MonitorSetupWindow(QWidget* parent)
     form->addRow(QStringLiteral("Chart colour"), chartRow);
     m_timeBase->setObjectName(QStringLiteral("TIMEBASE"));
     m_timeBase->addItems(MonitorSettings::timeSpans());
+    refuseTyping(m_timeBase);
     form->addRow(QStringLiteral("Time span"), m_timeBase);
     right->addLayout(form);
     showChartColour(0);

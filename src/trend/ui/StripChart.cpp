@@ -44,6 +44,7 @@ protected:
 StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
 {
     setObjectName(QStringLiteral("OSC1"));
+    setAccessibleName(QStringLiteral("Trend chart")); // windows with several charts name each
     // OpenGL stays off (the default): software drawing is predictable on every machine.
     setNoAntialiasingOnDrag(true);
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();

@@ -25,6 +25,8 @@
 #include "services/SettingsStore.h"
 #include "widgets/ToolBarLayout.h"
 #include "widgets/Knob.h"
+#include "widgets/ScreenFit.h"
+#include "widgets/TypingRefusal.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -160,7 +162,9 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     auto* body = new QWidget(m_bars);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_bars->setCentralWidget(body);
+    // On a small screen the window keeps to the screen and its body scrolls.
+    m_bars->setCentralWidget(new FittingScrollArea(body, m_bars));
+    fitToScreen(this);
     m_bars->keepLayout(&m_store, layoutPlace());
     buildToolBars();
     layout->addWidget(buildTopPanel());
@@ -172,6 +176,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     layout->addWidget(m_hint);
 
     m_pages = new QTabWidget(this);
+    m_pages->setAccessibleName(QStringLiteral("Settings pages"));
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->addTab(buildSignalsPage(), QStringLiteral("Signals"));
     m_pages->addTab(buildScalingPage(), QStringLiteral("Scaling"));
@@ -268,6 +273,7 @@ void TrendRecorderWindow::buildToolBars()
     m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
     m_sampleBox->addItems(SampleRate::choices());
     m_sampleBox->setToolTip(QStringLiteral("Sample Rate"));
+    refuseTyping(m_sampleBox);
     connect(m_sampleBox, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::sampleRateChanged);
     recorder->addWidget(m_sampleBox);
     addCommand(recorder, "CustRate", QStringLiteral("Custom sample rate"),
@@ -384,8 +390,8 @@ void TrendRecorderWindow::buildToolBars()
     addCommand(menu, "CloseB", QStringLiteral("Exit"), &TrendRecorderWindow::exitWindow);
 
     // Rows of bars, so every command stays in sight at the window's normal width; the user may
-    // rearrange them, and the arrangement is kept.
-    const QList<QList<QToolBar*>> rows{{menu, scope}, {recorder, network}, {playback, signalsBar}, {view}};
+    // rearrange them, and the arrangement is kept. No row is wider than a 1024-pixel screen.
+    const QList<QList<QToolBar*>> rows{{menu, network}, {scope}, {recorder}, {playback, signalsBar}, {view}};
     for (const QList<QToolBar*>& row : rows) {
         for (QToolBar* b : row)
             m_bars->addToolBar(Qt::TopToolBarArea, b);
@@ -417,9 +423,13 @@ QWidget* TrendRecorderWindow::buildTopPanel()
     auto* spanRow = new QHBoxLayout(span);
     m_timeBase = new QComboBox(span);
     m_timeBase->setObjectName(QStringLiteral("TimeBase"));
+    m_timeBase->setAccessibleName(QStringLiteral("Time span range"));
     m_timeBase->addItems(TimeSpan::choices());
+    refuseTyping(m_timeBase);
     m_knob = new Knob(span);
     m_knob->setObjectName(QStringLiteral("PKNOB"));
+    m_knob->setAccessibleName(QStringLiteral("Time span"));
+    m_knob->setReadingFormat([this](int knob) { return TimeSpan::label(m_timeBase->currentIndex(), knob); });
     m_knob->setRange(1, 100);
     m_knob->setValue(TimeSpan::kDefaultKnob);
     m_timeLabel = new QLabel(span);
@@ -436,12 +446,14 @@ QWidget* TrendRecorderWindow::buildTopPanel()
     play->addWidget(new QLabel(QStringLiteral("Playback speed:"), panel), 0, 0);
     m_speed = new QSlider(Qt::Horizontal, panel);
     m_speed->setObjectName(QStringLiteral("Speedbar"));
+    m_speed->setAccessibleName(QStringLiteral("Playback speed"));
     m_speed->setRange(1, 20);
     m_speed->setValue(10);
     play->addWidget(m_speed, 0, 1);
     play->addWidget(new QLabel(QStringLiteral("Playback tracking:"), panel), 1, 0);
     m_playbackBar = new QScrollBar(Qt::Horizontal, panel);
     m_playbackBar->setObjectName(QStringLiteral("PLAYBACKBAR"));
+    m_playbackBar->setAccessibleName(QStringLiteral("Playback tracking"));
     m_playbackBar->setRange(0, 0);
     m_playbackBar->setMinimumWidth(160);
     play->addWidget(m_playbackBar, 1, 1);
@@ -465,6 +477,7 @@ QWidget* TrendRecorderWindow::buildTopPanel()
     counter->addWidget(new QLabel(QStringLiteral("Recorder Sample#"), panel));
     m_position = new SevenSegmentDisplay(5, panel);
     m_position->setObjectName(QStringLiteral("POSREADOUT"));
+    m_position->setAccessibleName(QStringLiteral("Recorder Sample#"));
     counter->addWidget(m_position);
     row->addLayout(counter);
 
@@ -494,14 +507,20 @@ QWidget* TrendRecorderWindow::buildSignalsPage()
         c.swatch->setObjectName(channelName("SIGCOLOR%1", k));
         c.swatch->setFixedSize(22, 18);
         c.swatch->setToolTip(QStringLiteral("Click here to change trace color"));
+        // Six rows of the same controls: a screen reader tells them apart by the signal's number.
+        const QString signal = QStringLiteral("Signal %1").arg(k);
+        c.swatch->setAccessibleName(signal + QStringLiteral(" colour"));
         connect(c.swatch, &QPushButton::clicked, this, [this, k] { chooseColour(k); });
         c.signal = new QComboBox(page);
         c.signal->setObjectName(channelName("Signal%1", k));
         c.signal->setMinimumWidth(170);
+        c.signal->setAccessibleName(signal);
+        c.signal->setToolTip(signal);
         connect(c.signal, &QComboBox::currentIndexChanged, this, [this, k] { signalChosen(k); });
         c.visible = new QCheckBox(page);
         c.visible->setObjectName(channelName("S%1CC", k));
         c.visible->setToolTip(QStringLiteral("Check box to enable signal %1").arg(k));
+        c.visible->setAccessibleName(signal + QStringLiteral(" shown"));
         connect(c.visible, &QCheckBox::clicked, this, [this, k] { visibilityClicked(k); });
         c.readout = new QLabel(QStringLiteral("%1:").arg(k), page);
         c.readout->setObjectName(channelName("S%1C", k));
@@ -512,6 +531,8 @@ QWidget* TrendRecorderWindow::buildSignalsPage()
         c.node = new QComboBox(page);
         c.node->setObjectName(channelName("NODE%1", k));
         c.node->addItem(kNoNetwork);
+        c.node->setAccessibleName(signal + QStringLiteral(" node"));
+        c.node->setToolTip(signal + QStringLiteral(" node"));
         grid->addWidget(c.swatch, row, col);
         grid->addWidget(c.signal, row, col + 1);
         grid->addWidget(c.visible, row, col + 2);
@@ -538,6 +559,7 @@ QWidget* TrendRecorderWindow::buildScalingPage()
                 [this, k](bool on) { m_settings.scaleActive[std::size_t(k - 1)] = on; });
         c.minimum = new QLineEdit(page);
         c.minimum->setObjectName(channelName("MINL%1", k));
+        c.minimum->setAccessibleName(QStringLiteral("Signal %1 minimum").arg(k));
         c.minimum->setMaxLength(8);
         c.minimum->installEventFilter(new NumberBoxFilter(
             c.minimum,
@@ -545,11 +567,13 @@ QWidget* TrendRecorderWindow::buildScalingPage()
             [this, k] { takeScaling(k, true); }));
         c.maximum = new QLineEdit(page);
         c.maximum->setObjectName(channelName("MAXL%1", k));
+        c.maximum->setAccessibleName(QStringLiteral("Signal %1 maximum").arg(k));
         c.maximum->setMaxLength(8);
         c.maximum->installEventFilter(
             new NumberBoxFilter(c.maximum, nullptr, [this, k] { takeScaling(k, false); }));
         c.unit = new QLineEdit(page);
         c.unit->setObjectName(channelName("SIG%1UNIT", k));
+        c.unit->setAccessibleName(QStringLiteral("Signal %1 unit").arg(k));
         c.unit->setMaxLength(3);
         c.unit->setMaximumWidth(50);
         connect(c.unit, &QLineEdit::textChanged, this,
@@ -582,6 +606,7 @@ QWidget* TrendRecorderWindow::buildTriggeringPage()
     m_triggerLevel->setObjectName(QStringLiteral("TRIGGERLEV"));
     m_triggerLevel->setMaxLength(8);
     m_triggerLevel->setToolTip(QStringLiteral("Trigger level (real value)"));
+    m_triggerLevel->setAccessibleName(QStringLiteral("Trigger level"));
     m_triggerLevel->installEventFilter(new NumberBoxFilter(
         m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); }));
     m_edge = new QComboBox(page);
@@ -639,6 +664,7 @@ QWidget* TrendRecorderWindow::buildDisplayPage()
         Channel& c = m_channels[std::size_t(k - 1)];
         c.width = new QComboBox(page);
         c.width->setObjectName(channelName("W%1", k));
+        c.width->setToolTip(QStringLiteral("Signal %1 line width").arg(k));
         c.width->addItems(widths);
         connect(c.width, &QComboBox::currentIndexChanged, this, [this, k](int i) {
             m_settings.lineWidths[std::size_t(k - 1)] = i;
@@ -720,6 +746,7 @@ QWidget* TrendRecorderWindow::buildTracingPage()
     m_cursorSwatch->setObjectName(QStringLiteral("CSRCLR"));
     m_cursorSwatch->setFixedSize(22, 18);
     m_cursorSwatch->setToolTip(QStringLiteral("Click here to change cursor color"));
+    m_cursorSwatch->setAccessibleName(QStringLiteral("Cursor colour"));
     m_cursorSwatch->setStyleSheet(QStringLiteral("background:%1").arg(m_cursorColour.name()));
     connect(m_cursorSwatch, &QPushButton::clicked, this, &TrendRecorderWindow::chooseCursorColour);
     m_cursorChannel = new QComboBox(page);
