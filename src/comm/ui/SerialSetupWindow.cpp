@@ -95,6 +95,7 @@ void SerialSetupWindow::build()
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // the controls inside take the focus and scroll into view
     auto* content = new QWidget(m_scroll);
     auto* top = new QVBoxLayout(content);
     top->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +143,7 @@ void SerialSetupWindow::build()
     m_device->setEditable(true);
     m_device->setMinimumWidth(240);
     m_device->setToolTip(QStringLiteral("Device used for the selected port"));
+    m_device->lineEdit()->setAccessibleName(QStringLiteral("Device used for the selected port"));
     m_baud = named(new QComboBox(portBox), "BAUDR");
     m_baud->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600")});
     m_parity = named(new QComboBox(portBox), "PARITY");
@@ -186,14 +188,19 @@ void SerialSetupWindow::build()
     m_response = digitField(timingBox, "RESPONSE", 4);
     m_transmit = digitField(timingBox, "TRANSMIT_DELAY", 3);
     m_address = digitField(timingBox, "Address", 3);
-    timing->addWidget(new QLabel(QStringLiteral("Response Delay:"), timingBox), 0, 0);
-    timing->addWidget(m_response, 0, 1);
+    // Each field is named by its label, for screen readers.
+    const auto labelled = [&](const QString& text, QLineEdit* field, int row) {
+        auto* label = new QLabel(text, timingBox);
+        label->setBuddy(field);
+        field->setAccessibleName(text);
+        timing->addWidget(label, row, 0);
+        timing->addWidget(field, row, 1);
+    };
+    labelled(QStringLiteral("Response Delay:"), m_response, 0);
     timing->addWidget(new QLabel(QStringLiteral("ms."), timingBox), 0, 2);
-    timing->addWidget(new QLabel(QStringLiteral("Transmission Delay:"), timingBox), 1, 0);
-    timing->addWidget(m_transmit, 1, 1);
+    labelled(QStringLiteral("Transmission Delay:"), m_transmit, 1);
     timing->addWidget(new QLabel(QStringLiteral("ms."), timingBox), 1, 2);
-    timing->addWidget(new QLabel(QStringLiteral("Station Number (Sn-36)"), timingBox), 2, 0);
-    timing->addWidget(m_address, 2, 1);
+    labelled(QStringLiteral("Station Number (Sn-36)"), m_address, 2);
     m_automatic = named(new QPushButton(QStringLiteral("&Automatic"), timingBox), "Automatic");
     m_abort = named(new QPushButton(QStringLiteral("&Abort Scan"), timingBox), "AbortScan");
     m_abort->setEnabled(false);
