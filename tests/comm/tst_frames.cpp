@@ -116,6 +116,7 @@ void TestFrames::inspect_data()
     // Bytes beyond the reply belong to no reply of ours: the whole attempt is doubtful.
     QTest::newRow("read longer than expected")
         << readOk + "xy" << false << false << int(ReplyFault::Stray) << 0;
+    QTest::newRow("read and one byte more") << readOk + "x" << false << false << int(ReplyFault::Stray) << 0;
     QTest::newRow("read twice") << readOk + readOk << false << false << int(ReplyFault::Stray) << 0;
     QTest::newRow("nothing") << QByteArray() << false << false << int(ReplyFault::NoData) << 0;
     QTest::newRow("short read") << readOk.left(6) << false << false << int(ReplyFault::TooShort) << 0;

@@ -146,6 +146,15 @@ void TestNetwork::mbapFrames()
     const QByteArray mbap = mbapFromRtu(rtu, 0x1234);
     QCOMPARE(mbap.toHex(), QByteArray("123400000006010301010001"));
 
+    // Any cut of the frame, down to its last byte missing, is not yet a frame and stays buffered.
+    for (qsizetype cut = 0; cut < mbap.size(); ++cut) {
+        QByteArray part = mbap.left(cut);
+        bool cutGarbage = true;
+        QVERIFY2(!takeMbapFrame(part, &cutGarbage), qPrintable(QStringLiteral("cut at %1").arg(cut)));
+        QVERIFY(!cutGarbage);
+        QCOMPARE(part, mbap.left(cut));
+    }
+
     // Split across two reads: nothing until the frame is whole, then the RTU frame with its CRC.
     QByteArray buffer = mbap.left(7);
     bool garbage = true;

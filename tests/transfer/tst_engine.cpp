@@ -249,12 +249,19 @@ void TestEngine::extendedCnNeedsRegister258()
         rig.bus.addStation(1, 1, 0);
         QCOMPARE(rig.drive().writeRegister(DriveRegister::Command, CommandWord::ProgramMode), quint8(0));
         QCOMPARE(rig.drive().writeRegister(DriveRegister::VfCurve, curve), quint8(0));
+        // Both ends of the extended range, Cn-02 and Cn-08.
         const quint16 before = rig.driveWord("Cn-02");
+        const quint16 before08 = rig.driveWord("Cn-08");
         ParameterRecord& cn02 = rig.record("Cn-02");
+        ParameterRecord& cn08 = rig.record("Cn-08");
         rig.memory.setValue(cn02, rig.memory.value(cn02) - 5);
+        rig.memory.setValue(cn08, rig.memory.value(cn08) == cn08.Min ? cn08.Min + 1 : cn08.Min);
         QVERIFY(rig.engine.WriteGroups(QStringLiteral("C"), QStringLiteral("n"), 0, false, false));
         const quint16 expected = curve == kVfCurveExtended ? valueToRegister(cn02, rig.memory.value(cn02)) : before;
         QCOMPARE(rig.driveWord("Cn-02"), expected);
+        const quint16 expected08 =
+            curve == kVfCurveExtended ? valueToRegister(cn08, rig.memory.value(cn08)) : before08;
+        QCOMPARE(rig.driveWord("Cn-08"), expected08);
         QCOMPARE(rig.progress.steps.contains(cn02.Title), curve == kVfCurveExtended);
     }
 }
