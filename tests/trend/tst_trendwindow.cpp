@@ -85,6 +85,8 @@ private Q_SLOTS:
     void offlineOpensForPlaybackAndDemo();
     void liveSamplingFillsReadoutsAndChart();
     void notUsedUnticksItsBox();
+    void scalingBoxesShowTheLimitInForce_data();
+    void scalingBoxesShowTheLimitInForce();
     void cursorReadoutInRealUnits();
     void bitmapExportFixesExtension();
     void metafileExportReadByAnotherReader();
@@ -242,6 +244,51 @@ void TestTrendWindow::notUsedUnticksItsBox()
     QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S6CC"))->isEnabled());
     rig.choose(QStringLiteral("Signal1"), 2);
     QVERIFY(!rig.find<QCheckBox>(QStringLiteral("S6CC"))->isChecked());
+}
+
+void TestTrendWindow::scalingBoxesShowTheLimitInForce_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("minimum above maximum") << "MINL1" << "150" << "0.00" << true;
+    QTest::newRow("maximum below minimum") << "MAXL1" << "-5" << "100.00" << true;
+    QTest::newRow("minimum equal to maximum") << "MINL1" << "100" << "100.00" << false;
+    QTest::newRow("maximum past the limit") << "MAXL1" << "2500" << "2000.00" << false;
+    QTest::newRow("minimum past the limit") << "MINL1" << "-2500" << "-2000.00" << false;
+}
+
+void TestTrendWindow::scalingBoxesShowTheLimitInForce()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    WindowRig rig;
+    rig.show();
+    QApplication::setActiveWindow(&rig.window);
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    rig.find<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    auto* edit = rig.find<QLineEdit>(box);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    // The boxes take digits only: the old text goes with backspaces, as a user's would.
+    edit->end(false);
+    while (!edit->text().isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, typed);
+    // Leaving the box is what takes the entry.
+    rig.find<QLineEdit>(QStringLiteral("SIG1UNIT"))->setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(edit->text(), shown);
+    const QString stored = box == QLatin1String("MINL1") ? rig.window.displaySettings().minimumTexts[0]
+                                                          : rig.window.displaySettings().maximumTexts[0];
+    QCOMPARE(stored, shown);
+    QCOMPARE(rig.prompt.texts(),
+             refused ? QStringList{QStringLiteral("Minimum level exceeds maximum level!")} : QStringList{});
+    if (QLatin1String(QTest::currentDataTag()) == QLatin1String("maximum past the limit"))
+        rig.screenshot(QStringLiteral("kx-trend-scaling.png"));
 }
 
 void TestTrendWindow::cursorReadoutInRealUnits()

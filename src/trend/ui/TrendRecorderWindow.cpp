@@ -578,16 +578,25 @@ QWidget* TrendRecorderWindow::buildScalingPage()
         c.unit->setMaximumWidth(50);
         connect(c.unit, &QLineEdit::textChanged, this,
                 [this, k](const QString& t) { m_settings.units[std::size_t(k - 1)] = t; });
+        // Both limits take the same width, wide enough for "-2000.00".
+        const int limitWidth = c.minimum->fontMetrics().horizontalAdvance(QStringLiteral("-2000.000")) + 16;
+        c.minimum->setFixedWidth(limitWidth);
+        c.maximum->setFixedWidth(limitWidth);
         grid->addWidget(c.scaleActive, row, col);
         grid->addWidget(new QLabel(QStringLiteral("Min"), page), row, col + 1);
         grid->addWidget(c.minimum, row, col + 2);
         auto* max = new QHBoxLayout;
+        max->setSpacing(6);
+        max->addSpacing(8);
         max->addWidget(new QLabel(QStringLiteral("Max"), page));
         max->addWidget(c.maximum);
         max->addWidget(new QLabel(QStringLiteral("Unit"), page));
         max->addWidget(c.unit);
         grid->addLayout(max, row, col + 3);
     }
+    // The two halves stay packed on the left with a gap between them.
+    grid->setColumnMinimumWidth(4, 24);
+    grid->setColumnStretch(9, 1);
     return page;
 }
 
@@ -1414,10 +1423,9 @@ void TrendRecorderWindow::takeScaling(int k, bool minimum)
     QString message;
     const bool ok = minimum ? m_settings.setMinimumText(k, box->text(), &message)
                             : m_settings.setMaximumText(k, box->text(), &message);
-    if (!ok) {
+    if (!ok)
         m_prompt.warning(message);
-        return;
-    }
+    // A refused entry goes too: the box shows the limit in force, never one that was not taken.
     box->setText(minimum ? m_settings.minimumTexts[std::size_t(k - 1)]
                          : m_settings.maximumTexts[std::size_t(k - 1)]);
 }
