@@ -173,8 +173,14 @@ void TestTrendWindow::offlineOpensForPlaybackAndDemo()
     QVERIFY(!rig.action(QStringLiteral("Recording"))->isEnabled());
     rig.window.startTrending();
     QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("Option not active, playback mode only!")});
+    // Before any start the legend lists no trace; the demonstration lists its one signal.
+    QCOMPARE(rig.window.chart().legend->itemCount(), 0);
     rig.action(QStringLiteral("DemoMode"))->trigger();
     QVERIFY(!rig.action(QStringLiteral("DemoMode"))->isEnabled());
+    QCOMPARE(rig.window.chart().legend->itemCount(), 1);
+    auto* entry = qobject_cast<QCPPlottableLegendItem*>(rig.window.chart().legend->item(0));
+    QVERIFY(entry);
+    QCOMPARE(entry->plottable()->name(), QStringLiteral("Output Freq. (Simulation)"));
     QTRY_VERIFY_WITH_TIMEOUT(rig.window.chart().rowCount() > 70, 6000);
     double top = 0;
     for (const TrendRow& r : rig.window.chart().rows())

@@ -62,7 +62,8 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
     legend->setMinimumSize(150, 0);
     for (int k = 1; k <= kChannels; ++k) {
         QCPGraph* g = new TraceGraph(xAxis, yAxis);
-        g->setName(QStringLiteral("-"));
+        // A trace joins the legend when it is given a signal, not before.
+        g->removeFromLegend();
         g->setPen(QPen(Qt::black, 2));
         g->setAdaptiveSampling(true);
         g->setAntialiased(false);
