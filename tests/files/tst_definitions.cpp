@@ -162,6 +162,7 @@ void TestDefinitions::readerChecks_data()
     row("list-item", {e(" LIST ITEM ERROR : LIST C1-34!")});
     row("list-identification", {e(" LIST ITEM IDENTIFICATION ERROR : LIST C1-34!")});
     row("list-order", {e(" LIST ERROR, NOT IN ASCENDING ORDER! : LIST C1-34!")});
+    row("list-number-twice", {e(" LIST ERROR, NOT IN ASCENDING ORDER! : LIST C1-34!")});
     row("list-range", {e(" LIST ERROR, LIST ITEM NOT IN SPECIFIED RANGE! : LIST C1-34!")});
     row("list-too-long", {e(" MAX. NUMBER OF ITEMS EXCEEDED : LIST C1-34!")});
     row("list-default", {e(" DEFAULT VALUE NOT IN LIST : LIST C1-34!")});
