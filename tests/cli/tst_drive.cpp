@@ -1,5 +1,6 @@
 #include "cli/ProjectCommand.h"
 #include "cli/RegisterCommands.h"
+#include "CliRun.h"
 #include "DiskFaults.h"
 #include "cli/TransferCommands.h"
 
@@ -19,27 +20,12 @@ using namespace kx;
 
 namespace {
 
-struct Result
-{
-    int status = 0;
-    QString out;
-    QString err;
-};
+using Result = CliResult;
+using Runner = CliCommand;
 
-using Runner = int (*)(const QStringList&, QTextStream&, QTextStream&);
-
-Result run(Runner command, QStringList arguments, const QString& port)
+Result run(Runner command, const QStringList& arguments, const QString& port)
 {
-    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay") << QStringLiteral("5");
-    if (!arguments.contains(QStringLiteral("--baud")))
-        arguments << QStringLiteral("--baud") << QStringLiteral("9600");
-    Result r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.status = command(arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
+    return runOnLine(command, arguments, port);
 }
 
 // Puts another value into a parameter line of a project file, as a user's editor would.

@@ -1,4 +1,5 @@
 #include "cli/ReportCommands.h"
+#include "CliRun.h"
 
 #include "cli/PrintingPrompt.h"
 #include "editing/OverviewListing.h"
@@ -21,22 +22,11 @@ namespace {
 
 const QString kProject = QStringLiteral(KX_FIXTURES "/good.KX3");
 
-struct Run
-{
-    int status = 0;
-    QString out;
-    QString err;
-};
+using Run = CliResult;
 
-Run run(int (*command)(const QStringList&, QTextStream&, QTextStream&), const QStringList& arguments)
+Run run(CliCommand command, const QStringList& arguments)
 {
-    Run r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.status = command(arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
+    return runCli(command, arguments);
 }
 
 // The rows of the program-memory report of the project, built in this process.
