@@ -4,11 +4,15 @@
 #include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace kx;
 
@@ -27,6 +31,7 @@ private Q_SLOTS:
     void safeSaveKeepsOldFileOnFailure_data();
     void safeSaveKeepsOldFileOnFailure();
     void safeSaveOnFullDisk();
+    void safeSaveWhereNoFileCanBeMade();
 };
 
 void TestServices::settingsRoundTrip()
@@ -220,6 +225,38 @@ void TestServices::safeSaveOnFullDisk()
     QCOMPARE(contents(path), old);
     QCOMPARE(test::strayFiles(disk.folder(), {QStringLiteral("p.KX3"), QStringLiteral("filler")}),
              QStringList());
+}
+
+// A folder that takes no new file, while the target in it could still be written: the save must
+// fail rather than write the target in place (a failure half-way would leave it cut).
+void TestServices::safeSaveWhereNoFileCanBeMade()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/p.KX3");
+    writePlain(path, QByteArray("old\r\n"));
+    // As root, permission bits do not stop the creation of files; the immutable flag does.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) != 0)
+            QSKIP("the file system takes no immutable flag");
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const auto unlock = qScopeGuard([&] {
+        if (root)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+        else
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    QFile probe(folder + QStringLiteral("/probe"));
+    if (probe.open(QIODevice::WriteOnly))
+        QSKIP("the folder still takes new files here");
+    QString error;
+    QVERIFY(!SafeSave::write(path, QByteArray("new\r\n"), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(contents(path), QByteArray("old\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestServices)
