@@ -284,8 +284,8 @@ void TestTrendWindow::scalingBoxesShowTheLimitInForce()
     while (!edit->text().isEmpty())
         QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, typed);
-    // Leaving the box is what takes the entry.
-    rig.find<QLineEdit>(QStringLiteral("SIG1UNIT"))->setFocus();
+    // Leaving the box with Tab, as a user does, is what takes the entry.
+    QTest::keyClick(edit, Qt::Key_Tab);
     QTRY_VERIFY(!edit->hasFocus());
     QCOMPARE(edit->text(), shown);
     const QString stored = box == QLatin1String("MINL1") ? rig.window.displaySettings().minimumTexts[0]
