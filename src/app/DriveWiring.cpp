@@ -110,6 +110,13 @@ void DriveWiring::wire()
     network.openScanWindow = [this] { scanNetwork(); };
     network.selectNetworkNode = [this] { return m_tree->SelectNetworkNode(); };
 
+    m_services.runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
+    m_services.scanNetwork = [this] { scanNetwork(); };
+    m_services.showNetwork = [this] { m_tree->view(); };
+    m_services.openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
+    m_services.beep = [] { QApplication::beep(); };
+    m_services.projectName = [this] { return m_ctx.state.CurrentProjectFile; };
+
     m_main.hooks.scanDrive = [this] { return scanAndTake(); };
     m_main.wire(MainCommand::ScanNetwork, [this] { scanNetwork(); });
     m_main.wire(MainCommand::GoNetwork, [this] { goToNetworkNode(); });

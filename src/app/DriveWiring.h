@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/NodeTable.h"
+#include "widgets/WindowServices.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ public:
     }
     NetworkTreeWindow& treeWindow() { return *m_tree; }
     DrivePreferences& preferences() { return *m_prefs; }
+    // The services every tool window borrows: modal runs, the network scan and tree, help, the beep
+    // and the project's name.
+    const WindowServices& windowServices() const { return m_services; }
 
     // "Scan Network": the Drive Network window runs the scan.
     void scanNetwork();
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<DriveRecognitionWindow> m_winV;
     std::unique_ptr<DriveSelectionWindow> m_selection;
     std::unique_ptr<NetworkTreeWindow> m_tree;
+    WindowServices m_services;
     bool m_knownDriveQuiet = false;
     QString m_lastShownDrive; // station, type and firmware of the last recognition window
 };
