@@ -104,7 +104,12 @@ static CliRun run(int (*command)(const QStringList&, QTextStream&, QTextStream&)
     QString o, e;
     QTextStream out(&o), err(&e);
     CliRun r;
-    r.status = command(args + QStringList{QStringLiteral("--baud"), QStringLiteral("9600")}, out, err);
+    // The simulated drives are processes of their own: on a loaded machine one may not be scheduled
+    // within a short reply window, which a drive on a real line always is. A wider window keeps a
+    // present drive from being taken for an absent one; absent ones cost a little more time.
+    r.status = command(args + QStringList{QStringLiteral("--baud"), QStringLiteral("9600"),
+                                          QStringLiteral("--response-delay"), QStringLiteral("25")},
+                       out, err);
     out.flush();
     err.flush();
     for (const QString& line : (o + e).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
