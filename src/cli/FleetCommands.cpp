@@ -170,6 +170,45 @@ StationOutcome absentStation(int station, const QString& port)
     return s;
 }
 
+// One line's visit: opens it, then for each listed station that answers the quick look, a row made
+// by `visit`; the others are rows of absent stations. `prepare` sets the session up once the line is
+// open.
+void visitStations(LineOutcome& line, int index, ProgressBoard& board, const QCommandLineParser& parser,
+                   bool yes, const QList<int>& stations, const std::function<void(DriveSession&)>& prepare,
+                   const std::function<void(DriveSession&, StationOutcome&)>& visit)
+{
+    QTextStream log(&line.log);
+    QString errorText;
+    QTextStream lineErr(&errorText);
+    DriveSession session(log, yes);
+    session.progress.setBoard(&board, index);
+    if (!openLine(session, parser, line.port, lineErr)) {
+        lineErr.flush();
+        line.error = errorText.trimmed();
+        return;
+    }
+    if (prepare)
+        prepare(session);
+    LinkReport lineReport(parser, session.link, log);
+    for (int station : stations) {
+        session.progress.setStation(station);
+        session.progress.say(QStringLiteral("looking for station %1").arg(station));
+        // Two quick tries tell an empty address from a drive, as the network scan does.
+        quint16 type = 0;
+        if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type)) {
+            line.stations << absentStation(station, line.port);
+            continue;
+        }
+        StationOutcome s;
+        s.station = station;
+        s.port = line.port;
+        visit(session, s);
+        line.stations << s;
+    }
+    session.progress.HideTransferWindow();
+    log.flush();
+}
+
 } // namespace
 
 bool parseStationList(const QString& text, QList<int>& stations)
@@ -210,43 +249,19 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
     const bool yes = parser.isSet(QStringLiteral("yes"));
     ProgressBoard board(int(ports.size()));
     const QList<LineOutcome> lines = runLines(ports, dir, [&](LineOutcome& line, int index) {
-        QTextStream log(&line.log);
-        QString errorText;
-        QTextStream lineErr(&errorText);
-        DriveSession session(log, yes);
-        session.progress.setBoard(&board, index);
-        if (!openLine(session, parser, line.port, lineErr)) {
-            lineErr.flush();
-            line.error = errorText.trimmed();
-            return;
-        }
-        LinkReport lineReport(parser, session.link, log);
-        for (int station : stations) {
-            session.progress.setStation(station);
-            session.progress.say(QStringLiteral("looking for station %1").arg(station));
-            // Two quick tries tell an empty address from a drive, as the network scan does.
-            quint16 type = 0;
-            if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type)) {
-                line.stations << absentStation(station, line.port);
-                continue;
-            }
-            StationOutcome s;
-            s.station = station;
-            s.port = line.port;
-            session.settings.stationAddress = station;
+        visitStations(line, index, board, parser, yes, stations, {}, [&](DriveSession& session, StationOutcome& s) {
+            session.settings.stationAddress = s.station;
             if (!session.recognition.ScanDrive(ScanMode::Silent)) {
                 s.result = QStringLiteral("failed: not recognised");
-                line.stations << s;
-                continue;
+                return;
             }
             session.recognition.TakeScannedDrive();
             s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
             s.firmware = QString::number(session.memory.selection.FlashNumber);
-            const QString path = backupPath(line.folder, station, s.model);
+            const QString path = backupPath(line.folder, s.station, s.model);
             if (!yes && QFileInfo::exists(path)) {
                 s.result = QStringLiteral("failed: the file exists (--yes replaces it)");
-                line.stations << s;
-                continue;
+                return;
             }
             const bool written = session.commands.BackupDrive(path);
             const DriveCommands::BackupReport& backup = session.commands.backupReport();
@@ -260,10 +275,7 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
             } else {
                 s.result = QStringLiteral("failed: not read");
             }
-            line.stations << s;
-        }
-        session.progress.HideTransferWindow();
-        log.flush();
+        });
     });
     return report(lines, "drives", jsonWanted(parser), out, err);
 }
@@ -288,42 +300,19 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
     const QStringList ports = parser.values(QStringLiteral("port"));
     ProgressBoard board(int(ports.size()));
     const QList<LineOutcome> lines = runLines(ports, dir, [&](LineOutcome& line, int index) {
-        QTextStream log(&line.log);
-        QString errorText;
-        QTextStream lineErr(&errorText);
-        DriveSession session(log, true);
-        session.progress.setBoard(&board, index);
-        if (!openLine(session, parser, line.port, lineErr)) {
-            lineErr.flush();
-            line.error = errorText.trimmed();
-            return;
-        }
-        session.preferences.VerifyDownload = verify;
-        LinkReport lineReport(parser, session.link, log);
-        for (int station : stations) {
-            session.progress.setStation(station);
-            session.progress.say(QStringLiteral("looking for station %1").arg(station));
-            quint16 type = 0;
-            if (!session.link.ReadRegisterQuick(station, DriveRegister::DriveType, type)) {
-                line.stations << absentStation(station, line.port);
-                continue;
-            }
-            StationOutcome s;
-            s.station = station;
-            s.port = line.port;
+        const auto prepare = [verify](DriveSession& session) { session.preferences.VerifyDownload = verify; };
+        visitStations(line, index, board, parser, true, stations, prepare, [&](DriveSession& session, StationOutcome& s) {
             const QStringList files = QDir(line.folder).entryList(
-                {QStringLiteral("station-%1-*.KXB").arg(station, 3, 10, QLatin1Char('0'))}, QDir::Files, QDir::Name);
+                {QStringLiteral("station-%1-*.KXB").arg(s.station, 3, 10, QLatin1Char('0'))}, QDir::Files, QDir::Name);
             if (files.size() != 1) {
                 s.result = files.isEmpty() ? QStringLiteral("failed: no backup file")
                                            : QStringLiteral("failed: more than one backup file");
-                line.stations << s;
-                continue;
+                return;
             }
-            session.settings.stationAddress = station;
+            session.settings.stationAddress = s.station;
             if (!session.loadProject(QDir(line.folder).filePath(files.first()))) {
                 s.result = QStringLiteral("failed: backup file not loaded");
-                line.stations << s;
-                continue;
+                return;
             }
             s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
             s.firmware = QString::number(session.memory.selection.FlashNumber);
@@ -340,10 +329,7 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
                                ? QStringLiteral("failed: %1 difference(s) on read-back").arg(written.verifyDifferences.size())
                                : QStringLiteral("failed: %1 written, the drive holds a mix").arg(written.written);
             }
-            line.stations << s;
-        }
-        session.progress.HideTransferWindow();
-        log.flush();
+        });
     });
     return report(lines, "drives", jsonWanted(parser), out, err);
 }
