@@ -73,4 +73,28 @@ std::vector<TickLabel> fitTickLabels(double low, double high, int maxDecimals, c
     return labels;
 }
 
+std::vector<bool> spreadLabels(const std::vector<double>& centres, const std::vector<double>& extents, double gap)
+{
+    const std::size_t n = std::min(centres.size(), extents.size());
+    std::vector<bool> shown(n, false);
+    if (n == 0)
+        return shown;
+    const auto apart = [&](std::size_t a, std::size_t b) {
+        return std::abs(centres[b] - centres[a]) >= (extents[a] + extents[b]) / 2 + gap;
+    };
+    shown[0] = true;
+    const std::size_t last = n - 1;
+    if (last == 0 || !apart(0, last))
+        return shown;
+    shown[last] = true;
+    std::size_t previous = 0;
+    for (std::size_t i = 1; i < last; ++i) {
+        if (apart(previous, i) && apart(i, last)) {
+            shown[i] = true;
+            previous = i;
+        }
+    }
+    return shown;
+}
+
 } // namespace kx

@@ -408,7 +408,8 @@ class Walker:
 
     def check_keypad_against_drive(self, keypad):
         """The keypad's lamps follow what the drive reports: a fault raised on the simulator
-        lights FAULT, a reset puts it out again, and RUN stays dark while the drive stands."""
+        lights FAULT, a reset puts it out again, an alarm lights ALARM until it clears, and RUN
+        stays dark while the drive stands."""
         for lamp in ("FAULT", "ALARM", "RUN"):
             if self.lamp_on(keypad, lamp) is None:
                 self.failures.append("Keypad: no lamp named %s" % lamp)
@@ -419,8 +420,15 @@ class Walker:
             wait_for("FAULT on after the drive's fault", lambda: self.lamp_on(keypad, "FAULT") is True)
             self.sim.command("reset 1")
             wait_for("FAULT off after the reset", lambda: self.lamp_on(keypad, "FAULT") is False)
+            # An alarm (undervoltage) sets the status word's alarm bit: ALARM lights, and goes
+            # dark again when the drive clears it.
+            wait_for("ALARM off before an alarm", lambda: self.lamp_on(keypad, "ALARM") is False)
+            self.sim.command("alarm 1 1")
+            wait_for("ALARM on after the drive's alarm", lambda: self.lamp_on(keypad, "ALARM") is True)
+            self.sim.command("alarm 1 0")
+            wait_for("ALARM off once the alarm clears", lambda: self.lamp_on(keypad, "ALARM") is False)
             if self.lamp_on(keypad, "RUN"):
                 self.failures.append("Keypad: RUN lit while the drive stands")
-            print("keypad lamps follow the drive", flush=True)
+            print("keypad lamps (FAULT, ALARM, RUN) follow the drive", flush=True)
         except AssertionError as e:
             self.failures.append("Keypad: " + str(e))

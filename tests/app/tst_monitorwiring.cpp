@@ -1204,20 +1204,29 @@ void TestMonitorWiring::pidChartAxisAgreesWithItsTitle()
     shell.settings.writeInt(MonitorSettings::key(), QStringLiteral("MENU"), QStringLiteral("MONITORTB5"), 26);
     QString title;
     double span = 0;
-    QStringList ticks;
+    QList<double> ticks;
+    QStringList labels;
     shell.scripts[QStringLiteral("TMoni")] = [&](QDialog& d) {
         auto* chart = child<StripChart>(d, "PIDCHART");
         title = chart->title();
         span = chart->xMax() - chart->xMin();
         chart->replot();
-        ticks = chart->yAxis->tickVectorLabels().toList();
+        ticks = chart->yAxis->tickVector().toList();
+        labels = chart->yAxis->tickVectorLabels().toList();
     };
     shell.main->run(MainCommand::Monitor);
     // Before Start the axis runs over the span its title names.
     QCOMPARE(title, QStringLiteral("Time Span: 24 hrs"));
     QCOMPARE(span, 24 * 3600.0);
-    // Its per cent axis is ticked at round values.
-    QCOMPARE(ticks, (QStringList{"0", "20", "40", "60", "80", "100"}));
+    // Its per cent axis carries a strip chart's seven ticks over 0..100, both ends labelled, and
+    // the labels between say where their ticks are (not rounded to whole per cent).
+    QCOMPARE(ticks.size(), StripChart::kValueTicks);
+    for (int i = 0; i < ticks.size(); ++i)
+        QVERIFY(qAbs(ticks[i] - 100.0 * i / 6) < 1e-9);
+    QCOMPARE(labels.first(), QStringLiteral("0.00"));
+    QCOMPARE(labels.last(), QStringLiteral("100.00"));
+    for (const QString& label : labels)
+        QVERIFY2(label.isEmpty() || qAbs(label.toDouble() - ticks[labels.indexOf(label)]) < 0.005, qPrintable(label));
 }
 
 void TestMonitorWiring::pidGraphToolsFollowPolling()

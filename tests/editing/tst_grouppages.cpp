@@ -8,10 +8,12 @@
 #include "services/ScriptedPrompt.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -121,6 +123,7 @@ private Q_SLOTS:
     void sameDecimalsEverywhere();
     void everySectionAndOptionInSight_data();
     void everySectionAndOptionInSight();
+    void singleSectionPageShowsEveryRow();
     void vfPatternRule_data();
     void vfPatternRule();
     void okStoresWithConfirmation();
@@ -335,14 +338,52 @@ void TestGroupPages::everySectionAndOptionInSight()
         QAbstractItemView* view = sn30->view();
         QTRY_VERIFY(view->isVisible());
         const int rows = view->viewport()->height() / view->sizeHintForRow(0);
+        // The options below the eighth are announced by a scroll bar.
+        const bool scrollBar = view->verticalScrollBar()->isVisible() && view->verticalScrollBar()->maximum() > 0;
         sn30->hidePopup();
         QVERIFY2(rows <= 8, qPrintable(QString::number(rows)));
         QVERIFY(rows >= 7);
+        QVERIFY(scrollBar);
     }
 
     const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
     if (!shots.isEmpty())
         page->grab().save(shots + QStringLiteral("/Group%1n.png").arg(QChar::fromLatin1(group)));
+}
+
+// The An page has one section: its caption stands on top, not in a side column, and a window of
+// the size it asks for (which a 1024x768 screen gives) shows all 17 rows whole.
+void TestGroupPages::singleSectionPageShowsEveryRow()
+{
+    Fixture f;
+    auto page = f.open('A');
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto* tabs = control<QTabWidget>(*page, "ParameterTabs");
+    QCOMPARE(tabs->count(), 1);
+    const QSize wish = page->sizeHint();
+    QVERIFY2(wish.height() <= 768 - 32 - 40, qPrintable(QString::number(wish.height())));
+    QVERIFY2(wish.width() <= 1024, qPrintable(QString::number(wish.width())));
+    page->resize(wish);
+    QTRY_COMPARE(page->size(), wish);
+    QApplication::processEvents();
+    const QRect caption = tabs->tabBar()->tabRect(0);
+    QVERIFY(caption.width() > tabs->tabBar()->fontMetrics().horizontalAdvance(tabs->tabText(0)));
+    QVERIFY(caption.width() > caption.height()); // written across, on top
+    auto* first = control<QLabel>(*page, "An_01Label");
+    QVERIFY2(first->mapTo(page.get(), QPoint()).x() < 40, "a side column stands left of the rows");
+    for (const char* name : {"An_01", "An_12", "An_17"}) {
+        // Inside the view of every scroll area around it, with nothing to scroll.
+        QWidget* field = control<QWidget>(*page, name);
+        for (QWidget* w = field->parentWidget(); w && w != page.get(); w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+                const QRect inPort(field->mapTo(area->viewport(), QPoint()), field->size());
+                QVERIFY2(area->viewport()->rect().contains(inPort), name);
+            }
+        }
+    }
+    const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        page->grab().save(shots + QStringLiteral("/GroupAn.png"));
 }
 
 void TestGroupPages::vfPatternRule_data()

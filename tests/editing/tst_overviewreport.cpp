@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -72,6 +73,8 @@ class OverviewReportTest : public QObject
 
 private slots:
     void exportMenuOffersElevenFormats();
+    void everyBarCommandShows_data();
+    void everyBarCommandShows();
     void exportWritesTheCurrentView();
     void previewShowsTheReportAndBlocksEditing();
     void previewSavesThePrintOut();
@@ -104,6 +107,58 @@ void OverviewReportTest::exportMenuOffersElevenFormats()
     window.show();
     QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
     window.grab().save(QStringLiteral(KX_SCREENSHOT_DIR "/overview-report-commands.png"));
+}
+
+void OverviewReportTest::everyBarCommandShows_data()
+{
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<QSize>("size"); // empty: the window's own
+    QTest::newRow("program memory, default size") << false << QSize();
+    QTest::newRow("search results, default size") << true << QSize();
+    QTest::newRow("search results, full 1024x768 screen") << true << QSize(1024, 768 - 32 - 40);
+}
+
+void OverviewReportTest::everyBarCommandShows()
+{
+    QFETCH(bool, search);
+    QFETCH(QSize, size);
+    Fixture f;
+    ParameterOverviewWindow window(f.context());
+    if (search) {
+        window.setSearchMatcher([](const QString& line) { return line.contains(QLatin1String("Motor")); });
+        window.Panel2_Comments(9);
+        window.VIEWPARAMETERTABLE(9);
+    } else {
+        window.VIEWPARAMETERTABLE(ViewProgramMemory);
+    }
+    if (size.isValid())
+        window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.width() <= 1024);
+    QStringList shown;
+    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+        // No command waits behind the overflow arrow.
+        for (auto* more : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            QTRY_VERIFY2(!more->isVisible(), qPrintable(bar->objectName()));
+        for (QAction* a : bar->actions()) {
+            QWidget* button = bar->widgetForAction(a);
+            if (!button)
+                continue;
+            QTRY_VERIFY2(button->isVisible(), qPrintable(a->text()));
+            QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(a->text()));
+            QVERIFY2(window.rect().contains(QRect(button->mapTo(&window, QPoint()), button->size())),
+                     qPrintable(a->text()));
+            shown << (a->objectName().isEmpty() ? button->objectName() : a->objectName());
+        }
+    }
+    for (const char* name : {"FullPrintout", "QuickPrint", "PrintPreview", "SetupPrinter", "Exit", "EditParameter",
+                             "Copy", "Export", "HelpContents"})
+        QVERIFY2(shown.contains(QLatin1String(name)), name);
+    if (search) {
+        QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+        window.grab().save(QStringLiteral(KX_SCREENSHOT_DIR "/overview-search-bars-%1.png").arg(window.width()));
+    }
 }
 
 void OverviewReportTest::exportWritesTheCurrentView()

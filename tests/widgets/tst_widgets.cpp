@@ -64,6 +64,8 @@ class TestWidgets : public QObject
 private Q_SLOTS:
     void tickScale_data();
     void tickScale();
+    void spreadLabelsKeepEndsAndGaps_data();
+    void spreadLabelsKeepEndsAndGaps();
     void angularLabelsAreRoundApartAndClearOfTheNeedle_data();
     void angularLabelsAreRoundApartAndClearOfTheNeedle();
     void linearLabelsAreRoundAndApart_data();
@@ -108,6 +110,33 @@ void TestWidgets::tickScale()
     for (double v : scale.values)
         shown << scale.text(v);
     QCOMPARE(shown, texts);
+}
+
+void TestWidgets::spreadLabelsKeepEndsAndGaps_data()
+{
+    // Six ticks 100 px apart (a strip chart's time axis); label widths and the gap decide.
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("all fit") << 90.0 << "XXXXXX";
+    QTest::newRow("exactly the gap left") << 98.0 << "XXXXXX";
+    QTest::newRow("one pixel too wide") << 99.0 << "X.X..X";
+    QTest::newRow("no inner one clears the far end") << 250.0 << "X....X";
+    QTest::newRow("even the ends touch") << 499.0 << "X.....";
+}
+
+void TestWidgets::spreadLabelsKeepEndsAndGaps()
+{
+    QFETCH(double, width);
+    QFETCH(QString, shown);
+    const std::vector<double> centres{0, 100, 200, 300, 400, 500};
+    const std::vector<bool> picked = spreadLabels(centres, std::vector<double>(centres.size(), width), 2.0);
+    QString got;
+    for (bool b : picked)
+        got += b ? QLatin1Char('X') : QLatin1Char('.');
+    QCOMPARE(got, shown);
+    // Reversed positions (a value axis counts upwards on screen) pick the same.
+    const std::vector<double> upwards{500, 400, 300, 200, 100, 0};
+    QCOMPARE(spreadLabels(upwards, std::vector<double>(6, width), 2.0), picked);
 }
 
 void TestWidgets::angularLabelsAreRoundApartAndClearOfTheNeedle_data()

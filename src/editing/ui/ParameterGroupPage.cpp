@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -83,8 +84,12 @@ void ParameterGroupPage::buildPage(const GroupPageLayout& layout)
 {
     setWindowTitle(layout.caption);
     auto* outer = new QVBoxLayout(this);
-    // Every section caption in sight at once (the Cn page has 20).
-    m_tabs = new SectionTabs(this);
+    // Every section caption in sight at once (the Cn page has 20); a page of one section keeps
+    // its caption on top and its width for the rows.
+    if (layout.tabs.size() > 1)
+        m_tabs = new SectionTabs(this);
+    else
+        m_tabs = new QTabWidget(this);
     m_tabs->setAccessibleName(QStringLiteral("Parameter sheets"));
     m_tabs->setObjectName(QStringLiteral("ParameterTabs"));
     // A sheet wider or taller than the screen (Sn's Auto-Run Mode) scrolls inside a window that fits.
@@ -145,6 +150,9 @@ QWidget* ParameterGroupPage::buildTab(const GroupPageLayout& layout, int tabInde
                 // would show them all).
                 combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
                 combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+                // The drop-down's list is made before the style sheet applies and would keep the
+                // style's hidden scroll arrows: a scroll bar tells that options lie below the 8th.
+                combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
                 value = combo;
             } else {
                 auto* edit = new QLineEdit(rows);
@@ -178,14 +186,11 @@ QWidget* ParameterGroupPage::buildTab(const GroupPageLayout& layout, int tabInde
         }
     }
     if (row > kScrollAbove) {
-        auto* scroll = new QScrollArea(sheet);
-        scroll->setWidget(rows);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        // The rows take the focus and scroll into view; the area itself is no stop of its own.
-        scroll->setFocusPolicy(Qt::NoFocus);
+        // The area asks for every row, so the window grows as tall as the screen allows; below
+        // that the rows scroll (the rows take the focus and scroll into view).
+        auto* scroll = new FittingScrollArea(rows, sheet);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // As many rows as a 1024x768 screen leaves room for; longer sheets scroll.
+        // As many rows as a 1024x768 screen leaves room for at the least.
         scroll->setMinimumHeight(qMin(rows->sizeHint().height(), kTallestSheet));
         scroll->setMinimumWidth(rows->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
         sheetLayout->addWidget(scroll);

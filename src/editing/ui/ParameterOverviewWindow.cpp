@@ -139,11 +139,18 @@ void ParameterOverviewWindow::buildUi()
         {"&Edit", "Copy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &ParameterOverviewWindow::copyListing},
         {"&Help", "HelpContents", "Help Contents", QKeySequence(Qt::Key_F1), nullptr},
     };
-    QToolBar* bar = addToolBar(QStringLiteral("Overview"));
-    bar->setObjectName(QStringLiteral("Overview"));
+    // The commands in two rows: in one, the print captions alone fill the default width and the
+    // rest would hide behind the overflow arrow. Printing and Exit on the first bar, the others on
+    // the second.
+    QToolBar* printBar = addToolBar(QStringLiteral("Overview"));
+    printBar->setObjectName(QStringLiteral("Overview"));
+    addToolBarBreak();
+    QToolBar* editBar = addToolBar(QStringLiteral("Overview Edit"));
+    editBar->setObjectName(QStringLiteral("OverviewEdit"));
     QMap<QString, QMenu*> menus;
     for (const Item& item : items) {
         const QString menuTitle = QString::fromLatin1(item.menu);
+        QToolBar* bar = menuTitle == QLatin1String("&File") ? printBar : editBar;
         if (!menus.contains(menuTitle))
             menus[menuTitle] = menuBar()->addMenu(menuTitle);
         auto* action = new QAction(QString::fromLatin1(item.caption), this);

@@ -1,8 +1,11 @@
 #include "trend/ui/StripChart.h"
 
-#include <QFontMetricsF>
+#include "widgets/TickScale.h"
+
+#include <QFontMetrics>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kx {
 
@@ -39,6 +42,115 @@ protected:
         painter->setPen(pen);
     }
 };
+
+constexpr double kLabelGap = 6.0; // px between neighbouring tick labels
+constexpr int kSubTicks = 4;      // between two ticks
+constexpr int kMostDecimals = 2;  // value labels
+
+// What the chart's two tickers share: `count` ticks over the whole range, both ends included, and
+// labels only where they stand clear of each other at the axis' length in pixels.
+class SpreadTicks
+{
+public:
+    SpreadTicks(QCPAxis* axis, int count) : m_axis(axis), m_count(count) {}
+    virtual ~SpreadTicks() = default;
+
+    int length() const
+    {
+        const QRect r = m_axis->axisRect()->rect();
+        return m_axis->orientation() == Qt::Horizontal ? r.width() : r.height();
+    }
+    // The length the labels were last spread over; a layout that changes it spreads them again.
+    int lengthUsed() const { return m_lengthUsed; }
+
+protected:
+    void spread(const QCPRange& range, QVector<double>& ticks, QVector<double>* subTicks) const
+    {
+        const double step = range.size() / (m_count - 1);
+        ticks.resize(m_count);
+        for (int i = 0; i < m_count; ++i)
+            ticks[i] = i == m_count - 1 ? range.upper : range.lower + i * step; // no rounding past the end
+        if (!subTicks)
+            return;
+        subTicks->clear();
+        for (int i = 0; i + 1 < m_count; ++i)
+            for (int s = 1; s <= kSubTicks; ++s)
+                subTicks->append(ticks[i] + s * step / (kSubTicks + 1));
+    }
+
+    void thin(const QVector<double>& ticks, QVector<QString>& labels)
+    {
+        m_lengthUsed = length();
+        const bool horizontal = m_axis->orientation() == Qt::Horizontal;
+        const QFontMetrics metrics(m_axis->tickLabelFont());
+        std::vector<double> centres, extents;
+        for (int i = 0; i < ticks.size(); ++i) {
+            centres.push_back(m_axis->coordToPixel(ticks[i]));
+            const QRect box = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip, labels[i]);
+            extents.push_back(horizontal ? box.width() : box.height());
+        }
+        const std::vector<bool> shown = spreadLabels(centres, extents, kLabelGap);
+        for (int i = 0; i < labels.size(); ++i)
+            if (!shown[std::size_t(i)])
+                labels[i].clear();
+    }
+
+    QCPAxis* m_axis;
+    int m_count;
+    int m_lengthUsed = -1;
+};
+
+class ValueTicks : public QCPAxisTicker, public SpreadTicks
+{
+public:
+    using SpreadTicks::SpreadTicks;
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override
+    {
+        spread(range, ticks, subTicks);
+        if (!tickLabels)
+            return;
+        // The axis' decimals, more (up to two) where fewer would print a tick rounded.
+        int decimals = precision;
+        const double tolerance = 1e-6 * std::max(range.size(), 1e-12);
+        if (formatChar == QLatin1Char('f')) {
+            const auto exact = [&](int d) {
+                const double unit = std::pow(10.0, d);
+                return std::all_of(ticks.cbegin(), ticks.cend(), [&](double t) {
+                    return std::abs(std::round(t * unit) / unit - t) <= tolerance;
+                });
+            };
+            while (decimals < kMostDecimals && !exact(decimals))
+                ++decimals;
+        }
+        tickLabels->clear();
+        // A tick a rounding error off zero reads "0.00", not "-0.00".
+        for (double t : std::as_const(ticks))
+            tickLabels->append(getTickLabel(std::abs(t) <= tolerance ? 0.0 : t, locale, formatChar, decimals));
+        thin(ticks, *tickLabels);
+    }
+};
+
+class TimeTicks : public QCPAxisTickerDateTime, public SpreadTicks
+{
+public:
+    using SpreadTicks::SpreadTicks;
+
+    QString labelAt(double key, const QLocale& locale) { return getTickLabel(key, locale, QLatin1Char('f'), 0); }
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override
+    {
+        spread(range, ticks, subTicks);
+        if (!tickLabels)
+            return;
+        tickLabels->clear();
+        for (double t : std::as_const(ticks))
+            tickLabels->append(getTickLabel(t, locale, formatChar, precision));
+        thin(ticks, *tickLabels);
+    }
+};
 } // namespace
 
 StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
@@ -47,11 +159,9 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
     setAccessibleName(QStringLiteral("Trend chart")); // windows with several charts name each
     // OpenGL stays off (the default): software drawing is predictable on every machine.
     setNoAntialiasingOnDrag(true);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setTickCount(6);
-    xAxis->setTicker(ticker);
+    xAxis->setTicker(QSharedPointer<TimeTicks>::create(xAxis, kTimeTicks));
     xAxis->setLabel(QStringLiteral("Time"));
-    yAxis->ticker()->setTickCount(7);
+    yAxis->setTicker(QSharedPointer<ValueTicks>::create(yAxis, kValueTicks));
     yAxis->setNumberFormat(QStringLiteral("f"));
     yAxis->setNumberPrecision(2);
     yAxis->setLabel(QStringLiteral("Amplitude (%)"));
@@ -59,7 +169,6 @@ StripChart::StripChart(QWidget* parent) : QCustomPlot(parent)
     setTimeFormat(false);
     axisRect()->setBackground(Qt::white);
     legend->setVisible(false);
-    legend->setMinimumSize(150, 0);
     for (int k = 1; k <= kChannels; ++k) {
         QCPGraph* g = new TraceGraph(xAxis, yAxis);
         // A trace joins the legend when it is given a signal, not before.
@@ -210,37 +319,19 @@ void StripChart::setYTitle(const QString& title)
     yAxis->setLabel(title);
 }
 
-QImage StripChart::printPicture(const QSize& size, double tickPoints, int xTicks, int yTicks)
+QImage StripChart::printPicture(const QSize& size, double tickPoints, int, int)
 {
-    struct Kept
-    {
-        QFont tick, label;
-        int ticks;
-        QCPAxisTicker::TickStepStrategy strategy;
-    };
     QCPAxis* axes[] = {xAxis, yAxis};
-    Kept kept[2];
+    QFont keptTick[2], keptLabel[2];
     QFont tick = font();
     tick.setPointSizeF(tickPoints);
     QFont label = tick;
     label.setPointSizeF(tickPoints + 1);
-    // Time labels are wide: no more of them than fit side by side with a gap.
-    double widest = 0.0;
-    const QFontMetricsF metrics(tick);
-    for (const QString& text : xAxis->tickVectorLabels())
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-    if (widest <= 0.0)
-        widest = metrics.horizontalAdvance(QStringLiteral("00:00:00.000 pm"));
-    const int fitting = int(size.width() * 0.85 / (widest * 1.5));
-    xTicks = std::clamp(fitting, 2, xTicks);
     for (int i = 0; i < 2; ++i) {
-        QCPAxisTicker& ticker = *axes[i]->ticker();
-        kept[i] = {axes[i]->tickLabelFont(), axes[i]->labelFont(), ticker.tickCount(), ticker.tickStepStrategy()};
+        keptTick[i] = axes[i]->tickLabelFont();
+        keptLabel[i] = axes[i]->labelFont();
         axes[i]->setTickLabelFont(tick);
         axes[i]->setLabelFont(label);
-        ticker.setTickCount(i == 0 ? xTicks : yTicks);
-        if (i == 0) // the value axis keeps its round steps
-            ticker.setTickStepStrategy(QCPAxisTicker::tssMeetTickCount);
     }
     QFont titleKept;
     if (m_title) {
@@ -252,15 +343,56 @@ QImage StripChart::printPicture(const QSize& size, double tickPoints, int xTicks
     }
     const QImage picture = toPixmap(size.width(), size.height(), 3.0).toImage();
     for (int i = 0; i < 2; ++i) {
-        axes[i]->setTickLabelFont(kept[i].tick);
-        axes[i]->setLabelFont(kept[i].label);
-        axes[i]->ticker()->setTickCount(kept[i].ticks);
-        axes[i]->ticker()->setTickStepStrategy(kept[i].strategy);
+        axes[i]->setTickLabelFont(keptTick[i]);
+        axes[i]->setLabelFont(keptLabel[i]);
     }
     if (m_title)
         m_title->setFont(titleKept);
     replot(QCustomPlot::rpQueuedReplot);
     return picture;
+}
+
+void StripChart::prepareAxes()
+{
+    // Other code may hand an axis a ticker of its own (a format, a step); the tick counts stay.
+    if (!dynamic_cast<TimeTicks*>(xAxis->ticker().data())) {
+        auto ticks = QSharedPointer<TimeTicks>::create(xAxis, kTimeTicks);
+        if (auto given = qSharedPointerDynamicCast<QCPAxisTickerDateTime>(xAxis->ticker()))
+            ticks->setDateTimeFormat(given->dateTimeFormat());
+        xAxis->setTicker(ticks);
+    }
+    if (!dynamic_cast<ValueTicks*>(yAxis->ticker().data()))
+        yAxis->setTicker(QSharedPointer<ValueTicks>::create(yAxis, kValueTicks));
+
+    // The end labels stand half outside the plot area: the top value above it, the first and the
+    // last time left and right of it. Time labels keep below the lowest value label.
+    const QFontMetrics values(yAxis->tickLabelFont());
+    const QFontMetrics times(xAxis->tickLabelFont());
+    auto* timeTicks = static_cast<TimeTicks*>(xAxis->ticker().data());
+    const auto halfWidth = [&](double key) {
+        return (times.boundingRect(0, 0, 0, 0, Qt::TextDontClip, timeTicks->labelAt(key, locale())).width() + 1) / 2;
+    };
+    const int gap = int(kLabelGap);
+    axisRect()->setMinimumMargins(QMargins(halfWidth(xAxis->range().lower) + gap, values.height() / 2 + gap,
+                                           halfWidth(xAxis->range().upper) + gap, 0));
+    xAxis->setTickLabelPadding(values.height() / 2 + gap);
+
+    // The legend is as wide as its longest signal name needs: a fixed width would cut it.
+    const QMargins m = legend->margins();
+    legend->setMinimumSize(std::max(kLegendWidth, legend->minimumOuterSizeHint().width() - m.left() - m.right()), 0);
+}
+
+void StripChart::updateLayout()
+{
+    prepareAxes();
+    QCustomPlot::updateLayout();
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        const auto* ticks = dynamic_cast<const SpreadTicks*>(axis->ticker().data());
+        if (ticks && ticks->lengthUsed() != ticks->length()) {
+            QCustomPlot::updateLayout();
+            return;
+        }
+    }
 }
 
 void StripChart::setTitle(const QString& title)

@@ -12,7 +12,9 @@ namespace kx {
 
 // The trend window's strip chart OSC1: six traces over a date-time X axis, rows stamped with PC
 // time (at most 50,000, kept in sorted containers), a measurement cursor, zoom and scroll modes.
-// It keeps each row's real values beside what it draws, for the CSV export.
+// It keeps each row's real values beside what it draws, for the CSV export. The axes carry a fixed
+// number of ticks (6 on time, 7 on value) spread over the whole range, ends included, whatever
+// ticker other code hands them; labels that would collide at the chart's size are left blank.
 class StripChart : public QCustomPlot
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ class StripChart : public QCustomPlot
 public:
     static constexpr int kChannels = 6;
     static constexpr int kCapacity = 50000;
+    static constexpr int kTimeTicks = 6;
+    static constexpr int kValueTicks = 7;
+    static constexpr int kLegendWidth = 150; // px at least; wider when a signal name needs it
     enum class MouseMode { Plot, Cursor, Zoom, Scroll };
 
     explicit StripChart(QWidget* parent = nullptr);
@@ -63,8 +68,9 @@ public:
     void setLegendShown(bool on);
     // The chart for a print-out, filling a box of `size` (units of 1/96 inch) at three times that
     // resolution, so traces print sharp: tick labels at `tickPoints`, axis titles and the title a
-    // little larger, at most `xTicks` and `yTicks` ticks. The screen chart is left as it was.
-    QImage printPicture(const QSize& size, double tickPoints, int xTicks, int yTicks);
+    // little larger. The tick counts stay the chart's own (the last two arguments are not used any
+    // more); labels that would crowd the box are left out. The screen chart is left as it was.
+    QImage printPicture(const QSize& size, double tickPoints, int xTicks = kTimeTicks, int yTicks = kValueTicks);
 
     MouseMode mouseMode() const { return m_mode; }
     void setMouseMode(MouseMode mode);
@@ -83,6 +89,9 @@ Q_SIGNALS:
     void clickedForMode(Qt::MouseButton button, double key);
 
 protected:
+    // Puts the chart's tickers back, makes room for the end labels and the legend's longest name,
+    // and lays out again when the labels were spread over a length the layout then changed.
+    void updateLayout() override;
     // In zoom mode the box is drawn with the right button.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -93,6 +102,7 @@ private:
     // The event as the left button would send it, for QCustomPlot's own zoom box.
     std::unique_ptr<QMouseEvent> asLeft(QMouseEvent* event) const;
     void applyAutoScale();
+    void prepareAxes();
     void showTracer();
 
     std::vector<TrendRow> m_rows;
