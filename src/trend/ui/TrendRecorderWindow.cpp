@@ -3,11 +3,8 @@
 #include "comm/DriveLink.h"
 #include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
-#include "files/FileSaveCause.h"
-#include "files/TrendFileReader.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
-#include "report/MetafileRecorder.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "trend/KeypadHost.h"
@@ -15,11 +12,13 @@
 #include "trend/TimeSpan.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendPlayback.h"
+#include "trend/TrendRecordingLoader.h"
 #include "trend/TrendRecordingSave.h"
 #include "trend/TrendReport.h"
 #include "trend/ui/SampleRateDialog.h"
 #include "trend/ui/SignalColorsDialog.h"
 #include "trend/ui/StripChart.h"
+#include "trend/ui/TrendChartExport.h"
 #include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
 #include "services/SettingsStore.h"
@@ -32,9 +31,7 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QBuffer>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -169,6 +166,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     buildToolBars();
     layout->addWidget(buildTopPanel());
     m_chart = new StripChart(this);
+    m_export = std::make_unique<TrendChartExport>(*m_chart, m_prompt);
     m_chart->setMinimumSize(640, 300);
     layout->addWidget(m_chart, 1);
     m_hint = new QLabel(this);
@@ -358,22 +356,26 @@ void TrendRecorderWindow::buildToolBars()
     exportButton->setText(QStringLiteral("Export trend"));
     exportButton->setPopupMode(QToolButton::InstantPopup);
     auto* exportMenu = new QMenu(exportButton);
-    auto exportItem = [this, exportMenu](const char* name, const QString& text,
-                                         void (TrendRecorderWindow::*slot)()) {
+    auto exportItem = [this, exportMenu](const char* name, const QString& text, std::function<void()> run) {
         auto* a = exportMenu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, std::move(run));
         m_actions[a->objectName()] = a;
     };
-    exportItem("METAFILE", QStringLiteral("&Enhanced Metafile (*.WMF)"), &TrendRecorderWindow::exportMetafile);
-    exportItem("BITMAP", QStringLiteral("Bitmap (*.BMP)"), &TrendRecorderWindow::exportBitmap);
-    exportItem("JPEG", QStringLiteral("JPEG File (*.JPG)"), &TrendRecorderWindow::exportJpeg);
-    exportItem("CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), &TrendRecorderWindow::exportCsv);
+    auto picture = [this](TrendChartExport::Picture kind) {
+        return [this, kind] { m_export->exportPicture(kind, projectName ? projectName() : QString()); };
+    };
+    exportItem("METAFILE", QStringLiteral("&Enhanced Metafile (*.WMF)"), picture(TrendChartExport::Picture::Metafile));
+    exportItem("BITMAP", QStringLiteral("Bitmap (*.BMP)"), picture(TrendChartExport::Picture::Bitmap));
+    exportItem("JPEG", QStringLiteral("JPEG File (*.JPG)"), picture(TrendChartExport::Picture::Jpeg));
+    exportItem("CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), [this] { exportCsv(); });
     exportButton->setMenu(exportMenu);
     menu->addWidget(exportButton);
     m_actions[QStringLiteral("ExportTrend")] = exportMenu->menuAction();
-    addCommand(menu, "CopytoClipboard1", QStringLiteral("Copy to clipboard"),
-               &TrendRecorderWindow::copyToClipboard);
+    auto* copy = menu->addAction(QStringLiteral("Copy to clipboard"));
+    copy->setObjectName(QStringLiteral("CopytoClipboard1"));
+    connect(copy, &QAction::triggered, this, [this] { m_export->copyToClipboard(); });
+    m_actions[copy->objectName()] = copy;
     addCommand(menu, "Print", QStringLiteral("Print"), &TrendRecorderWindow::printCommand);
     auto* printer = menu->addAction(QStringLiteral("Printer configuration"));
     printer->setObjectName(QStringLiteral("SetupPrinter1"));
@@ -1583,100 +1585,8 @@ void TrendRecorderWindow::toggleAutomaticPlayback()
     m_displayTimer->setInterval(m_autoPlayback ? 525 - 25 * m_speed->value() : 250);
 }
 
-QString TrendRecorderWindow::chooseExportName(const QString& title, const QString& filter,
-                                              const QString& extension)
-{
-    const QString project = projectName ? projectName() : QString();
-    const QString proposed = project.isEmpty() ? QStringLiteral("KXPROJECT") + extension
-                                               : QFileInfo(project).path() + QLatin1Char('/') +
-                                                     QFileInfo(project).completeBaseName() + extension;
-    QString path = m_prompt.saveFileName({title, filter, proposed, QString()});
-    if (path.isEmpty())
-        return QString();
-    QFileInfo info(path);
-    const QString suffix = info.suffix();
-    const QString bare = extension.mid(1);
-    if (!suffix.isEmpty() && suffix != bare && suffix != bare.toLower())
-        m_prompt.warning(
-            QStringLiteral("The Extension specified does not match the export file extension, the "
-                           "program will automatically update the specified extension to the correct "
-                           "export extension."));
-    path = (suffix.isEmpty() ? path : info.path() + QLatin1Char('/') + info.completeBaseName()) + extension;
-    if (QFileInfo::exists(path) &&
-        m_prompt.message(PromptKind::Warning,
-                         path + QStringLiteral(" already exists!\nDo you want to replace it?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
-        return QString();
-    return path;
-}
-
-void TrendRecorderWindow::exportPicture(int kind)
-{
-    struct Export
-    {
-        const char* title;
-        const char* filter;
-        const char* extension;
-        const char* format;
-    };
-    static const Export kExports[] = {
-        {"Export to METAFILE", "Meta Files (*.WMF)", ".WMF", nullptr},
-        {"Export to Bitmap File", "Bitmap Files (*.BMP)", ".BMP", "BMP"},
-        {"Export to JPEG File", "JPEG Files (*.JPG)", ".JPG", "JPG"}};
-    const Export& e = kExports[kind];
-    const QString path = chooseExportName(QString::fromLatin1(e.title), QString::fromLatin1(e.filter),
-                                          QString::fromLatin1(e.extension));
-    if (path.isEmpty())
-        return;
-    QByteArray bytes;
-    QString error;
-    if (e.format) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        m_chart->toPixmap(m_chart->width(), m_chart->height()).save(&buffer, e.format, 100);
-    } else {
-        bytes = chartMetafile(&error);
-    }
-    if (bytes.isEmpty() || !saveWithCause(path, bytes, &error))
-        m_prompt.warning(QStringLiteral("The trend picture could not be saved to ") + path +
-                         (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
-}
-
-QByteArray TrendRecorderWindow::chartMetafile(QString* error) const
-{
-    // The chart at its own size as a Windows Metafile, through the report engine's writer: its
-    // text and lines, the traces cut at the plot's edges.
-    MetafileRecorder picture(m_chart->size());
-    {
-        QCPPainter painter(&picture);
-        painter.setMode(QCPPainter::pmVectorized);
-        painter.setMode(QCPPainter::pmNoCaching); // tick labels as text, not as cached pictures
-        m_chart->toPainter(&painter, m_chart->width(), m_chart->height());
-    }
-    return MetafileWriters::wmf(picture, error);
-}
-
-void TrendRecorderWindow::exportMetafile()
-{
-    exportPicture(0);
-}
-
-void TrendRecorderWindow::exportBitmap()
-{
-    exportPicture(1);
-}
-
-void TrendRecorderWindow::exportJpeg()
-{
-    exportPicture(2);
-}
-
 void TrendRecorderWindow::exportCsv()
 {
-    const QString path = chooseExportName(QStringLiteral("Export visible data to CSV"),
-                                          QStringLiteral("CSV Files (*.CSV)"), QStringLiteral(".CSV"));
-    if (path.isEmpty())
-        return;
     std::vector<TrendCsvColumn> columns;
     for (int k = 1; k <= kTrendChannels; ++k) {
         const Channel& c = m_channels[std::size_t(k - 1)];
@@ -1686,16 +1596,7 @@ void TrendRecorderWindow::exportCsv()
         const ChannelScaling scaling = m_settings.scaling(k);
         columns.push_back({k, c.signal->currentText(), scaling.active ? scaling.unit : record.Unit});
     }
-    QString error;
-    if (!saveWithCause(path, trendCsv(columns, m_chart->rowsBetween(m_chart->xMin(), m_chart->xMax())),
-                       &error))
-        m_prompt.warning(QStringLiteral("The trend data could not be saved to ") + path +
-                         QStringLiteral(": ") + error);
-}
-
-void TrendRecorderWindow::copyToClipboard()
-{
-    QApplication::clipboard()->setPixmap(m_chart->toPixmap(m_chart->width(), m_chart->height()));
+    m_export->exportCsv(columns, projectName ? projectName() : QString());
 }
 
 } // namespace kx
@@ -1742,73 +1643,64 @@ void TrendRecorderWindow::openRecordingCommand()
 bool TrendRecorderWindow::openRecording(const QString& path, const QString& shownName, bool temporary)
 {
     TrendLoadWindow window(this);
-    TrendFileReader reader(m_prompt);
-    connect(&window, &TrendLoadWindow::abortRequested, this, [&reader] { reader.requestAbort(); });
+    TrendRecordingLoader loader(m_memory, m_prompt, m_log);
+    loader.mayLeaveProgramMemory = mayLeaveProgramMemory;
+    loader.setInformationLines = setInformationLines;
+    connect(&window, &TrendLoadWindow::abortRequested, this, [&loader] { loader.requestAbort(); });
     window.show();
     if (loadWindowShown)
         loadWindowShown(window);
-    ScannedTrendFile file;
-    const bool scanned = reader.ScanTrendFile(path, file);
-    if (scanned) {
-        TrendPlayback::applyScaling(file, m_settings, m_prompt);
-        for (int k = 1; k <= kTrendChannels; ++k) {
-            const std::size_t i = std::size_t(k - 1);
-            Channel& c = m_channels[i];
-            const QSignalBlocker block(c.scaleActive);
-            c.scaleActive->setChecked(m_settings.scaleActive[i]);
-            c.minimum->setText(m_settings.minimumTexts[i]);
-            c.maximum->setText(m_settings.maximumTexts[i]);
-            c.unit->setText(m_settings.units[i]);
-        }
-    }
-    if (!scanned || file.lines == 0) {
-        window.close();
-        if ((scanned || !temporary) && !reader.aborted())
-            m_prompt.information(QStringLiteral("File contains no data!"));
-        return false;
-    }
-    const QDateTime modified = QFileInfo(path).lastModified();
-    setWindowTitle(kTitle + QStringLiteral(" : ") + shownName + QStringLiteral(" : ") +
-                   (modified.isValid() ? modified : QDateTime::currentDateTime())
-                       .toString(QStringLiteral("MM/dd/yyyy")));
-    // A recording of another drive resets program memory: unsaved work is offered for saving first.
-    const bool otherDrive = file.flashNumber != m_memory.selection.FlashNumber ||
-                            file.driveTypeCode != m_memory.selection.DriveTypeCode;
-    if ((otherDrive && mayLeaveProgramMemory && !mayLeaveProgramMemory()) ||
-        !TrendFileReader::MatchTrendDrive(m_memory, m_prompt, file.flashNumber, file.driveTypeCode)) {
-        window.close();
-        return false;
-    }
-    // The recording's information lines replace the project's only once the recording is taken.
-    if (!file.infoLines.isEmpty() && setInformationLines)
-        setInformationLines(file.infoLines);
-    if (m_filledFirmware != m_memory.selection.FirmwareIndex)
-        fillSignalSelectors();
-    m_log.AddLogEntry(temporary ? QStringLiteral("Trend Recorder: Load temporary playback file")
-                                : QStringLiteral("Trend Recorder: Load playback file, ") + path);
-    const bool loaded = loadRows(reader, path, file, window);
+    m_loadWindow = &window;
+    m_loadShownName = shownName;
+    const bool loaded = loader.open(path, temporary, m_settings, *this) == TrendRecordingLoader::Outcome::Loaded;
+    m_loadWindow = nullptr;
     window.close();
     return loaded;
 }
 
-bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path, const ScannedTrendFile& file,
-                                   TrendLoadWindow& window)
+void TrendRecorderWindow::scalingTaken()
+{
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        Channel& c = m_channels[i];
+        const QSignalBlocker block(c.scaleActive);
+        c.scaleActive->setChecked(m_settings.scaleActive[i]);
+        c.minimum->setText(m_settings.minimumTexts[i]);
+        c.maximum->setText(m_settings.maximumTexts[i]);
+        c.unit->setText(m_settings.units[i]);
+    }
+}
+
+void TrendRecorderWindow::recordingFound(const QDateTime& modified)
+{
+    setWindowTitle(kTitle + QStringLiteral(" : ") + m_loadShownName + QStringLiteral(" : ") +
+                   (modified.isValid() ? modified : QDateTime::currentDateTime())
+                       .toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+void TrendRecorderWindow::driveMatched()
+{
+    if (m_filledFirmware != m_memory.selection.FirmwareIndex)
+        fillSignalSelectors();
+}
+
+std::array<int, kTrendChannels> TrendRecorderWindow::beginRows(const ScannedTrendFile& file, int lines)
 {
     setMouseMode(0);
-    std::array<bool, kTrendChannels> used{};
+    std::array<int, kTrendChannels> shown{};
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
         Channel& c = m_channels[i];
         const int index = file.signalIndexes[i];
         c.signal->setCurrentIndex(index >= 0 && index < c.signal->count() ? index : 0);
-        used[i] = c.signal->currentIndex() > 0;
-        c.visible->setChecked(used[i]);
-        m_chart->setChannel(k, used[i], used[i] ? c.signal->currentText() : QStringLiteral("-"));
+        shown[i] = c.signal->currentIndex();
+        const bool used = shown[i] > 0;
+        c.visible->setChecked(used);
+        m_chart->setChannel(k, used, used ? c.signal->currentText() : QStringLiteral("-"));
         m_printNames[i] = c.signal->currentText().left(30);
     }
     m_loading = true;
     updateCommands();
-    const int lines = qMin(file.lines, TrendFileReader::kMaxLines);
     {
         const QSignalBlocker block(m_playbackBar);
         m_playbackBar->setRange(1, lines);
@@ -1817,61 +1709,58 @@ bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path,
     m_position->setValue(lines);
     m_loadedLines = 0;
     clearData();
-    const bool real = m_realValues->isChecked();
-    if (real)
+    if (m_realValues->isChecked())
         m_chart->setYRange(m_chart->yAxis->range().lower, 0.1);
-    const double span = TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value());
-    const TrendBaseValues bases = TrendPlayback::bases(m_memory);
-    double homeFrom = 0.0;
+    m_loadSpan = TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value());
+    m_loadHome = 0.0;
     // Drawing waits for the end of the load: the events pumped for the load window would
     // otherwise redraw the growing chart a hundred times.
     m_chart->setUpdatesEnabled(false);
-    window.showWaitCursor();
-    const bool ok = reader.LoadTrendFile(
-        path, file, 1, lines,
-        [&](int line, const QDateTime& at, const TrendDataLine& row) {
-            const double key = at.toMSecsSinceEpoch() / 1000.0;
-            if (line == 1) {
-                homeFrom = key;
-                m_chart->setXWindow(key, span);
-            }
-            m_chart->openRow(key);
-            const bool fixedY = real && !m_autoScale->isChecked();
-            for (int k = 1; k <= kTrendChannels; ++k) {
-                const std::size_t i = std::size_t(k - 1);
-                if (!used[i])
-                    continue;
-                const ParameterRecord& record =
-                    m_memory.trendSignals.at(m_channels[i].signal->currentIndex());
-                const double value = TrendPlayback::value(record, row.values[i]);
-                if (fixedY && value > m_chart->yAxis->range().upper) {
-                    // Real values beyond the fixed axis: let the chart find its range.
-                    m_autoScale->setChecked(true);
-                    m_maxAdjust->setChecked(true);
-                    m_minAdjust->setChecked(true);
-                }
-                plotChannel(k, value, percentReference(record, bases), percentMinimum(record), false);
-            }
-            return true;
-        },
-        [&](int percent) {
-            window.setProgress(percent);
-            // The window stays alive while a long file loads; Abort is heard here.
-            QCoreApplication::processEvents();
-            return !reader.aborted();
-        });
+    m_loadWindow->showWaitCursor();
+    return shown;
+}
+
+void TrendRecorderWindow::addRow(const TrendLoadedRow& row)
+{
+    if (row.line == 1) {
+        m_loadHome = row.key;
+        m_chart->setXWindow(row.key, m_loadSpan);
+    }
+    m_chart->openRow(row.key);
+    const bool fixedY = m_realValues->isChecked() && !m_autoScale->isChecked();
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        if (!row.used[i])
+            continue;
+        if (fixedY && row.values[i] > m_chart->yAxis->range().upper) {
+            // Real values beyond the fixed axis: let the chart find its range.
+            m_autoScale->setChecked(true);
+            m_maxAdjust->setChecked(true);
+            m_minAdjust->setChecked(true);
+        }
+        plotChannel(k, row.values[i], row.references[i], row.minimums[i], false);
+    }
+}
+
+bool TrendRecorderWindow::loadProgress(int percent)
+{
+    m_loadWindow->setProgress(percent);
+    // The window stays alive while a long file loads; Abort is heard here.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TrendRecorderWindow::endRows(bool ok, int lines)
+{
     m_chart->setUpdatesEnabled(true);
     if (!ok)
         clearData();
     m_loading = false;
-    if (ok && lines == 0)
-        m_prompt.warning(QStringLiteral("DATA FILE CONTAINS NO INFORMATION!"));
-    m_chart->setXWindow(homeFrom, span);
+    m_chart->setXWindow(m_loadHome, m_loadSpan);
     if (!m_autoScale->isChecked())
         m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, m_chart->yAxis->range().upper);
     setLoadedRecording(ok ? lines : 0);
     m_chart->refresh();
-    return ok;
 }
 
 QImage TrendRecorderWindow::chartPicture() const

@@ -4,12 +4,14 @@
 #include "trend/TrendChart.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
+#include "trend/TrendRecordingLoader.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -39,16 +41,15 @@ class ReportPages;
 class SettingsStore;
 class ToolBarHost;
 struct ToolBarLayoutPlace;
-class TrendFileReader;
 class TrendLoadWindow;
-struct ScannedTrendFile;
 class SevenSegmentDisplay;
 class StripChart;
+class TrendChartExport;
 
 // "Trendrecorder" (TOscilloscope): up to six drive signals on a strip chart, live while the
 // program is online, playback-only offline. Acquisition and recording are the trend logic's;
 // this window owns the controls, the chart and the stored display settings.
-class TrendRecorderWindow : public QDialog, public TrendChart
+class TrendRecorderWindow : public QDialog, public TrendChart, private TrendLoadView
 {
     Q_OBJECT
 
@@ -99,11 +100,7 @@ public:
     void openKeypad();
     void startDemo();
     void clearTrend();
-    void exportMetafile();
-    void exportBitmap();
-    void exportJpeg();
     void exportCsv();
-    void copyToClipboard();
     void exitWindow();
     // "Open": the last recording or a file from disk into the chart for playback.
     void openRecordingCommand();
@@ -119,8 +116,6 @@ public:
     static ToolBarLayoutPlace layoutPlace();
     // The chart picture the print-out carries.
     QImage chartPicture() const;
-    // The chart as a Windows Metafile ("&Enhanced Metafile (*.WMF)"); empty with `error` set on failure.
-    QByteArray chartMetafile(QString* error) const;
 
     // Playback navigation over a loaded recording.
     void setLoadedRecording(int lines);
@@ -203,11 +198,15 @@ private:
     void demoTick();
     void stopDemo();
     void acquisitionStopped();
-    void exportPicture(int kind);
-    QString chooseExportName(const QString& title, const QString& filter, const QString& extension);
     TrendFileHeader recordingHeader() const;
-    bool loadRows(TrendFileReader& reader, const QString& path, const ScannedTrendFile& file,
-                  TrendLoadWindow& window);
+    // TrendLoadView: a recording coming in.
+    void scalingTaken() override;
+    void recordingFound(const QDateTime& modified) override;
+    void driveMatched() override;
+    std::array<int, kTrendChannels> beginRows(const ScannedTrendFile& file, int lines) override;
+    void addRow(const TrendLoadedRow& row) override;
+    bool loadProgress(int percent) override;
+    void endRows(bool ok, int lines) override;
     bool saveToFile();
     QString shownTimeWindow() const;
 
@@ -225,6 +224,7 @@ private:
     const NodeTable* m_nodes = nullptr;
 
     StripChart* m_chart = nullptr;
+    std::unique_ptr<TrendChartExport> m_export;
     std::array<Channel, kTrendChannels> m_channels;
     QTabWidget* m_pages = nullptr;
     QLabel* m_date = nullptr;
@@ -279,6 +279,10 @@ private:
     QColor m_cursorColour{Qt::red};
     std::array<QString, kTrendChannels> m_printNames;
     QString m_previewCaption;
+    TrendLoadWindow* m_loadWindow = nullptr; // while a recording loads
+    QString m_loadShownName;
+    double m_loadSpan = 0.0;
+    double m_loadHome = 0.0;
 };
 
 } // namespace kx
