@@ -21,6 +21,7 @@
 #include "trend/ui/TrendChartExport.h"
 #include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
+#include "trend/ui/TrendSettingsPages.h"
 #include "services/SettingsStore.h"
 #include "widgets/ToolBarLayout.h"
 #include "widgets/Knob.h"
@@ -61,83 +62,6 @@ const QString kTitle = QStringLiteral("Trend Recorder Norvik KX300 Link Software
 const QString kNoNetwork = QStringLiteral("No Network");
 constexpr double kSecondsPerDay = 86400.0;
 
-QString channelName(const char* stem, int k)
-{
-    return QString::fromLatin1(stem).arg(k);
-}
-
-// Keys a number box takes: digits, '-', '.', editing keys.
-bool numberKey(const QKeyEvent* key, bool allowDot)
-{
-    const QString text = key->text();
-    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab)
-        return true;
-    const QChar c = text.at(0);
-    return c.isDigit() || c == QLatin1Char('-') || (allowDot && c == QLatin1Char('.')) || !c.isPrint();
-}
-
-// Calls `enter` on Enter, filters keys, calls `leave` when focus goes.
-// Restarts the settings pages' return timer while the user works on a page other than the first.
-class PageActivityWatch : public QObject
-{
-public:
-    PageActivityWatch(QTabWidget* pages, QTimer* timer) : QObject(pages), m_pages(pages), m_timer(timer) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            if (m_pages->currentIndex() != 0 && m_timer->isActive()) {
-                auto* widget = qobject_cast<QWidget*>(watched);
-                if (widget && m_pages->isAncestorOf(widget))
-                    m_timer->start();
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QTabWidget* m_pages;
-    QTimer* m_timer;
-};
-
-class NumberBoxFilter : public QObject
-{
-public:
-    NumberBoxFilter(QObject* parent, std::function<void()> enter, std::function<void()> leave)
-        : QObject(parent), m_enter(std::move(enter)), m_leave(std::move(leave))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (m_enter)
-                    m_enter();
-                return true;
-            }
-            if (!numberKey(key, true))
-                return true;
-        } else if (event->type() == QEvent::FocusOut && m_leave) {
-            m_leave();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_enter;
-    std::function<void()> m_leave;
-};
 } // namespace
 
 TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
@@ -173,16 +97,9 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     m_hint->setObjectName(QStringLiteral("ChartHint"));
     layout->addWidget(m_hint);
 
-    m_pages = new QTabWidget(this);
-    m_pages->setAccessibleName(QStringLiteral("Settings pages"));
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->addTab(buildSignalsPage(), QStringLiteral("Signals"));
-    m_pages->addTab(buildScalingPage(), QStringLiteral("Scaling"));
-    m_pages->addTab(buildTriggeringPage(), QStringLiteral("Triggering"));
-    m_pages->addTab(buildDisplayPage(), QStringLiteral("Display"));
-    m_pages->addTab(buildAxisPage(), QStringLiteral("Axis Scaling"));
-    m_pages->addTab(buildTracingPage(), QStringLiteral("Tracing"));
+    m_pages = new TrendSettingsPages(m_settings, m_prompt, this);
     layout->addWidget(m_pages);
+    connectPages();
 
     m_displayTimer = new QTimer(this);
     m_displayTimer->setObjectName(QStringLiteral("Timer1"));
@@ -196,19 +113,6 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     m_demoTimer->setObjectName(QStringLiteral("DemoTimer"));
     m_demoTimer->setInterval(50);
     connect(m_demoTimer, &QTimer::timeout, this, &TrendRecorderWindow::demoTick);
-    m_revertTimer = new QTimer(this);
-    m_revertTimer->setObjectName(QStringLiteral("PanelRevertBack"));
-    m_revertTimer->setInterval(15000);
-    m_revertTimer->setSingleShot(true);
-    m_revertTimer->setTimerType(Qt::PreciseTimer); // restarted often; a coarse one drifts by 750 ms
-    connect(m_revertTimer, &QTimer::timeout, this, [this] { m_pages->setCurrentIndex(0); });
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page != 0)
-            m_revertTimer->start();
-    });
-    // Working on a settings page keeps it open: the page goes back only after 15 s left alone.
-    qApp->installEventFilter(new PageActivityWatch(m_pages, m_revertTimer));
-
     connect(&m_acquisition, &TrendAcquisition::stopped, this, &TrendRecorderWindow::acquisitionStopped);
     connect(&m_acquisition, &TrendAcquisition::chartRestarted, this, [this] { m_elapsedSeconds = 0; });
     connect(&m_acquisition, &TrendAcquisition::lineWritten, this, [this](int n) { m_position->setValue(n); });
@@ -218,7 +122,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
 
     fillSignalSelectors();
     for (int k = 1; k <= kTrendChannels; ++k)
-        m_channels[std::size_t(k - 1)].signal->setCurrentIndex(k - 1); // 0..5 on creation
+        channel(k).signal->setCurrentIndex(k - 1); // 0..5 on creation
     resize(1000, 760);
 }
 
@@ -303,15 +207,15 @@ void TrendRecorderWindow::buildToolBars()
     }
     auto* showReal = view->addAction(QStringLiteral("Show real values"));
     showReal->setObjectName(QStringLiteral("ShowRealValues"));
-    connect(showReal, &QAction::triggered, this, [this] { m_realValues->click(); });
+    connect(showReal, &QAction::triggered, this, [this] { m_pages->realValues()->click(); });
     m_actions[showReal->objectName()] = showReal;
     auto* legendToggle = view->addAction(QStringLiteral("Legend On/Off"));
     legendToggle->setObjectName(QStringLiteral("Legend"));
-    connect(legendToggle, &QAction::triggered, this, [this] { m_legend->click(); });
+    connect(legendToggle, &QAction::triggered, this, [this] { m_pages->legend()->click(); });
     auto* gridStep = view->addAction(QStringLiteral("Change grid style"));
     gridStep->setObjectName(QStringLiteral("GridStyle"));
     connect(gridStep, &QAction::triggered, this, [this] {
-        m_grid->setCurrentIndex(m_grid->currentIndex() >= 4 ? 0 : m_grid->currentIndex() + 1);
+        m_pages->grid()->setCurrentIndex(m_pages->grid()->currentIndex() >= 4 ? 0 : m_pages->grid()->currentIndex() + 1);
     });
     // What the traces show and how: colours, widths, scaling and the trigger page.
     QToolBar* signalsBar = bar(QStringLiteral("Signals"));
@@ -496,282 +400,49 @@ QWidget* TrendRecorderWindow::buildTopPanel()
     return panel;
 }
 
-QWidget* TrendRecorderWindow::buildSignalsPage()
+void TrendRecorderWindow::connectPages()
 {
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(2);
     for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
-        const int col = ((k - 1) / 3) * 6;
-        const int row = (k - 1) % 3;
-        c.swatch = new QPushButton(page);
-        c.swatch->setObjectName(channelName("SIGCOLOR%1", k));
-        c.swatch->setFixedSize(22, 18);
-        c.swatch->setToolTip(QStringLiteral("Click here to change trace color"));
-        // Six rows of the same controls: a screen reader tells them apart by the signal's number.
-        const QString signal = QStringLiteral("Signal %1").arg(k);
-        c.swatch->setAccessibleName(signal + QStringLiteral(" colour"));
-        connect(c.swatch, &QPushButton::clicked, this, [this, k] { chooseColour(k); });
-        c.signal = new QComboBox(page);
-        c.signal->setObjectName(channelName("Signal%1", k));
-        c.signal->setMinimumWidth(170);
-        c.signal->setAccessibleName(signal);
-        c.signal->setToolTip(signal);
+        Channel& c = channel(k);
         connect(c.signal, &QComboBox::currentIndexChanged, this, [this, k] { signalChosen(k); });
-        c.visible = new QCheckBox(page);
-        c.visible->setObjectName(channelName("S%1CC", k));
-        c.visible->setToolTip(QStringLiteral("Check box to enable signal %1").arg(k));
-        c.visible->setAccessibleName(signal + QStringLiteral(" shown"));
         connect(c.visible, &QCheckBox::clicked, this, [this, k] { visibilityClicked(k); });
-        c.readout = new QLabel(QStringLiteral("%1:").arg(k), page);
-        c.readout->setObjectName(channelName("S%1C", k));
-        c.readout->setMinimumWidth(120);
-        c.scale = new QLabel(QStringLiteral("-"), page);
-        c.scale->setObjectName(channelName("SIG%1SCALE", k));
-        c.scale->setMinimumWidth(110);
-        c.node = new QComboBox(page);
-        c.node->setObjectName(channelName("NODE%1", k));
-        c.node->addItem(kNoNetwork);
-        c.node->setAccessibleName(signal + QStringLiteral(" node"));
-        c.node->setToolTip(signal + QStringLiteral(" node"));
-        grid->addWidget(c.swatch, row, col);
-        grid->addWidget(c.signal, row, col + 1);
-        grid->addWidget(c.visible, row, col + 2);
-        grid->addWidget(c.readout, row, col + 3);
-        grid->addWidget(c.scale, row, col + 4);
-        grid->addWidget(c.node, row, col + 5);
     }
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildScalingPage()
-{
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(2);
-    for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
-        const int col = ((k - 1) / 3) * 5;
-        const int row = (k - 1) % 3;
-        c.scaleActive = new QCheckBox(QStringLiteral("Sig %1").arg(k), page);
-        c.scaleActive->setObjectName(channelName("CB%1", k));
-        c.scaleActive->setToolTip(QStringLiteral("Activate scaling"));
-        connect(c.scaleActive, &QCheckBox::toggled, this,
-                [this, k](bool on) { m_settings.scaleActive[std::size_t(k - 1)] = on; });
-        c.minimum = new QLineEdit(page);
-        c.minimum->setObjectName(channelName("MINL%1", k));
-        c.minimum->setAccessibleName(QStringLiteral("Signal %1 minimum").arg(k));
-        c.minimum->setMaxLength(8);
-        c.minimum->installEventFilter(new NumberBoxFilter(
-            c.minimum,
-            [c] { c.minimum->setText(QString::number(c.minimum->text().trimmed().toDouble(), 'f', 2)); },
-            [this, k] { takeScaling(k, true); }));
-        c.maximum = new QLineEdit(page);
-        c.maximum->setObjectName(channelName("MAXL%1", k));
-        c.maximum->setAccessibleName(QStringLiteral("Signal %1 maximum").arg(k));
-        c.maximum->setMaxLength(8);
-        c.maximum->installEventFilter(
-            new NumberBoxFilter(c.maximum, nullptr, [this, k] { takeScaling(k, false); }));
-        c.unit = new QLineEdit(page);
-        c.unit->setObjectName(channelName("SIG%1UNIT", k));
-        c.unit->setAccessibleName(QStringLiteral("Signal %1 unit").arg(k));
-        c.unit->setMaxLength(3);
-        c.unit->setMaximumWidth(50);
-        connect(c.unit, &QLineEdit::textChanged, this,
-                [this, k](const QString& t) { m_settings.units[std::size_t(k - 1)] = t; });
-        // Both limits take the same width, wide enough for "-2000.00".
-        const int limitWidth = c.minimum->fontMetrics().horizontalAdvance(QStringLiteral("-2000.000")) + 16;
-        c.minimum->setFixedWidth(limitWidth);
-        c.maximum->setFixedWidth(limitWidth);
-        grid->addWidget(c.scaleActive, row, col);
-        grid->addWidget(new QLabel(QStringLiteral("Min"), page), row, col + 1);
-        grid->addWidget(c.minimum, row, col + 2);
-        auto* max = new QHBoxLayout;
-        max->setSpacing(6);
-        max->addSpacing(8);
-        max->addWidget(new QLabel(QStringLiteral("Max"), page));
-        max->addWidget(c.maximum);
-        max->addWidget(new QLabel(QStringLiteral("Unit"), page));
-        max->addWidget(c.unit);
-        grid->addLayout(max, row, col + 3);
-    }
-    // The two halves stay packed on the left with a gap between them.
-    grid->setColumnMinimumWidth(4, 24);
-    grid->setColumnStretch(9, 1);
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildTriggeringPage()
-{
-    auto* page = new QWidget(this);
-    auto* row = new QHBoxLayout(page);
-    m_triggerChannel = new QComboBox(page);
-    m_triggerChannel->setObjectName(QStringLiteral("Triggerchannel"));
-    m_triggerChannel->addItem(QStringLiteral("Auto"));
-    for (int k = 1; k <= kTrendChannels; ++k)
-        m_triggerChannel->addItem(QStringLiteral("Sig %1").arg(k));
-    connect(m_triggerChannel, &QComboBox::currentIndexChanged, this,
+    connect(m_pages, &TrendSettingsPages::changed, this, &TrendRecorderWindow::settingsChanged);
+    connect(m_pages, &TrendSettingsPages::colourRequested, this, &TrendRecorderWindow::chooseColour);
+    connect(m_pages, &TrendSettingsPages::coloursRequested, this, &TrendRecorderWindow::selectColours);
+    connect(m_pages, &TrendSettingsPages::cursorColourChosen, m_chart, &StripChart::setCursorColour);
+    connect(m_pages, &TrendSettingsPages::triggerLevelTaken, this,
+            [this](double level) { m_acquisition.trigger().level = level; });
+    connect(m_pages->triggerChannel(), &QComboBox::currentIndexChanged, this,
             &TrendRecorderWindow::triggerChannelChanged);
-    m_triggerLevel = new QLineEdit(QStringLiteral("0.00"), page);
-    m_triggerLevel->setObjectName(QStringLiteral("TRIGGERLEV"));
-    m_triggerLevel->setMaxLength(8);
-    m_triggerLevel->setToolTip(QStringLiteral("Trigger level (real value)"));
-    m_triggerLevel->setAccessibleName(QStringLiteral("Trigger level"));
-    m_triggerLevel->installEventFilter(new NumberBoxFilter(
-        m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); }));
-    m_edge = new QComboBox(page);
-    m_edge->setObjectName(QStringLiteral("Edge"));
-    m_edge->addItems({QStringLiteral("Rise"), QStringLiteral("Fall")});
-    connect(m_edge, &QComboBox::currentIndexChanged, this,
+    connect(m_pages->edge(), &QComboBox::currentIndexChanged, this,
             [this](int i) { m_acquisition.trigger().fall = i == 1; });
-    m_singleShot = new QCheckBox(QStringLiteral("Single shot"), page);
-    m_singleShot->setObjectName(QStringLiteral("Singleshot"));
-    connect(m_singleShot, &QCheckBox::toggled, this,
+    connect(m_pages->singleShot(), &QCheckBox::toggled, this,
             [this](bool on) { m_acquisition.trigger().singleShot = on; });
-    row->addWidget(new QLabel(QStringLiteral("Trigger channel:"), page));
-    row->addWidget(m_triggerChannel);
-    row->addWidget(new QLabel(QStringLiteral("Level:"), page));
-    row->addWidget(m_triggerLevel);
-    row->addWidget(new QLabel(QStringLiteral("Edge:"), page));
-    row->addWidget(m_edge);
-    row->addWidget(m_singleShot);
-    row->addStretch(1);
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildDisplayPage()
-{
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(2);
-    m_realValues = new QCheckBox(QStringLiteral("Show real values"), page);
-    m_realValues->setObjectName(QStringLiteral("RealVal"));
-    connect(m_realValues, &QCheckBox::clicked, this, &TrendRecorderWindow::realValuesChanged);
-    m_legend = new QCheckBox(QStringLiteral("Show legend"), page);
-    m_legend->setObjectName(QStringLiteral("Showlegend1"));
-    connect(m_legend, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_settingsLoaded)
-            return;
-        m_settings.legend = on;
-        m_chart->setLegendShown(on);
-        m_chart->refresh();
-    });
-    m_ampm = new QCheckBox(QStringLiteral("12 Hr am/pm X-axis"), page);
-    m_ampm->setObjectName(QStringLiteral("AMPM"));
-    connect(m_ampm, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_settingsLoaded)
-            return;
-        m_settings.ampm = on;
-        m_chart->setTimeFormat(on);
-        m_chart->refresh();
-    });
-    grid->addWidget(m_realValues, 0, 0);
-    grid->addWidget(m_legend, 1, 0);
-    grid->addWidget(m_ampm, 2, 0);
-    const QStringList widths{QStringLiteral("Single (1X)"), QStringLiteral("Double (2X)"),
-                             QStringLiteral("Triple (3X)"), QStringLiteral("Quadruple (4X)")};
-    for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
-        c.width = new QComboBox(page);
-        c.width->setObjectName(channelName("W%1", k));
-        c.width->setToolTip(QStringLiteral("Signal %1 line width").arg(k));
-        c.width->addItems(widths);
-        connect(c.width, &QComboBox::currentIndexChanged, this, [this, k](int i) {
-            m_settings.lineWidths[std::size_t(k - 1)] = i;
-            m_chart->setChannelWidth(k, 2 * i + 2);
-            m_chart->refresh();
-        });
-        grid->addWidget(new QLabel(QStringLiteral("Line %1:").arg(k), page), (k - 1) % 3,
-                        1 + (k - 1) / 3 * 2);
-        grid->addWidget(c.width, (k - 1) % 3, 2 + (k - 1) / 3 * 2);
-    }
-    auto* colours = new QPushButton(QStringLiteral("Signal colors"), page);
-    colours->setObjectName(QStringLiteral("SelectColors"));
-    connect(colours, &QPushButton::clicked, this, &TrendRecorderWindow::selectColours);
-    m_grid = new QComboBox(page);
-    m_grid->setObjectName(QStringLiteral("GridSelect"));
-    m_grid->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dots"),
-                      QStringLiteral("Dot Dash Dot"), QStringLiteral("Dash Dot Dot"),
-                      QStringLiteral("None")});
-    connect(m_grid, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_settings.grid = i;
-        m_chart->setGridStyle(i);
-        m_chart->refresh();
-    });
-    grid->addWidget(colours, 0, 5);
-    grid->addWidget(m_grid, 1, 5);
-    auto* note =
-        new QLabel(QStringLiteral("Note: Grid can only be changed when the trend recorder is not running, "
-                                  "changes will show at next start."),
-                   page);
-    note->setWordWrap(true);
-    grid->addWidget(note, 2, 5);
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildAxisPage()
-{
-    auto* page = new QWidget(this);
-    auto* row = new QHBoxLayout(page);
-    auto box = [page](const char* name, const QString& text) {
-        auto* b = new QCheckBox(text, page);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_autoScale = box("AutoScaleCheckBox", QStringLiteral("Automatic Scaling"));
-    m_maxAdjust = box("MaxScaleAdjust", QStringLiteral("Maximum Adjust Enabled"));
-    m_minAdjust = box("MinScaleAdjust", QStringLiteral("Minimum Adjust Enabled"));
-    for (QCheckBox* b : {m_autoScale, m_maxAdjust, m_minAdjust}) {
-        connect(b, &QCheckBox::toggled, this, [this] {
-            m_settings.autoY = m_autoScale->isChecked();
-            m_settings.maxAdjust = m_maxAdjust->isChecked();
-            m_settings.minAdjust = m_minAdjust->isChecked();
-            m_chart->setAutoScale(m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust);
-            if (!m_settings.autoY)
-                applyYRanging();
-        });
-        row->addWidget(b);
-    }
-    row->addWidget(new QLabel(QStringLiteral("Y-Axis ranging:"), page));
-    m_yRanging = new QComboBox(page);
-    m_yRanging->setObjectName(QStringLiteral("YAXISRANGING"));
-    m_yRanging->addItems(
-        {QStringLiteral("Positive only (0 - 120%)"), QStringLiteral("Pos/Neg (-120% to 120%)")});
-    connect(m_yRanging, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_settingsLoaded)
-            return;
-        m_settings.yRanging = i;
-        applyYRanging();
-    });
-    row->addWidget(m_yRanging);
-    row->addStretch(1);
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildTracingPage()
-{
-    auto* page = new QWidget(this);
-    auto* row = new QHBoxLayout(page);
-    m_cursorSwatch = new QPushButton(page);
-    m_cursorSwatch->setObjectName(QStringLiteral("CSRCLR"));
-    m_cursorSwatch->setFixedSize(22, 18);
-    m_cursorSwatch->setToolTip(QStringLiteral("Click here to change cursor color"));
-    m_cursorSwatch->setAccessibleName(QStringLiteral("Cursor colour"));
-    m_cursorSwatch->setStyleSheet(QStringLiteral("background:%1").arg(m_cursorColour.name()));
-    connect(m_cursorSwatch, &QPushButton::clicked, this, &TrendRecorderWindow::chooseCursorColour);
-    m_cursorChannel = new QComboBox(page);
-    m_cursorChannel->setObjectName(QStringLiteral("TimeSelect"));
-    for (int k = 1; k <= kTrendChannels; ++k)
-        m_cursorChannel->addItem(QString::number(k));
-    connect(m_cursorChannel, &QComboBox::currentIndexChanged, this,
+    connect(m_pages->realValues(), &QCheckBox::clicked, this, &TrendRecorderWindow::realValuesChanged);
+    connect(m_pages->cursorChannel(), &QComboBox::currentIndexChanged, this,
             [this](int i) { m_chart->setCursorChannel(i + 1); });
-    row->addWidget(new QLabel(QStringLiteral("Cursor color:"), page));
-    row->addWidget(m_cursorSwatch);
-    row->addWidget(new QLabel(QStringLiteral("Cursor Signal:"), page));
-    row->addWidget(m_cursorChannel);
-    row->addStretch(1);
-    return page;
+}
+
+// The display settings onto the chart. The Y range is set again only when its own settings moved:
+// a fixed axis keeps the range a recording gave it.
+void TrendRecorderWindow::settingsChanged()
+{
+    const TrendDisplaySettings& s = m_settings;
+    m_chart->setLegendShown(s.legend);
+    m_chart->setTimeFormat(s.ampm);
+    m_chart->setGridStyle(s.grid);
+    for (int k = 1; k <= kTrendChannels; ++k)
+        m_chart->setChannelWidth(k, 2 * s.lineWidths[std::size_t(k - 1)] + 2);
+    m_chart->setAutoScale(s.autoY, s.maxAdjust, s.minAdjust);
+    const bool axisChanged =
+        s.autoY != m_shownAxis.autoY || s.maxAdjust != m_shownAxis.maxAdjust || s.minAdjust != m_shownAxis.minAdjust;
+    const bool rangingChanged = s.yRanging != m_shownAxis.yRanging;
+    m_shownAxis = {s.autoY, s.maxAdjust, s.minAdjust, s.yRanging};
+    if (rangingChanged || (axisChanged && !s.autoY))
+        applyYRanging();
+    else
+        m_chart->refresh();
 }
 
 void TrendRecorderWindow::fillSignalSelectors()
@@ -787,7 +458,7 @@ void TrendRecorderWindow::fillSignalSelectors()
             !excluded)
             names << r.Title;
     }
-    for (Channel& c : m_channels) {
+    for (Channel& c : m_pages->channels()) {
         const QSignalBlocker block(c.signal);
         c.signal->clear();
         c.signal->addItems(names);
@@ -807,7 +478,7 @@ void TrendRecorderWindow::fillNodeSelectors()
     const bool network = m_link.settings().isNetwork() && m_link.Online();
     const QList<int> present =
         m_nodes && m_link.networkScanned() ? m_nodes->presentAddresses() : QList<int>();
-    for (Channel& c : m_channels) {
+    for (Channel& c : m_pages->channels()) {
         c.node->clear();
         for (int address : present)
             c.node->addItem(QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0')), address);
@@ -870,53 +541,33 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
 
 void TrendRecorderWindow::applySettings()
 {
-    m_legend->setChecked(m_settings.legend);
+    m_pages->applySettings();
+    m_shownAxis = {m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust, m_settings.yRanging};
     m_chart->setLegendShown(m_settings.legend);
-    m_ampm->setChecked(m_settings.ampm);
     m_chart->setTimeFormat(m_settings.ampm);
-    m_grid->setCurrentIndex(m_settings.grid);
     m_chart->setGridStyle(m_settings.grid);
-    m_yRanging->setCurrentIndex(m_settings.yRanging);
     {
         const QSignalBlocker b1(m_timeBase);
         const QSignalBlocker b2(m_knob);
         m_timeBase->setCurrentIndex(m_settings.timeBase);
         m_knob->setValue(m_settings.knob);
     }
-    {
-        // One box's change handler reads all three: set them together.
-        const QSignalBlocker b1(m_autoScale);
-        const QSignalBlocker b2(m_maxAdjust);
-        const QSignalBlocker b3(m_minAdjust);
-        m_autoScale->setChecked(m_settings.autoY);
-        m_maxAdjust->setChecked(m_settings.maxAdjust);
-        m_minAdjust->setChecked(m_settings.minAdjust);
-    }
     m_chart->setAutoScale(m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust);
-    m_realValues->setChecked(m_settings.realValues);
     m_chart->setYTitle(m_settings.realValues ? QStringLiteral("Amplitude (real value)")
                                              : QStringLiteral("Amplitude (%)"));
     applyYRanging();
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        Channel& c = m_channels[i];
-        setSwatch(k, true);
         m_chart->setChannelColour(k, QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[i])));
-        const auto units = m_settings.units;
-        c.width->setCurrentIndex(m_settings.lineWidths[i]);
         m_chart->setChannelWidth(k, 2 * m_settings.lineWidths[i] + 2);
-        c.scaleActive->setChecked(m_settings.scaleActive[i]);
-        c.minimum->setText(m_settings.minimumTexts[i]);
-        c.maximum->setText(m_settings.maximumTexts[i]);
-        c.unit->setText(units[i]);
     }
 }
 
 void TrendRecorderWindow::resetReadouts()
 {
     for (int k = 1; k <= kTrendChannels; ++k) {
-        m_channels[std::size_t(k - 1)].readout->setText(QStringLiteral("%1: ").arg(k));
-        m_channels[std::size_t(k - 1)].scale->setText(QStringLiteral("-"));
+        channel(k).readout->setText(QStringLiteral("%1: ").arg(k));
+        channel(k).scale->setText(QStringLiteral("-"));
     }
 }
 
@@ -937,7 +588,7 @@ void TrendRecorderWindow::done(int result)
     m_autoPlayback = false;
     m_displayTimer->stop();
     m_elapsedTimer->stop();
-    m_revertTimer->stop();
+    m_pages->stopReturning();
     if (m_shown)
         m_settings.save(m_store);
     m_shown = false;
@@ -976,7 +627,7 @@ void TrendRecorderWindow::exitWindow()
         m_writer.close();
     }
     m_acquisition.setRecorderOn(false);
-    for (Channel& c : m_channels)
+    for (Channel& c : m_pages->channels())
         c.visible->setEnabled(true);
     done(QDialog::Rejected);
 }
@@ -1018,8 +669,8 @@ void TrendRecorderWindow::updateCommands()
     m_speed->setEnabled(idle);
     m_playbackBar->setEnabled(idle && recordingLoaded());
     m_pages->widget(1)->setEnabled(idle);
-    m_realValues->setEnabled(idle);
-    for (Channel& c : m_channels)
+    m_pages->realValues()->setEnabled(idle);
+    for (Channel& c : m_pages->channels())
         c.signal->setEnabled(idle && !recording);
 }
 
@@ -1033,18 +684,18 @@ void TrendRecorderWindow::startTrending()
     m_actions[QStringLiteral("StartB")]->setEnabled(false);
     resetReadouts();
     for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
+        Channel& c = channel(k);
         TrendChannel& ch = m_acquisition.channel(k);
         ch.signal = c.signal->currentIndex();
         ch.node = c.node->currentData().isValid() ? c.node->currentData().toInt()
                                                   : m_link.settings().stationAddress;
         m_printNames[std::size_t(k - 1)] = c.signal->currentText().left(30);
     }
-    m_acquisition.trigger().channel = m_triggerChannel->currentIndex();
-    m_acquisition.trigger().level = m_triggerLevel->text().left(10).trimmed().toDouble();
+    m_acquisition.trigger().channel = m_pages->triggerChannel()->currentIndex();
+    m_acquisition.trigger().level = m_pages->triggerLevel()->text().left(10).trimmed().toDouble();
     setSampling(true);
     for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
+        Channel& c = channel(k);
         const bool active = m_acquisition.isActive(k);
         m_chart->setChannel(k, active && c.visible->isChecked(),
                             active ? c.signal->currentText() : QStringLiteral("-"));
@@ -1088,7 +739,7 @@ TrendFileHeader TrendRecorderWindow::recordingHeader() const
     h.date = QDate::currentDate();
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        const Channel& c = m_channels[i];
+        const Channel& c = m_pages->channels()[i];
         h.signalIndexes[i] = c.signal->currentIndex();
         h.signalNames[i] = c.signal->currentText();
         h.minimumTexts[i] = c.minimum->text();
@@ -1110,7 +761,7 @@ void TrendRecorderWindow::switchRecorderOn()
         return;
     }
     bool any = false;
-    for (const Channel& c : m_channels)
+    for (const Channel& c : m_pages->channels())
         any = any || c.signal->currentIndex() > 0;
     if (!any) {
         m_prompt.information(QStringLiteral("No signal(s) selected!"));
@@ -1183,7 +834,7 @@ void TrendRecorderWindow::startDemo()
 {
     if (!playbackOnly() || recordingLoaded() || demoRunning())
         return;
-    m_channels[0].signal->setCurrentIndex(2);
+    channel(1).signal->setCurrentIndex(2);
     clearData();
     m_chart->setChannel(1, true, QStringLiteral("Output Freq. (Simulation)"));
     for (int k = 2; k <= kTrendChannels; ++k)
@@ -1221,9 +872,9 @@ void TrendRecorderWindow::stopDemo()
 
 void TrendRecorderWindow::clearTrend()
 {
-    m_chart->setYTitle(m_realValues->isChecked() ? QStringLiteral("Amplitude (real value)")
+    m_chart->setYTitle(m_pages->realValues()->isChecked() ? QStringLiteral("Amplitude (real value)")
                                                  : QStringLiteral("Amplitude (%)"));
-    if (!m_realValues->isChecked())
+    if (!m_pages->realValues()->isChecked())
         applyYRanging();
     if (m_autoPlayback)
         goHome();
@@ -1256,15 +907,15 @@ void TrendRecorderWindow::plotChannel(int k, double value, double reference, dou
 {
     const ChannelScaling scaling = m_settings.scaling(k);
     double drawn = value;
-    if (!m_realValues->isChecked()) {
+    if (!m_pages->realValues()->isChecked()) {
         drawn = PercentOf(value, reference, minimum, scaling);
-        if (!m_autoScale->isChecked()) // drawn with the cycle's one redraw
-            m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, 120.0);
+        if (!m_settings.autoY) // drawn with the cycle's one redraw
+            m_chart->setYRange(m_settings.yRanging == 1 ? -120.0 : 0.0, 120.0);
     }
     m_chart->addValue(k, drawn, value);
     if (!readouts)
         return;
-    Channel& c = m_channels[std::size_t(k - 1)];
+    Channel& c = channel(k);
     const int index = c.signal->currentIndex();
     const ParameterRecord& record =
         m_memory.trendSignals.at(index >= 0 && index < m_memory.trendSignals.count() ? index : 0);
@@ -1303,28 +954,20 @@ void TrendRecorderWindow::applyTimeSpan()
     m_chart->refresh();
 }
 
-void TrendRecorderWindow::setSwatch(int k, bool outline)
-{
-    const QColor colour = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]));
-    m_channels[std::size_t(k - 1)].swatch->setStyleSheet(
-        QStringLiteral("background:%1; border:%2")
-            .arg(colour.name(), outline ? QStringLiteral("1px solid black") : QStringLiteral("none")));
-}
-
 void TrendRecorderWindow::signalChosen(int k)
 {
-    Channel& c = m_channels[std::size_t(k - 1)];
+    Channel& c = channel(k);
     const bool used = c.signal->currentIndex() > 0;
     c.readout->setEnabled(used);
     c.visible->setChecked(used);
     c.visible->setEnabled(used);
-    if (m_sampling && m_triggerChannel && m_triggerChannel->currentIndex() == k && !used)
+    if (m_sampling && m_pages->triggerChannel()->currentIndex() == k && !used)
         m_acquisition.trigger().disarm();
 }
 
 void TrendRecorderWindow::visibilityClicked(int k)
 {
-    m_chart->setChannelVisible(k, m_channels[std::size_t(k - 1)].visible->isChecked());
+    m_chart->setChannelVisible(k, channel(k).visible->isChecked());
     m_chart->refresh();
     if (m_chart->mouseMode() == StripChart::MouseMode::Cursor)
         updateCursorReadout();
@@ -1344,7 +987,7 @@ void TrendRecorderWindow::applyColour(int k, quint32 rgb, bool swatch)
     m_settings.colours[i] = windowsColourFromRgb(rgb);
     m_chart->setChannelColour(k, QColor::fromRgb(rgb));
     if (swatch)
-        setSwatch(k, true);
+        m_pages->setSwatch(k, true);
     TrendDisplaySettings::saveColour(m_store, k, m_settings.colours[i]);
     m_chart->refresh();
 }
@@ -1359,22 +1002,12 @@ void TrendRecorderWindow::selectColours()
     dialog.colourChanged = [this](int k, quint32 rgb) { applyColour(k, rgb, false); };
     runModal(dialog);
     for (int k = 1; k <= kTrendChannels; ++k)
-        setSwatch(k, true);
-}
-
-void TrendRecorderWindow::chooseCursorColour()
-{
-    const std::optional<quint32> chosen = m_prompt.chooseColour(m_cursorColour.rgb());
-    if (!chosen)
-        return;
-    m_cursorColour = QColor::fromRgb(*chosen);
-    m_cursorSwatch->setStyleSheet(QStringLiteral("background:%1").arg(m_cursorColour.name()));
-    m_chart->setCursorColour(m_cursorColour);
+        m_pages->setSwatch(k, true);
 }
 
 void TrendRecorderWindow::realValuesChanged()
 {
-    m_settings.realValues = m_realValues->isChecked();
+    m_settings.realValues = m_pages->realValues()->isChecked();
     if (!m_shown)
         return;
     if (m_prompt.message(PromptKind::Warning,
@@ -1387,22 +1020,15 @@ void TrendRecorderWindow::realValuesChanged()
 
 void TrendRecorderWindow::applyYRanging()
 {
-    m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, 120.0);
+    m_chart->setYRange(m_settings.yRanging == 1 ? -120.0 : 0.0, 120.0);
     m_chart->refresh();
 }
 
 void TrendRecorderWindow::triggerChannelChanged()
 {
-    const int t = m_triggerChannel->currentIndex();
-    if ((t == 0 && m_sampling) || (t > 0 && m_channels[std::size_t(t - 1)].signal->currentIndex() == 0))
+    const int t = m_pages->triggerChannel()->currentIndex();
+    if ((t == 0 && m_sampling) || (t > 0 && channel(t).signal->currentIndex() == 0))
         m_acquisition.trigger().disarm();
-}
-
-void TrendRecorderWindow::takeTriggerLevel()
-{
-    const double level = m_triggerLevel->text().trimmed().toDouble();
-    m_acquisition.trigger().level = level;
-    m_triggerLevel->setText(QString::number(level, 'f', 2));
 }
 
 void TrendRecorderWindow::sampleRateChanged()
@@ -1418,25 +1044,11 @@ void TrendRecorderWindow::customSampleRate()
     m_acquisition.sampleRate().setCustom(dialog.value());
 }
 
-void TrendRecorderWindow::takeScaling(int k, bool minimum)
-{
-    Channel& c = m_channels[std::size_t(k - 1)];
-    QLineEdit* box = minimum ? c.minimum : c.maximum;
-    QString message;
-    const bool ok = minimum ? m_settings.setMinimumText(k, box->text(), &message)
-                            : m_settings.setMaximumText(k, box->text(), &message);
-    if (!ok)
-        m_prompt.warning(message);
-    // A refused entry goes too: the box shows the limit in force, never one that was not taken.
-    box->setText(minimum ? m_settings.minimumTexts[std::size_t(k - 1)]
-                         : m_settings.maximumTexts[std::size_t(k - 1)]);
-}
-
 void TrendRecorderWindow::updateCursorReadout()
 {
     const double key = m_chart->cursorKey();
     for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
+        Channel& c = channel(k);
         if (!c.visible->isChecked()) {
             c.readout->setText(QStringLiteral("%1: -").arg(k));
             continue;
@@ -1449,7 +1061,7 @@ void TrendRecorderWindow::updateCursorReadout()
         // or the ones the last live start read.
         const TrendBaseValues bases =
             recordingLoaded() ? TrendPlayback::bases(m_memory) : m_acquisition.channel(k).bases;
-        const double real = m_realValues->isChecked()
+        const double real = m_pages->realValues()->isChecked()
                                 ? drawn
                                 : realFromPercent(drawn, percentReference(record, bases),
                                                   percentMinimum(record), m_settings.scaling(k));
@@ -1487,7 +1099,7 @@ void TrendRecorderWindow::displayTick()
 {
     const QDateTime now = QDateTime::currentDateTime();
     m_time->setText(
-        now.toString(m_ampm->isChecked() ? QStringLiteral("hh:mm:ss ap") : QStringLiteral("hh:mm:ss")));
+        now.toString(m_settings.ampm ? QStringLiteral("hh:mm:ss ap") : QStringLiteral("hh:mm:ss")));
     m_date->setText(now.toString(QStringLiteral("MM/dd/yyyy")));
     static const char* const kHints[] = {"DRAW MODE: Click here to activate the measurement cursor",
                                          "CURSOR MODE: Click right mouse button to hide cursor",
@@ -1496,13 +1108,13 @@ void TrendRecorderWindow::displayTick()
     m_hint->setText(QString::fromLatin1(kHints[int(m_chart->mouseMode())]));
     if (m_autoPlayback) {
         bool any = false;
-        for (const Channel& c : m_channels)
+        for (const Channel& c : m_pages->channels())
             any = any || (c.signal->currentIndex() > 0 && c.visible->isChecked());
         if (!any) {
             m_autoPlayback = false;
             m_displayTimer->setInterval(250);
             m_prompt.warning(QStringLiteral("NO PLAYBACK SIGNALS SELECTED!"));
-            for (Channel& c : m_channels) {
+            for (Channel& c : m_pages->channels()) {
                 c.readout->setEnabled(true);
                 c.visible->setEnabled(true);
             }
@@ -1518,7 +1130,7 @@ void TrendRecorderWindow::displayTick()
     const bool armed = m_acquisition.trigger().armed();
     m_triggerLed->setOn(armed && m_blink);
     for (int k = 1; k <= kTrendChannels; ++k)
-        setSwatch(k, !(armed && k == t && m_blink));
+        m_pages->setSwatch(k, !(armed && k == t && m_blink));
     m_recordLed->setOn(m_acquisition.recorderOn() && m_blink);
 }
 
@@ -1589,7 +1201,7 @@ void TrendRecorderWindow::exportCsv()
 {
     std::vector<TrendCsvColumn> columns;
     for (int k = 1; k <= kTrendChannels; ++k) {
-        const Channel& c = m_channels[std::size_t(k - 1)];
+        const Channel& c = channel(k);
         if (c.signal->currentIndex() <= 0)
             continue;
         const ParameterRecord& record = m_memory.trendSignals.at(c.signal->currentIndex());
@@ -1615,7 +1227,7 @@ void TrendRecorderWindow::openRecordingCommand()
     }
     if (m_autoPlayback)
         goHome();
-    for (Channel& c : m_channels)
+    for (Channel& c : m_pages->channels())
         c.scale->setText(QStringLiteral("-"));
     TrendFileChoiceWindow choice(this);
     const int chosen = runModal(choice);
@@ -1662,7 +1274,7 @@ void TrendRecorderWindow::scalingTaken()
 {
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        Channel& c = m_channels[i];
+        Channel& c = m_pages->channels()[i];
         const QSignalBlocker block(c.scaleActive);
         c.scaleActive->setChecked(m_settings.scaleActive[i]);
         c.minimum->setText(m_settings.minimumTexts[i]);
@@ -1690,7 +1302,7 @@ std::array<int, kTrendChannels> TrendRecorderWindow::beginRows(const ScannedTren
     std::array<int, kTrendChannels> shown{};
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        Channel& c = m_channels[i];
+        Channel& c = m_pages->channels()[i];
         const int index = file.signalIndexes[i];
         c.signal->setCurrentIndex(index >= 0 && index < c.signal->count() ? index : 0);
         shown[i] = c.signal->currentIndex();
@@ -1709,7 +1321,7 @@ std::array<int, kTrendChannels> TrendRecorderWindow::beginRows(const ScannedTren
     m_position->setValue(lines);
     m_loadedLines = 0;
     clearData();
-    if (m_realValues->isChecked())
+    if (m_pages->realValues()->isChecked())
         m_chart->setYRange(m_chart->yAxis->range().lower, 0.1);
     m_loadSpan = TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value());
     m_loadHome = 0.0;
@@ -1727,16 +1339,14 @@ void TrendRecorderWindow::addRow(const TrendLoadedRow& row)
         m_chart->setXWindow(row.key, m_loadSpan);
     }
     m_chart->openRow(row.key);
-    const bool fixedY = m_realValues->isChecked() && !m_autoScale->isChecked();
+    const bool fixedY = m_pages->realValues()->isChecked() && !m_settings.autoY;
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
         if (!row.used[i])
             continue;
         if (fixedY && row.values[i] > m_chart->yAxis->range().upper) {
             // Real values beyond the fixed axis: let the chart find its range.
-            m_autoScale->setChecked(true);
-            m_maxAdjust->setChecked(true);
-            m_minAdjust->setChecked(true);
+            m_pages->switchOnAutomaticScaling();
         }
         plotChannel(k, row.values[i], row.references[i], row.minimums[i], false);
     }
@@ -1757,8 +1367,8 @@ void TrendRecorderWindow::endRows(bool ok, int lines)
         clearData();
     m_loading = false;
     m_chart->setXWindow(m_loadHome, m_loadSpan);
-    if (!m_autoScale->isChecked())
-        m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, m_chart->yAxis->range().upper);
+    if (!m_settings.autoY)
+        m_chart->setYRange(m_settings.yRanging == 1 ? -120.0 : 0.0, m_chart->yAxis->range().upper);
     setLoadedRecording(ok ? lines : 0);
     m_chart->refresh();
 }
@@ -1809,7 +1419,7 @@ void TrendRecorderWindow::printCommand()
     const bool withNodes = m_link.settings().isNetwork() && m_link.Online() && !playbackOnly();
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        const Channel& c = m_channels[i];
+        const Channel& c = m_pages->channels()[i];
         content.signalTexts[i] = TrendReport::signalText(c.signal->currentText(), c.node->currentText(),
                                                          withNodes && c.node->currentIndex() > 0);
         content.colours[i] = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[i]));

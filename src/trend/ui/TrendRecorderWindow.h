@@ -5,6 +5,7 @@
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
 #include "trend/TrendRecordingLoader.h"
+#include "trend/ui/TrendSettingsPages.h"
 
 #include <QDialog>
 
@@ -143,30 +144,14 @@ protected:
     void done(int result) override;
 
 private:
-    struct Channel
-    {
-        QPushButton* swatch = nullptr;
-        QComboBox* signal = nullptr;
-        QCheckBox* visible = nullptr;
-        QLabel* readout = nullptr;
-        QLabel* scale = nullptr;
-        QComboBox* node = nullptr;
-        QCheckBox* scaleActive = nullptr;
-        QLineEdit* minimum = nullptr;
-        QLineEdit* maximum = nullptr;
-        QLineEdit* unit = nullptr;
-        QComboBox* width = nullptr;
-    };
+    using Channel = TrendSettingsPages::Channel;
+    Channel& channel(int k) { return m_pages->channels()[std::size_t(k - 1)]; } // 1..6
 
     QAction* addCommand(QToolBar* bar, const char* name, const QString& text,
                         void (TrendRecorderWindow::*slot)());
     QWidget* buildTopPanel();
-    QWidget* buildSignalsPage();
-    QWidget* buildScalingPage();
-    QWidget* buildTriggeringPage();
-    QWidget* buildDisplayPage();
-    QWidget* buildAxisPage();
-    QWidget* buildTracingPage();
+    void connectPages();
+    void settingsChanged();
     void buildToolBars();
 
     void applySettings();
@@ -176,20 +161,16 @@ private:
     void setSampling(bool sampling);
     void updateCommands();
     void applyTimeSpan();
-    void setSwatch(int k, bool outline);
     void signalChosen(int k);
     void visibilityClicked(int k);
     void chooseColour(int k);
     void applyColour(int k, quint32 rgb, bool swatch);
     void selectColours();
-    void chooseCursorColour();
     void realValuesChanged();
     void applyYRanging();
     void triggerChannelChanged();
-    void takeTriggerLevel();
     void sampleRateChanged();
     void customSampleRate();
-    void takeScaling(int k, bool minimum);
     void updateCursorReadout();
     void chartClicked(Qt::MouseButton button, double key);
     void setMouseMode(int mode);
@@ -225,8 +206,7 @@ private:
 
     StripChart* m_chart = nullptr;
     std::unique_ptr<TrendChartExport> m_export;
-    std::array<Channel, kTrendChannels> m_channels;
-    QTabWidget* m_pages = nullptr;
+    TrendSettingsPages* m_pages = nullptr;
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;
     QLabel* m_elapsed = nullptr;
@@ -240,26 +220,11 @@ private:
     LedIndicator* m_recordLed = nullptr;
     LedIndicator* m_triggerLed = nullptr;
     QComboBox* m_sampleBox = nullptr;
-    QComboBox* m_triggerChannel = nullptr;
-    QLineEdit* m_triggerLevel = nullptr;
-    QComboBox* m_edge = nullptr;
-    QCheckBox* m_singleShot = nullptr;
-    QCheckBox* m_realValues = nullptr;
-    QCheckBox* m_legend = nullptr;
-    QCheckBox* m_ampm = nullptr;
-    QComboBox* m_grid = nullptr;
-    QCheckBox* m_autoScale = nullptr;
-    QCheckBox* m_maxAdjust = nullptr;
-    QCheckBox* m_minAdjust = nullptr;
-    QComboBox* m_yRanging = nullptr;
-    QPushButton* m_cursorSwatch = nullptr;
-    QComboBox* m_cursorChannel = nullptr;
     std::map<QString, QAction*> m_actions;
 
     QTimer* m_displayTimer = nullptr;
     QTimer* m_elapsedTimer = nullptr;
     QTimer* m_demoTimer = nullptr;
-    QTimer* m_revertTimer = nullptr;
 
     bool m_settingsLoaded = false;
     bool m_shown = false;
@@ -276,7 +241,11 @@ private:
     int m_loadedLines = 0;
     double m_homeFrom = 0.0;
     double m_homeSpan = 0.0;
-    QColor m_cursorColour{Qt::red};
+    struct AxisShown
+    {
+        bool autoY, maxAdjust, minAdjust;
+        int yRanging;
+    } m_shownAxis{true, true, true, 0}; // what the chart's Y axis was last set from
     std::array<QString, kTrendChannels> m_printNames;
     QString m_previewCaption;
     TrendLoadWindow* m_loadWindow = nullptr; // while a recording loads
