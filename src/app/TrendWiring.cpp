@@ -25,11 +25,7 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
     m_window = std::make_unique<TrendRecorderWindow>(link.link(), context.memory, context.prompt,
                                                      context.settings, context.log, *m_owner, &mainWindow);
     m_window->setNodeTable(&drives.nodes());
-    m_window->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
-    m_window->scanNetwork = [&drives] { drives.scanNetwork(); };
-    m_window->showNetwork = [&drives] { drives.treeWindow().view(); };
-    m_window->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
-    m_window->projectName = [this] { return m_ctx.state.CurrentProjectFile; };
+    m_window->setServices(drives.windowServices());
     m_window->setupPrinter = [this] { m_ctx.printers.printerSetup(*m_printer); };
 
     m_window->setInformationLines = [this](const QStringList& lines) {

@@ -23,6 +23,7 @@
 #include "trend/ui/TrendLoadWindow.h"
 #include "trend/ui/TrendSettingsPages.h"
 #include "services/SettingsStore.h"
+#include "widgets/CommandRows.h"
 #include "widgets/ToolBarLayout.h"
 #include "widgets/Knob.h"
 #include "widgets/ScreenFit.h"
@@ -58,6 +59,7 @@
 namespace kx {
 
 namespace {
+const WindowServices kNoServices;
 const QString kTitle = QStringLiteral("Trend Recorder Norvik KX300 Link Software");
 const QString kNoNetwork = QStringLiteral("No Network");
 constexpr double kSecondsPerDay = 86400.0;
@@ -68,7 +70,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
                                          SettingsStore& settings, EventLog& log, PollOwner& owner,
                                          QWidget* parent)
     : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
-      m_owner(owner), m_writer(prompt), m_acquisition(link, memory, prompt, log, owner)
+      m_owner(owner), m_services(&kNoServices), m_writer(prompt), m_acquisition(link, memory, prompt, log, owner)
 {
     setObjectName(QStringLiteral("TOscilloscope"));
     setWindowTitle(QStringLiteral("Trendrecorder"));
@@ -126,6 +128,11 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     resize(1000, 760);
 }
 
+void TrendRecorderWindow::setServices(const WindowServices& services)
+{
+    m_services = &services;
+}
+
 TrendRecorderWindow::~TrendRecorderWindow()
 {
     m_acquisition.requestStop();
@@ -143,34 +150,40 @@ bool TrendRecorderWindow::demoRunning() const
     return m_demoTimer->isActive();
 }
 
-QAction* TrendRecorderWindow::addCommand(QToolBar* bar, const char* name, const QString& text,
-                                         void (TrendRecorderWindow::*slot)())
+void TrendRecorderWindow::keep(const QList<QAction*>& actions)
 {
-    auto* action = bar->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-    m_actions[action->objectName()] = action;
-    return action;
+    for (QAction* action : actions) {
+        if (action)
+            m_actions[action->objectName()] = action;
+    }
+}
+
+QToolBar* TrendRecorderWindow::addBar(const QString& title, std::initializer_list<CommandRow> rows)
+{
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(title);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    keep(addCommandRows(bar, this, rows));
+    return bar;
 }
 
 void TrendRecorderWindow::buildToolBars()
 {
-    auto bar = [this](const QString& title) {
-        auto* b = new QToolBar(title, this);
-        b->setObjectName(title);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        return b;
+    auto page = [this](int index) { return [this, index] { m_pages->setCurrentIndex(index); }; };
+    auto step = [this](double seconds) {
+        return [this, seconds] { seconds > 0 ? stepForward(seconds) : stepReverse(-seconds); };
     };
-    QToolBar* scope = bar(QStringLiteral("Oscilloscope"));
-    addCommand(scope, "StartB", QStringLiteral("Start Trending"), &TrendRecorderWindow::startTrending);
-    addCommand(scope, "StopB", QStringLiteral("Stop Trending"), &TrendRecorderWindow::stopTrending);
-    addCommand(scope, "ClearB", QStringLiteral("Clear trend"), &TrendRecorderWindow::clearTrend);
-    addCommand(scope, "DigitalOperator1", QStringLiteral("Keypad"), &TrendRecorderWindow::openKeypad);
-    addCommand(scope, "DemoMode", QStringLiteral("Demo mode"), &TrendRecorderWindow::startDemo);
-    QToolBar* recorder = bar(QStringLiteral("Recorder"));
-    addCommand(recorder, "Recording", QStringLiteral("Recorder On"), &TrendRecorderWindow::switchRecorderOn);
-    addCommand(recorder, "RecordOff", QStringLiteral("Recorder Off"),
-               &TrendRecorderWindow::switchRecorderOff);
+    auto mode = [this](int m) { return [this, m] { setMouseMode(m); }; };
+    QToolBar* scope = addBar(QStringLiteral("Oscilloscope"),
+                             {{"StartB", QStringLiteral("Start Trending"), {}, [this] { startTrending(); }},
+                              {"StopB", QStringLiteral("Stop Trending"), {}, [this] { stopTrending(); }},
+                              {"ClearB", QStringLiteral("Clear trend"), {}, [this] { clearTrend(); }},
+                              {"DigitalOperator1", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }},
+                              {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { startDemo(); }}});
+    QToolBar* recorder = addBar(
+        QStringLiteral("Recorder"),
+        {{"Recording", QStringLiteral("Recorder On"), {}, [this] { switchRecorderOn(); }},
+         {"RecordOff", QStringLiteral("Recorder Off"), {}, [this] { switchRecorderOff(); }}});
     m_sampleBox = new QComboBox(this);
     m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
     m_sampleBox->addItems(SampleRate::choices());
@@ -178,122 +191,64 @@ void TrendRecorderWindow::buildToolBars()
     refuseTyping(m_sampleBox);
     connect(m_sampleBox, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::sampleRateChanged);
     recorder->addWidget(m_sampleBox);
-    addCommand(recorder, "CustRate", QStringLiteral("Custom sample rate"),
-               &TrendRecorderWindow::customSampleRate)
-        ->setEnabled(false);
-    QToolBar* playback = bar(QStringLiteral("Playback"));
-    addCommand(playback, "HOME", QStringLiteral("Home/Start point"), &TrendRecorderWindow::goHome);
-    auto step = [this, playback](const char* name, const QString& text, double seconds) {
-        auto* a = playback->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this,
-                [this, seconds] { seconds > 0 ? stepForward(seconds) : stepReverse(-seconds); });
-        m_actions[a->objectName()] = a;
-    };
-    step("FASTREVERSE", QStringLiteral("Fast reverse <<"), -1.0);
-    step("REVNORMAL", QStringLiteral("Reverse <"), -0.1);
-    step("FWDNORMAL", QStringLiteral("Forward >"), 0.1);
-    step("FASTFORWARD", QStringLiteral("Fast forward >>"), 1.0);
-    addCommand(playback, "AUTOMATIC", QStringLiteral("Automatic playback"),
-               &TrendRecorderWindow::toggleAutomaticPlayback);
-    QToolBar* view = bar(QStringLiteral("View"));
-    const char* const modeNames[] = {"NormalModeOn1", "CursorModeOn1", "ZoomModeOn1", "ScrollModeOn1"};
-    const char* const modeTexts[] = {"Normal mode", "Cursor mode", "Zoom mode", "Scroll mode"};
-    for (int m = 0; m < 4; ++m) {
-        auto* a = view->addAction(QString::fromLatin1(modeTexts[m]));
-        a->setObjectName(QString::fromLatin1(modeNames[m]));
-        connect(a, &QAction::triggered, this, [this, m] { setMouseMode(m); });
-        m_actions[a->objectName()] = a;
-    }
-    auto* showReal = view->addAction(QStringLiteral("Show real values"));
-    showReal->setObjectName(QStringLiteral("ShowRealValues"));
-    connect(showReal, &QAction::triggered, this, [this] { m_pages->realValues()->click(); });
-    m_actions[showReal->objectName()] = showReal;
-    auto* legendToggle = view->addAction(QStringLiteral("Legend On/Off"));
-    legendToggle->setObjectName(QStringLiteral("Legend"));
-    connect(legendToggle, &QAction::triggered, this, [this] { m_pages->legend()->click(); });
-    auto* gridStep = view->addAction(QStringLiteral("Change grid style"));
-    gridStep->setObjectName(QStringLiteral("GridStyle"));
-    connect(gridStep, &QAction::triggered, this, [this] {
-        m_pages->grid()->setCurrentIndex(m_pages->grid()->currentIndex() >= 4 ? 0 : m_pages->grid()->currentIndex() + 1);
-    });
+    keep(addCommandRows(recorder, this,
+                        {{"CustRate", QStringLiteral("Custom sample rate"), {}, [this] { customSampleRate(); }}}));
+    m_actions[QStringLiteral("CustRate")]->setEnabled(false);
+    QToolBar* playback =
+        addBar(QStringLiteral("Playback"),
+               {{"HOME", QStringLiteral("Home/Start point"), {}, [this] { goHome(); }},
+                {"FASTREVERSE", QStringLiteral("Fast reverse <<"), {}, step(-1.0)},
+                {"REVNORMAL", QStringLiteral("Reverse <"), {}, step(-0.1)},
+                {"FWDNORMAL", QStringLiteral("Forward >"), {}, step(0.1)},
+                {"FASTFORWARD", QStringLiteral("Fast forward >>"), {}, step(1.0)},
+                {"AUTOMATIC", QStringLiteral("Automatic playback"), {}, [this] { toggleAutomaticPlayback(); }}});
+    QToolBar* view = addBar(
+        QStringLiteral("View"),
+        {{"NormalModeOn1", QStringLiteral("Normal mode"), {}, mode(0)},
+         {"CursorModeOn1", QStringLiteral("Cursor mode"), {}, mode(1)},
+         {"ZoomModeOn1", QStringLiteral("Zoom mode"), {}, mode(2)},
+         {"ScrollModeOn1", QStringLiteral("Scroll mode"), {}, mode(3)},
+         {"ShowRealValues", QStringLiteral("Show real values"), {}, [this] { m_pages->realValues()->click(); }},
+         {"Legend", QStringLiteral("Legend On/Off"), {}, [this] { m_pages->legend()->click(); }},
+         {"GridStyle", QStringLiteral("Change grid style"), {},
+          [this] {
+              QComboBox* grid = m_pages->grid();
+              grid->setCurrentIndex(grid->currentIndex() >= 4 ? 0 : grid->currentIndex() + 1);
+          }},
+         {"YRange", QStringLiteral("Set Y-Axis range"), {}, page(3)}});
     // What the traces show and how: colours, widths, scaling and the trigger page.
-    QToolBar* signalsBar = bar(QStringLiteral("Signals"));
-    addCommand(signalsBar, "ChangeColors", QStringLiteral("Change colors"), &TrendRecorderWindow::selectColours);
-    auto pageAction = [this](QToolBar* onBar, const char* name, const QString& text, int page) {
-        auto* a = onBar->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, page] { m_pages->setCurrentIndex(page); });
-        m_actions[a->objectName()] = a;
-        return a;
-    };
-    pageAction(signalsBar, "LineWidth", QStringLiteral("Change line width"), 3);
-    pageAction(signalsBar, "SetScaling", QStringLiteral("Set scaling"), 1);
-    pageAction(signalsBar, "Triggering", QStringLiteral("Triggering"), 2);
-    pageAction(view, "YRange", QStringLiteral("Set Y-Axis range"), 3);
-    QToolBar* network = bar(QStringLiteral("Network"));
-    auto* scan = network->addAction(QStringLiteral("Scan network "));
-    scan->setObjectName(QStringLiteral("ScanNetw"));
-    connect(scan, &QAction::triggered, this, [this] {
-        if (scanNetwork)
-            scanNetwork();
-        fillNodeSelectors();
-    });
-    m_actions[scan->objectName()] = scan;
-    auto* show = network->addAction(QStringLiteral("Show network"));
-    show->setObjectName(QStringLiteral("SHOWNW"));
-    connect(show, &QAction::triggered, this, [this] {
-        if (showNetwork)
-            showNetwork();
-        fillNodeSelectors();
-    });
-    m_actions[show->objectName()] = show;
-
-    QToolBar* menu = bar(QStringLiteral("Menu Bar"));
-    addCommand(menu, "Playback", QStringLiteral("Open"), &TrendRecorderWindow::openRecordingCommand);
-    auto* save = menu->addAction(QStringLiteral("Save"));
-    save->setObjectName(QStringLiteral("SaveRecord"));
-    connect(save, &QAction::triggered, this, &TrendRecorderWindow::saveRecordingCommand);
-    m_actions[save->objectName()] = save;
-    auto* exportButton = new QToolButton(this);
-    exportButton->setObjectName(QStringLiteral("ExportTrend"));
-    exportButton->setText(QStringLiteral("Export trend"));
-    exportButton->setPopupMode(QToolButton::InstantPopup);
-    auto* exportMenu = new QMenu(exportButton);
-    auto exportItem = [this, exportMenu](const char* name, const QString& text, std::function<void()> run) {
-        auto* a = exportMenu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, std::move(run));
-        m_actions[a->objectName()] = a;
-    };
-    auto picture = [this](TrendChartExport::Picture kind) {
-        return [this, kind] { m_export->exportPicture(kind, projectName ? projectName() : QString()); };
-    };
-    exportItem("METAFILE", QStringLiteral("&Enhanced Metafile (*.WMF)"), picture(TrendChartExport::Picture::Metafile));
-    exportItem("BITMAP", QStringLiteral("Bitmap (*.BMP)"), picture(TrendChartExport::Picture::Bitmap));
-    exportItem("JPEG", QStringLiteral("JPEG File (*.JPG)"), picture(TrendChartExport::Picture::Jpeg));
-    exportItem("CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), [this] { exportCsv(); });
-    exportButton->setMenu(exportMenu);
-    menu->addWidget(exportButton);
-    m_actions[QStringLiteral("ExportTrend")] = exportMenu->menuAction();
-    auto* copy = menu->addAction(QStringLiteral("Copy to clipboard"));
-    copy->setObjectName(QStringLiteral("CopytoClipboard1"));
-    connect(copy, &QAction::triggered, this, [this] { m_export->copyToClipboard(); });
-    m_actions[copy->objectName()] = copy;
-    addCommand(menu, "Print", QStringLiteral("Print"), &TrendRecorderWindow::printCommand);
-    auto* printer = menu->addAction(QStringLiteral("Printer configuration"));
-    printer->setObjectName(QStringLiteral("SetupPrinter1"));
-    connect(printer, &QAction::triggered, this, [this] {
-        if (setupPrinter)
-            setupPrinter();
-    });
-    auto* help = menu->addAction(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("HELP"));
-    connect(help, &QAction::triggered, this, [this] {
-        if (openHelp)
-            openHelp(QStringLiteral("TrendRecorder"));
-    });
-    addCommand(menu, "CloseB", QStringLiteral("Exit"), &TrendRecorderWindow::exitWindow);
+    QToolBar* signalsBar =
+        addBar(QStringLiteral("Signals"),
+               {{"ChangeColors", QStringLiteral("Change colors"), {}, [this] { selectColours(); }},
+                {"LineWidth", QStringLiteral("Change line width"), {}, page(3)},
+                {"SetScaling", QStringLiteral("Set scaling"), {}, page(1)},
+                {"Triggering", QStringLiteral("Triggering"), {}, page(2)}});
+    QToolBar* network = addBar(QStringLiteral("Network"),
+                               {{"ScanNetw", QStringLiteral("Scan network "), {},
+                                 [this] {
+                                     m_services->scan();
+                                     fillNodeSelectors();
+                                 }},
+                                {"SHOWNW", QStringLiteral("Show network"), {}, [this] {
+                                     m_services->network();
+                                     fillNodeSelectors();
+                                 }}});
+    QToolBar* menu = addBar(
+        QStringLiteral("Menu Bar"),
+        {{"Playback", QStringLiteral("Open"), {}, [this] { openRecordingCommand(); }},
+         {"SaveRecord", QStringLiteral("Save"), {}, [this] { saveRecordingCommand(); }}});
+    menu->addWidget(buildExportButton());
+    keep(addCommandRows(
+        menu, this,
+        {{"CopytoClipboard1", QStringLiteral("Copy to clipboard"), {}, [this] { m_export->copyToClipboard(); }},
+         {"Print", QStringLiteral("Print"), {}, [this] { printCommand(); }},
+         {"SetupPrinter1", QStringLiteral("Printer configuration"), {},
+          [this] {
+              if (setupPrinter)
+                  setupPrinter();
+          }},
+         {"HELP", QStringLiteral("Help"), {}, [this] { m_services->help(QStringLiteral("TrendRecorder")); }},
+         {"CloseB", QStringLiteral("Exit"), {}, [this] { exitWindow(); }}}));
 
     // Rows of bars, so every command stays in sight at the window's normal width; the user may
     // rearrange them, and the arrangement is kept. No row is wider than a 1024-pixel screen.
@@ -303,6 +258,32 @@ void TrendRecorderWindow::buildToolBars()
             m_bars->addToolBar(Qt::TopToolBarArea, b);
         m_bars->addToolBarBreak(Qt::TopToolBarArea);
     }
+}
+
+QToolButton* TrendRecorderWindow::buildExportButton()
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("ExportTrend"));
+    button->setText(QStringLiteral("Export trend"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* exportMenu = new QMenu(button);
+    auto picture = [this](TrendChartExport::Picture kind) {
+        return [this, kind] { m_export->exportPicture(kind, m_services->project()); };
+    };
+    const CommandRow items[] = {
+        {"METAFILE", QStringLiteral("&Enhanced Metafile (*.WMF)"), {}, picture(TrendChartExport::Picture::Metafile)},
+        {"BITMAP", QStringLiteral("Bitmap (*.BMP)"), {}, picture(TrendChartExport::Picture::Bitmap)},
+        {"JPEG", QStringLiteral("JPEG File (*.JPG)"), {}, picture(TrendChartExport::Picture::Jpeg)},
+        {"CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), {}, [this] { exportCsv(); }}};
+    for (const CommandRow& item : items) {
+        QAction* action = exportMenu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, item.run);
+        m_actions[action->objectName()] = action;
+    }
+    button->setMenu(exportMenu);
+    m_actions[QStringLiteral("ExportTrend")] = exportMenu->menuAction();
+    return button;
 }
 
 QWidget* TrendRecorderWindow::buildTopPanel()
@@ -532,9 +513,8 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
     if (m_link.settings().isNetwork() && m_link.Online() && !m_link.networkScanned() &&
         m_prompt.message(PromptKind::Confirmation,
                          QStringLiteral("Network has not been scanned!, would you like to scan it now?"),
-                         PromptButtons::YesNo) == PromptAnswer::Yes &&
-        scanNetwork)
-        scanNetwork();
+                         PromptButtons::YesNo) == PromptAnswer::Yes)
+        m_services->scan();
     fillNodeSelectors();
     updateCommands();
 }
@@ -788,7 +768,7 @@ bool TrendRecorderWindow::saveToFile()
 {
     if (saveRecording)
         return saveRecording();
-    return SaveScopeFile1(m_prompt, m_writer, projectName ? projectName() : QString(),
+    return SaveScopeFile1(m_prompt, m_writer, m_services->project(),
                           TrendFileWriter::temporaryPath());
 }
 
@@ -1000,7 +980,7 @@ void TrendRecorderWindow::selectColours()
     SignalColorsDialog dialog(colours, m_prompt, this);
     // Trace and stored colour change at once; the window's swatches follow on Accept.
     dialog.colourChanged = [this](int k, quint32 rgb) { applyColour(k, rgb, false); };
-    runModal(dialog);
+    m_services->modal(dialog);
     for (int k = 1; k <= kTrendChannels; ++k)
         m_pages->setSwatch(k, true);
 }
@@ -1040,7 +1020,7 @@ void TrendRecorderWindow::sampleRateChanged()
 void TrendRecorderWindow::customSampleRate()
 {
     SampleRateDialog dialog(m_acquisition.sampleRate().custom(), this);
-    runModal(dialog);
+    m_services->modal(dialog);
     m_acquisition.sampleRate().setCustom(dialog.value());
 }
 
@@ -1208,7 +1188,7 @@ void TrendRecorderWindow::exportCsv()
         const ChannelScaling scaling = m_settings.scaling(k);
         columns.push_back({k, c.signal->currentText(), scaling.active ? scaling.unit : record.Unit});
     }
-    m_export->exportCsv(columns, projectName ? projectName() : QString());
+    m_export->exportCsv(columns, m_services->project());
 }
 
 } // namespace kx
@@ -1230,7 +1210,7 @@ void TrendRecorderWindow::openRecordingCommand()
     for (Channel& c : m_pages->channels())
         c.scale->setText(QStringLiteral("-"));
     TrendFileChoiceWindow choice(this);
-    const int chosen = runModal(choice);
+    const int chosen = m_services->modal(choice);
     if (chosen == TrendFileChoiceWindow::LastRecording) {
         const QString path = TrendFileWriter::temporaryPath();
         if (!QFileInfo::exists(path)) {

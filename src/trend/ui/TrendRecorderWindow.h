@@ -6,6 +6,8 @@
 #include "trend/TrendFileWriter.h"
 #include "trend/TrendRecordingLoader.h"
 #include "trend/ui/TrendSettingsPages.h"
+#include "widgets/CommandRows.h"
+#include "widgets/WindowServices.h"
 
 #include <QDialog>
 
@@ -27,6 +29,7 @@ class QTabWidget;
 class QTimer;
 class QVBoxLayout;
 class QToolBar;
+class QToolButton;
 
 namespace kx {
 
@@ -59,16 +62,13 @@ public:
                         SettingsStore& settings, EventLog& log, PollOwner& owner, QWidget* parent = nullptr);
     ~TrendRecorderWindow() override;
 
+    // The program's services (modal runner, network scan and tree, help, project name); none until set.
+    void setServices(const WindowServices& services);
+
     // What other subsystems provide; each may stay empty.
-    std::function<void()> scanNetwork;            // the network scan of the drive network
-    std::function<void()> showNetwork;            // the network tree
-    std::function<void(const QString&)> openHelp; // help topic
     std::function<void()> setupPrinter;
-    std::function<QString()> projectName; // current project path, else its name, else ""
     // Saves the temporary recording; by default SaveScopeFile1 with the save dialog.
     std::function<bool()> saveRecording;
-    // Shows a dialog modally; tests replace it.
-    std::function<int(QDialog&)> runModal = [](QDialog& d) { return d.exec(); };
     // Project information lines from a recording's "[INFO]" section.
     std::function<void(const QStringList&)> setInformationLines;
     // Asked before a recording of another drive resets program memory; false keeps everything.
@@ -147,8 +147,9 @@ private:
     using Channel = TrendSettingsPages::Channel;
     Channel& channel(int k) { return m_pages->channels()[std::size_t(k - 1)]; } // 1..6
 
-    QAction* addCommand(QToolBar* bar, const char* name, const QString& text,
-                        void (TrendRecorderWindow::*slot)());
+    void keep(const QList<QAction*>& actions);
+    QToolBar* addBar(const QString& title, std::initializer_list<CommandRow> rows);
+    QToolButton* buildExportButton();
     QWidget* buildTopPanel();
     void connectPages();
     void settingsChanged();
@@ -198,6 +199,7 @@ private:
     ToolBarHost* m_bars = nullptr;
     EventLog& m_log;
     PollOwner& m_owner;
+    const WindowServices* m_services; // never null
     TrendFileWriter m_writer;
     TrendAcquisition m_acquisition;
     TrendDisplaySettings m_settings;
