@@ -22,6 +22,7 @@
 #include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
 #include "trend/ui/TrendSettingsPages.h"
+#include "trend/ui/TrendTopPanel.h"
 #include "services/SettingsStore.h"
 #include "widgets/CommandRows.h"
 #include "widgets/ToolBarLayout.h"
@@ -90,7 +91,9 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     fitToScreen(this);
     m_bars->keepLayout(&m_store, layoutPlace());
     buildToolBars();
-    layout->addWidget(buildTopPanel());
+    m_top = new TrendTopPanel(this);
+    layout->addWidget(m_top);
+    connectTopPanel();
     m_chart = new StripChart(this);
     m_export = std::make_unique<TrendChartExport>(*m_chart, m_prompt);
     m_chart->setMinimumSize(640, 300);
@@ -117,7 +120,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     connect(m_demoTimer, &QTimer::timeout, this, &TrendRecorderWindow::demoTick);
     connect(&m_acquisition, &TrendAcquisition::stopped, this, &TrendRecorderWindow::acquisitionStopped);
     connect(&m_acquisition, &TrendAcquisition::chartRestarted, this, [this] { m_elapsedSeconds = 0; });
-    connect(&m_acquisition, &TrendAcquisition::lineWritten, this, [this](int n) { m_position->setValue(n); });
+    connect(&m_acquisition, &TrendAcquisition::lineWritten, this, [this](int n) { m_top->position()->setValue(n); });
     connect(&m_acquisition, &TrendAcquisition::recorderFailed, this, [this] { updateCommands(); });
     connect(m_chart, &StripChart::cursorChanged, this, &TrendRecorderWindow::updateCursorReadout);
     connect(m_chart, &StripChart::clickedForMode, this, &TrendRecorderWindow::chartClicked);
@@ -286,99 +289,23 @@ QToolButton* TrendRecorderWindow::buildExportButton()
     return button;
 }
 
-QWidget* TrendRecorderWindow::buildTopPanel()
+void TrendRecorderWindow::connectTopPanel()
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("TopPanel"));
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto label = [panel](const char* name, const QString& text) {
-        auto* l = new QLabel(text, panel);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto* clock = new QGridLayout;
-    clock->addWidget(new QLabel(QStringLiteral("Date:"), panel), 0, 0);
-    clock->addWidget(m_date = label("Datedisplay", QStringLiteral("-")), 0, 1);
-    clock->addWidget(new QLabel(QStringLiteral("Time:"), panel), 1, 0);
-    clock->addWidget(m_time = label("Timedisplay", QStringLiteral("-")), 1, 1);
-    clock->addWidget(new QLabel(QStringLiteral("Elapsed:"), panel), 2, 0);
-    clock->addWidget(m_elapsed = label("Timelabel", QStringLiteral("00:00.00")), 2, 1);
-    row->addLayout(clock);
-
-    auto* span = new QGroupBox(QStringLiteral("Time Span"), panel);
-    auto* spanRow = new QHBoxLayout(span);
-    m_timeBase = new QComboBox(span);
-    m_timeBase->setObjectName(QStringLiteral("TimeBase"));
-    m_timeBase->setAccessibleName(QStringLiteral("Time span range"));
-    m_timeBase->addItems(TimeSpan::choices());
-    refuseTyping(m_timeBase);
-    m_knob = new Knob(span);
-    m_knob->setObjectName(QStringLiteral("PKNOB"));
-    m_knob->setAccessibleName(QStringLiteral("Time span"));
-    m_knob->setReadingFormat([this](int knob) { return TimeSpan::label(m_timeBase->currentIndex(), knob); });
-    m_knob->setRange(1, 100);
-    m_knob->setValue(TimeSpan::kDefaultKnob);
-    m_timeLabel = new QLabel(span);
-    m_timeLabel->setObjectName(QStringLiteral("Timebase_label"));
-    m_timeLabel->setMinimumWidth(60);
-    spanRow->addWidget(m_timeBase);
-    spanRow->addWidget(m_knob);
-    spanRow->addWidget(m_timeLabel);
-    connect(m_timeBase, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::applyTimeSpan);
-    connect(m_knob, &QAbstractSlider::valueChanged, this, &TrendRecorderWindow::applyTimeSpan);
-    row->addWidget(span);
-
-    auto* play = new QGridLayout;
-    play->addWidget(new QLabel(QStringLiteral("Playback speed:"), panel), 0, 0);
-    m_speed = new QSlider(Qt::Horizontal, panel);
-    m_speed->setObjectName(QStringLiteral("Speedbar"));
-    m_speed->setAccessibleName(QStringLiteral("Playback speed"));
-    m_speed->setRange(1, 20);
-    m_speed->setValue(10);
-    play->addWidget(m_speed, 0, 1);
-    play->addWidget(new QLabel(QStringLiteral("Playback tracking:"), panel), 1, 0);
-    m_playbackBar = new QScrollBar(Qt::Horizontal, panel);
-    m_playbackBar->setObjectName(QStringLiteral("PLAYBACKBAR"));
-    m_playbackBar->setAccessibleName(QStringLiteral("Playback tracking"));
-    m_playbackBar->setRange(0, 0);
-    m_playbackBar->setMinimumWidth(160);
-    play->addWidget(m_playbackBar, 1, 1);
-    connect(m_speed, &QSlider::valueChanged, this, [this](int v) {
+    connect(m_top->timeBase(), &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::applyTimeSpan);
+    connect(m_top->knob(), &QAbstractSlider::valueChanged, this, &TrendRecorderWindow::applyTimeSpan);
+    connect(m_top->speed(), &QSlider::valueChanged, this, [this](int v) {
         if (m_autoPlayback)
             m_displayTimer->setInterval(525 - 25 * v);
     });
-    connect(m_playbackBar, &QScrollBar::valueChanged, this, [this](int position) {
+    connect(m_top->playbackBar(), &QScrollBar::valueChanged, this, [this](int position) {
         if (m_loadedLines <= 0 || m_chart->rowCount() == 0)
             return;
         const double first = m_chart->firstKey();
         const double last = m_chart->lastKey();
-        m_chart->setXWindow(first + (last - first) / m_loadedLines * position,
-                            TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
-        m_position->setValue(position);
+        m_chart->setXWindow(first + (last - first) / m_loadedLines * position, m_top->spanSeconds());
+        m_top->position()->setValue(position);
         m_chart->refresh();
     });
-    row->addLayout(play);
-
-    auto* counter = new QVBoxLayout;
-    counter->addWidget(new QLabel(QStringLiteral("Recorder Sample#"), panel));
-    m_position = new SevenSegmentDisplay(5, panel);
-    m_position->setObjectName(QStringLiteral("POSREADOUT"));
-    m_position->setAccessibleName(QStringLiteral("Recorder Sample#"));
-    counter->addWidget(m_position);
-    row->addLayout(counter);
-
-    auto* leds = new QVBoxLayout;
-    m_recordLed = new LedIndicator(QStringLiteral("Recording"), panel);
-    m_recordLed->setObjectName(QStringLiteral("RECORDLED"));
-    m_triggerLed = new LedIndicator(QStringLiteral("Triggering"), panel);
-    m_triggerLed->setObjectName(QStringLiteral("TRGLED"));
-    m_triggerLed->setColour(QColor(255, 170, 0));
-    leds->addWidget(m_recordLed);
-    leds->addWidget(m_triggerLed);
-    row->addLayout(leds);
-    row->addStretch(1);
-    return panel;
 }
 
 void TrendRecorderWindow::connectPages()
@@ -499,14 +426,13 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
     m_settingsLoaded = true;
     applyTimeSpan();
     setLoadedRecording(0); // the chart no longer holds a recording
-    m_position->setValue(m_writer.lineCount());
+    m_top->position()->setValue(m_writer.lineCount());
     setWindowTitle(kTitle);
     clearData();
     m_chart->refresh();
     resetReadouts();
-    m_time->setText(QStringLiteral("-"));
     m_elapsedSeconds = 0;
-    m_elapsed->setText(QStringLiteral("00:00.00"));
+    m_top->clearClock();
     m_displayTimer->start();
     m_elapsedTimer->start();
     setMouseMode(0);
@@ -527,10 +453,10 @@ void TrendRecorderWindow::applySettings()
     m_chart->setTimeFormat(m_settings.ampm);
     m_chart->setGridStyle(m_settings.grid);
     {
-        const QSignalBlocker b1(m_timeBase);
-        const QSignalBlocker b2(m_knob);
-        m_timeBase->setCurrentIndex(m_settings.timeBase);
-        m_knob->setValue(m_settings.knob);
+        const QSignalBlocker b1(m_top->timeBase());
+        const QSignalBlocker b2(m_top->knob());
+        m_top->timeBase()->setCurrentIndex(m_settings.timeBase);
+        m_top->knob()->setValue(m_settings.knob);
     }
     m_chart->setAutoScale(m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust);
     m_chart->setYTitle(m_settings.realValues ? QStringLiteral("Amplitude (real value)")
@@ -646,8 +572,8 @@ void TrendRecorderWindow::updateCommands()
     for (const char* name : {"HOME", "FASTREVERSE", "REVNORMAL", "FWDNORMAL", "FASTFORWARD", "AUTOMATIC"})
         enable(name, idle && recordingLoaded());
     m_sampleBox->setEnabled(idle);
-    m_speed->setEnabled(idle);
-    m_playbackBar->setEnabled(idle && recordingLoaded());
+    m_top->speed()->setEnabled(idle);
+    m_top->playbackBar()->setEnabled(idle && recordingLoaded());
     m_pages->widget(1)->setEnabled(idle);
     m_pages->realValues()->setEnabled(idle);
     for (Channel& c : m_pages->channels())
@@ -684,7 +610,7 @@ void TrendRecorderWindow::startTrending()
     }
     setMouseMode(0);
     m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
-                        TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
+                        m_top->spanSeconds());
     m_elapsedSeconds = 0;
     m_loadedLines = 0;
     bool anyActive = false;
@@ -759,7 +685,7 @@ void TrendRecorderWindow::switchRecorderOn()
     if (!m_writer.WriteTrendHeader(TrendFileWriter::temporaryPath(), recordingHeader()))
         return;
     m_writer.setUnsavedData(false);
-    m_position->setValue(0);
+    m_top->position()->setValue(0);
     m_acquisition.setRecorderOn(true);
     updateCommands();
 }
@@ -820,7 +746,7 @@ void TrendRecorderWindow::startDemo()
     for (int k = 2; k <= kTrendChannels; ++k)
         m_chart->setChannel(k, false, QStringLiteral("-"));
     m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
-                        TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
+                        m_top->spanSeconds());
     m_demoValue = 0;
     m_demoStep = 1;
     m_demoTimer->start();
@@ -916,14 +842,12 @@ void TrendRecorderWindow::endCycle()
 
 void TrendRecorderWindow::applyTimeSpan()
 {
-    const int index = m_timeBase->currentIndex();
-    const int knob = m_knob->value();
-    m_timeLabel->setText(TimeSpan::label(index, knob));
+    m_top->showSpanLabel();
     if (!m_settingsLoaded)
         return;
-    m_settings.timeBase = index;
-    m_settings.knob = knob;
-    const double span = TimeSpan::seconds(index, knob);
+    m_settings.timeBase = m_top->timeBase()->currentIndex();
+    m_settings.knob = m_top->knob()->value();
+    const double span = m_top->spanSeconds();
     const double from = recordingLoaded() && m_chart->rowCount()
                             ? m_chart->firstKey()
                             : QDateTime::currentMSecsSinceEpoch() / 1000.0;
@@ -1078,9 +1002,7 @@ void TrendRecorderWindow::setMouseMode(int mode)
 void TrendRecorderWindow::displayTick()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_time->setText(
-        now.toString(m_settings.ampm ? QStringLiteral("hh:mm:ss ap") : QStringLiteral("hh:mm:ss")));
-    m_date->setText(now.toString(QStringLiteral("MM/dd/yyyy")));
+    m_top->showClock(now, m_settings.ampm);
     static const char* const kHints[] = {"DRAW MODE: Click here to activate the measurement cursor",
                                          "CURSOR MODE: Click right mouse button to hide cursor",
                                          "ZOOM MODE: Hold right mouse button down to draw zoom box",
@@ -1108,10 +1030,10 @@ void TrendRecorderWindow::displayTick()
     m_blink = !m_blink;
     const int t = m_acquisition.trigger().channel;
     const bool armed = m_acquisition.trigger().armed();
-    m_triggerLed->setOn(armed && m_blink);
+    m_top->triggerLed()->setOn(armed && m_blink);
     for (int k = 1; k <= kTrendChannels; ++k)
         m_pages->setSwatch(k, !(armed && k == t && m_blink));
-    m_recordLed->setOn(m_acquisition.recorderOn() && m_blink);
+    m_top->recordLed()->setOn(m_acquisition.recorderOn() && m_blink);
 }
 
 void TrendRecorderWindow::elapsedTick()
@@ -1119,11 +1041,7 @@ void TrendRecorderWindow::elapsedTick()
     if (!m_acquisition.isRunning())
         return;
     ++m_elapsedSeconds;
-    const int s = m_elapsedSeconds;
-    m_elapsed->setText(QStringLiteral("%1:%2.%3")
-                           .arg(s / 3600, 2, 10, QLatin1Char('0'))
-                           .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                           .arg(s % 60, 2, 10, QLatin1Char('0')));
+    m_top->showElapsed(m_elapsedSeconds);
 }
 
 void TrendRecorderWindow::setLoadedRecording(int lines)
@@ -1131,10 +1049,8 @@ void TrendRecorderWindow::setLoadedRecording(int lines)
     m_loadedLines = lines;
     m_homeFrom = m_chart->xMin();
     m_homeSpan = m_chart->xMax() - m_chart->xMin();
-    const QSignalBlocker block(m_playbackBar);
-    m_playbackBar->setRange(lines > 0 ? 1 : 0, qMax(0, lines));
-    m_playbackBar->setValue(lines > 0 ? 1 : 0);
-    m_position->setValue(lines);
+    m_top->setPlaybackRange(lines);
+    m_top->position()->setValue(lines);
     updateCommands();
 }
 
@@ -1174,7 +1090,7 @@ void TrendRecorderWindow::toggleAutomaticPlayback()
     if (m_loading || !recordingLoaded())
         return;
     m_autoPlayback = !m_autoPlayback;
-    m_displayTimer->setInterval(m_autoPlayback ? 525 - 25 * m_speed->value() : 250);
+    m_displayTimer->setInterval(m_autoPlayback ? 525 - 25 * m_top->speed()->value() : 250);
 }
 
 void TrendRecorderWindow::exportCsv()
@@ -1293,17 +1209,13 @@ std::array<int, kTrendChannels> TrendRecorderWindow::beginRows(const ScannedTren
     }
     m_loading = true;
     updateCommands();
-    {
-        const QSignalBlocker block(m_playbackBar);
-        m_playbackBar->setRange(1, lines);
-        m_playbackBar->setValue(1);
-    }
-    m_position->setValue(lines);
+    m_top->setPlaybackRange(lines);
+    m_top->position()->setValue(lines);
     m_loadedLines = 0;
     clearData();
     if (m_pages->realValues()->isChecked())
         m_chart->setYRange(m_chart->yAxis->range().lower, 0.1);
-    m_loadSpan = TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value());
+    m_loadSpan = m_top->spanSeconds();
     m_loadHome = 0.0;
     // Drawing waits for the end of the load: the events pumped for the load window would
     // otherwise redraw the growing chart a hundred times.

@@ -49,6 +49,7 @@ class TrendLoadWindow;
 class SevenSegmentDisplay;
 class StripChart;
 class TrendChartExport;
+class TrendTopPanel;
 
 // "Trendrecorder" (TOscilloscope): up to six drive signals on a strip chart, live while the
 // program is online, playback-only offline. Acquisition and recording are the trend logic's;
@@ -150,7 +151,7 @@ private:
     void keep(const QList<QAction*>& actions);
     QToolBar* addBar(const QString& title, std::initializer_list<CommandRow> rows);
     QToolButton* buildExportButton();
-    QWidget* buildTopPanel();
+    void connectTopPanel();
     void connectPages();
     void settingsChanged();
     void buildToolBars();
@@ -209,18 +210,8 @@ private:
     StripChart* m_chart = nullptr;
     std::unique_ptr<TrendChartExport> m_export;
     TrendSettingsPages* m_pages = nullptr;
-    QLabel* m_date = nullptr;
-    QLabel* m_time = nullptr;
-    QLabel* m_elapsed = nullptr;
     QLabel* m_hint = nullptr;
-    QComboBox* m_timeBase = nullptr;
-    Knob* m_knob = nullptr;
-    QLabel* m_timeLabel = nullptr;
-    QSlider* m_speed = nullptr;
-    QScrollBar* m_playbackBar = nullptr;
-    SevenSegmentDisplay* m_position = nullptr;
-    LedIndicator* m_recordLed = nullptr;
-    LedIndicator* m_triggerLed = nullptr;
+    TrendTopPanel* m_top = nullptr;
     QComboBox* m_sampleBox = nullptr;
     std::map<QString, QAction*> m_actions;
 
