@@ -21,6 +21,7 @@
 #include "trend/ui/TrendChartExport.h"
 #include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
+#include "trend/ui/TrendPlaybackNavigator.h"
 #include "trend/ui/TrendSettingsPages.h"
 #include "trend/ui/TrendTopPanel.h"
 #include "services/SettingsStore.h"
@@ -110,6 +111,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     m_displayTimer->setObjectName(QStringLiteral("Timer1"));
     m_displayTimer->setInterval(250);
     connect(m_displayTimer, &QTimer::timeout, this, &TrendRecorderWindow::displayTick);
+    m_playback = new TrendPlaybackNavigator(*m_chart, *m_top, *m_displayTimer, this);
     m_elapsedTimer = new QTimer(this);
     m_elapsedTimer->setObjectName(QStringLiteral("Elapsedtime"));
     m_elapsedTimer->setInterval(1000);
@@ -293,19 +295,6 @@ void TrendRecorderWindow::connectTopPanel()
 {
     connect(m_top->timeBase(), &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::applyTimeSpan);
     connect(m_top->knob(), &QAbstractSlider::valueChanged, this, &TrendRecorderWindow::applyTimeSpan);
-    connect(m_top->speed(), &QSlider::valueChanged, this, [this](int v) {
-        if (m_autoPlayback)
-            m_displayTimer->setInterval(525 - 25 * v);
-    });
-    connect(m_top->playbackBar(), &QScrollBar::valueChanged, this, [this](int position) {
-        if (m_loadedLines <= 0 || m_chart->rowCount() == 0)
-            return;
-        const double first = m_chart->firstKey();
-        const double last = m_chart->lastKey();
-        m_chart->setXWindow(first + (last - first) / m_loadedLines * position, m_top->spanSeconds());
-        m_top->position()->setValue(position);
-        m_chart->refresh();
-    });
 }
 
 void TrendRecorderWindow::connectPages()
@@ -491,7 +480,7 @@ void TrendRecorderWindow::done(int result)
     if (m_keypad && m_keypad->isOpen())
         m_keypad->closeKeypad();
     stopDemo();
-    m_autoPlayback = false;
+    m_playback->stopAutomatic();
     m_displayTimer->stop();
     m_elapsedTimer->stop();
     m_pages->stopReturning();
@@ -516,7 +505,7 @@ void TrendRecorderWindow::exitWindow()
     }
     if (m_loading)
         return;
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     m_displayTimer->setInterval(250);
     m_acquisition.requestStop();
@@ -585,7 +574,7 @@ void TrendRecorderWindow::startTrending()
     // A refused start keeps the chart and a loaded recording as they are.
     if (!m_acquisition.mayStart())
         return;
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     m_actions[QStringLiteral("StartB")]->setEnabled(false);
     resetReadouts();
@@ -612,7 +601,7 @@ void TrendRecorderWindow::startTrending()
     m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
                         m_top->spanSeconds());
     m_elapsedSeconds = 0;
-    m_loadedLines = 0;
+    m_playback->forget();
     bool anyActive = false;
     for (int k = 1; k <= kTrendChannels; ++k)
         anyActive = anyActive || m_acquisition.isActive(k);
@@ -660,7 +649,7 @@ TrendFileHeader TrendRecorderWindow::recordingHeader() const
 
 void TrendRecorderWindow::switchRecorderOn()
 {
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     if (playbackOnly()) {
         m_prompt.information(QStringLiteral("Option not active, playback mode only!"));
@@ -700,7 +689,7 @@ bool TrendRecorderWindow::saveToFile()
 
 void TrendRecorderWindow::saveRecordingCommand()
 {
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     if (!QFileInfo::exists(TrendFileWriter::temporaryPath()) || !m_writer.hasUnsavedData()) {
         m_prompt.message(PromptKind::Information, QStringLiteral("No recording to save!"), PromptButtons::Yes);
@@ -715,7 +704,7 @@ void TrendRecorderWindow::saveRecordingCommand()
 
 void TrendRecorderWindow::switchRecorderOff()
 {
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     m_writer.close();
     m_acquisition.setRecorderOn(false);
@@ -782,7 +771,7 @@ void TrendRecorderWindow::clearTrend()
                                                  : QStringLiteral("Amplitude (%)"));
     if (!m_pages->realValues()->isChecked())
         applyYRanging();
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     clearData();
     m_elapsedSeconds = 0;
@@ -1008,23 +997,19 @@ void TrendRecorderWindow::displayTick()
                                          "ZOOM MODE: Hold right mouse button down to draw zoom box",
                                          "Hold left mouse button down to scroll"};
     m_hint->setText(QString::fromLatin1(kHints[int(m_chart->mouseMode())]));
-    if (m_autoPlayback) {
+    if (m_playback->automatic()) {
         bool any = false;
         for (const Channel& c : m_pages->channels())
             any = any || (c.signal->currentIndex() > 0 && c.visible->isChecked());
         if (!any) {
-            m_autoPlayback = false;
-            m_displayTimer->setInterval(250);
+            m_playback->stopAutomatic();
             m_prompt.warning(QStringLiteral("NO PLAYBACK SIGNALS SELECTED!"));
             for (Channel& c : m_pages->channels()) {
                 c.readout->setEnabled(true);
                 c.visible->setEnabled(true);
             }
-        } else if (m_chart->lastKey() < m_chart->xMax()) {
-            goHome();
-        } else {
-            m_chart->moveX(0.1);
-            m_chart->refresh();
+        } else if (!m_loading) {
+            m_playback->advance();
         }
     }
     m_blink = !m_blink;
@@ -1044,53 +1029,44 @@ void TrendRecorderWindow::elapsedTick()
     m_top->showElapsed(m_elapsedSeconds);
 }
 
+bool TrendRecorderWindow::recordingLoaded() const
+{
+    return m_playback->recordingLoaded();
+}
+
+bool TrendRecorderWindow::automaticPlayback() const
+{
+    return m_playback->automatic();
+}
+
 void TrendRecorderWindow::setLoadedRecording(int lines)
 {
-    m_loadedLines = lines;
-    m_homeFrom = m_chart->xMin();
-    m_homeSpan = m_chart->xMax() - m_chart->xMin();
-    m_top->setPlaybackRange(lines);
-    m_top->position()->setValue(lines);
+    m_playback->setLoadedRecording(lines);
     updateCommands();
 }
 
 void TrendRecorderWindow::goHome()
 {
-    if (m_loading)
-        return;
-    if (m_autoPlayback) {
-        m_autoPlayback = false;
-        m_displayTimer->setInterval(250);
-        return;
-    }
-    if (!recordingLoaded())
-        return;
-    m_chart->setXWindow(m_homeFrom, m_homeSpan);
-    m_chart->refresh();
+    if (!m_loading)
+        m_playback->goHome();
 }
 
 void TrendRecorderWindow::stepForward(double seconds)
 {
-    if (m_loading || !recordingLoaded() || m_chart->xMax() > m_chart->lastKey())
-        return;
-    m_chart->moveX(seconds);
-    m_chart->refresh();
+    if (!m_loading)
+        m_playback->stepForward(seconds);
 }
 
 void TrendRecorderWindow::stepReverse(double seconds)
 {
-    if (m_loading || !recordingLoaded() || m_chart->xMin() <= m_chart->firstKey())
-        return;
-    m_chart->moveX(-seconds);
-    m_chart->refresh();
+    if (!m_loading)
+        m_playback->stepReverse(seconds);
 }
 
 void TrendRecorderWindow::toggleAutomaticPlayback()
 {
-    if (m_loading || !recordingLoaded())
-        return;
-    m_autoPlayback = !m_autoPlayback;
-    m_displayTimer->setInterval(m_autoPlayback ? 525 - 25 * m_top->speed()->value() : 250);
+    if (!m_loading)
+        m_playback->toggleAutomatic();
 }
 
 void TrendRecorderWindow::exportCsv()
@@ -1121,7 +1097,7 @@ void TrendRecorderWindow::openRecordingCommand()
         resetReadouts();
         m_chart->refresh();
     }
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     for (Channel& c : m_pages->channels())
         c.scale->setText(QStringLiteral("-"));
@@ -1211,7 +1187,7 @@ std::array<int, kTrendChannels> TrendRecorderWindow::beginRows(const ScannedTren
     updateCommands();
     m_top->setPlaybackRange(lines);
     m_top->position()->setValue(lines);
-    m_loadedLines = 0;
+    m_playback->forget();
     clearData();
     if (m_pages->realValues()->isChecked())
         m_chart->setYRange(m_chart->yAxis->range().lower, 0.1);
@@ -1290,7 +1266,7 @@ void TrendRecorderWindow::printCommand()
                            "visible try moving the Trend Recorder window."));
         return;
     }
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     TrendReportContent content;
     content.picture = chartPicture();

@@ -50,6 +50,7 @@ class SevenSegmentDisplay;
 class StripChart;
 class TrendChartExport;
 class TrendTopPanel;
+class TrendPlaybackNavigator;
 
 // "Trendrecorder" (TOscilloscope): up to six drive signals on a strip chart, live while the
 // program is online, playback-only offline. Acquisition and recording are the trend logic's;
@@ -121,12 +122,12 @@ public:
 
     // Playback navigation over a loaded recording.
     void setLoadedRecording(int lines);
-    bool recordingLoaded() const { return m_loadedLines > 0; }
+    bool recordingLoaded() const;
     void goHome();
     void stepForward(double seconds);
     void stepReverse(double seconds);
     void toggleAutomaticPlayback();
-    bool automaticPlayback() const { return m_autoPlayback; }
+    bool automaticPlayback() const;
 
     // Plot_array without the readouts (playback), or with them (live).
     void plotChannel(int channel, double value, double reference, double minimum, bool readouts);
@@ -212,6 +213,7 @@ private:
     TrendSettingsPages* m_pages = nullptr;
     QLabel* m_hint = nullptr;
     TrendTopPanel* m_top = nullptr;
+    TrendPlaybackNavigator* m_playback = nullptr;
     QComboBox* m_sampleBox = nullptr;
     std::map<QString, QAction*> m_actions;
 
@@ -222,7 +224,6 @@ private:
     bool m_settingsLoaded = false;
     bool m_shown = false;
     bool m_sampling = false;
-    bool m_autoPlayback = false;
     bool m_loading = false;
     bool m_previewOpen = false;
     bool m_keypadCommand = false; // "Keypad": off on showing, on from the first start
@@ -231,9 +232,6 @@ private:
     int m_elapsedSeconds = 0;
     int m_demoValue = 0;
     int m_demoStep = 1;
-    int m_loadedLines = 0;
-    double m_homeFrom = 0.0;
-    double m_homeSpan = 0.0;
     struct AxisShown
     {
         bool autoY, maxAdjust, minAdjust;
