@@ -18,16 +18,9 @@
 #include <optional>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
-class QSlider;
-class QTabWidget;
 class QTimer;
-class QVBoxLayout;
 class QToolBar;
 class QToolButton;
 
@@ -35,8 +28,6 @@ namespace kx {
 
 class DriveLink;
 class EventLog;
-class Knob;
-class LedIndicator;
 class NodeTable;
 class PollOwner;
 class ProgramMemory;
@@ -46,7 +37,6 @@ class SettingsStore;
 class ToolBarHost;
 struct ToolBarLayoutPlace;
 class TrendLoadWindow;
-class SevenSegmentDisplay;
 class StripChart;
 class TrendChartExport;
 class TrendTopPanel;
