@@ -94,6 +94,7 @@ private Q_SLOTS:
     void bitmapExportFixesExtension();
     void metafileExportReadByAnotherReader();
     void toolBarsOfTheWindow();
+    void everyCommandShowsAtTheDefaultSize();
     void csvExportOfVisibleData();
     void settingsStoredOnClose();
     void recorderWritesTemporaryFile();
@@ -458,6 +459,29 @@ void TestTrendWindow::toolBarsOfTheWindow()
     QCOMPARE(opened, QStringLiteral("Signal Colors"));
     rig.action(QStringLiteral("SetScaling"))->trigger();
     QCOMPARE(rig.find<QTabWidget>(QStringLiteral("PageControl1"))->currentIndex(), 1);
+}
+
+void TestTrendWindow::everyCommandShowsAtTheDefaultSize()
+{
+    WindowRig rig;
+    rig.show();
+    rig.window.resize(1000, 760); // its size on a 1024x768 screen
+    QTRY_COMPARE(rig.window.width(), 1000);
+    QStringList hidden;
+    // A command pushed behind the bar's "more" button is one the user does not see.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        [&] {
+            hidden.clear();
+            for (QToolBar* bar : rig.window.findChildren<QToolBar*>()) {
+                for (QAction* a : bar->actions()) {
+                    QWidget* button = bar->widgetForAction(a);
+                    if (!a->isSeparator() && (!button || !button->isVisible()))
+                        hidden << bar->windowTitle() + QLatin1Char('/') + a->text();
+                }
+            }
+            return hidden.isEmpty();
+        }(),
+        qPrintable(hidden.join(QStringLiteral(", "))), 5000);
 }
 
 void TestTrendWindow::csvExportOfVisibleData()

@@ -252,7 +252,8 @@ void TrendRecorderWindow::buildToolBars()
 
     // Rows of bars, so every command stays in sight at the window's normal width; the user may
     // rearrange them, and the arrangement is kept. No row is wider than a 1024-pixel screen.
-    const QList<QList<QToolBar*>> rows{{menu, network}, {scope}, {recorder}, {playback, signalsBar}, {view}};
+    // The playback bar is the widest: it keeps a row to itself.
+    const QList<QList<QToolBar*>> rows{{menu, network}, {scope, signalsBar}, {recorder}, {playback}, {view}};
     for (const QList<QToolBar*>& row : rows) {
         for (QToolBar* b : row)
             m_bars->addToolBar(Qt::TopToolBarArea, b);
