@@ -9,37 +9,34 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ReportInformationWindow.h"
 #include "comm/ui/NetworkTreeWindow.h"
-#include "editing/ui/ReportPrintout.h"
+#include "monitor/ui/ReadoutPrintout.h"
 #include "model/ProgramMemory.h"
 #include "trend/PollOwner.h"
 #include "trend/ui/TrendRecorderWindow.h"
 
-#include <QPrinter>
 
 namespace kx {
 
 TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives)
     : m_main(mainWindow), m_ctx(context), m_owner(std::make_unique<PollOwner>()),
-      m_printer(std::make_unique<QPrinter>()), m_printing(std::make_unique<ReportPrinterHooks>())
+      m_printing(std::make_unique<ReportPrinterHooks>(printerHooks(context.printers)))
 {
     m_window = std::make_unique<TrendRecorderWindow>(link.link(), context.memory, context.prompt,
                                                      context.settings, context.log, *m_owner, &mainWindow);
     m_window->setNodeTable(&drives.nodes());
-    m_window->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
-    m_window->scanNetwork = [&drives] { drives.scanNetwork(); };
-    m_window->showNetwork = [&drives] { drives.treeWindow().view(); };
-    m_window->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
-    m_window->projectName = [this] { return m_ctx.state.CurrentProjectFile; };
-    m_window->setupPrinter = [this] { m_ctx.printers.printerSetup(*m_printer); };
+    m_window->setServices(drives.windowServices());
 
     m_window->setInformationLines = [this](const QStringList& lines) {
         m_ctx.state.Information.InfoLines = lines;
     };
-    m_window->printerReady = [this] {
-        ReportPrintout check(m_ctx.prompt, *m_printing, *m_printer);
-        const bool ready = check.printerReady(PrinterWording::TheNext, false);
-        m_savesPdf = check.savesPdf();
-        return ready;
+    // Printing goes the way the monitor and status windows print: one printer kept between
+    // print-outs, its check and its preview.
+    m_printing->runModal = m_ctx.runModal;
+    m_printout = std::make_unique<ReadoutPrintout>(m_ctx.prompt, *m_printing, QStringLiteral("Trend Recorder"));
+    m_window->printerReady = [this] { return m_printout->ready(); };
+    m_window->setupPrinter = [this] { m_printout->setupPrinter(); };
+    m_window->previewReport = [this](const ReportPages& pages) {
+        m_printout->preview(pages, m_window.get(), m_window->previewCaption());
     };
     m_window->askDescription = [this]() -> std::optional<QStringList> {
         ReportInformationWindow information(m_ctx, m_window.get());
@@ -47,14 +44,7 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
             return std::nullopt;
         return m_ctx.state.reportInformation.split(QLatin1Char('\n'));
     };
-    *m_printing = printerHooks(m_ctx.printers);
-    m_printing->runModal = m_ctx.runModal;
     m_window->mayLeaveProgramMemory = [this] { return m_main.offerToSaveMemory(); };
-    m_window->previewReport = [this](const ReportPages& pages) {
-        ReportPrintout printout(m_ctx.prompt, *m_printing, *m_printer);
-        printout.setSavesPdf(m_savesPdf);
-        printout.preview(pages, m_window.get(), m_window->previewCaption());
-    };
 
     m_main.wire(MainCommand::Trending, [this] { openTrendRecorder(); });
     // "Go!" has already made the node the station of the next exchange; other tools keep their hook.

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-class QPrinter;
-
 namespace kx {
 
 struct AppContext;
@@ -12,6 +10,7 @@ class LinkWiring;
 class MainWindow;
 class PollOwner;
 class TrendRecorderWindow;
+class ReadoutPrintout;
 struct ReportPrinterHooks;
 
 // The trend recorder in the windowed program: the one Trendrecorder window, the poll token it
@@ -34,9 +33,8 @@ private:
     AppContext& m_ctx;
     std::unique_ptr<PollOwner> m_owner;
     std::unique_ptr<TrendRecorderWindow> m_window;
-    std::unique_ptr<QPrinter> m_printer; // keeps its settings between print-outs
     std::unique_ptr<ReportPrinterHooks> m_printing;
-    bool m_savesPdf = false; // the last printer check took a PDF file instead of the printer
+    std::unique_ptr<ReadoutPrintout> m_printout; // the printer, kept between print-outs
 };
 
 } // namespace kx

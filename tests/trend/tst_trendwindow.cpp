@@ -42,7 +42,10 @@ struct WindowRig : TrendRig
 {
     QTemporaryDir dir;
     SettingsStore store{dir.filePath(QStringLiteral("kx.ini"))};
+    WindowServices services;
     TrendRecorderWindow window{link, memory, prompt, store, log, owner};
+
+    WindowRig() { window.setServices(services); }
 
     template <typename T> T* find(const QString& name)
     {
@@ -91,6 +94,7 @@ private Q_SLOTS:
     void bitmapExportFixesExtension();
     void metafileExportReadByAnotherReader();
     void toolBarsOfTheWindow();
+    void everyCommandShowsAtTheDefaultSize();
     void csvExportOfVisibleData();
     void settingsStoredOnClose();
     void recorderWritesTemporaryFile();
@@ -447,7 +451,7 @@ void TestTrendWindow::toolBarsOfTheWindow()
                                     QStringLiteral("Set scaling"), QStringLiteral("Triggering")}));
     rig.show();
     QString opened;
-    rig.window.runModal = [&](QDialog& d) {
+    rig.services.runModal = [&](QDialog& d) {
         opened = d.windowTitle();
         return int(QDialog::Rejected);
     };
@@ -455,6 +459,29 @@ void TestTrendWindow::toolBarsOfTheWindow()
     QCOMPARE(opened, QStringLiteral("Signal Colors"));
     rig.action(QStringLiteral("SetScaling"))->trigger();
     QCOMPARE(rig.find<QTabWidget>(QStringLiteral("PageControl1"))->currentIndex(), 1);
+}
+
+void TestTrendWindow::everyCommandShowsAtTheDefaultSize()
+{
+    WindowRig rig;
+    rig.show();
+    rig.window.resize(1000, 760); // its size on a 1024x768 screen
+    QTRY_COMPARE(rig.window.width(), 1000);
+    QStringList hidden;
+    // A command pushed behind the bar's "more" button is one the user does not see.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        [&] {
+            hidden.clear();
+            for (QToolBar* bar : rig.window.findChildren<QToolBar*>()) {
+                for (QAction* a : bar->actions()) {
+                    QWidget* button = bar->widgetForAction(a);
+                    if (!a->isSeparator() && (!button || !button->isVisible()))
+                        hidden << bar->windowTitle() + QLatin1Char('/') + a->text();
+                }
+            }
+            return hidden.isEmpty();
+        }(),
+        qPrintable(hidden.join(QStringLiteral(", "))), 5000);
 }
 
 void TestTrendWindow::csvExportOfVisibleData()
@@ -579,7 +606,7 @@ void TestTrendWindow::signalColorsDialogChangesAtOnce()
     WindowRig rig;
     rig.show();
     QStringList shown;
-    rig.window.runModal = [&](QDialog& d) {
+    rig.services.runModal = [&](QDialog& d) {
         shown << d.objectName();
         rig.prompt.queueColour(0xFF00FF00u);
         d.findChild<QPushButton*>(QStringLiteral("CHANGE2"))->click();
@@ -605,7 +632,7 @@ void TestTrendWindow::customSampleRateFromItsDialog()
     rig.choose(QStringLiteral("SampleBox"), 5);
     QVERIFY(rig.action(QStringLiteral("CustRate"))->isEnabled());
     QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 10);
-    rig.window.runModal = [](QDialog& d) {
+    rig.services.runModal = [](QDialog& d) {
         auto* box = d.findChild<QLineEdit*>(QStringLiteral("SAMPLER"));
         box->setText(QStringLiteral("0"));
         d.findChild<QPushButton*>(QStringLiteral("AcceptB"))->click(); // leaving turns 0 into 1
@@ -616,7 +643,7 @@ void TestTrendWindow::customSampleRateFromItsDialog()
 
     // -1 is kept as its unsigned form, 65535 cycles, and shown whole, also when reopened.
     QStringList shown;
-    rig.window.runModal = [&](QDialog& d) {
+    rig.services.runModal = [&](QDialog& d) {
         d.show();
         auto* box = d.findChild<QLineEdit*>(QStringLiteral("SAMPLER"));
         shown << box->text();
@@ -630,7 +657,7 @@ void TestTrendWindow::customSampleRateFromItsDialog()
     };
     rig.action(QStringLiteral("CustRate"))->trigger();
     QCOMPARE(int(rig.window.acquisition().sampleRate().factor()), 65535);
-    rig.window.runModal = [&](QDialog& d) {
+    rig.services.runModal = [&](QDialog& d) {
         d.show();
         auto* box = d.findChild<QLineEdit*>(QStringLiteral("SAMPLER"));
         shown << box->text();
@@ -759,7 +786,7 @@ void TestTrendWindow::networkNodeSelectors()
     rig.settings.stationAddress = 3;
     rig.window.setNodeTable(&rig.nodes);
     int scans = 0;
-    rig.window.scanNetwork = [&] {
+    rig.services.scanNetwork = [&] {
         ++scans;
         rig.nodes.setPresent(1, QStringLiteral("a"));
         rig.nodes.setPresent(3, QStringLiteral("b"));
@@ -903,7 +930,7 @@ void TestTrendWindow::openLastRecordingPlaysItBack()
     rig.prompt.clear();
 
     QString shownChoice;
-    rig.window.runModal = [&](QDialog& d) {
+    rig.services.runModal = [&](QDialog& d) {
         shownChoice = d.objectName() + QLatin1Char('|') + d.windowTitle();
         return 1; // "Last recording"
     };
@@ -962,7 +989,7 @@ void TestTrendWindow::openHandWrittenFileFromDisk()
     h.scalingActive[0] = true;
     const QString path = writeRecording(rig.dir.filePath(QStringLiteral("run1.KXO")), h, 3, false,
                                         QStringLiteral("[INFO]\r\nPump station 4\r\nNight shift\r\n\r\n"));
-    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.services.runModal = [](QDialog&) { return 2; };
     rig.prompt.queueFileName(path);
     rig.prompt.queueAnswer(PromptAnswer::Yes); // activate the special scaling
     rig.action(QStringLiteral("Playback"))->trigger();
@@ -1017,7 +1044,7 @@ void TestTrendWindow::recordingOfAnotherDriveWaitsForUnsavedWork()
         return allow;
     };
     rig.show();
-    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.services.runModal = [](QDialog&) { return 2; };
     const int type = rig.memory.selection.DriveTypeCode;
     // The same drive: nothing to ask.
     const QString same = writeRecording(rig.dir.filePath(QStringLiteral("same.KXO")),
@@ -1096,7 +1123,7 @@ void TestTrendWindow::openRefusalsLeaveTheChart()
     const int type = rig.memory.selection.DriveTypeCode;
     const QString path =
         writeRecording(rig.dir.filePath(QStringLiteral("bad.KXO")), h, lines, true, extraHeader);
-    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.services.runModal = [](QDialog&) { return 2; };
     rig.prompt.queueFileName(path);
     rig.action(QStringLiteral("Playback"))->trigger();
     QCOMPARE(rig.prompt.texts(), messages);
@@ -1113,7 +1140,7 @@ void TestTrendWindow::abortDuringLoadLeavesAnEmptyChart()
     rig.show();
     const QString path = writeRecording(rig.dir.filePath(QStringLiteral("long.KXO")),
                                         headerFor(rig.memory, {2, 3, 0, 0, 0, 0}), 3000, true);
-    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.services.runModal = [](QDialog&) { return 2; };
     rig.prompt.queueFileName(path);
     QProgressBar* bar = nullptr;
     bool disabledWhileLoading = false;
@@ -1145,7 +1172,7 @@ void TestTrendWindow::recordingBeyondFiftyThousandLinesIsRefused()
     WindowRig rig;
     rig.link.GoOffline();
     rig.show();
-    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.services.runModal = [](QDialog&) { return 2; };
     const TrendFileHeader h = headerFor(rig.memory, {2, 0, 0, 0, 0, 0});
     // As many lines as the recorder writes at most: all of them play back.
     const QString full = writeRecording(rig.dir.filePath(QStringLiteral("full.KXO")), h, 50000, true);
@@ -1182,7 +1209,7 @@ void TestTrendWindow::realValuesAboveTheAxisSwitchOnAutomaticScaling()
     QVERIFY(!rig.find<QCheckBox>(QStringLiteral("AutoScaleCheckBox"))->isChecked());
     const QString path = writeRecording(rig.dir.filePath(QStringLiteral("real.KXO")),
                                         headerFor(rig.memory, {2, 0, 0, 0, 0, 0}), 3, true);
-    rig.window.runModal = [](QDialog&) { return 2; };
+    rig.services.runModal = [](QDialog&) { return 2; };
     rig.prompt.queueFileName(path);
     rig.action(QStringLiteral("Playback"))->trigger();
     QCOMPARE(rig.window.chart().rowCount(), 3);

@@ -3,11 +3,8 @@
 #include "comm/DriveLink.h"
 #include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
-#include "files/FileSaveCause.h"
-#include "files/TrendFileReader.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
-#include "report/MetafileRecorder.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "trend/KeypadHost.h"
@@ -15,14 +12,20 @@
 #include "trend/TimeSpan.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendPlayback.h"
+#include "trend/TrendRecordingLoader.h"
 #include "trend/TrendRecordingSave.h"
 #include "trend/TrendReport.h"
 #include "trend/ui/SampleRateDialog.h"
 #include "trend/ui/SignalColorsDialog.h"
 #include "trend/ui/StripChart.h"
+#include "trend/ui/TrendChartExport.h"
 #include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
+#include "trend/ui/TrendPlaybackNavigator.h"
+#include "trend/ui/TrendSettingsPages.h"
+#include "trend/ui/TrendTopPanel.h"
 #include "services/SettingsStore.h"
+#include "widgets/CommandRows.h"
 #include "widgets/ToolBarLayout.h"
 #include "widgets/Knob.h"
 #include "widgets/ScreenFit.h"
@@ -32,16 +35,10 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QBuffer>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -49,7 +46,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -60,94 +56,18 @@
 namespace kx {
 
 namespace {
+const WindowServices kNoServices;
 const QString kTitle = QStringLiteral("Trend Recorder Norvik KX300 Link Software");
 const QString kNoNetwork = QStringLiteral("No Network");
 constexpr double kSecondsPerDay = 86400.0;
 
-QString channelName(const char* stem, int k)
-{
-    return QString::fromLatin1(stem).arg(k);
-}
-
-// Keys a number box takes: digits, '-', '.', editing keys.
-bool numberKey(const QKeyEvent* key, bool allowDot)
-{
-    const QString text = key->text();
-    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab)
-        return true;
-    const QChar c = text.at(0);
-    return c.isDigit() || c == QLatin1Char('-') || (allowDot && c == QLatin1Char('.')) || !c.isPrint();
-}
-
-// Calls `enter` on Enter, filters keys, calls `leave` when focus goes.
-// Restarts the settings pages' return timer while the user works on a page other than the first.
-class PageActivityWatch : public QObject
-{
-public:
-    PageActivityWatch(QTabWidget* pages, QTimer* timer) : QObject(pages), m_pages(pages), m_timer(timer) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-            if (m_pages->currentIndex() != 0 && m_timer->isActive()) {
-                auto* widget = qobject_cast<QWidget*>(watched);
-                if (widget && m_pages->isAncestorOf(widget))
-                    m_timer->start();
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QTabWidget* m_pages;
-    QTimer* m_timer;
-};
-
-class NumberBoxFilter : public QObject
-{
-public:
-    NumberBoxFilter(QObject* parent, std::function<void()> enter, std::function<void()> leave)
-        : QObject(parent), m_enter(std::move(enter)), m_leave(std::move(leave))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (m_enter)
-                    m_enter();
-                return true;
-            }
-            if (!numberKey(key, true))
-                return true;
-        } else if (event->type() == QEvent::FocusOut && m_leave) {
-            m_leave();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_enter;
-    std::function<void()> m_leave;
-};
 } // namespace
 
 TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
                                          SettingsStore& settings, EventLog& log, PollOwner& owner,
                                          QWidget* parent)
     : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
-      m_owner(owner), m_writer(prompt), m_acquisition(link, memory, prompt, log, owner)
+      m_owner(owner), m_services(&kNoServices), m_writer(prompt), m_acquisition(link, memory, prompt, log, owner)
 {
     setObjectName(QStringLiteral("TOscilloscope"));
     setWindowTitle(QStringLiteral("Trendrecorder"));
@@ -167,29 +87,26 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     fitToScreen(this);
     m_bars->keepLayout(&m_store, layoutPlace());
     buildToolBars();
-    layout->addWidget(buildTopPanel());
+    m_top = new TrendTopPanel(this);
+    layout->addWidget(m_top);
+    connectTopPanel();
     m_chart = new StripChart(this);
+    m_export = std::make_unique<TrendChartExport>(*m_chart, m_prompt);
     m_chart->setMinimumSize(640, 300);
     layout->addWidget(m_chart, 1);
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("ChartHint"));
     layout->addWidget(m_hint);
 
-    m_pages = new QTabWidget(this);
-    m_pages->setAccessibleName(QStringLiteral("Settings pages"));
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_pages->addTab(buildSignalsPage(), QStringLiteral("Signals"));
-    m_pages->addTab(buildScalingPage(), QStringLiteral("Scaling"));
-    m_pages->addTab(buildTriggeringPage(), QStringLiteral("Triggering"));
-    m_pages->addTab(buildDisplayPage(), QStringLiteral("Display"));
-    m_pages->addTab(buildAxisPage(), QStringLiteral("Axis Scaling"));
-    m_pages->addTab(buildTracingPage(), QStringLiteral("Tracing"));
+    m_pages = new TrendSettingsPages(m_settings, m_prompt, this);
     layout->addWidget(m_pages);
+    connectPages();
 
     m_displayTimer = new QTimer(this);
     m_displayTimer->setObjectName(QStringLiteral("Timer1"));
     m_displayTimer->setInterval(250);
     connect(m_displayTimer, &QTimer::timeout, this, &TrendRecorderWindow::displayTick);
+    m_playback = new TrendPlaybackNavigator(*m_chart, *m_top, *m_displayTimer, this);
     m_elapsedTimer = new QTimer(this);
     m_elapsedTimer->setObjectName(QStringLiteral("Elapsedtime"));
     m_elapsedTimer->setInterval(1000);
@@ -198,30 +115,22 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     m_demoTimer->setObjectName(QStringLiteral("DemoTimer"));
     m_demoTimer->setInterval(50);
     connect(m_demoTimer, &QTimer::timeout, this, &TrendRecorderWindow::demoTick);
-    m_revertTimer = new QTimer(this);
-    m_revertTimer->setObjectName(QStringLiteral("PanelRevertBack"));
-    m_revertTimer->setInterval(15000);
-    m_revertTimer->setSingleShot(true);
-    m_revertTimer->setTimerType(Qt::PreciseTimer); // restarted often; a coarse one drifts by 750 ms
-    connect(m_revertTimer, &QTimer::timeout, this, [this] { m_pages->setCurrentIndex(0); });
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page != 0)
-            m_revertTimer->start();
-    });
-    // Working on a settings page keeps it open: the page goes back only after 15 s left alone.
-    qApp->installEventFilter(new PageActivityWatch(m_pages, m_revertTimer));
-
     connect(&m_acquisition, &TrendAcquisition::stopped, this, &TrendRecorderWindow::acquisitionStopped);
     connect(&m_acquisition, &TrendAcquisition::chartRestarted, this, [this] { m_elapsedSeconds = 0; });
-    connect(&m_acquisition, &TrendAcquisition::lineWritten, this, [this](int n) { m_position->setValue(n); });
+    connect(&m_acquisition, &TrendAcquisition::lineWritten, this, [this](int n) { m_top->position()->setValue(n); });
     connect(&m_acquisition, &TrendAcquisition::recorderFailed, this, [this] { updateCommands(); });
     connect(m_chart, &StripChart::cursorChanged, this, &TrendRecorderWindow::updateCursorReadout);
     connect(m_chart, &StripChart::clickedForMode, this, &TrendRecorderWindow::chartClicked);
 
     fillSignalSelectors();
     for (int k = 1; k <= kTrendChannels; ++k)
-        m_channels[std::size_t(k - 1)].signal->setCurrentIndex(k - 1); // 0..5 on creation
+        channel(k).signal->setCurrentIndex(k - 1); // 0..5 on creation
     resize(1000, 760);
+}
+
+void TrendRecorderWindow::setServices(const WindowServices& services)
+{
+    m_services = &services;
 }
 
 TrendRecorderWindow::~TrendRecorderWindow()
@@ -241,34 +150,40 @@ bool TrendRecorderWindow::demoRunning() const
     return m_demoTimer->isActive();
 }
 
-QAction* TrendRecorderWindow::addCommand(QToolBar* bar, const char* name, const QString& text,
-                                         void (TrendRecorderWindow::*slot)())
+void TrendRecorderWindow::keep(const QList<QAction*>& actions)
 {
-    auto* action = bar->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
-    m_actions[action->objectName()] = action;
-    return action;
+    for (QAction* action : actions) {
+        if (action)
+            m_actions[action->objectName()] = action;
+    }
+}
+
+QToolBar* TrendRecorderWindow::addBar(const QString& title, std::initializer_list<CommandRow> rows)
+{
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(title);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    keep(addCommandRows(bar, this, rows));
+    return bar;
 }
 
 void TrendRecorderWindow::buildToolBars()
 {
-    auto bar = [this](const QString& title) {
-        auto* b = new QToolBar(title, this);
-        b->setObjectName(title);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        return b;
+    auto page = [this](int index) { return [this, index] { m_pages->setCurrentIndex(index); }; };
+    auto step = [this](double seconds) {
+        return [this, seconds] { seconds > 0 ? stepForward(seconds) : stepReverse(-seconds); };
     };
-    QToolBar* scope = bar(QStringLiteral("Oscilloscope"));
-    addCommand(scope, "StartB", QStringLiteral("Start Trending"), &TrendRecorderWindow::startTrending);
-    addCommand(scope, "StopB", QStringLiteral("Stop Trending"), &TrendRecorderWindow::stopTrending);
-    addCommand(scope, "ClearB", QStringLiteral("Clear trend"), &TrendRecorderWindow::clearTrend);
-    addCommand(scope, "DigitalOperator1", QStringLiteral("Keypad"), &TrendRecorderWindow::openKeypad);
-    addCommand(scope, "DemoMode", QStringLiteral("Demo mode"), &TrendRecorderWindow::startDemo);
-    QToolBar* recorder = bar(QStringLiteral("Recorder"));
-    addCommand(recorder, "Recording", QStringLiteral("Recorder On"), &TrendRecorderWindow::switchRecorderOn);
-    addCommand(recorder, "RecordOff", QStringLiteral("Recorder Off"),
-               &TrendRecorderWindow::switchRecorderOff);
+    auto mode = [this](int m) { return [this, m] { setMouseMode(m); }; };
+    QToolBar* scope = addBar(QStringLiteral("Oscilloscope"),
+                             {{"StartB", QStringLiteral("Start Trending"), {}, [this] { startTrending(); }},
+                              {"StopB", QStringLiteral("Stop Trending"), {}, [this] { stopTrending(); }},
+                              {"ClearB", QStringLiteral("Clear trend"), {}, [this] { clearTrend(); }},
+                              {"DigitalOperator1", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }},
+                              {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { startDemo(); }}});
+    QToolBar* recorder = addBar(
+        QStringLiteral("Recorder"),
+        {{"Recording", QStringLiteral("Recorder On"), {}, [this] { switchRecorderOn(); }},
+         {"RecordOff", QStringLiteral("Recorder Off"), {}, [this] { switchRecorderOff(); }}});
     m_sampleBox = new QComboBox(this);
     m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
     m_sampleBox->addItems(SampleRate::choices());
@@ -276,122 +191,69 @@ void TrendRecorderWindow::buildToolBars()
     refuseTyping(m_sampleBox);
     connect(m_sampleBox, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::sampleRateChanged);
     recorder->addWidget(m_sampleBox);
-    addCommand(recorder, "CustRate", QStringLiteral("Custom sample rate"),
-               &TrendRecorderWindow::customSampleRate)
-        ->setEnabled(false);
-    QToolBar* playback = bar(QStringLiteral("Playback"));
-    addCommand(playback, "HOME", QStringLiteral("Home/Start point"), &TrendRecorderWindow::goHome);
-    auto step = [this, playback](const char* name, const QString& text, double seconds) {
-        auto* a = playback->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this,
-                [this, seconds] { seconds > 0 ? stepForward(seconds) : stepReverse(-seconds); });
-        m_actions[a->objectName()] = a;
-    };
-    step("FASTREVERSE", QStringLiteral("Fast reverse <<"), -1.0);
-    step("REVNORMAL", QStringLiteral("Reverse <"), -0.1);
-    step("FWDNORMAL", QStringLiteral("Forward >"), 0.1);
-    step("FASTFORWARD", QStringLiteral("Fast forward >>"), 1.0);
-    addCommand(playback, "AUTOMATIC", QStringLiteral("Automatic playback"),
-               &TrendRecorderWindow::toggleAutomaticPlayback);
-    QToolBar* view = bar(QStringLiteral("View"));
-    const char* const modeNames[] = {"NormalModeOn1", "CursorModeOn1", "ZoomModeOn1", "ScrollModeOn1"};
-    const char* const modeTexts[] = {"Normal mode", "Cursor mode", "Zoom mode", "Scroll mode"};
-    for (int m = 0; m < 4; ++m) {
-        auto* a = view->addAction(QString::fromLatin1(modeTexts[m]));
-        a->setObjectName(QString::fromLatin1(modeNames[m]));
-        connect(a, &QAction::triggered, this, [this, m] { setMouseMode(m); });
-        m_actions[a->objectName()] = a;
-    }
-    auto* showReal = view->addAction(QStringLiteral("Show real values"));
-    showReal->setObjectName(QStringLiteral("ShowRealValues"));
-    connect(showReal, &QAction::triggered, this, [this] { m_realValues->click(); });
-    m_actions[showReal->objectName()] = showReal;
-    auto* legendToggle = view->addAction(QStringLiteral("Legend On/Off"));
-    legendToggle->setObjectName(QStringLiteral("Legend"));
-    connect(legendToggle, &QAction::triggered, this, [this] { m_legend->click(); });
-    auto* gridStep = view->addAction(QStringLiteral("Change grid style"));
-    gridStep->setObjectName(QStringLiteral("GridStyle"));
-    connect(gridStep, &QAction::triggered, this, [this] {
-        m_grid->setCurrentIndex(m_grid->currentIndex() >= 4 ? 0 : m_grid->currentIndex() + 1);
-    });
+    keep(addCommandRows(recorder, this,
+                        {{"CustRate", QStringLiteral("Custom sample rate"), {}, [this] { customSampleRate(); }}}));
+    m_actions[QStringLiteral("CustRate")]->setEnabled(false);
+    QToolBar* playback =
+        addBar(QStringLiteral("Playback"),
+               {{"HOME", QStringLiteral("Home/Start point"), {}, [this] { goHome(); }},
+                {"FASTREVERSE", QStringLiteral("Fast reverse <<"), {}, step(-1.0)},
+                {"REVNORMAL", QStringLiteral("Reverse <"), {}, step(-0.1)},
+                {"FWDNORMAL", QStringLiteral("Forward >"), {}, step(0.1)},
+                {"FASTFORWARD", QStringLiteral("Fast forward >>"), {}, step(1.0)},
+                {"AUTOMATIC", QStringLiteral("Automatic playback"), {}, [this] { toggleAutomaticPlayback(); }}});
+    QToolBar* view = addBar(
+        QStringLiteral("View"),
+        {{"NormalModeOn1", QStringLiteral("Normal mode"), {}, mode(0)},
+         {"CursorModeOn1", QStringLiteral("Cursor mode"), {}, mode(1)},
+         {"ZoomModeOn1", QStringLiteral("Zoom mode"), {}, mode(2)},
+         {"ScrollModeOn1", QStringLiteral("Scroll mode"), {}, mode(3)},
+         {"ShowRealValues", QStringLiteral("Show real values"), {}, [this] { m_pages->realValues()->click(); }},
+         {"Legend", QStringLiteral("Legend On/Off"), {}, [this] { m_pages->legend()->click(); }},
+         {"GridStyle", QStringLiteral("Change grid style"), {},
+          [this] {
+              QComboBox* grid = m_pages->grid();
+              grid->setCurrentIndex(grid->currentIndex() >= 4 ? 0 : grid->currentIndex() + 1);
+          }},
+         {"YRange", QStringLiteral("Set Y-Axis range"), {}, page(3)}});
     // What the traces show and how: colours, widths, scaling and the trigger page.
-    QToolBar* signalsBar = bar(QStringLiteral("Signals"));
-    addCommand(signalsBar, "ChangeColors", QStringLiteral("Change colors"), &TrendRecorderWindow::selectColours);
-    auto pageAction = [this](QToolBar* onBar, const char* name, const QString& text, int page) {
-        auto* a = onBar->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, page] { m_pages->setCurrentIndex(page); });
-        m_actions[a->objectName()] = a;
-        return a;
-    };
-    pageAction(signalsBar, "LineWidth", QStringLiteral("Change line width"), 3);
-    pageAction(signalsBar, "SetScaling", QStringLiteral("Set scaling"), 1);
-    pageAction(signalsBar, "Triggering", QStringLiteral("Triggering"), 2);
-    pageAction(view, "YRange", QStringLiteral("Set Y-Axis range"), 3);
-    QToolBar* network = bar(QStringLiteral("Network"));
-    auto* scan = network->addAction(QStringLiteral("Scan network "));
-    scan->setObjectName(QStringLiteral("ScanNetw"));
-    connect(scan, &QAction::triggered, this, [this] {
-        if (scanNetwork)
-            scanNetwork();
-        fillNodeSelectors();
-    });
-    m_actions[scan->objectName()] = scan;
-    auto* show = network->addAction(QStringLiteral("Show network"));
-    show->setObjectName(QStringLiteral("SHOWNW"));
-    connect(show, &QAction::triggered, this, [this] {
-        if (showNetwork)
-            showNetwork();
-        fillNodeSelectors();
-    });
-    m_actions[show->objectName()] = show;
-
-    QToolBar* menu = bar(QStringLiteral("Menu Bar"));
-    addCommand(menu, "Playback", QStringLiteral("Open"), &TrendRecorderWindow::openRecordingCommand);
-    auto* save = menu->addAction(QStringLiteral("Save"));
-    save->setObjectName(QStringLiteral("SaveRecord"));
-    connect(save, &QAction::triggered, this, &TrendRecorderWindow::saveRecordingCommand);
-    m_actions[save->objectName()] = save;
-    auto* exportButton = new QToolButton(this);
-    exportButton->setObjectName(QStringLiteral("ExportTrend"));
-    exportButton->setText(QStringLiteral("Export trend"));
-    exportButton->setPopupMode(QToolButton::InstantPopup);
-    auto* exportMenu = new QMenu(exportButton);
-    auto exportItem = [this, exportMenu](const char* name, const QString& text,
-                                         void (TrendRecorderWindow::*slot)()) {
-        auto* a = exportMenu->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        m_actions[a->objectName()] = a;
-    };
-    exportItem("METAFILE", QStringLiteral("&Enhanced Metafile (*.WMF)"), &TrendRecorderWindow::exportMetafile);
-    exportItem("BITMAP", QStringLiteral("Bitmap (*.BMP)"), &TrendRecorderWindow::exportBitmap);
-    exportItem("JPEG", QStringLiteral("JPEG File (*.JPG)"), &TrendRecorderWindow::exportJpeg);
-    exportItem("CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), &TrendRecorderWindow::exportCsv);
-    exportButton->setMenu(exportMenu);
-    menu->addWidget(exportButton);
-    m_actions[QStringLiteral("ExportTrend")] = exportMenu->menuAction();
-    addCommand(menu, "CopytoClipboard1", QStringLiteral("Copy to clipboard"),
-               &TrendRecorderWindow::copyToClipboard);
-    addCommand(menu, "Print", QStringLiteral("Print"), &TrendRecorderWindow::printCommand);
-    auto* printer = menu->addAction(QStringLiteral("Printer configuration"));
-    printer->setObjectName(QStringLiteral("SetupPrinter1"));
-    connect(printer, &QAction::triggered, this, [this] {
-        if (setupPrinter)
-            setupPrinter();
-    });
-    auto* help = menu->addAction(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("HELP"));
-    connect(help, &QAction::triggered, this, [this] {
-        if (openHelp)
-            openHelp(QStringLiteral("TrendRecorder"));
-    });
-    addCommand(menu, "CloseB", QStringLiteral("Exit"), &TrendRecorderWindow::exitWindow);
+    QToolBar* signalsBar =
+        addBar(QStringLiteral("Signals"),
+               {{"ChangeColors", QStringLiteral("Change colors"), {}, [this] { selectColours(); }},
+                {"LineWidth", QStringLiteral("Change line width"), {}, page(3)},
+                {"SetScaling", QStringLiteral("Set scaling"), {}, page(1)},
+                {"Triggering", QStringLiteral("Triggering"), {}, page(2)}});
+    QToolBar* network = addBar(QStringLiteral("Network"),
+                               {{"ScanNetw", QStringLiteral("Scan network "), {},
+                                 [this] {
+                                     m_services->scan();
+                                     fillNodeSelectors();
+                                 }},
+                                {"SHOWNW", QStringLiteral("Show network"), {}, [this] {
+                                     m_services->network();
+                                     fillNodeSelectors();
+                                 }}});
+    QToolBar* menu = addBar(
+        QStringLiteral("Menu Bar"),
+        {{"Playback", QStringLiteral("Open"), {}, [this] { openRecordingCommand(); }},
+         {"SaveRecord", QStringLiteral("Save"), {}, [this] { saveRecordingCommand(); }}});
+    menu->addWidget(buildExportButton());
+    keep(addCommandRows(
+        menu, this,
+        {{"CopytoClipboard1", QStringLiteral("Copy to clipboard"), {}, [this] { m_export->copyToClipboard(); }},
+         {"Print", QStringLiteral("Print"), {}, [this] { printCommand(); }},
+         {"SetupPrinter1", QStringLiteral("Printer configuration"), {},
+          [this] {
+              if (setupPrinter)
+                  setupPrinter();
+          }},
+         {"HELP", QStringLiteral("Help"), {}, [this] { m_services->help(QStringLiteral("TrendRecorder")); }},
+         {"CloseB", QStringLiteral("Exit"), {}, [this] { exitWindow(); }}}));
 
     // Rows of bars, so every command stays in sight at the window's normal width; the user may
     // rearrange them, and the arrangement is kept. No row is wider than a 1024-pixel screen.
-    const QList<QList<QToolBar*>> rows{{menu, network}, {scope}, {recorder}, {playback, signalsBar}, {view}};
+    // The playback bar is the widest: it keeps a row to itself.
+    const QList<QList<QToolBar*>> rows{{menu, network}, {scope, signalsBar}, {recorder}, {playback}, {view}};
     for (const QList<QToolBar*>& row : rows) {
         for (QToolBar* b : row)
             m_bars->addToolBar(Qt::TopToolBarArea, b);
@@ -399,377 +261,81 @@ void TrendRecorderWindow::buildToolBars()
     }
 }
 
-QWidget* TrendRecorderWindow::buildTopPanel()
+QToolButton* TrendRecorderWindow::buildExportButton()
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("TopPanel"));
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto label = [panel](const char* name, const QString& text) {
-        auto* l = new QLabel(text, panel);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("ExportTrend"));
+    button->setText(QStringLiteral("Export trend"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* exportMenu = new QMenu(button);
+    auto picture = [this](TrendChartExport::Picture kind) {
+        return [this, kind] { m_export->exportPicture(kind, m_services->project()); };
     };
-    auto* clock = new QGridLayout;
-    clock->addWidget(new QLabel(QStringLiteral("Date:"), panel), 0, 0);
-    clock->addWidget(m_date = label("Datedisplay", QStringLiteral("-")), 0, 1);
-    clock->addWidget(new QLabel(QStringLiteral("Time:"), panel), 1, 0);
-    clock->addWidget(m_time = label("Timedisplay", QStringLiteral("-")), 1, 1);
-    clock->addWidget(new QLabel(QStringLiteral("Elapsed:"), panel), 2, 0);
-    clock->addWidget(m_elapsed = label("Timelabel", QStringLiteral("00:00.00")), 2, 1);
-    row->addLayout(clock);
-
-    auto* span = new QGroupBox(QStringLiteral("Time Span"), panel);
-    auto* spanRow = new QHBoxLayout(span);
-    m_timeBase = new QComboBox(span);
-    m_timeBase->setObjectName(QStringLiteral("TimeBase"));
-    m_timeBase->setAccessibleName(QStringLiteral("Time span range"));
-    m_timeBase->addItems(TimeSpan::choices());
-    refuseTyping(m_timeBase);
-    m_knob = new Knob(span);
-    m_knob->setObjectName(QStringLiteral("PKNOB"));
-    m_knob->setAccessibleName(QStringLiteral("Time span"));
-    m_knob->setReadingFormat([this](int knob) { return TimeSpan::label(m_timeBase->currentIndex(), knob); });
-    m_knob->setRange(1, 100);
-    m_knob->setValue(TimeSpan::kDefaultKnob);
-    m_timeLabel = new QLabel(span);
-    m_timeLabel->setObjectName(QStringLiteral("Timebase_label"));
-    m_timeLabel->setMinimumWidth(60);
-    spanRow->addWidget(m_timeBase);
-    spanRow->addWidget(m_knob);
-    spanRow->addWidget(m_timeLabel);
-    connect(m_timeBase, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::applyTimeSpan);
-    connect(m_knob, &QAbstractSlider::valueChanged, this, &TrendRecorderWindow::applyTimeSpan);
-    row->addWidget(span);
-
-    auto* play = new QGridLayout;
-    play->addWidget(new QLabel(QStringLiteral("Playback speed:"), panel), 0, 0);
-    m_speed = new QSlider(Qt::Horizontal, panel);
-    m_speed->setObjectName(QStringLiteral("Speedbar"));
-    m_speed->setAccessibleName(QStringLiteral("Playback speed"));
-    m_speed->setRange(1, 20);
-    m_speed->setValue(10);
-    play->addWidget(m_speed, 0, 1);
-    play->addWidget(new QLabel(QStringLiteral("Playback tracking:"), panel), 1, 0);
-    m_playbackBar = new QScrollBar(Qt::Horizontal, panel);
-    m_playbackBar->setObjectName(QStringLiteral("PLAYBACKBAR"));
-    m_playbackBar->setAccessibleName(QStringLiteral("Playback tracking"));
-    m_playbackBar->setRange(0, 0);
-    m_playbackBar->setMinimumWidth(160);
-    play->addWidget(m_playbackBar, 1, 1);
-    connect(m_speed, &QSlider::valueChanged, this, [this](int v) {
-        if (m_autoPlayback)
-            m_displayTimer->setInterval(525 - 25 * v);
-    });
-    connect(m_playbackBar, &QScrollBar::valueChanged, this, [this](int position) {
-        if (m_loadedLines <= 0 || m_chart->rowCount() == 0)
-            return;
-        const double first = m_chart->firstKey();
-        const double last = m_chart->lastKey();
-        m_chart->setXWindow(first + (last - first) / m_loadedLines * position,
-                            TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
-        m_position->setValue(position);
-        m_chart->refresh();
-    });
-    row->addLayout(play);
-
-    auto* counter = new QVBoxLayout;
-    counter->addWidget(new QLabel(QStringLiteral("Recorder Sample#"), panel));
-    m_position = new SevenSegmentDisplay(5, panel);
-    m_position->setObjectName(QStringLiteral("POSREADOUT"));
-    m_position->setAccessibleName(QStringLiteral("Recorder Sample#"));
-    counter->addWidget(m_position);
-    row->addLayout(counter);
-
-    auto* leds = new QVBoxLayout;
-    m_recordLed = new LedIndicator(QStringLiteral("Recording"), panel);
-    m_recordLed->setObjectName(QStringLiteral("RECORDLED"));
-    m_triggerLed = new LedIndicator(QStringLiteral("Triggering"), panel);
-    m_triggerLed->setObjectName(QStringLiteral("TRGLED"));
-    m_triggerLed->setColour(QColor(255, 170, 0));
-    leds->addWidget(m_recordLed);
-    leds->addWidget(m_triggerLed);
-    row->addLayout(leds);
-    row->addStretch(1);
-    return panel;
+    const CommandRow items[] = {
+        {"METAFILE", QStringLiteral("&Enhanced Metafile (*.WMF)"), {}, picture(TrendChartExport::Picture::Metafile)},
+        {"BITMAP", QStringLiteral("Bitmap (*.BMP)"), {}, picture(TrendChartExport::Picture::Bitmap)},
+        {"JPEG", QStringLiteral("JPEG File (*.JPG)"), {}, picture(TrendChartExport::Picture::Jpeg)},
+        {"CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), {}, [this] { exportCsv(); }}};
+    for (const CommandRow& item : items) {
+        QAction* action = exportMenu->addAction(item.caption);
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, item.run);
+        m_actions[action->objectName()] = action;
+    }
+    button->setMenu(exportMenu);
+    m_actions[QStringLiteral("ExportTrend")] = exportMenu->menuAction();
+    return button;
 }
 
-QWidget* TrendRecorderWindow::buildSignalsPage()
+void TrendRecorderWindow::connectTopPanel()
 {
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(2);
+    connect(m_top->timeBase(), &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::applyTimeSpan);
+    connect(m_top->knob(), &QAbstractSlider::valueChanged, this, &TrendRecorderWindow::applyTimeSpan);
+}
+
+void TrendRecorderWindow::connectPages()
+{
     for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
-        const int col = ((k - 1) / 3) * 6;
-        const int row = (k - 1) % 3;
-        c.swatch = new QPushButton(page);
-        c.swatch->setObjectName(channelName("SIGCOLOR%1", k));
-        c.swatch->setFixedSize(22, 18);
-        c.swatch->setToolTip(QStringLiteral("Click here to change trace color"));
-        // Six rows of the same controls: a screen reader tells them apart by the signal's number.
-        const QString signal = QStringLiteral("Signal %1").arg(k);
-        c.swatch->setAccessibleName(signal + QStringLiteral(" colour"));
-        connect(c.swatch, &QPushButton::clicked, this, [this, k] { chooseColour(k); });
-        c.signal = new QComboBox(page);
-        c.signal->setObjectName(channelName("Signal%1", k));
-        c.signal->setMinimumWidth(170);
-        c.signal->setAccessibleName(signal);
-        c.signal->setToolTip(signal);
+        Channel& c = channel(k);
         connect(c.signal, &QComboBox::currentIndexChanged, this, [this, k] { signalChosen(k); });
-        c.visible = new QCheckBox(page);
-        c.visible->setObjectName(channelName("S%1CC", k));
-        c.visible->setToolTip(QStringLiteral("Check box to enable signal %1").arg(k));
-        c.visible->setAccessibleName(signal + QStringLiteral(" shown"));
         connect(c.visible, &QCheckBox::clicked, this, [this, k] { visibilityClicked(k); });
-        c.readout = new QLabel(QStringLiteral("%1:").arg(k), page);
-        c.readout->setObjectName(channelName("S%1C", k));
-        c.readout->setMinimumWidth(120);
-        c.scale = new QLabel(QStringLiteral("-"), page);
-        c.scale->setObjectName(channelName("SIG%1SCALE", k));
-        c.scale->setMinimumWidth(110);
-        c.node = new QComboBox(page);
-        c.node->setObjectName(channelName("NODE%1", k));
-        c.node->addItem(kNoNetwork);
-        c.node->setAccessibleName(signal + QStringLiteral(" node"));
-        c.node->setToolTip(signal + QStringLiteral(" node"));
-        grid->addWidget(c.swatch, row, col);
-        grid->addWidget(c.signal, row, col + 1);
-        grid->addWidget(c.visible, row, col + 2);
-        grid->addWidget(c.readout, row, col + 3);
-        grid->addWidget(c.scale, row, col + 4);
-        grid->addWidget(c.node, row, col + 5);
     }
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildScalingPage()
-{
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(2);
-    for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
-        const int col = ((k - 1) / 3) * 5;
-        const int row = (k - 1) % 3;
-        c.scaleActive = new QCheckBox(QStringLiteral("Sig %1").arg(k), page);
-        c.scaleActive->setObjectName(channelName("CB%1", k));
-        c.scaleActive->setToolTip(QStringLiteral("Activate scaling"));
-        connect(c.scaleActive, &QCheckBox::toggled, this,
-                [this, k](bool on) { m_settings.scaleActive[std::size_t(k - 1)] = on; });
-        c.minimum = new QLineEdit(page);
-        c.minimum->setObjectName(channelName("MINL%1", k));
-        c.minimum->setAccessibleName(QStringLiteral("Signal %1 minimum").arg(k));
-        c.minimum->setMaxLength(8);
-        c.minimum->installEventFilter(new NumberBoxFilter(
-            c.minimum,
-            [c] { c.minimum->setText(QString::number(c.minimum->text().trimmed().toDouble(), 'f', 2)); },
-            [this, k] { takeScaling(k, true); }));
-        c.maximum = new QLineEdit(page);
-        c.maximum->setObjectName(channelName("MAXL%1", k));
-        c.maximum->setAccessibleName(QStringLiteral("Signal %1 maximum").arg(k));
-        c.maximum->setMaxLength(8);
-        c.maximum->installEventFilter(
-            new NumberBoxFilter(c.maximum, nullptr, [this, k] { takeScaling(k, false); }));
-        c.unit = new QLineEdit(page);
-        c.unit->setObjectName(channelName("SIG%1UNIT", k));
-        c.unit->setAccessibleName(QStringLiteral("Signal %1 unit").arg(k));
-        c.unit->setMaxLength(3);
-        c.unit->setMaximumWidth(50);
-        connect(c.unit, &QLineEdit::textChanged, this,
-                [this, k](const QString& t) { m_settings.units[std::size_t(k - 1)] = t; });
-        // Both limits take the same width, wide enough for "-2000.00".
-        const int limitWidth = c.minimum->fontMetrics().horizontalAdvance(QStringLiteral("-2000.000")) + 16;
-        c.minimum->setFixedWidth(limitWidth);
-        c.maximum->setFixedWidth(limitWidth);
-        grid->addWidget(c.scaleActive, row, col);
-        grid->addWidget(new QLabel(QStringLiteral("Min"), page), row, col + 1);
-        grid->addWidget(c.minimum, row, col + 2);
-        auto* max = new QHBoxLayout;
-        max->setSpacing(6);
-        max->addSpacing(8);
-        max->addWidget(new QLabel(QStringLiteral("Max"), page));
-        max->addWidget(c.maximum);
-        max->addWidget(new QLabel(QStringLiteral("Unit"), page));
-        max->addWidget(c.unit);
-        grid->addLayout(max, row, col + 3);
-    }
-    // The two halves stay packed on the left with a gap between them.
-    grid->setColumnMinimumWidth(4, 24);
-    grid->setColumnStretch(9, 1);
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildTriggeringPage()
-{
-    auto* page = new QWidget(this);
-    auto* row = new QHBoxLayout(page);
-    m_triggerChannel = new QComboBox(page);
-    m_triggerChannel->setObjectName(QStringLiteral("Triggerchannel"));
-    m_triggerChannel->addItem(QStringLiteral("Auto"));
-    for (int k = 1; k <= kTrendChannels; ++k)
-        m_triggerChannel->addItem(QStringLiteral("Sig %1").arg(k));
-    connect(m_triggerChannel, &QComboBox::currentIndexChanged, this,
+    connect(m_pages, &TrendSettingsPages::changed, this, &TrendRecorderWindow::settingsChanged);
+    connect(m_pages, &TrendSettingsPages::colourRequested, this, &TrendRecorderWindow::chooseColour);
+    connect(m_pages, &TrendSettingsPages::coloursRequested, this, &TrendRecorderWindow::selectColours);
+    connect(m_pages, &TrendSettingsPages::cursorColourChosen, m_chart, &StripChart::setCursorColour);
+    connect(m_pages, &TrendSettingsPages::triggerLevelTaken, this,
+            [this](double level) { m_acquisition.trigger().level = level; });
+    connect(m_pages->triggerChannel(), &QComboBox::currentIndexChanged, this,
             &TrendRecorderWindow::triggerChannelChanged);
-    m_triggerLevel = new QLineEdit(QStringLiteral("0.00"), page);
-    m_triggerLevel->setObjectName(QStringLiteral("TRIGGERLEV"));
-    m_triggerLevel->setMaxLength(8);
-    m_triggerLevel->setToolTip(QStringLiteral("Trigger level (real value)"));
-    m_triggerLevel->setAccessibleName(QStringLiteral("Trigger level"));
-    m_triggerLevel->installEventFilter(new NumberBoxFilter(
-        m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); }));
-    m_edge = new QComboBox(page);
-    m_edge->setObjectName(QStringLiteral("Edge"));
-    m_edge->addItems({QStringLiteral("Rise"), QStringLiteral("Fall")});
-    connect(m_edge, &QComboBox::currentIndexChanged, this,
+    connect(m_pages->edge(), &QComboBox::currentIndexChanged, this,
             [this](int i) { m_acquisition.trigger().fall = i == 1; });
-    m_singleShot = new QCheckBox(QStringLiteral("Single shot"), page);
-    m_singleShot->setObjectName(QStringLiteral("Singleshot"));
-    connect(m_singleShot, &QCheckBox::toggled, this,
+    connect(m_pages->singleShot(), &QCheckBox::toggled, this,
             [this](bool on) { m_acquisition.trigger().singleShot = on; });
-    row->addWidget(new QLabel(QStringLiteral("Trigger channel:"), page));
-    row->addWidget(m_triggerChannel);
-    row->addWidget(new QLabel(QStringLiteral("Level:"), page));
-    row->addWidget(m_triggerLevel);
-    row->addWidget(new QLabel(QStringLiteral("Edge:"), page));
-    row->addWidget(m_edge);
-    row->addWidget(m_singleShot);
-    row->addStretch(1);
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildDisplayPage()
-{
-    auto* page = new QWidget(this);
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(2);
-    m_realValues = new QCheckBox(QStringLiteral("Show real values"), page);
-    m_realValues->setObjectName(QStringLiteral("RealVal"));
-    connect(m_realValues, &QCheckBox::clicked, this, &TrendRecorderWindow::realValuesChanged);
-    m_legend = new QCheckBox(QStringLiteral("Show legend"), page);
-    m_legend->setObjectName(QStringLiteral("Showlegend1"));
-    connect(m_legend, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_settingsLoaded)
-            return;
-        m_settings.legend = on;
-        m_chart->setLegendShown(on);
-        m_chart->refresh();
-    });
-    m_ampm = new QCheckBox(QStringLiteral("12 Hr am/pm X-axis"), page);
-    m_ampm->setObjectName(QStringLiteral("AMPM"));
-    connect(m_ampm, &QCheckBox::toggled, this, [this](bool on) {
-        if (!m_settingsLoaded)
-            return;
-        m_settings.ampm = on;
-        m_chart->setTimeFormat(on);
-        m_chart->refresh();
-    });
-    grid->addWidget(m_realValues, 0, 0);
-    grid->addWidget(m_legend, 1, 0);
-    grid->addWidget(m_ampm, 2, 0);
-    const QStringList widths{QStringLiteral("Single (1X)"), QStringLiteral("Double (2X)"),
-                             QStringLiteral("Triple (3X)"), QStringLiteral("Quadruple (4X)")};
-    for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
-        c.width = new QComboBox(page);
-        c.width->setObjectName(channelName("W%1", k));
-        c.width->setToolTip(QStringLiteral("Signal %1 line width").arg(k));
-        c.width->addItems(widths);
-        connect(c.width, &QComboBox::currentIndexChanged, this, [this, k](int i) {
-            m_settings.lineWidths[std::size_t(k - 1)] = i;
-            m_chart->setChannelWidth(k, 2 * i + 2);
-            m_chart->refresh();
-        });
-        grid->addWidget(new QLabel(QStringLiteral("Line %1:").arg(k), page), (k - 1) % 3,
-                        1 + (k - 1) / 3 * 2);
-        grid->addWidget(c.width, (k - 1) % 3, 2 + (k - 1) / 3 * 2);
-    }
-    auto* colours = new QPushButton(QStringLiteral("Signal colors"), page);
-    colours->setObjectName(QStringLiteral("SelectColors"));
-    connect(colours, &QPushButton::clicked, this, &TrendRecorderWindow::selectColours);
-    m_grid = new QComboBox(page);
-    m_grid->setObjectName(QStringLiteral("GridSelect"));
-    m_grid->addItems({QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dots"),
-                      QStringLiteral("Dot Dash Dot"), QStringLiteral("Dash Dot Dot"),
-                      QStringLiteral("None")});
-    connect(m_grid, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_settings.grid = i;
-        m_chart->setGridStyle(i);
-        m_chart->refresh();
-    });
-    grid->addWidget(colours, 0, 5);
-    grid->addWidget(m_grid, 1, 5);
-    auto* note =
-        new QLabel(QStringLiteral("Note: Grid can only be changed when the trend recorder is not running, "
-                                  "changes will show at next start."),
-                   page);
-    note->setWordWrap(true);
-    grid->addWidget(note, 2, 5);
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildAxisPage()
-{
-    auto* page = new QWidget(this);
-    auto* row = new QHBoxLayout(page);
-    auto box = [page](const char* name, const QString& text) {
-        auto* b = new QCheckBox(text, page);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_autoScale = box("AutoScaleCheckBox", QStringLiteral("Automatic Scaling"));
-    m_maxAdjust = box("MaxScaleAdjust", QStringLiteral("Maximum Adjust Enabled"));
-    m_minAdjust = box("MinScaleAdjust", QStringLiteral("Minimum Adjust Enabled"));
-    for (QCheckBox* b : {m_autoScale, m_maxAdjust, m_minAdjust}) {
-        connect(b, &QCheckBox::toggled, this, [this] {
-            m_settings.autoY = m_autoScale->isChecked();
-            m_settings.maxAdjust = m_maxAdjust->isChecked();
-            m_settings.minAdjust = m_minAdjust->isChecked();
-            m_chart->setAutoScale(m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust);
-            if (!m_settings.autoY)
-                applyYRanging();
-        });
-        row->addWidget(b);
-    }
-    row->addWidget(new QLabel(QStringLiteral("Y-Axis ranging:"), page));
-    m_yRanging = new QComboBox(page);
-    m_yRanging->setObjectName(QStringLiteral("YAXISRANGING"));
-    m_yRanging->addItems(
-        {QStringLiteral("Positive only (0 - 120%)"), QStringLiteral("Pos/Neg (-120% to 120%)")});
-    connect(m_yRanging, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_settingsLoaded)
-            return;
-        m_settings.yRanging = i;
-        applyYRanging();
-    });
-    row->addWidget(m_yRanging);
-    row->addStretch(1);
-    return page;
-}
-
-QWidget* TrendRecorderWindow::buildTracingPage()
-{
-    auto* page = new QWidget(this);
-    auto* row = new QHBoxLayout(page);
-    m_cursorSwatch = new QPushButton(page);
-    m_cursorSwatch->setObjectName(QStringLiteral("CSRCLR"));
-    m_cursorSwatch->setFixedSize(22, 18);
-    m_cursorSwatch->setToolTip(QStringLiteral("Click here to change cursor color"));
-    m_cursorSwatch->setAccessibleName(QStringLiteral("Cursor colour"));
-    m_cursorSwatch->setStyleSheet(QStringLiteral("background:%1").arg(m_cursorColour.name()));
-    connect(m_cursorSwatch, &QPushButton::clicked, this, &TrendRecorderWindow::chooseCursorColour);
-    m_cursorChannel = new QComboBox(page);
-    m_cursorChannel->setObjectName(QStringLiteral("TimeSelect"));
-    for (int k = 1; k <= kTrendChannels; ++k)
-        m_cursorChannel->addItem(QString::number(k));
-    connect(m_cursorChannel, &QComboBox::currentIndexChanged, this,
+    connect(m_pages->realValues(), &QCheckBox::clicked, this, &TrendRecorderWindow::realValuesChanged);
+    connect(m_pages->cursorChannel(), &QComboBox::currentIndexChanged, this,
             [this](int i) { m_chart->setCursorChannel(i + 1); });
-    row->addWidget(new QLabel(QStringLiteral("Cursor color:"), page));
-    row->addWidget(m_cursorSwatch);
-    row->addWidget(new QLabel(QStringLiteral("Cursor Signal:"), page));
-    row->addWidget(m_cursorChannel);
-    row->addStretch(1);
-    return page;
+}
+
+// The display settings onto the chart. The Y range is set again only when its own settings moved:
+// a fixed axis keeps the range a recording gave it.
+void TrendRecorderWindow::settingsChanged()
+{
+    const TrendDisplaySettings& s = m_settings;
+    m_chart->setLegendShown(s.legend);
+    m_chart->setTimeFormat(s.ampm);
+    m_chart->setGridStyle(s.grid);
+    for (int k = 1; k <= kTrendChannels; ++k)
+        m_chart->setChannelWidth(k, 2 * s.lineWidths[std::size_t(k - 1)] + 2);
+    m_chart->setAutoScale(s.autoY, s.maxAdjust, s.minAdjust);
+    const bool axisChanged =
+        s.autoY != m_shownAxis.autoY || s.maxAdjust != m_shownAxis.maxAdjust || s.minAdjust != m_shownAxis.minAdjust;
+    const bool rangingChanged = s.yRanging != m_shownAxis.yRanging;
+    m_shownAxis = {s.autoY, s.maxAdjust, s.minAdjust, s.yRanging};
+    if (rangingChanged || (axisChanged && !s.autoY))
+        applyYRanging();
+    else
+        m_chart->refresh();
 }
 
 void TrendRecorderWindow::fillSignalSelectors()
@@ -785,7 +351,7 @@ void TrendRecorderWindow::fillSignalSelectors()
             !excluded)
             names << r.Title;
     }
-    for (Channel& c : m_channels) {
+    for (Channel& c : m_pages->channels()) {
         const QSignalBlocker block(c.signal);
         c.signal->clear();
         c.signal->addItems(names);
@@ -805,7 +371,7 @@ void TrendRecorderWindow::fillNodeSelectors()
     const bool network = m_link.settings().isNetwork() && m_link.Online();
     const QList<int> present =
         m_nodes && m_link.networkScanned() ? m_nodes->presentAddresses() : QList<int>();
-    for (Channel& c : m_channels) {
+    for (Channel& c : m_pages->channels()) {
         c.node->clear();
         for (int address : present)
             c.node->addItem(QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0')), address);
@@ -845,76 +411,54 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
     m_settingsLoaded = true;
     applyTimeSpan();
     setLoadedRecording(0); // the chart no longer holds a recording
-    m_position->setValue(m_writer.lineCount());
+    m_top->position()->setValue(m_writer.lineCount());
     setWindowTitle(kTitle);
     clearData();
     m_chart->refresh();
     resetReadouts();
-    m_time->setText(QStringLiteral("-"));
     m_elapsedSeconds = 0;
-    m_elapsed->setText(QStringLiteral("00:00.00"));
+    m_top->clearClock();
     m_displayTimer->start();
     m_elapsedTimer->start();
     setMouseMode(0);
     if (m_link.settings().isNetwork() && m_link.Online() && !m_link.networkScanned() &&
         m_prompt.message(PromptKind::Confirmation,
                          QStringLiteral("Network has not been scanned!, would you like to scan it now?"),
-                         PromptButtons::YesNo) == PromptAnswer::Yes &&
-        scanNetwork)
-        scanNetwork();
+                         PromptButtons::YesNo) == PromptAnswer::Yes)
+        m_services->scan();
     fillNodeSelectors();
     updateCommands();
 }
 
 void TrendRecorderWindow::applySettings()
 {
-    m_legend->setChecked(m_settings.legend);
+    m_pages->applySettings();
+    m_shownAxis = {m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust, m_settings.yRanging};
     m_chart->setLegendShown(m_settings.legend);
-    m_ampm->setChecked(m_settings.ampm);
     m_chart->setTimeFormat(m_settings.ampm);
-    m_grid->setCurrentIndex(m_settings.grid);
     m_chart->setGridStyle(m_settings.grid);
-    m_yRanging->setCurrentIndex(m_settings.yRanging);
     {
-        const QSignalBlocker b1(m_timeBase);
-        const QSignalBlocker b2(m_knob);
-        m_timeBase->setCurrentIndex(m_settings.timeBase);
-        m_knob->setValue(m_settings.knob);
-    }
-    {
-        // One box's change handler reads all three: set them together.
-        const QSignalBlocker b1(m_autoScale);
-        const QSignalBlocker b2(m_maxAdjust);
-        const QSignalBlocker b3(m_minAdjust);
-        m_autoScale->setChecked(m_settings.autoY);
-        m_maxAdjust->setChecked(m_settings.maxAdjust);
-        m_minAdjust->setChecked(m_settings.minAdjust);
+        const QSignalBlocker b1(m_top->timeBase());
+        const QSignalBlocker b2(m_top->knob());
+        m_top->timeBase()->setCurrentIndex(m_settings.timeBase);
+        m_top->knob()->setValue(m_settings.knob);
     }
     m_chart->setAutoScale(m_settings.autoY, m_settings.maxAdjust, m_settings.minAdjust);
-    m_realValues->setChecked(m_settings.realValues);
     m_chart->setYTitle(m_settings.realValues ? QStringLiteral("Amplitude (real value)")
                                              : QStringLiteral("Amplitude (%)"));
     applyYRanging();
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        Channel& c = m_channels[i];
-        setSwatch(k, true);
         m_chart->setChannelColour(k, QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[i])));
-        const auto units = m_settings.units;
-        c.width->setCurrentIndex(m_settings.lineWidths[i]);
         m_chart->setChannelWidth(k, 2 * m_settings.lineWidths[i] + 2);
-        c.scaleActive->setChecked(m_settings.scaleActive[i]);
-        c.minimum->setText(m_settings.minimumTexts[i]);
-        c.maximum->setText(m_settings.maximumTexts[i]);
-        c.unit->setText(units[i]);
     }
 }
 
 void TrendRecorderWindow::resetReadouts()
 {
     for (int k = 1; k <= kTrendChannels; ++k) {
-        m_channels[std::size_t(k - 1)].readout->setText(QStringLiteral("%1: ").arg(k));
-        m_channels[std::size_t(k - 1)].scale->setText(QStringLiteral("-"));
+        channel(k).readout->setText(QStringLiteral("%1: ").arg(k));
+        channel(k).scale->setText(QStringLiteral("-"));
     }
 }
 
@@ -932,10 +476,10 @@ void TrendRecorderWindow::done(int result)
     if (m_keypad && m_keypad->isOpen())
         m_keypad->closeKeypad();
     stopDemo();
-    m_autoPlayback = false;
+    m_playback->stopAutomatic();
     m_displayTimer->stop();
     m_elapsedTimer->stop();
-    m_revertTimer->stop();
+    m_pages->stopReturning();
     if (m_shown)
         m_settings.save(m_store);
     m_shown = false;
@@ -957,7 +501,7 @@ void TrendRecorderWindow::exitWindow()
     }
     if (m_loading)
         return;
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     m_displayTimer->setInterval(250);
     m_acquisition.requestStop();
@@ -974,7 +518,7 @@ void TrendRecorderWindow::exitWindow()
         m_writer.close();
     }
     m_acquisition.setRecorderOn(false);
-    for (Channel& c : m_channels)
+    for (Channel& c : m_pages->channels())
         c.visible->setEnabled(true);
     done(QDialog::Rejected);
 }
@@ -1013,11 +557,11 @@ void TrendRecorderWindow::updateCommands()
     for (const char* name : {"HOME", "FASTREVERSE", "REVNORMAL", "FWDNORMAL", "FASTFORWARD", "AUTOMATIC"})
         enable(name, idle && recordingLoaded());
     m_sampleBox->setEnabled(idle);
-    m_speed->setEnabled(idle);
-    m_playbackBar->setEnabled(idle && recordingLoaded());
+    m_top->speed()->setEnabled(idle);
+    m_top->playbackBar()->setEnabled(idle && recordingLoaded());
     m_pages->widget(1)->setEnabled(idle);
-    m_realValues->setEnabled(idle);
-    for (Channel& c : m_channels)
+    m_pages->realValues()->setEnabled(idle);
+    for (Channel& c : m_pages->channels())
         c.signal->setEnabled(idle && !recording);
 }
 
@@ -1026,23 +570,23 @@ void TrendRecorderWindow::startTrending()
     // A refused start keeps the chart and a loaded recording as they are.
     if (!m_acquisition.mayStart())
         return;
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     m_actions[QStringLiteral("StartB")]->setEnabled(false);
     resetReadouts();
     for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
+        Channel& c = channel(k);
         TrendChannel& ch = m_acquisition.channel(k);
         ch.signal = c.signal->currentIndex();
         ch.node = c.node->currentData().isValid() ? c.node->currentData().toInt()
                                                   : m_link.settings().stationAddress;
         m_printNames[std::size_t(k - 1)] = c.signal->currentText().left(30);
     }
-    m_acquisition.trigger().channel = m_triggerChannel->currentIndex();
-    m_acquisition.trigger().level = m_triggerLevel->text().left(10).trimmed().toDouble();
+    m_acquisition.trigger().channel = m_pages->triggerChannel()->currentIndex();
+    m_acquisition.trigger().level = m_pages->triggerLevel()->text().left(10).trimmed().toDouble();
     setSampling(true);
     for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
+        Channel& c = channel(k);
         const bool active = m_acquisition.isActive(k);
         m_chart->setChannel(k, active && c.visible->isChecked(),
                             active ? c.signal->currentText() : QStringLiteral("-"));
@@ -1051,9 +595,9 @@ void TrendRecorderWindow::startTrending()
     }
     setMouseMode(0);
     m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
-                        TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
+                        m_top->spanSeconds());
     m_elapsedSeconds = 0;
-    m_loadedLines = 0;
+    m_playback->forget();
     bool anyActive = false;
     for (int k = 1; k <= kTrendChannels; ++k)
         anyActive = anyActive || m_acquisition.isActive(k);
@@ -1086,7 +630,7 @@ TrendFileHeader TrendRecorderWindow::recordingHeader() const
     h.date = QDate::currentDate();
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        const Channel& c = m_channels[i];
+        const Channel& c = m_pages->channels()[i];
         h.signalIndexes[i] = c.signal->currentIndex();
         h.signalNames[i] = c.signal->currentText();
         h.minimumTexts[i] = c.minimum->text();
@@ -1101,14 +645,14 @@ TrendFileHeader TrendRecorderWindow::recordingHeader() const
 
 void TrendRecorderWindow::switchRecorderOn()
 {
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     if (playbackOnly()) {
         m_prompt.information(QStringLiteral("Option not active, playback mode only!"));
         return;
     }
     bool any = false;
-    for (const Channel& c : m_channels)
+    for (const Channel& c : m_pages->channels())
         any = any || c.signal->currentIndex() > 0;
     if (!any) {
         m_prompt.information(QStringLiteral("No signal(s) selected!"));
@@ -1126,7 +670,7 @@ void TrendRecorderWindow::switchRecorderOn()
     if (!m_writer.WriteTrendHeader(TrendFileWriter::temporaryPath(), recordingHeader()))
         return;
     m_writer.setUnsavedData(false);
-    m_position->setValue(0);
+    m_top->position()->setValue(0);
     m_acquisition.setRecorderOn(true);
     updateCommands();
 }
@@ -1135,13 +679,13 @@ bool TrendRecorderWindow::saveToFile()
 {
     if (saveRecording)
         return saveRecording();
-    return SaveScopeFile1(m_prompt, m_writer, projectName ? projectName() : QString(),
+    return SaveScopeFile1(m_prompt, m_writer, m_services->project(),
                           TrendFileWriter::temporaryPath());
 }
 
 void TrendRecorderWindow::saveRecordingCommand()
 {
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     if (!QFileInfo::exists(TrendFileWriter::temporaryPath()) || !m_writer.hasUnsavedData()) {
         m_prompt.message(PromptKind::Information, QStringLiteral("No recording to save!"), PromptButtons::Yes);
@@ -1156,7 +700,7 @@ void TrendRecorderWindow::saveRecordingCommand()
 
 void TrendRecorderWindow::switchRecorderOff()
 {
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     m_writer.close();
     m_acquisition.setRecorderOn(false);
@@ -1181,13 +725,13 @@ void TrendRecorderWindow::startDemo()
 {
     if (!playbackOnly() || recordingLoaded() || demoRunning())
         return;
-    m_channels[0].signal->setCurrentIndex(2);
+    channel(1).signal->setCurrentIndex(2);
     clearData();
     m_chart->setChannel(1, true, QStringLiteral("Output Freq. (Simulation)"));
     for (int k = 2; k <= kTrendChannels; ++k)
         m_chart->setChannel(k, false, QStringLiteral("-"));
     m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
-                        TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value()));
+                        m_top->spanSeconds());
     m_demoValue = 0;
     m_demoStep = 1;
     m_demoTimer->start();
@@ -1219,11 +763,11 @@ void TrendRecorderWindow::stopDemo()
 
 void TrendRecorderWindow::clearTrend()
 {
-    m_chart->setYTitle(m_realValues->isChecked() ? QStringLiteral("Amplitude (real value)")
+    m_chart->setYTitle(m_pages->realValues()->isChecked() ? QStringLiteral("Amplitude (real value)")
                                                  : QStringLiteral("Amplitude (%)"));
-    if (!m_realValues->isChecked())
+    if (!m_pages->realValues()->isChecked())
         applyYRanging();
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     clearData();
     m_elapsedSeconds = 0;
@@ -1254,15 +798,15 @@ void TrendRecorderWindow::plotChannel(int k, double value, double reference, dou
 {
     const ChannelScaling scaling = m_settings.scaling(k);
     double drawn = value;
-    if (!m_realValues->isChecked()) {
+    if (!m_pages->realValues()->isChecked()) {
         drawn = PercentOf(value, reference, minimum, scaling);
-        if (!m_autoScale->isChecked()) // drawn with the cycle's one redraw
-            m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, 120.0);
+        if (!m_settings.autoY) // drawn with the cycle's one redraw
+            m_chart->setYRange(m_settings.yRanging == 1 ? -120.0 : 0.0, 120.0);
     }
     m_chart->addValue(k, drawn, value);
     if (!readouts)
         return;
-    Channel& c = m_channels[std::size_t(k - 1)];
+    Channel& c = channel(k);
     const int index = c.signal->currentIndex();
     const ParameterRecord& record =
         m_memory.trendSignals.at(index >= 0 && index < m_memory.trendSignals.count() ? index : 0);
@@ -1283,14 +827,12 @@ void TrendRecorderWindow::endCycle()
 
 void TrendRecorderWindow::applyTimeSpan()
 {
-    const int index = m_timeBase->currentIndex();
-    const int knob = m_knob->value();
-    m_timeLabel->setText(TimeSpan::label(index, knob));
+    m_top->showSpanLabel();
     if (!m_settingsLoaded)
         return;
-    m_settings.timeBase = index;
-    m_settings.knob = knob;
-    const double span = TimeSpan::seconds(index, knob);
+    m_settings.timeBase = m_top->timeBase()->currentIndex();
+    m_settings.knob = m_top->knob()->value();
+    const double span = m_top->spanSeconds();
     const double from = recordingLoaded() && m_chart->rowCount()
                             ? m_chart->firstKey()
                             : QDateTime::currentMSecsSinceEpoch() / 1000.0;
@@ -1301,28 +843,20 @@ void TrendRecorderWindow::applyTimeSpan()
     m_chart->refresh();
 }
 
-void TrendRecorderWindow::setSwatch(int k, bool outline)
-{
-    const QColor colour = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]));
-    m_channels[std::size_t(k - 1)].swatch->setStyleSheet(
-        QStringLiteral("background:%1; border:%2")
-            .arg(colour.name(), outline ? QStringLiteral("1px solid black") : QStringLiteral("none")));
-}
-
 void TrendRecorderWindow::signalChosen(int k)
 {
-    Channel& c = m_channels[std::size_t(k - 1)];
+    Channel& c = channel(k);
     const bool used = c.signal->currentIndex() > 0;
     c.readout->setEnabled(used);
     c.visible->setChecked(used);
     c.visible->setEnabled(used);
-    if (m_sampling && m_triggerChannel && m_triggerChannel->currentIndex() == k && !used)
+    if (m_sampling && m_pages->triggerChannel()->currentIndex() == k && !used)
         m_acquisition.trigger().disarm();
 }
 
 void TrendRecorderWindow::visibilityClicked(int k)
 {
-    m_chart->setChannelVisible(k, m_channels[std::size_t(k - 1)].visible->isChecked());
+    m_chart->setChannelVisible(k, channel(k).visible->isChecked());
     m_chart->refresh();
     if (m_chart->mouseMode() == StripChart::MouseMode::Cursor)
         updateCursorReadout();
@@ -1342,7 +876,7 @@ void TrendRecorderWindow::applyColour(int k, quint32 rgb, bool swatch)
     m_settings.colours[i] = windowsColourFromRgb(rgb);
     m_chart->setChannelColour(k, QColor::fromRgb(rgb));
     if (swatch)
-        setSwatch(k, true);
+        m_pages->setSwatch(k, true);
     TrendDisplaySettings::saveColour(m_store, k, m_settings.colours[i]);
     m_chart->refresh();
 }
@@ -1355,24 +889,14 @@ void TrendRecorderWindow::selectColours()
     SignalColorsDialog dialog(colours, m_prompt, this);
     // Trace and stored colour change at once; the window's swatches follow on Accept.
     dialog.colourChanged = [this](int k, quint32 rgb) { applyColour(k, rgb, false); };
-    runModal(dialog);
+    m_services->modal(dialog);
     for (int k = 1; k <= kTrendChannels; ++k)
-        setSwatch(k, true);
-}
-
-void TrendRecorderWindow::chooseCursorColour()
-{
-    const std::optional<quint32> chosen = m_prompt.chooseColour(m_cursorColour.rgb());
-    if (!chosen)
-        return;
-    m_cursorColour = QColor::fromRgb(*chosen);
-    m_cursorSwatch->setStyleSheet(QStringLiteral("background:%1").arg(m_cursorColour.name()));
-    m_chart->setCursorColour(m_cursorColour);
+        m_pages->setSwatch(k, true);
 }
 
 void TrendRecorderWindow::realValuesChanged()
 {
-    m_settings.realValues = m_realValues->isChecked();
+    m_settings.realValues = m_pages->realValues()->isChecked();
     if (!m_shown)
         return;
     if (m_prompt.message(PromptKind::Warning,
@@ -1385,22 +909,15 @@ void TrendRecorderWindow::realValuesChanged()
 
 void TrendRecorderWindow::applyYRanging()
 {
-    m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, 120.0);
+    m_chart->setYRange(m_settings.yRanging == 1 ? -120.0 : 0.0, 120.0);
     m_chart->refresh();
 }
 
 void TrendRecorderWindow::triggerChannelChanged()
 {
-    const int t = m_triggerChannel->currentIndex();
-    if ((t == 0 && m_sampling) || (t > 0 && m_channels[std::size_t(t - 1)].signal->currentIndex() == 0))
+    const int t = m_pages->triggerChannel()->currentIndex();
+    if ((t == 0 && m_sampling) || (t > 0 && channel(t).signal->currentIndex() == 0))
         m_acquisition.trigger().disarm();
-}
-
-void TrendRecorderWindow::takeTriggerLevel()
-{
-    const double level = m_triggerLevel->text().trimmed().toDouble();
-    m_acquisition.trigger().level = level;
-    m_triggerLevel->setText(QString::number(level, 'f', 2));
 }
 
 void TrendRecorderWindow::sampleRateChanged()
@@ -1412,29 +929,15 @@ void TrendRecorderWindow::sampleRateChanged()
 void TrendRecorderWindow::customSampleRate()
 {
     SampleRateDialog dialog(m_acquisition.sampleRate().custom(), this);
-    runModal(dialog);
+    m_services->modal(dialog);
     m_acquisition.sampleRate().setCustom(dialog.value());
-}
-
-void TrendRecorderWindow::takeScaling(int k, bool minimum)
-{
-    Channel& c = m_channels[std::size_t(k - 1)];
-    QLineEdit* box = minimum ? c.minimum : c.maximum;
-    QString message;
-    const bool ok = minimum ? m_settings.setMinimumText(k, box->text(), &message)
-                            : m_settings.setMaximumText(k, box->text(), &message);
-    if (!ok)
-        m_prompt.warning(message);
-    // A refused entry goes too: the box shows the limit in force, never one that was not taken.
-    box->setText(minimum ? m_settings.minimumTexts[std::size_t(k - 1)]
-                         : m_settings.maximumTexts[std::size_t(k - 1)]);
 }
 
 void TrendRecorderWindow::updateCursorReadout()
 {
     const double key = m_chart->cursorKey();
     for (int k = 1; k <= kTrendChannels; ++k) {
-        Channel& c = m_channels[std::size_t(k - 1)];
+        Channel& c = channel(k);
         if (!c.visible->isChecked()) {
             c.readout->setText(QStringLiteral("%1: -").arg(k));
             continue;
@@ -1447,7 +950,7 @@ void TrendRecorderWindow::updateCursorReadout()
         // or the ones the last live start read.
         const TrendBaseValues bases =
             recordingLoaded() ? TrendPlayback::bases(m_memory) : m_acquisition.channel(k).bases;
-        const double real = m_realValues->isChecked()
+        const double real = m_pages->realValues()->isChecked()
                                 ? drawn
                                 : realFromPercent(drawn, percentReference(record, bases),
                                                   percentMinimum(record), m_settings.scaling(k));
@@ -1484,40 +987,34 @@ void TrendRecorderWindow::setMouseMode(int mode)
 void TrendRecorderWindow::displayTick()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_time->setText(
-        now.toString(m_ampm->isChecked() ? QStringLiteral("hh:mm:ss ap") : QStringLiteral("hh:mm:ss")));
-    m_date->setText(now.toString(QStringLiteral("MM/dd/yyyy")));
+    m_top->showClock(now, m_settings.ampm);
     static const char* const kHints[] = {"DRAW MODE: Click here to activate the measurement cursor",
                                          "CURSOR MODE: Click right mouse button to hide cursor",
                                          "ZOOM MODE: Hold right mouse button down to draw zoom box",
                                          "Hold left mouse button down to scroll"};
     m_hint->setText(QString::fromLatin1(kHints[int(m_chart->mouseMode())]));
-    if (m_autoPlayback) {
+    if (m_playback->automatic()) {
         bool any = false;
-        for (const Channel& c : m_channels)
+        for (const Channel& c : m_pages->channels())
             any = any || (c.signal->currentIndex() > 0 && c.visible->isChecked());
         if (!any) {
-            m_autoPlayback = false;
-            m_displayTimer->setInterval(250);
+            m_playback->stopAutomatic();
             m_prompt.warning(QStringLiteral("NO PLAYBACK SIGNALS SELECTED!"));
-            for (Channel& c : m_channels) {
+            for (Channel& c : m_pages->channels()) {
                 c.readout->setEnabled(true);
                 c.visible->setEnabled(true);
             }
-        } else if (m_chart->lastKey() < m_chart->xMax()) {
-            goHome();
-        } else {
-            m_chart->moveX(0.1);
-            m_chart->refresh();
+        } else if (!m_loading) {
+            m_playback->advance();
         }
     }
     m_blink = !m_blink;
     const int t = m_acquisition.trigger().channel;
     const bool armed = m_acquisition.trigger().armed();
-    m_triggerLed->setOn(armed && m_blink);
+    m_top->triggerLed()->setOn(armed && m_blink);
     for (int k = 1; k <= kTrendChannels; ++k)
-        setSwatch(k, !(armed && k == t && m_blink));
-    m_recordLed->setOn(m_acquisition.recorderOn() && m_blink);
+        m_pages->setSwatch(k, !(armed && k == t && m_blink));
+    m_top->recordLed()->setOn(m_acquisition.recorderOn() && m_blink);
 }
 
 void TrendRecorderWindow::elapsedTick()
@@ -1525,177 +1022,61 @@ void TrendRecorderWindow::elapsedTick()
     if (!m_acquisition.isRunning())
         return;
     ++m_elapsedSeconds;
-    const int s = m_elapsedSeconds;
-    m_elapsed->setText(QStringLiteral("%1:%2.%3")
-                           .arg(s / 3600, 2, 10, QLatin1Char('0'))
-                           .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                           .arg(s % 60, 2, 10, QLatin1Char('0')));
+    m_top->showElapsed(m_elapsedSeconds);
+}
+
+bool TrendRecorderWindow::recordingLoaded() const
+{
+    return m_playback->recordingLoaded();
+}
+
+bool TrendRecorderWindow::automaticPlayback() const
+{
+    return m_playback->automatic();
 }
 
 void TrendRecorderWindow::setLoadedRecording(int lines)
 {
-    m_loadedLines = lines;
-    m_homeFrom = m_chart->xMin();
-    m_homeSpan = m_chart->xMax() - m_chart->xMin();
-    const QSignalBlocker block(m_playbackBar);
-    m_playbackBar->setRange(lines > 0 ? 1 : 0, qMax(0, lines));
-    m_playbackBar->setValue(lines > 0 ? 1 : 0);
-    m_position->setValue(lines);
+    m_playback->setLoadedRecording(lines);
     updateCommands();
 }
 
 void TrendRecorderWindow::goHome()
 {
-    if (m_loading)
-        return;
-    if (m_autoPlayback) {
-        m_autoPlayback = false;
-        m_displayTimer->setInterval(250);
-        return;
-    }
-    if (!recordingLoaded())
-        return;
-    m_chart->setXWindow(m_homeFrom, m_homeSpan);
-    m_chart->refresh();
+    if (!m_loading)
+        m_playback->goHome();
 }
 
 void TrendRecorderWindow::stepForward(double seconds)
 {
-    if (m_loading || !recordingLoaded() || m_chart->xMax() > m_chart->lastKey())
-        return;
-    m_chart->moveX(seconds);
-    m_chart->refresh();
+    if (!m_loading)
+        m_playback->stepForward(seconds);
 }
 
 void TrendRecorderWindow::stepReverse(double seconds)
 {
-    if (m_loading || !recordingLoaded() || m_chart->xMin() <= m_chart->firstKey())
-        return;
-    m_chart->moveX(-seconds);
-    m_chart->refresh();
+    if (!m_loading)
+        m_playback->stepReverse(seconds);
 }
 
 void TrendRecorderWindow::toggleAutomaticPlayback()
 {
-    if (m_loading || !recordingLoaded())
-        return;
-    m_autoPlayback = !m_autoPlayback;
-    m_displayTimer->setInterval(m_autoPlayback ? 525 - 25 * m_speed->value() : 250);
-}
-
-QString TrendRecorderWindow::chooseExportName(const QString& title, const QString& filter,
-                                              const QString& extension)
-{
-    const QString project = projectName ? projectName() : QString();
-    const QString proposed = project.isEmpty() ? QStringLiteral("KXPROJECT") + extension
-                                               : QFileInfo(project).path() + QLatin1Char('/') +
-                                                     QFileInfo(project).completeBaseName() + extension;
-    QString path = m_prompt.saveFileName({title, filter, proposed, QString()});
-    if (path.isEmpty())
-        return QString();
-    QFileInfo info(path);
-    const QString suffix = info.suffix();
-    const QString bare = extension.mid(1);
-    if (!suffix.isEmpty() && suffix != bare && suffix != bare.toLower())
-        m_prompt.warning(
-            QStringLiteral("The Extension specified does not match the export file extension, the "
-                           "program will automatically update the specified extension to the correct "
-                           "export extension."));
-    path = (suffix.isEmpty() ? path : info.path() + QLatin1Char('/') + info.completeBaseName()) + extension;
-    if (QFileInfo::exists(path) &&
-        m_prompt.message(PromptKind::Warning,
-                         path + QStringLiteral(" already exists!\nDo you want to replace it?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
-        return QString();
-    return path;
-}
-
-void TrendRecorderWindow::exportPicture(int kind)
-{
-    struct Export
-    {
-        const char* title;
-        const char* filter;
-        const char* extension;
-        const char* format;
-    };
-    static const Export kExports[] = {
-        {"Export to METAFILE", "Meta Files (*.WMF)", ".WMF", nullptr},
-        {"Export to Bitmap File", "Bitmap Files (*.BMP)", ".BMP", "BMP"},
-        {"Export to JPEG File", "JPEG Files (*.JPG)", ".JPG", "JPG"}};
-    const Export& e = kExports[kind];
-    const QString path = chooseExportName(QString::fromLatin1(e.title), QString::fromLatin1(e.filter),
-                                          QString::fromLatin1(e.extension));
-    if (path.isEmpty())
-        return;
-    QByteArray bytes;
-    QString error;
-    if (e.format) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        m_chart->toPixmap(m_chart->width(), m_chart->height()).save(&buffer, e.format, 100);
-    } else {
-        bytes = chartMetafile(&error);
-    }
-    if (bytes.isEmpty() || !saveWithCause(path, bytes, &error))
-        m_prompt.warning(QStringLiteral("The trend picture could not be saved to ") + path +
-                         (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
-}
-
-QByteArray TrendRecorderWindow::chartMetafile(QString* error) const
-{
-    // The chart at its own size as a Windows Metafile, through the report engine's writer: its
-    // text and lines, the traces cut at the plot's edges.
-    MetafileRecorder picture(m_chart->size());
-    {
-        QCPPainter painter(&picture);
-        painter.setMode(QCPPainter::pmVectorized);
-        painter.setMode(QCPPainter::pmNoCaching); // tick labels as text, not as cached pictures
-        m_chart->toPainter(&painter, m_chart->width(), m_chart->height());
-    }
-    return MetafileWriters::wmf(picture, error);
-}
-
-void TrendRecorderWindow::exportMetafile()
-{
-    exportPicture(0);
-}
-
-void TrendRecorderWindow::exportBitmap()
-{
-    exportPicture(1);
-}
-
-void TrendRecorderWindow::exportJpeg()
-{
-    exportPicture(2);
+    if (!m_loading)
+        m_playback->toggleAutomatic();
 }
 
 void TrendRecorderWindow::exportCsv()
 {
-    const QString path = chooseExportName(QStringLiteral("Export visible data to CSV"),
-                                          QStringLiteral("CSV Files (*.CSV)"), QStringLiteral(".CSV"));
-    if (path.isEmpty())
-        return;
     std::vector<TrendCsvColumn> columns;
     for (int k = 1; k <= kTrendChannels; ++k) {
-        const Channel& c = m_channels[std::size_t(k - 1)];
+        const Channel& c = channel(k);
         if (c.signal->currentIndex() <= 0)
             continue;
         const ParameterRecord& record = m_memory.trendSignals.at(c.signal->currentIndex());
         const ChannelScaling scaling = m_settings.scaling(k);
         columns.push_back({k, c.signal->currentText(), scaling.active ? scaling.unit : record.Unit});
     }
-    QString error;
-    if (!saveWithCause(path, trendCsv(columns, m_chart->rowsBetween(m_chart->xMin(), m_chart->xMax())),
-                       &error))
-        m_prompt.warning(QStringLiteral("The trend data could not be saved to ") + path +
-                         QStringLiteral(": ") + error);
-}
-
-void TrendRecorderWindow::copyToClipboard()
-{
-    QApplication::clipboard()->setPixmap(m_chart->toPixmap(m_chart->width(), m_chart->height()));
+    m_export->exportCsv(columns, m_services->project());
 }
 
 } // namespace kx
@@ -1712,12 +1093,12 @@ void TrendRecorderWindow::openRecordingCommand()
         resetReadouts();
         m_chart->refresh();
     }
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
-    for (Channel& c : m_channels)
+    for (Channel& c : m_pages->channels())
         c.scale->setText(QStringLiteral("-"));
     TrendFileChoiceWindow choice(this);
-    const int chosen = runModal(choice);
+    const int chosen = m_services->modal(choice);
     if (chosen == TrendFileChoiceWindow::LastRecording) {
         const QString path = TrendFileWriter::temporaryPath();
         if (!QFileInfo::exists(path)) {
@@ -1742,136 +1123,118 @@ void TrendRecorderWindow::openRecordingCommand()
 bool TrendRecorderWindow::openRecording(const QString& path, const QString& shownName, bool temporary)
 {
     TrendLoadWindow window(this);
-    TrendFileReader reader(m_prompt);
-    connect(&window, &TrendLoadWindow::abortRequested, this, [&reader] { reader.requestAbort(); });
+    TrendRecordingLoader loader(m_memory, m_prompt, m_log);
+    loader.mayLeaveProgramMemory = mayLeaveProgramMemory;
+    loader.setInformationLines = setInformationLines;
+    connect(&window, &TrendLoadWindow::abortRequested, this, [&loader] { loader.requestAbort(); });
     window.show();
     if (loadWindowShown)
         loadWindowShown(window);
-    ScannedTrendFile file;
-    const bool scanned = reader.ScanTrendFile(path, file);
-    if (scanned) {
-        TrendPlayback::applyScaling(file, m_settings, m_prompt);
-        for (int k = 1; k <= kTrendChannels; ++k) {
-            const std::size_t i = std::size_t(k - 1);
-            Channel& c = m_channels[i];
-            const QSignalBlocker block(c.scaleActive);
-            c.scaleActive->setChecked(m_settings.scaleActive[i]);
-            c.minimum->setText(m_settings.minimumTexts[i]);
-            c.maximum->setText(m_settings.maximumTexts[i]);
-            c.unit->setText(m_settings.units[i]);
-        }
-    }
-    if (!scanned || file.lines == 0) {
-        window.close();
-        if ((scanned || !temporary) && !reader.aborted())
-            m_prompt.information(QStringLiteral("File contains no data!"));
-        return false;
-    }
-    const QDateTime modified = QFileInfo(path).lastModified();
-    setWindowTitle(kTitle + QStringLiteral(" : ") + shownName + QStringLiteral(" : ") +
-                   (modified.isValid() ? modified : QDateTime::currentDateTime())
-                       .toString(QStringLiteral("MM/dd/yyyy")));
-    // A recording of another drive resets program memory: unsaved work is offered for saving first.
-    const bool otherDrive = file.flashNumber != m_memory.selection.FlashNumber ||
-                            file.driveTypeCode != m_memory.selection.DriveTypeCode;
-    if ((otherDrive && mayLeaveProgramMemory && !mayLeaveProgramMemory()) ||
-        !TrendFileReader::MatchTrendDrive(m_memory, m_prompt, file.flashNumber, file.driveTypeCode)) {
-        window.close();
-        return false;
-    }
-    // The recording's information lines replace the project's only once the recording is taken.
-    if (!file.infoLines.isEmpty() && setInformationLines)
-        setInformationLines(file.infoLines);
-    if (m_filledFirmware != m_memory.selection.FirmwareIndex)
-        fillSignalSelectors();
-    m_log.AddLogEntry(temporary ? QStringLiteral("Trend Recorder: Load temporary playback file")
-                                : QStringLiteral("Trend Recorder: Load playback file, ") + path);
-    const bool loaded = loadRows(reader, path, file, window);
+    m_loadWindow = &window;
+    m_loadShownName = shownName;
+    const bool loaded = loader.open(path, temporary, m_settings, *this) == TrendRecordingLoader::Outcome::Loaded;
+    m_loadWindow = nullptr;
     window.close();
     return loaded;
 }
 
-bool TrendRecorderWindow::loadRows(TrendFileReader& reader, const QString& path, const ScannedTrendFile& file,
-                                   TrendLoadWindow& window)
+void TrendRecorderWindow::scalingTaken()
 {
-    setMouseMode(0);
-    std::array<bool, kTrendChannels> used{};
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        Channel& c = m_channels[i];
+        Channel& c = m_pages->channels()[i];
+        const QSignalBlocker block(c.scaleActive);
+        c.scaleActive->setChecked(m_settings.scaleActive[i]);
+        c.minimum->setText(m_settings.minimumTexts[i]);
+        c.maximum->setText(m_settings.maximumTexts[i]);
+        c.unit->setText(m_settings.units[i]);
+    }
+}
+
+void TrendRecorderWindow::recordingFound(const QDateTime& modified)
+{
+    setWindowTitle(kTitle + QStringLiteral(" : ") + m_loadShownName + QStringLiteral(" : ") +
+                   (modified.isValid() ? modified : QDateTime::currentDateTime())
+                       .toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+void TrendRecorderWindow::driveMatched()
+{
+    if (m_filledFirmware != m_memory.selection.FirmwareIndex)
+        fillSignalSelectors();
+}
+
+std::array<int, kTrendChannels> TrendRecorderWindow::beginRows(const ScannedTrendFile& file, int lines)
+{
+    setMouseMode(0);
+    std::array<int, kTrendChannels> shown{};
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        Channel& c = m_pages->channels()[i];
         const int index = file.signalIndexes[i];
         c.signal->setCurrentIndex(index >= 0 && index < c.signal->count() ? index : 0);
-        used[i] = c.signal->currentIndex() > 0;
-        c.visible->setChecked(used[i]);
-        m_chart->setChannel(k, used[i], used[i] ? c.signal->currentText() : QStringLiteral("-"));
+        shown[i] = c.signal->currentIndex();
+        const bool used = shown[i] > 0;
+        c.visible->setChecked(used);
+        m_chart->setChannel(k, used, used ? c.signal->currentText() : QStringLiteral("-"));
         m_printNames[i] = c.signal->currentText().left(30);
     }
     m_loading = true;
     updateCommands();
-    const int lines = qMin(file.lines, TrendFileReader::kMaxLines);
-    {
-        const QSignalBlocker block(m_playbackBar);
-        m_playbackBar->setRange(1, lines);
-        m_playbackBar->setValue(1);
-    }
-    m_position->setValue(lines);
-    m_loadedLines = 0;
+    m_top->setPlaybackRange(lines);
+    m_top->position()->setValue(lines);
+    m_playback->forget();
     clearData();
-    const bool real = m_realValues->isChecked();
-    if (real)
+    if (m_pages->realValues()->isChecked())
         m_chart->setYRange(m_chart->yAxis->range().lower, 0.1);
-    const double span = TimeSpan::seconds(m_timeBase->currentIndex(), m_knob->value());
-    const TrendBaseValues bases = TrendPlayback::bases(m_memory);
-    double homeFrom = 0.0;
+    m_loadSpan = m_top->spanSeconds();
+    m_loadHome = 0.0;
     // Drawing waits for the end of the load: the events pumped for the load window would
     // otherwise redraw the growing chart a hundred times.
     m_chart->setUpdatesEnabled(false);
-    window.showWaitCursor();
-    const bool ok = reader.LoadTrendFile(
-        path, file, 1, lines,
-        [&](int line, const QDateTime& at, const TrendDataLine& row) {
-            const double key = at.toMSecsSinceEpoch() / 1000.0;
-            if (line == 1) {
-                homeFrom = key;
-                m_chart->setXWindow(key, span);
-            }
-            m_chart->openRow(key);
-            const bool fixedY = real && !m_autoScale->isChecked();
-            for (int k = 1; k <= kTrendChannels; ++k) {
-                const std::size_t i = std::size_t(k - 1);
-                if (!used[i])
-                    continue;
-                const ParameterRecord& record =
-                    m_memory.trendSignals.at(m_channels[i].signal->currentIndex());
-                const double value = TrendPlayback::value(record, row.values[i]);
-                if (fixedY && value > m_chart->yAxis->range().upper) {
-                    // Real values beyond the fixed axis: let the chart find its range.
-                    m_autoScale->setChecked(true);
-                    m_maxAdjust->setChecked(true);
-                    m_minAdjust->setChecked(true);
-                }
-                plotChannel(k, value, percentReference(record, bases), percentMinimum(record), false);
-            }
-            return true;
-        },
-        [&](int percent) {
-            window.setProgress(percent);
-            // The window stays alive while a long file loads; Abort is heard here.
-            QCoreApplication::processEvents();
-            return !reader.aborted();
-        });
+    m_loadWindow->showWaitCursor();
+    return shown;
+}
+
+void TrendRecorderWindow::addRow(const TrendLoadedRow& row)
+{
+    if (row.line == 1) {
+        m_loadHome = row.key;
+        m_chart->setXWindow(row.key, m_loadSpan);
+    }
+    m_chart->openRow(row.key);
+    const bool fixedY = m_pages->realValues()->isChecked() && !m_settings.autoY;
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const std::size_t i = std::size_t(k - 1);
+        if (!row.used[i])
+            continue;
+        if (fixedY && row.values[i] > m_chart->yAxis->range().upper) {
+            // Real values beyond the fixed axis: let the chart find its range.
+            m_pages->switchOnAutomaticScaling();
+        }
+        plotChannel(k, row.values[i], row.references[i], row.minimums[i], false);
+    }
+}
+
+bool TrendRecorderWindow::loadProgress(int percent)
+{
+    m_loadWindow->setProgress(percent);
+    // The window stays alive while a long file loads; Abort is heard here.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void TrendRecorderWindow::endRows(bool ok, int lines)
+{
     m_chart->setUpdatesEnabled(true);
     if (!ok)
         clearData();
     m_loading = false;
-    if (ok && lines == 0)
-        m_prompt.warning(QStringLiteral("DATA FILE CONTAINS NO INFORMATION!"));
-    m_chart->setXWindow(homeFrom, span);
-    if (!m_autoScale->isChecked())
-        m_chart->setYRange(m_yRanging->currentIndex() == 1 ? -120.0 : 0.0, m_chart->yAxis->range().upper);
+    m_chart->setXWindow(m_loadHome, m_loadSpan);
+    if (!m_settings.autoY)
+        m_chart->setYRange(m_settings.yRanging == 1 ? -120.0 : 0.0, m_chart->yAxis->range().upper);
     setLoadedRecording(ok ? lines : 0);
     m_chart->refresh();
-    return ok;
 }
 
 QImage TrendRecorderWindow::chartPicture() const
@@ -1899,7 +1262,7 @@ void TrendRecorderWindow::printCommand()
                            "visible try moving the Trend Recorder window."));
         return;
     }
-    if (m_autoPlayback)
+    if (m_playback->automatic())
         goHome();
     TrendReportContent content;
     content.picture = chartPicture();
@@ -1920,7 +1283,7 @@ void TrendRecorderWindow::printCommand()
     const bool withNodes = m_link.settings().isNetwork() && m_link.Online() && !playbackOnly();
     for (int k = 1; k <= kTrendChannels; ++k) {
         const std::size_t i = std::size_t(k - 1);
-        const Channel& c = m_channels[i];
+        const Channel& c = m_pages->channels()[i];
         content.signalTexts[i] = TrendReport::signalText(c.signal->currentText(), c.node->currentText(),
                                                          withNodes && c.node->currentIndex() > 0);
         content.colours[i] = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[i]));

@@ -4,33 +4,30 @@
 #include "trend/TrendChart.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
+#include "trend/TrendRecordingLoader.h"
+#include "trend/ui/TrendSettingsPages.h"
+#include "widgets/CommandRows.h"
+#include "widgets/WindowServices.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
-class QSlider;
-class QTabWidget;
 class QTimer;
-class QVBoxLayout;
 class QToolBar;
+class QToolButton;
 
 namespace kx {
 
 class DriveLink;
 class EventLog;
-class Knob;
-class LedIndicator;
 class NodeTable;
 class PollOwner;
 class ProgramMemory;
@@ -39,16 +36,16 @@ class ReportPages;
 class SettingsStore;
 class ToolBarHost;
 struct ToolBarLayoutPlace;
-class TrendFileReader;
 class TrendLoadWindow;
-struct ScannedTrendFile;
-class SevenSegmentDisplay;
 class StripChart;
+class TrendChartExport;
+class TrendTopPanel;
+class TrendPlaybackNavigator;
 
 // "Trendrecorder" (TOscilloscope): up to six drive signals on a strip chart, live while the
 // program is online, playback-only offline. Acquisition and recording are the trend logic's;
 // this window owns the controls, the chart and the stored display settings.
-class TrendRecorderWindow : public QDialog, public TrendChart
+class TrendRecorderWindow : public QDialog, public TrendChart, private TrendLoadView
 {
     Q_OBJECT
 
@@ -57,16 +54,13 @@ public:
                         SettingsStore& settings, EventLog& log, PollOwner& owner, QWidget* parent = nullptr);
     ~TrendRecorderWindow() override;
 
+    // The program's services (modal runner, network scan and tree, help, project name); none until set.
+    void setServices(const WindowServices& services);
+
     // What other subsystems provide; each may stay empty.
-    std::function<void()> scanNetwork;            // the network scan of the drive network
-    std::function<void()> showNetwork;            // the network tree
-    std::function<void(const QString&)> openHelp; // help topic
     std::function<void()> setupPrinter;
-    std::function<QString()> projectName; // current project path, else its name, else ""
     // Saves the temporary recording; by default SaveScopeFile1 with the save dialog.
     std::function<bool()> saveRecording;
-    // Shows a dialog modally; tests replace it.
-    std::function<int(QDialog&)> runModal = [](QDialog& d) { return d.exec(); };
     // Project information lines from a recording's "[INFO]" section.
     std::function<void(const QStringList&)> setInformationLines;
     // Asked before a recording of another drive resets program memory; false keeps everything.
@@ -99,11 +93,7 @@ public:
     void openKeypad();
     void startDemo();
     void clearTrend();
-    void exportMetafile();
-    void exportBitmap();
-    void exportJpeg();
     void exportCsv();
-    void copyToClipboard();
     void exitWindow();
     // "Open": the last recording or a file from disk into the chart for playback.
     void openRecordingCommand();
@@ -119,17 +109,15 @@ public:
     static ToolBarLayoutPlace layoutPlace();
     // The chart picture the print-out carries.
     QImage chartPicture() const;
-    // The chart as a Windows Metafile ("&Enhanced Metafile (*.WMF)"); empty with `error` set on failure.
-    QByteArray chartMetafile(QString* error) const;
 
     // Playback navigation over a loaded recording.
     void setLoadedRecording(int lines);
-    bool recordingLoaded() const { return m_loadedLines > 0; }
+    bool recordingLoaded() const;
     void goHome();
     void stepForward(double seconds);
     void stepReverse(double seconds);
     void toggleAutomaticPlayback();
-    bool automaticPlayback() const { return m_autoPlayback; }
+    bool automaticPlayback() const;
 
     // Plot_array without the readouts (playback), or with them (live).
     void plotChannel(int channel, double value, double reference, double minimum, bool readouts);
@@ -148,30 +136,15 @@ protected:
     void done(int result) override;
 
 private:
-    struct Channel
-    {
-        QPushButton* swatch = nullptr;
-        QComboBox* signal = nullptr;
-        QCheckBox* visible = nullptr;
-        QLabel* readout = nullptr;
-        QLabel* scale = nullptr;
-        QComboBox* node = nullptr;
-        QCheckBox* scaleActive = nullptr;
-        QLineEdit* minimum = nullptr;
-        QLineEdit* maximum = nullptr;
-        QLineEdit* unit = nullptr;
-        QComboBox* width = nullptr;
-    };
+    using Channel = TrendSettingsPages::Channel;
+    Channel& channel(int k) { return m_pages->channels()[std::size_t(k - 1)]; } // 1..6
 
-    QAction* addCommand(QToolBar* bar, const char* name, const QString& text,
-                        void (TrendRecorderWindow::*slot)());
-    QWidget* buildTopPanel();
-    QWidget* buildSignalsPage();
-    QWidget* buildScalingPage();
-    QWidget* buildTriggeringPage();
-    QWidget* buildDisplayPage();
-    QWidget* buildAxisPage();
-    QWidget* buildTracingPage();
+    void keep(const QList<QAction*>& actions);
+    QToolBar* addBar(const QString& title, std::initializer_list<CommandRow> rows);
+    QToolButton* buildExportButton();
+    void connectTopPanel();
+    void connectPages();
+    void settingsChanged();
     void buildToolBars();
 
     void applySettings();
@@ -181,20 +154,16 @@ private:
     void setSampling(bool sampling);
     void updateCommands();
     void applyTimeSpan();
-    void setSwatch(int k, bool outline);
     void signalChosen(int k);
     void visibilityClicked(int k);
     void chooseColour(int k);
     void applyColour(int k, quint32 rgb, bool swatch);
     void selectColours();
-    void chooseCursorColour();
     void realValuesChanged();
     void applyYRanging();
     void triggerChannelChanged();
-    void takeTriggerLevel();
     void sampleRateChanged();
     void customSampleRate();
-    void takeScaling(int k, bool minimum);
     void updateCursorReadout();
     void chartClicked(Qt::MouseButton button, double key);
     void setMouseMode(int mode);
@@ -203,11 +172,15 @@ private:
     void demoTick();
     void stopDemo();
     void acquisitionStopped();
-    void exportPicture(int kind);
-    QString chooseExportName(const QString& title, const QString& filter, const QString& extension);
     TrendFileHeader recordingHeader() const;
-    bool loadRows(TrendFileReader& reader, const QString& path, const ScannedTrendFile& file,
-                  TrendLoadWindow& window);
+    // TrendLoadView: a recording coming in.
+    void scalingTaken() override;
+    void recordingFound(const QDateTime& modified) override;
+    void driveMatched() override;
+    std::array<int, kTrendChannels> beginRows(const ScannedTrendFile& file, int lines) override;
+    void addRow(const TrendLoadedRow& row) override;
+    bool loadProgress(int percent) override;
+    void endRows(bool ok, int lines) override;
     bool saveToFile();
     QString shownTimeWindow() const;
 
@@ -218,6 +191,7 @@ private:
     ToolBarHost* m_bars = nullptr;
     EventLog& m_log;
     PollOwner& m_owner;
+    const WindowServices* m_services; // never null
     TrendFileWriter m_writer;
     TrendAcquisition m_acquisition;
     TrendDisplaySettings m_settings;
@@ -225,46 +199,21 @@ private:
     const NodeTable* m_nodes = nullptr;
 
     StripChart* m_chart = nullptr;
-    std::array<Channel, kTrendChannels> m_channels;
-    QTabWidget* m_pages = nullptr;
-    QLabel* m_date = nullptr;
-    QLabel* m_time = nullptr;
-    QLabel* m_elapsed = nullptr;
+    std::unique_ptr<TrendChartExport> m_export;
+    TrendSettingsPages* m_pages = nullptr;
     QLabel* m_hint = nullptr;
-    QComboBox* m_timeBase = nullptr;
-    Knob* m_knob = nullptr;
-    QLabel* m_timeLabel = nullptr;
-    QSlider* m_speed = nullptr;
-    QScrollBar* m_playbackBar = nullptr;
-    SevenSegmentDisplay* m_position = nullptr;
-    LedIndicator* m_recordLed = nullptr;
-    LedIndicator* m_triggerLed = nullptr;
+    TrendTopPanel* m_top = nullptr;
+    TrendPlaybackNavigator* m_playback = nullptr;
     QComboBox* m_sampleBox = nullptr;
-    QComboBox* m_triggerChannel = nullptr;
-    QLineEdit* m_triggerLevel = nullptr;
-    QComboBox* m_edge = nullptr;
-    QCheckBox* m_singleShot = nullptr;
-    QCheckBox* m_realValues = nullptr;
-    QCheckBox* m_legend = nullptr;
-    QCheckBox* m_ampm = nullptr;
-    QComboBox* m_grid = nullptr;
-    QCheckBox* m_autoScale = nullptr;
-    QCheckBox* m_maxAdjust = nullptr;
-    QCheckBox* m_minAdjust = nullptr;
-    QComboBox* m_yRanging = nullptr;
-    QPushButton* m_cursorSwatch = nullptr;
-    QComboBox* m_cursorChannel = nullptr;
     std::map<QString, QAction*> m_actions;
 
     QTimer* m_displayTimer = nullptr;
     QTimer* m_elapsedTimer = nullptr;
     QTimer* m_demoTimer = nullptr;
-    QTimer* m_revertTimer = nullptr;
 
     bool m_settingsLoaded = false;
     bool m_shown = false;
     bool m_sampling = false;
-    bool m_autoPlayback = false;
     bool m_loading = false;
     bool m_previewOpen = false;
     bool m_keypadCommand = false; // "Keypad": off on showing, on from the first start
@@ -273,12 +222,17 @@ private:
     int m_elapsedSeconds = 0;
     int m_demoValue = 0;
     int m_demoStep = 1;
-    int m_loadedLines = 0;
-    double m_homeFrom = 0.0;
-    double m_homeSpan = 0.0;
-    QColor m_cursorColour{Qt::red};
+    struct AxisShown
+    {
+        bool autoY, maxAdjust, minAdjust;
+        int yRanging;
+    } m_shownAxis{true, true, true, 0}; // what the chart's Y axis was last set from
     std::array<QString, kTrendChannels> m_printNames;
     QString m_previewCaption;
+    TrendLoadWindow* m_loadWindow = nullptr; // while a recording loads
+    QString m_loadShownName;
+    double m_loadSpan = 0.0;
+    double m_loadHome = 0.0;
 };
 
 } // namespace kx
