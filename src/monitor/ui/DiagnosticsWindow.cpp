@@ -12,8 +12,9 @@
 #include "services/SettingsStore.h"
 #include "trend/KeypadHost.h"
 #include "trend/PollOwner.h"
-#include "widgets/ToolBarLayout.h"
+#include "widgets/CommandRows.h"
 #include "widgets/LedIndicator.h"
+#include "widgets/ToolBarLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,46 +63,42 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
         return b;
     };
     QToolBar* bar = newBar("DiagnosticsBar", QStringLiteral("Diagnostics"));
-    QToolBar* into = bar;
-    auto add = [this, &into](const char* name, const QString& text, auto slot) {
-        QAction* a = into->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        m_actions[a->objectName()] = a;
-        return a;
-    };
-    add("Start", QStringLiteral("Start"), &DiagnosticsWindow::startReadout);
-    add("Stop", QStringLiteral("Stop"), &DiagnosticsWindow::stopReadout);
+    keepCommands(m_actions, addCommandRows(bar, this,
+                        {{"Start", QStringLiteral("Start"), {}, [this] { startReadout(); }},
+                         {"Stop", QStringLiteral("Stop"), {}, [this] { stopReadout(); }}}));
     m_repeat = new QCheckBox(QStringLiteral("Continuous scan"), bar);
     m_repeat->setObjectName(QStringLiteral("Repeat1"));
     m_repeat->setToolTip(QStringLiteral("Check for continuous status readout"));
     connect(m_repeat, &QCheckBox::toggled, this, [this](bool on) { m_readout->continuous = on; });
     bar->addWidget(m_repeat);
-    bar->addSeparator();
-    add("Keypad", QStringLiteral("Keypad"), &DiagnosticsWindow::openKeypad);
-    add("DemoMode", QStringLiteral("Demo mode"), &DiagnosticsWindow::runDemo);
-    into = newBar("HelpBar", QStringLiteral("Help"));
-    add("Help", QStringLiteral("Help"), [this] {
-        if (openHelp)
-            openHelp(QStringLiteral("StatusandDiagnosticsPanel"));
-    });
-    add("Exit", QStringLiteral("Exit"), &DiagnosticsWindow::close);
+    keepCommands(m_actions, addCommandRows(bar, this,
+                        {{},
+                         {"Keypad", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }},
+                         {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { runDemo(); }}}));
+    keepCommands(m_actions, addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
+                        {{"Help", QStringLiteral("Help"), {},
+                          [this] {
+                              if (openHelp)
+                                  openHelp(QStringLiteral("StatusandDiagnosticsPanel"));
+                          }},
+                         {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
     // Two rows at the window's normal width, every command in sight.
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
-    into = newBar("ReportBar", QStringLiteral("Report"));
-    add("PrintReport", QStringLiteral("Print report"), &DiagnosticsWindow::printReport);
-    add("PrinterSetup", QStringLiteral("Printer setup"), &DiagnosticsWindow::setupPrinter);
+    keepCommands(m_actions, addCommandRows(newBar("ReportBar", QStringLiteral("Report")), this,
+                        {{"PrintReport", QStringLiteral("Print report"), {}, [this] { printReport(); }},
+                         {"PrinterSetup", QStringLiteral("Printer setup"), {}, [this] { setupPrinter(); }}}));
     QToolBar* networkBar = newBar("NetworkBar", QStringLiteral("Network"));
-    into = networkBar;
-    add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
-        if (scanNetwork)
-            scanNetwork();
-        fillNodes();
-    });
-    add("ShowNetwork", QStringLiteral("Show Network"), [this] {
-        if (showNetwork)
-            showNetwork();
-    });
+    keepCommands(m_actions, addCommandRows(networkBar, this,
+                        {{"ScanNetwork", QStringLiteral("Scan Network"), {},
+                          [this] {
+                              if (scanNetwork)
+                                  scanNetwork();
+                              fillNodes();
+                          }},
+                         {"ShowNetwork", QStringLiteral("Show Network"), {}, [this] {
+                              if (showNetwork)
+                                  showNetwork();
+                          }}}));
     networkBar->addWidget(new QLabel(QStringLiteral(" Network Node "), networkBar));
     m_node = new QComboBox(networkBar);
     m_node->setObjectName(QStringLiteral("NODE1"));

@@ -7,6 +7,7 @@
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
 #include "trend/PollOwner.h"
+#include "widgets/CommandRows.h"
 #include "widgets/Knob.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
@@ -75,32 +76,26 @@ void KeypadWindow::buildPanel()
     auto* bar = new QToolBar(QStringLiteral("Keypad"), this);
     bar->setObjectName(QStringLiteral("KeypadBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [this, bar](const char* name, const QString& text, const QString& hint, void (KeypadWindow::*slot)()) {
-        QAction* a = bar->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    m_on = add("ON", QStringLiteral("ON"), QStringLiteral("Local control"), &KeypadWindow::pressControlOn);
-    m_off = add("OFF", QStringLiteral("OFF"), QStringLiteral("Drive Control"), &KeypadWindow::pressControlOff);
-    bar->addSeparator();
-    add("Exit", QStringLiteral("Exit"), QStringLiteral("Exit"), &KeypadWindow::exitKeypad);
-    add("Help", QStringLiteral("Help"), QStringLiteral("Help"), &KeypadWindow::help);
-    bar->addSeparator();
-    QAction* scan = bar->addAction(QStringLiteral("Scan Network"));
-    scan->setObjectName(QStringLiteral("ScanNetwork"));
-    connect(scan, &QAction::triggered, this, [this] {
-        if (scanNetwork)
-            scanNetwork();
-        fillNodes();
-    });
-    QAction* show = bar->addAction(QStringLiteral("Show Network"));
-    show->setObjectName(QStringLiteral("ShowNetwork"));
-    connect(show, &QAction::triggered, this, [this] {
-        if (showNetwork)
-            showNetwork();
-    });
+    const QList<QAction*> actions = addCommandRows(
+        bar, this,
+        {{"ON", QStringLiteral("ON"), QStringLiteral("Local control"), [this] { pressControlOn(); }},
+         {"OFF", QStringLiteral("OFF"), QStringLiteral("Drive Control"), [this] { pressControlOff(); }},
+         {},
+         {"Exit", QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { exitKeypad(); }},
+         {"Help", QStringLiteral("Help"), QStringLiteral("Help"), [this] { help(); }},
+         {},
+         {"ScanNetwork", QStringLiteral("Scan Network"), {},
+          [this] {
+              if (scanNetwork)
+                  scanNetwork();
+              fillNodes();
+          }},
+         {"ShowNetwork", QStringLiteral("Show Network"), {}, [this] {
+              if (showNetwork)
+                  showNetwork();
+          }}});
+    m_on = actions[0];
+    m_off = actions[1];
     bar->addWidget(new QLabel(QStringLiteral(" Network Node "), bar));
     m_node = new QComboBox(bar);
     m_node->setObjectName(QStringLiteral("NODE1"));

@@ -18,6 +18,7 @@
 #include "trend/ui/SignalScalingDialog.h"
 #include "trend/ui/StripChart.h"
 #include "widgets/AngularGauge.h"
+#include "widgets/CommandRows.h"
 #include "widgets/Knob.h"
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"
@@ -105,57 +106,50 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
     layout->setContentsMargins(0, 0, 0, 0);
     m_bars = new ToolBarHost(this);
     layout->addWidget(m_bars, 1);
-    QToolBar* bar = nullptr;
     // The commands on four movable bars in two rows, so none of them hides behind an overflow arrow.
-    auto newBar = [this, &bar](const char* name, const QString& title) {
-        bar = new QToolBar(title, this);
+    auto newBar = [this](const char* name, const QString& title) {
+        auto* bar = new QToolBar(title, this);
         bar->setObjectName(QString::fromLatin1(name));
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         m_bars->addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
     };
-    auto add = [this, &bar](const char* name, const QString& text, auto slot) {
-        QAction* a = bar->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        m_actions[a->objectName()] = a;
-        return a;
-    };
-    newBar("MonitorBar", QStringLiteral("Monitor"));
-    add("Start", QStringLiteral("Start"), &MonitorPanelWindow::startPolling);
-    add("Stop", QStringLiteral("Stop"), &MonitorPanelWindow::stopPolling);
-    add("DemoMode", QStringLiteral("Demo mode"), &MonitorPanelWindow::toggleDemo);
-    add("Keypad", QStringLiteral("Keypad"), [this] {
-        if (!m_keypad)
-            return;
-        if (m_poller->isRunning() && !m_keypad->isOpen())
-            m_owner.requestKeypad(); // opened between two passes
-        else
-            m_keypad->showKeypad();
-    });
-    newBar("SetupBar", QStringLiteral("Setup"));
-    add("OpenSetup", QStringLiteral("Open setup"), &MonitorPanelWindow::openSetup);
-    add("SaveSetup", QStringLiteral("Save setup"), &MonitorPanelWindow::saveSetup);
-    bar->addSeparator();
-    add("PrintReport", QStringLiteral("Print report"), &MonitorPanelWindow::printReport);
-    add("PrintPIDGraph", QStringLiteral("Print PID Graph"), &MonitorPanelWindow::printPidGraph);
-    add("PrinterSetup", QStringLiteral("Printer setup"), &MonitorPanelWindow::setupPrinter);
+    keepCommands(m_actions,
+                 addCommandRows(newBar("MonitorBar", QStringLiteral("Monitor")), this,
+                                {{"Start", QStringLiteral("Start"), {}, [this] { startPolling(); }},
+                                 {"Stop", QStringLiteral("Stop"), {}, [this] { stopPolling(); }},
+                                 {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { toggleDemo(); }},
+                                 {"Keypad", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }}}));
+    keepCommands(m_actions,
+                 addCommandRows(newBar("SetupBar", QStringLiteral("Setup")), this,
+                                {{"OpenSetup", QStringLiteral("Open setup"), {}, [this] { openSetup(); }},
+                                 {"SaveSetup", QStringLiteral("Save setup"), {}, [this] { saveSetup(); }},
+                                 {},
+                                 {"PrintReport", QStringLiteral("Print report"), {},
+                                  [this] { printReport(); }},
+                                 {"PrintPIDGraph", QStringLiteral("Print PID Graph"), {},
+                                  [this] { printPidGraph(); }},
+                                 {"PrinterSetup", QStringLiteral("Printer setup"), {},
+                                  [this] { setupPrinter(); }}}));
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
-    newBar("NetworkBar", QStringLiteral("Network"));
-    add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
-        if (scanNetwork)
-            scanNetwork();
-        fillNodes();
-    });
-    add("ShowNetwork", QStringLiteral("Show Network"), [this] {
-        if (showNetwork)
-            showNetwork();
-    });
-    newBar("HelpBar", QStringLiteral("Help"));
-    add("Help", QStringLiteral("Help"), [this] {
-        if (openHelp)
-            openHelp(QStringLiteral("MonitorPanel"));
-    });
-    add("Exit", QStringLiteral("Exit"), &MonitorPanelWindow::close);
+    keepCommands(m_actions, addCommandRows(newBar("NetworkBar", QStringLiteral("Network")), this,
+                                           {{"ScanNetwork", QStringLiteral("Scan Network"), {},
+                                             [this] {
+                                                 if (scanNetwork)
+                                                     scanNetwork();
+                                                 fillNodes();
+                                             }},
+                                            {"ShowNetwork", QStringLiteral("Show Network"), {}, [this] {
+                                                 if (showNetwork)
+                                                     showNetwork();
+                                             }}}));
+    keepCommands(m_actions, addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
+                                           {{"Help", QStringLiteral("Help"), {},
+                                             [this] {
+                                                 if (openHelp)
+                                                     openHelp(QStringLiteral("MonitorPanel"));
+                                             }},
+                                            {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
 
     auto* body = new QWidget(m_bars);
     auto* bodyLayout = new QVBoxLayout(body);
@@ -806,6 +800,16 @@ void MonitorPanelWindow::done(int result)
     m_owner.releaseToPoller();
     m_settings.storePidTimeSpan(m_store);
     QDialog::done(result);
+}
+
+void MonitorPanelWindow::openKeypad()
+{
+    if (!m_keypad)
+        return;
+    if (m_poller->isRunning() && !m_keypad->isOpen())
+        m_owner.requestKeypad(); // opened between two passes
+    else
+        m_keypad->showKeypad();
 }
 
 void MonitorPanelWindow::buildMenus()

@@ -119,6 +119,7 @@ private:
     void pollingEnded();
     void demoTick();
     void updateCommands();
+    void openKeypad();
     void buildMenus();
     void pidChartClicked(Qt::MouseButton button, double key);
     void updatePidCursor();
