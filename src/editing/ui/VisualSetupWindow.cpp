@@ -8,6 +8,7 @@
 #include "services/PromptService.h"
 #include "widgets/CommandRows.h"
 #include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -112,8 +113,9 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 } // namespace
 
-VisualSetupWindow::VisualSetupWindow(ProgramMemory& memory, PromptService& prompt, QWidget* parent)
-    : QDialog(parent), m_memory(memory), m_prompt(prompt)
+VisualSetupWindow::VisualSetupWindow(ProgramMemory& memory, PromptService& prompt,
+                                     const WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_memory(memory), m_prompt(prompt), m_services(services)
 {
     setObjectName(QStringLiteral("TVisu"));
     setWindowTitle(QStringLiteral("Visual Programming"));
@@ -351,10 +353,7 @@ void VisualSetupWindow::openTerminal(const QString& name)
         return;
     m_dialog->setTexts(QString::fromLatin1(t->terminal), VisualProgramming::programmedFor(m_memory, *t),
                        QString::fromLatin1(t->description), t->search != nullptr);
-    if (hooks.runModal)
-        hooks.runModal(*m_dialog);
-    else
-        m_dialog->exec();
+    m_services.modal(*m_dialog);
     if (m_dialog->changeSetting() && t->search && hooks.directSearch)
         hooks.directSearch(QString::fromLatin1(t->search));
     refreshToolTips();
@@ -396,8 +395,7 @@ void VisualSetupWindow::searchParameters()
 
 void VisualSetupWindow::scanNetwork()
 {
-    if (hooks.scanNetwork)
-        hooks.scanNetwork();
+    m_services.scan();
     if (hook(hooks.networkScanned)) {
         fillNodeList();
         chooseNode();
@@ -406,8 +404,7 @@ void VisualSetupWindow::scanNetwork()
 
 void VisualSetupWindow::viewNetwork()
 {
-    if (hooks.viewNetwork)
-        hooks.viewNetwork();
+    m_services.network();
 }
 
 void VisualSetupWindow::fillNodeList()
@@ -465,8 +462,7 @@ void VisualSetupWindow::prepareToShow()
                    PromptKind::Confirmation,
                    QStringLiteral("Network has not been scanned!, would you like to scan it now?"),
                    PromptButtons::YesNo) == PromptAnswer::Yes) {
-        if (hooks.scanNetwork)
-            hooks.scanNetwork();
+        m_services.scan();
         if (hook(hooks.networkScanned))
             fillNodeList();
     } else {

@@ -15,6 +15,7 @@
 #include "widgets/CommandRows.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,8 +37,8 @@
 namespace kx {
 
 DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, EventLog& log, PollOwner& owner,
-                                     QWidget* parent)
-    : QDialog(parent), m_link(link), m_prompt(prompt), m_log(log), m_owner(owner),
+                                     const WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_link(link), m_prompt(prompt), m_log(log), m_owner(owner), m_services(services),
       m_readout(new StatusReadout(link, prompt, owner, this))
 {
     setObjectName(QStringLiteral("TStatFault"));
@@ -49,7 +50,7 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     connect(m_readout, &StatusReadout::stepStarted, this, [this](int step) { m_gauge->setValue(step); });
     connect(m_readout, &StatusReadout::roundCompleted, this, &DiagnosticsWindow::showValues);
     connect(m_readout, &StatusReadout::finished, this, &DiagnosticsWindow::readoutEnded);
-    connect(m_readout, &StatusReadout::failed, this, [] { QApplication::beep(); });
+    connect(m_readout, &StatusReadout::failed, this, [this] { m_services.ring(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -77,10 +78,7 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
                          {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { runDemo(); }}}));
     keepCommands(m_actions, addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
                         {{"Help", QStringLiteral("Help"), {},
-                          [this] {
-                              if (openHelp)
-                                  openHelp(QStringLiteral("StatusandDiagnosticsPanel"));
-                          }},
+                          [this] { m_services.help(QStringLiteral("StatusandDiagnosticsPanel")); }},
                          {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
     // Two rows at the window's normal width, every command in sight.
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
@@ -88,17 +86,7 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
                         {{"PrintReport", QStringLiteral("Print report"), {}, [this] { printReport(); }},
                          {"PrinterSetup", QStringLiteral("Printer setup"), {}, [this] { setupPrinter(); }}}));
     QToolBar* networkBar = newBar("NetworkBar", QStringLiteral("Network"));
-    keepCommands(m_actions, addCommandRows(networkBar, this,
-                        {{"ScanNetwork", QStringLiteral("Scan Network"), {},
-                          [this] {
-                              if (scanNetwork)
-                                  scanNetwork();
-                              fillNodes();
-                          }},
-                         {"ShowNetwork", QStringLiteral("Show Network"), {}, [this] {
-                              if (showNetwork)
-                                  showNetwork();
-                          }}}));
+    keepCommands(m_actions, addNetworkCommands(networkBar, this, m_services, [this] { fillNodes(); }));
     networkBar->addWidget(new QLabel(QStringLiteral(" Network Node "), networkBar));
     m_node = new QComboBox(networkBar);
     m_node->setObjectName(QStringLiteral("NODE1"));
@@ -357,7 +345,7 @@ void DiagnosticsWindow::fillNodes()
     m_node->setEnabled(network);
     m_actions[QStringLiteral("ScanNetwork")]->setEnabled(network);
     m_actions[QStringLiteral("ShowNetwork")]->setEnabled(network);
-    offerNetworkScan(m_link, m_prompt, scanNetwork);
+    offerNetworkScan(m_link, m_prompt, m_services);
     fillNodeList(*m_node, m_link, m_nodes);
 }
 

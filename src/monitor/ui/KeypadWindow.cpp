@@ -12,6 +12,7 @@
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,8 +32,8 @@
 namespace kx {
 
 KeypadWindow::KeypadWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
-                           PollOwner& owner, QWidget* parent)
-    : QDialog(parent), m_link(link), m_prompt(prompt), m_owner(owner),
+                           PollOwner& owner, const WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_link(link), m_prompt(prompt), m_owner(owner), m_services(services),
       m_controller(new KeypadController(link, memory, prompt, log, owner, this)),
       m_pollTimer(new QTimer(this)), m_commLostTimer(new QTimer(this)), m_knobSettle(new QTimer(this))
 {
@@ -83,17 +84,8 @@ void KeypadWindow::buildPanel()
          {},
          {"Exit", QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { exitKeypad(); }},
          {"Help", QStringLiteral("Help"), QStringLiteral("Help"), [this] { help(); }},
-         {},
-         {"ScanNetwork", QStringLiteral("Scan Network"), {},
-          [this] {
-              if (scanNetwork)
-                  scanNetwork();
-              fillNodes();
-          }},
-         {"ShowNetwork", QStringLiteral("Show Network"), {}, [this] {
-              if (showNetwork)
-                  showNetwork();
-          }}});
+         {}});
+    addNetworkCommands(bar, this, m_services, [this] { fillNodes(); });
     m_on = actions[0];
     m_off = actions[1];
     bar->addWidget(new QLabel(QStringLiteral(" Network Node "), bar));
@@ -317,7 +309,7 @@ void KeypadWindow::fillNodes()
     const bool network = m_link.settings().isNetwork() && m_link.Online();
     m_node->setEnabled(network);
     if (network)
-        offerNetworkScan(m_link, m_prompt, scanNetwork);
+        offerNetworkScan(m_link, m_prompt, m_services);
     fillNodeList(*m_node, m_link, m_nodes);
 }
 
@@ -460,8 +452,7 @@ void KeypadWindow::pressControlOff()
 
 void KeypadWindow::help()
 {
-    if (openHelp)
-        openHelp(QStringLiteral("Keypad"));
+    m_services.help(QStringLiteral("Keypad"));
 }
 
 void KeypadWindow::knobMoved(int value)

@@ -26,6 +26,7 @@
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/TickScale.h"
 #include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -86,9 +87,10 @@ void roundValueAxis(StripChart& chart, double minimum, double maximum, int maxDe
 } // namespace
 
 MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
-                                       SettingsStore& settings, EventLog& log, PollOwner& owner, QWidget* parent)
+                                       SettingsStore& settings, EventLog& log, PollOwner& owner,
+                                       const WindowServices& services, QWidget* parent)
     : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
-      m_owner(owner), m_poller(new MonitorPoller(link, memory, prompt, owner, this)), m_demoTimer(new QTimer(this))
+      m_owner(owner), m_services(services), m_poller(new MonitorPoller(link, memory, prompt, owner, this)), m_demoTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMoni"));
     setWindowTitle(QStringLiteral("Monitor Panel"));
@@ -132,23 +134,11 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
                                  {"PrinterSetup", QStringLiteral("Printer setup"), {},
                                   [this] { setupPrinter(); }}}));
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
-    keepCommands(m_actions, addCommandRows(newBar("NetworkBar", QStringLiteral("Network")), this,
-                                           {{"ScanNetwork", QStringLiteral("Scan Network"), {},
-                                             [this] {
-                                                 if (scanNetwork)
-                                                     scanNetwork();
-                                                 fillNodes();
-                                             }},
-                                            {"ShowNetwork", QStringLiteral("Show Network"), {}, [this] {
-                                                 if (showNetwork)
-                                                     showNetwork();
-                                             }}}));
+    keepCommands(m_actions, addNetworkCommands(newBar("NetworkBar", QStringLiteral("Network")), this, m_services,
+                                               [this] { fillNodes(); }));
     keepCommands(m_actions, addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
                                            {{"Help", QStringLiteral("Help"), {},
-                                             [this] {
-                                                 if (openHelp)
-                                                     openHelp(QStringLiteral("MonitorPanel"));
-                                             }},
+                                             [this] { m_services.help(QStringLiteral("MonitorPanel")); }},
                                             {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
 
     auto* body = new QWidget(m_bars);
@@ -528,7 +518,7 @@ void MonitorPanelWindow::fillSignals()
 
 void MonitorPanelWindow::fillNodes()
 {
-    offerNetworkScan(m_link, m_prompt, scanNetwork);
+    offerNetworkScan(m_link, m_prompt, m_services);
     for (int n = 0; n < kPanelMonitors; ++n) {
         Monitor& m = m_monitors[std::size_t(n)];
         m.node->setEnabled(fillNodeList(*m.node, m_link, m_nodes));
@@ -589,10 +579,7 @@ void MonitorPanelWindow::setupMeter(int n)
     setup.setSettings(m_settings.meters[std::size_t(n)]);
     // While polling runs the window is not shown: the stored choice is applied as it stands.
     if (!m_poller->isRunning()) {
-        if (runModal)
-            runModal(setup);
-        else
-            setup.exec();
+        m_services.modal(setup);
         m_settings.meters[std::size_t(n)] = setup.settings();
     }
     m_settings.storeMeter(m_store, n);
@@ -753,7 +740,7 @@ void MonitorPanelWindow::saveSetup()
     FileDialogRequest request;
     request.title = QStringLiteral("Save KX300 Monitor Files");
     request.filter = kFilter;
-    const QString project = projectName ? projectName() : QString();
+    const QString project = m_services.project();
     request.suggestedName = project.isEmpty() ? QStringLiteral("KXPROJECT.KXM")
                                               : QFileInfo(project).completeBaseName() + QStringLiteral(".KXM");
     QString path = m_prompt.saveFileName(request);
@@ -840,10 +827,7 @@ void MonitorPanelWindow::buildMenus()
 void MonitorPanelWindow::scaleMonitor(int n)
 {
     SignalScalingDialog dialog(m_scaling, m_store, n + 1, this);
-    if (runModal)
-        runModal(dialog);
-    else
-        dialog.exec();
+    m_services.modal(dialog);
     if (dialog.result() != QDialog::Accepted)
         return;
     m_poller->scaling[std::size_t(n)] = m_scaling.monitorScaling(n + 1);
