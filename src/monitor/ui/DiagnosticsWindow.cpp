@@ -1,6 +1,8 @@
 #include "monitor/ui/DiagnosticsWindow.h"
 
 #include "comm/DriveLink.h"
+#include "comm/KeypadHost.h"
+#include "comm/PollOwner.h"
 #include "comm/SerialSettings.h"
 #include "monitor/StatusReadout.h"
 #include "monitor/StatusReport.h"
@@ -10,8 +12,6 @@
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
-#include "trend/KeypadHost.h"
-#include "trend/PollOwner.h"
 #include "widgets/CommandRows.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/ToolBarLayout.h"

@@ -1,12 +1,12 @@
 #include "monitor/ui/KeypadWindow.h"
 
 #include "comm/DriveLink.h"
+#include "comm/PollOwner.h"
 #include "comm/SerialSettings.h"
 #include "monitor/KeypadController.h"
 #include "monitor/ui/NetworkNodes.h"
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
-#include "trend/PollOwner.h"
 #include "widgets/CommandRows.h"
 #include "widgets/Knob.h"
 #include "widgets/LedIndicator.h"

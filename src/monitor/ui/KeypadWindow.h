@@ -1,7 +1,7 @@
 #pragma once
 
+#include "comm/KeypadHost.h"
 #include "monitor/KeypadController.h"
-#include "trend/KeypadHost.h"
 
 #include <QDialog>
 
