@@ -59,6 +59,7 @@ private slots:
     void mainBarCaptions();
     void nodeListOnShowing();
     void nodeListAfterCommandsAndSearch();
+    void everyBarCommandShows();
     void screenshots();
 };
 
@@ -434,6 +435,33 @@ void TestVisualProgramming::nodeListAfterCommandsAndSearch()
     QCOMPARE(entries(nodes), (QStringList{QStringLiteral("Node 03"), QStringLiteral("Node 10")}));
     window.findChild<QAction*>(QStringLiteral("ScanNetw"))->trigger();
     QCOMPARE(entries(nodes), QStringList{QStringLiteral("Node 04")});
+}
+
+void TestVisualProgramming::everyBarCommandShows()
+{
+    // At the default size, network bar included, no command hides behind a bar's overflow arrow.
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
+    Network net;
+    net.attach(window, services);
+    window.prepareToShow();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.width() <= 1024 && window.height() <= 768);
+    const QList<QToolBar*> bars = window.findChildren<QToolBar*>();
+    QCOMPARE(bars.size(), 5);
+    for (QToolBar* bar : bars) {
+        QVERIFY2(bar->isVisible(), qPrintable(bar->objectName()));
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            QWidget* shown = bar->widgetForAction(a);
+            QTRY_VERIFY2(shown && shown->isVisible(),
+                         qPrintable(bar->objectName() + QLatin1String(": ") + a->text()));
+        }
+    }
 }
 
 void TestVisualProgramming::screenshots()

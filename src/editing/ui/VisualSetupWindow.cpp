@@ -125,10 +125,19 @@ VisualSetupWindow::VisualSetupWindow(ProgramMemory& memory, PromptService& promp
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     buildCommands();
-    const QList<QToolBar*> bars = findChildren<QToolBar*>();
     m_bars = new ToolBarHost(this);
-    for (QToolBar* bar : bars)
-        m_bars->addToolBar(Qt::TopToolBarArea, bar);
+    // One row would squeeze commands behind the bars' overflow arrows: the large buttons, then the
+    // main bar, then (in network mode) the network bar, each command in sight at the default size.
+    const QStringList rows[] = {{QStringLiteral("Connection"), QStringLiteral("StartupBar"),
+                                 QStringLiteral("ParametersBar")},
+                                {QStringLiteral("MainBar")},
+                                {QStringLiteral("NetworkingMenu")}};
+    for (const QStringList& row : rows) {
+        if (&row != &rows[0])
+            m_bars->addToolBarBreak(Qt::TopToolBarArea);
+        for (const QString& name : row)
+            m_bars->addToolBar(Qt::TopToolBarArea, findChild<QToolBar*>(name));
+    }
     m_bars->setCentralWidget(buildPicture());
     layout->addWidget(m_bars, 1);
     setMinimumSize(900, 620);
