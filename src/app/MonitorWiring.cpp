@@ -42,13 +42,10 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
       m_drives(drives)
 {
     m_keypad = std::make_unique<KeypadWindow>(link.link(), context.memory, context.prompt, context.log,
-                                              trend.pollOwner(), &mainWindow);
+                                              trend.pollOwner(), drives.windowServices(), &mainWindow);
     m_keypad->setNodeTable(&drives.nodes());
     m_keypad->keepToolBarLayout(&context.settings);
     m_keypad->beforeOpening = [this] { warnOperator(); };
-    m_keypad->scanNetwork = [&drives] { drives.scanNetwork(); };
-    m_keypad->showNetwork = [&drives] { drives.treeWindow().view(); };
-    m_keypad->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     m_keypad->optionsSource = [this] {
         const Preferences& p = m_ctx.prefs;
         KeypadOptions o;
@@ -61,14 +58,10 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
         return o;
     };
     m_panel = std::make_unique<MonitorPanelWindow>(link.link(), context.memory, context.prompt, context.settings,
-                                                   context.log, trend.pollOwner(), &mainWindow);
+                                                   context.log, trend.pollOwner(), drives.windowServices(),
+                                                   &mainWindow);
     m_panel->setNodeTable(&drives.nodes());
     m_panel->setKeypad(m_keypad.get());
-    m_panel->scanNetwork = [&drives] { drives.scanNetwork(); };
-    m_panel->showNetwork = [&drives] { drives.treeWindow().view(); };
-    m_panel->openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
-    m_panel->projectName = [this] { return m_ctx.state.CurrentProjectFile; };
-    m_panel->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     m_panel->report = reportPrinterHooks(context);
     m_panel->report.commentLines = [this] { return askReportInformation(m_ctx, m_panel.get()); };
     m_keypad->controller().pollerRunning = [this] {
@@ -127,13 +120,11 @@ void MonitorWiring::openMonitorPanel()
 
 void MonitorWiring::openDiagnostics()
 {
-    DiagnosticsWindow window(m_link.link(), m_ctx.prompt, m_ctx.log, m_keypad->controller().owner(), &m_main);
+    DiagnosticsWindow window(m_link.link(), m_ctx.prompt, m_ctx.log, m_keypad->controller().owner(),
+                             m_drives.windowServices(), &m_main);
     window.setNodeTable(&m_drives.nodes());
     window.keepToolBarLayout(&m_ctx.settings);
     window.setKeypad(m_keypad.get());
-    window.scanNetwork = [this] { m_drives.scanNetwork(); };
-    window.showNetwork = [this] { m_drives.treeWindow().view(); };
-    window.openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     window.report = reportPrinterHooks(m_ctx);
     window.report.commentLines = [this, &window] { return askReportInformation(m_ctx, &window); };
     m_diagnostics = &window;

@@ -82,17 +82,17 @@ MainCommand mainCommand(VisualCommand c)
 
 VisualSetupWiring::VisualSetupWiring(AppContext& context, MainWindow& main, EditingWiring& editing)
     : m_ctx(context), m_main(main),
-      m_window(std::make_unique<VisualSetupWindow>(context.memory, context.prompt, &main))
+      m_window(std::make_unique<VisualSetupWindow>(context.memory, context.prompt, m_services, &main))
 {
+    m_services.runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
+    m_services.scanNetwork = [this] { m_main.run(MainCommand::ScanNetwork); };
     m_window->toolBars().keepLayout(
         &context.settings,
         {SettingsStore::keyUnder(QStringLiteral("VISUAL\\MENU2B")), QStringLiteral("TVisu")});
     VisualSetupHooks& h = m_window->hooks;
-    h.runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     h.runCommand = [this](VisualCommand c) { runCommand(c); };
     h.directSearch = [&editing](const QString& text) { editing.directSearch(text); };
     h.searchParameters = [this] { m_main.run(MainCommand::Search); };
-    h.scanNetwork = [this] { m_main.run(MainCommand::ScanNetwork); };
     h.isNetwork = [this] { return m_main.hooks.isNetwork && m_main.hooks.isNetwork(); };
     h.isOnline = [this] { return m_main.hooks.isOnline && m_main.hooks.isOnline(); };
     h.networkScanned = [this] { return m_main.hooks.networkScanned && m_main.hooks.networkScanned(); };
@@ -111,7 +111,8 @@ void VisualSetupWiring::attachNetwork(LinkWiring& link, DriveWiring& drives)
     h.setRefreshNodeList = [&nodes](bool on) { nodes.setRefreshNodeList(on); };
     h.stationAddress = [&settings] { return settings.stationAddress; };
     h.setStationAddress = [&settings](int address) { settings.stationAddress = address; };
-    h.viewNetwork = [&drives] { drives.treeWindow().view(); };
+    m_services = drives.windowServices();
+    m_services.scanNetwork = [this] { m_main.run(MainCommand::ScanNetwork); };
 }
 
 void VisualSetupWiring::showVisualSetup()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WindowServices.h"
+
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,9 @@ public:
 private:
     AppContext& m_ctx;
     MainWindow& m_main;
+    // The program's services, but the screen's "Scan Network" runs the main window's command (busy
+    // guard and status refresh included); created before the window, which keeps a reference.
+    WindowServices m_services;
     std::unique_ptr<VisualSetupWindow> m_window;
 };
 

@@ -1,6 +1,7 @@
 #include "monitor/KeypadController.h"
 
 #include "comm/DriveLink.h"
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "model/ProgramMemory.h"
@@ -8,7 +9,6 @@
 #include "monitor/FaultText.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
-#include "trend/PollOwner.h"
 #include "trend/TrendConversion.h"
 
 #include <QStringList>

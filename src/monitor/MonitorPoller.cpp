@@ -1,14 +1,14 @@
 #include "monitor/MonitorPoller.h"
 
 #include "comm/DriveLink.h"
+#include "comm/KeypadHost.h"
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "monitor/MonitorSignals.h"
 #include "services/PromptService.h"
-#include "trend/KeypadHost.h"
-#include "trend/PollOwner.h"
 
 #include <algorithm>
 #include <cmath>

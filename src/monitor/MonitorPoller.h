@@ -1,7 +1,7 @@
 #pragma once
 
+#include "comm/PollerSteps.h"
 #include "monitor/MonitorSettings.h"
-#include "trend/PollerSteps.h"
 #include "trend/TrendConversion.h"
 
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "monitor/StatusReadout.h"
 
 #include "comm/DriveLink.h"
+#include "comm/KeypadHost.h"
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "services/PromptService.h"
-#include "trend/KeypadHost.h"
-#include "trend/PollOwner.h"
 
 
 namespace kx {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "comm/PollerSteps.h"
 #include "monitor/FaultText.h"
-#include "trend/PollerSteps.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/GroupTransmitter.h"
+#include "transfer/GroupTransmitter.h"
 
 #include <functional>
 

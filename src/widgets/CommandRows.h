@@ -18,8 +18,8 @@ struct CommandRow
 {
     const char* name = nullptr; // the action's objectName; nullptr: a separator
     QString caption;
-    QString hint;               // tool tip; empty: none
-    std::function<void()> run;  // what the command does; empty: nothing yet (the window connects it)
+    QString hint{};              // tool tip; empty: none
+    std::function<void()> run{}; // what the command does; empty: nothing yet (the window connects it)
     bool checkable = false;
 };
 

@@ -9,33 +9,34 @@
 #include "app/ui/OperatorWarningWindow.h"
 #include "comm/DriveLink.h"
 #include "comm/NodeTable.h"
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "monitor/KeypadController.h"
+#include "monitor/MonitorPoller.h"
+#include "monitor/MonitorSettings.h"
+#include "monitor/PidGraphReport.h"
 #include "monitor/StatusReadout.h"
 #include "monitor/ui/DiagnosticsWindow.h"
 #include "monitor/ui/KeypadWindow.h"
 #include "monitor/ui/MonitorPanelWindow.h"
 #include "monitor/ui/TerminalStripView.h"
-#include "monitor/MonitorPoller.h"
-#include "monitor/MonitorSettings.h"
 #include "services/SettingsStore.h"
-#include "trend/SignalScaling.h"
-#include "monitor/PidGraphReport.h"
-#include "widgets/AngularGauge.h"
-#include "widgets/Knob.h"
-#include "widgets/LedBar.h"
-#include "widgets/LinearGauge.h"
 #include "sim/DriveBus.h"
 #include "sim/SimOptions.h"
 #include "sim/SimulatedDrive.h"
-#include "trend/PollOwner.h"
+#include "trend/SignalScaling.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendRecorderWindow.h"
+#include "widgets/AngularGauge.h"
+#include "widgets/Knob.h"
+#include "widgets/LedBar.h"
 #include "widgets/LedIndicator.h"
+#include "widgets/LinearGauge.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -225,6 +226,7 @@ private Q_SLOTS:
     void menusHoldTheCommands();
     void nodeListsOfTheNetwork_data();
     void nodeListsOfTheNetwork();
+    void commandsReachTheServicesHandedIn();
 };
 
 void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
@@ -494,7 +496,8 @@ void TestMonitorWiring::keypadLaysOutWholeAfterDecliningTheScan()
     MonitorShell shell;
     shell.goNetwork(false);
     MessageBoxPrompt prompt;
-    KeypadWindow keypad(shell.link->link(), shell.memory, prompt, shell.log, shell.trend->pollOwner());
+    const WindowServices services;
+    KeypadWindow keypad(shell.link->link(), shell.memory, prompt, shell.log, shell.trend->pollOwner(), services);
     for (int showing = 1; showing <= 2; ++showing) {
         keypad.showKeypad();
         QVERIFY(QTest::qWaitForWindowExposed(&keypad));
@@ -1439,6 +1442,33 @@ void TestMonitorWiring::nodeListsOfTheNetwork()
     const bool asked = shell.prompt.texts().contains(
         QStringLiteral("Network has not been scanned !, would you like to scan it now?"));
     QCOMPARE(asked, answer >= 0);
+}
+
+void TestMonitorWiring::commandsReachTheServicesHandedIn()
+{
+    // Each window's network and help commands go to the bundle it was built with, help with the
+    // window's own topic; the bundle is read when a command runs, not copied at construction.
+    MonitorShell shell;
+    QStringList calls;
+    WindowServices services;
+    DriveLink& link = shell.link->link();
+    PollOwner& owner = shell.trend->pollOwner();
+    KeypadWindow keypad(link, shell.memory, shell.prompt, shell.log, owner, services);
+    DiagnosticsWindow status(link, shell.prompt, shell.log, owner, services);
+    MonitorPanelWindow panel(link, shell.memory, shell.prompt, shell.settings, shell.log, owner, services);
+    services.scanNetwork = [&] { calls << QStringLiteral("scan"); };
+    services.showNetwork = [&] { calls << QStringLiteral("tree"); };
+    services.openHelp = [&](const QString& topic) { calls << topic; };
+    const std::pair<QWidget*, QString> cases[] = {{&keypad, QStringLiteral("Keypad")},
+                                                  {&status, QStringLiteral("StatusandDiagnosticsPanel")},
+                                                  {&panel, QStringLiteral("MonitorPanel")}};
+    for (const auto& [window, topic] : cases) {
+        calls.clear();
+        // Scanning last: a single-drive link's node refill then disables the network commands.
+        for (const char* name : {"ShowNetwork", "Help", "ScanNetwork"})
+            child<QAction>(*window, name)->trigger();
+        QCOMPARE(calls, (QStringList{QStringLiteral("tree"), topic, QStringLiteral("scan")}));
+    }
 }
 
 QTEST_MAIN(TestMonitorWiring)

@@ -492,7 +492,7 @@ void TestShell::updateAddress()
 void TestShell::helpTopicsShipped()
 {
     // Every topic a window asks for, as the sources name it: a new window's topic cannot be forgotten.
-    const QRegularExpression ask(QStringLiteral(R"re((?:openHelp|showHelp)\(QStringLiteral\("([^"]+)"\)\))re"));
+    const QRegularExpression ask(QStringLiteral(R"re((?:openHelp|showHelp|\.help)\(QStringLiteral\("([^"]+)"\)\))re"));
     QSet<QString> topics;
     QDirIterator files(QStringLiteral(KX_SOURCE_FOLDER), {QStringLiteral("*.cpp")}, QDir::Files,
                        QDirIterator::Subdirectories);

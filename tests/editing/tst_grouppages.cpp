@@ -1,11 +1,11 @@
 #include "FatalCatcher.h"
 
 #include "editing/GroupPageRules.h"
-#include "editing/GroupTransmitter.h"
 #include "editing/OverviewListing.h"
 #include "editing/ui/ParameterGroupPage.h"
 #include "model/ProgramMemory.h"
 #include "services/ScriptedPrompt.h"
+#include "transfer/GroupTransmitter.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

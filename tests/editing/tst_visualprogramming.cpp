@@ -3,6 +3,7 @@
 #include "editing/ui/VisualSetupWindow.h"
 #include "model/ProgramMemory.h"
 #include "services/ScriptedPrompt.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,6 +59,7 @@ private slots:
     void mainBarCaptions();
     void nodeListOnShowing();
     void nodeListAfterCommandsAndSearch();
+    void everyBarCommandShows();
     void screenshots();
 };
 
@@ -111,7 +113,8 @@ void TestVisualProgramming::toolTipFollowsProgramming()
     setValue(memory, 'S', number, value);
     QCOMPARE(VisualProgramming::toolTip(memory, *VisualProgramming::terminal(terminal)), tip);
     ScriptedPrompt prompt;
-    VisualSetupWindow window(memory, prompt);
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
     window.refreshToolTips();
     QCOMPARE(terminalButton(window, terminal.toLatin1().constData())->toolTip(), tip);
 }
@@ -198,7 +201,8 @@ void TestVisualProgramming::dialogOffersChangeOnlyWithSearch()
 {
     ProgramMemory memory;
     ScriptedPrompt prompt;
-    VisualSetupWindow window(memory, prompt);
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
     QStringList searches;
     window.hooks.directSearch = [&](const QString& text) { searches << text; };
     struct Case
@@ -210,7 +214,7 @@ void TestVisualProgramming::dialogOffersChangeOnlyWithSearch()
                           {"VIN", true},  {"AIN", true},   {"DI5", true},   {"R1C", true}};
     for (const Case& c : cases) {
         bool offered = false;
-        window.hooks.runModal = [&](QDialog& d) {
+        services.runModal = [&](QDialog& d) {
             auto* change = d.findChild<QPushButton*>(QStringLiteral("PRGBUTTON"));
             offered = !change->isHidden();
             (offered ? change : d.findChild<QPushButton*>(QStringLiteral("F3OK")))->click();
@@ -225,7 +229,7 @@ void TestVisualProgramming::dialogOffersChangeOnlyWithSearch()
     // "&Close" searches nothing; the dialog shows the terminal's three texts.
     setValue(memory, 'S', 27, 6);
     QStringList texts;
-    window.hooks.runModal = [&texts](QDialog& d) {
+    services.runModal = [&texts](QDialog& d) {
         for (const char* name : {"TERMINALTEXT", "TERMINALPROGRAMMEDFOR", "TERMINALDESCRIPTION"})
             texts << d.findChild<QLabel*>(QLatin1String(name))->text();
         d.findChild<QPushButton*>(QStringLiteral("F3OK"))->click();
@@ -247,7 +251,8 @@ void TestVisualProgramming::hoverReadsProgramMemoryAtOnce()
 {
     ProgramMemory memory;
     ScriptedPrompt prompt;
-    VisualSetupWindow window(memory, prompt);
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
     window.prepareToShow();
     window.show();
     setValue(memory, 'S', 25, 3);
@@ -268,7 +273,8 @@ void TestVisualProgramming::keyboardAndScreenReader()
 {
     ProgramMemory memory;
     ScriptedPrompt prompt;
-    VisualSetupWindow window(memory, prompt);
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
     // Each terminal is read by its terminal text; the ones that share a dialog (R2C with R2A, GND2,
     // E1) still get names of their own, so every name is unique in the window.
     QStringList names;
@@ -287,7 +293,7 @@ void TestVisualProgramming::keyboardAndScreenReader()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QString opened;
-    window.hooks.runModal = [&](QDialog& d) {
+    services.runModal = [&](QDialog& d) {
         opened = d.findChild<QLabel*>(QStringLiteral("TERMINALTEXT"))->text();
         return 0;
     };
@@ -301,7 +307,8 @@ void TestVisualProgramming::mainBarCaptions()
 {
     ProgramMemory memory;
     ScriptedPrompt prompt;
-    VisualSetupWindow window(memory, prompt);
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
     auto* bar = window.findChild<QToolBar*>(QStringLiteral("MainBar"));
     QVERIFY(bar);
     QStringList captions;
@@ -327,7 +334,7 @@ struct Network
     int station = 10;
     int scans = 0;
 
-    void attach(VisualSetupWindow& w)
+    void attach(VisualSetupWindow& w, WindowServices& services)
     {
         w.hooks.isNetwork = [this] { return network; };
         w.hooks.isOnline = [this] { return online; };
@@ -337,7 +344,7 @@ struct Network
         w.hooks.setStationAddress = [this](int a) { station = a; };
         w.hooks.refreshNodeList = [this] { return refresh; };
         w.hooks.setRefreshNodeList = [this](bool on) { refresh = on; };
-        w.hooks.scanNetwork = [this] {
+        services.scanNetwork = [this] {
             ++scans;
             scanned = true;
             refresh = true;
@@ -359,9 +366,10 @@ void TestVisualProgramming::nodeListOnShowing()
 {
     ProgramMemory memory;
     ScriptedPrompt prompt;
-    VisualSetupWindow window(memory, prompt);
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
     Network net;
-    net.attach(window);
+    net.attach(window, services);
     auto* nodes = window.findChild<QComboBox*>(QStringLiteral("Node1"));
 
     window.prepareToShow();
@@ -396,9 +404,10 @@ void TestVisualProgramming::nodeListAfterCommandsAndSearch()
 {
     ProgramMemory memory;
     ScriptedPrompt prompt;
-    VisualSetupWindow window(memory, prompt);
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
     Network net;
-    net.attach(window);
+    net.attach(window, services);
     QList<VisualCommand> ran;
     window.hooks.runCommand = [&ran](VisualCommand c) { ran << c; };
     auto* nodes = window.findChild<QComboBox*>(QStringLiteral("Node1"));
@@ -428,13 +437,41 @@ void TestVisualProgramming::nodeListAfterCommandsAndSearch()
     QCOMPARE(entries(nodes), QStringList{QStringLiteral("Node 04")});
 }
 
+void TestVisualProgramming::everyBarCommandShows()
+{
+    // At the default size, network bar included, no command hides behind a bar's overflow arrow.
+    ProgramMemory memory;
+    ScriptedPrompt prompt;
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
+    Network net;
+    net.attach(window, services);
+    window.prepareToShow();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.width() <= 1024 && window.height() <= 768);
+    const QList<QToolBar*> bars = window.findChildren<QToolBar*>();
+    QCOMPARE(bars.size(), 5);
+    for (QToolBar* bar : bars) {
+        QVERIFY2(bar->isVisible(), qPrintable(bar->objectName()));
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            QWidget* shown = bar->widgetForAction(a);
+            QTRY_VERIFY2(shown && shown->isVisible(),
+                         qPrintable(bar->objectName() + QLatin1String(": ") + a->text()));
+        }
+    }
+}
+
 void TestVisualProgramming::screenshots()
 {
     const QString shots = QStringLiteral(KX_SCREENSHOT_DIR);
     QDir().mkpath(shots);
     ProgramMemory memory;
     ScriptedPrompt prompt;
-    VisualSetupWindow window(memory, prompt);
+    WindowServices services;
+    VisualSetupWindow window(memory, prompt, services);
     window.prepareToShow();
     for (QSize size : {QSize(900, 620), QSize(1500, 900)}) {
         window.resize(size);
@@ -443,7 +480,7 @@ void TestVisualProgramming::screenshots()
         window.grab().save(shots + QStringLiteral("/TVisu-%1.png").arg(size.width()));
     }
     TerminalDialog& dialog = window.terminalDialog();
-    window.hooks.runModal = [&](QDialog& d) {
+    services.runModal = [&](QDialog& d) {
         d.show();
         QCoreApplication::processEvents();
         d.grab().save(shots + QStringLiteral("/TDlg1.png"));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SimulatedDriveRig.h"
 #include "monitor/KeypadController.h"
-#include "trend/PollOwner.h"
 
 namespace kx::test {
 

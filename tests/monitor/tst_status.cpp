@@ -1,9 +1,9 @@
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SimulatedDriveRig.h"
 #include "monitor/StatusReadout.h"
 #include "monitor/StatusReport.h"
 #include "sim/DriveBus.h"
-#include "trend/PollOwner.h"
 #include "trend/TrendRig.h"
 
 #include <QtTest>

@@ -18,6 +18,7 @@
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
+#include "widgets/CommandRows.h"
 #include "widgets/Mnemonics.h"
 #include "widgets/ToolBarLayout.h"
 
@@ -65,104 +66,118 @@ enum class Place {
     Networking
 };
 
+// What an item needs beyond its button or menu entry.
+enum class Extra {
+    None,
+    SeparatorBefore, // in its menu
+    GroupMenu,       // drops down the four group commands
+    NetworkList      // the network list `NETWORK` comes before it on its bar
+};
+
 struct ItemRow
 {
-    const char* name;
-    const char* caption;
+    CommandRow item; // name and caption; no run: every item runs its command
     MainCommand command;
     Place place;
     const char* icon; // artwork shape
     const char* shortcut;
+    Extra extra = Extra::None;
 };
 
 // Every bar and menu item, in the order shown. Items sharing a command share its handler.
 const ItemRow kItems[] = {
-    {"New", "New", MainCommand::New, Place::FileMenu, "new", "Ctrl+N"},
-    {"dxBarButton1", "Open... ", MainCommand::Open, Place::FileMenu, "open", "Ctrl+O"},
-    {"OpenBackupFile", "Open backup", MainCommand::OpenBackup, Place::FileMenu, "recover", nullptr},
-    {"dxBarButton29", "Save", MainCommand::Save, Place::FileMenu, "save", "Ctrl+S"},
-    {"Save", "Save as...", MainCommand::SaveAs, Place::FileMenu, "save", nullptr},
-    {"HIS1", "Reopen file 1", MainCommand::Reopen1, Place::FileMenu, nullptr, nullptr},
-    {"HIS2", "Reopen file 2", MainCommand::Reopen2, Place::FileMenu, nullptr, nullptr},
-    {"HIS3", "Reopen file 3", MainCommand::Reopen3, Place::FileMenu, nullptr, nullptr},
-    {"HIS4", "Reopen file 4", MainCommand::Reopen4, Place::FileMenu, nullptr, nullptr},
-    {"dxBarButton23", "&Project information", MainCommand::ProjectInformation, Place::FileMenu, "info",
-     nullptr},
-    {"CompareProjectFiles", "Compare two project files", MainCommand::CompareProjectFiles, Place::FileMenu,
+    {{"New", "New"}, MainCommand::New, Place::FileMenu, "new", "Ctrl+N"},
+    {{"dxBarButton1", "Open... "}, MainCommand::Open, Place::FileMenu, "open", "Ctrl+O"},
+    {{"OpenBackupFile", "Open backup"}, MainCommand::OpenBackup, Place::FileMenu, "recover", nullptr},
+    {{"dxBarButton29", "Save"}, MainCommand::Save, Place::FileMenu, "save", "Ctrl+S"},
+    {{"Save", "Save as..."}, MainCommand::SaveAs, Place::FileMenu, "save", nullptr},
+    {{"HIS1", "Reopen file 1"}, MainCommand::Reopen1, Place::FileMenu, nullptr, nullptr,
+     Extra::SeparatorBefore},
+    {{"HIS2", "Reopen file 2"}, MainCommand::Reopen2, Place::FileMenu, nullptr, nullptr},
+    {{"HIS3", "Reopen file 3"}, MainCommand::Reopen3, Place::FileMenu, nullptr, nullptr},
+    {{"HIS4", "Reopen file 4"}, MainCommand::Reopen4, Place::FileMenu, nullptr, nullptr},
+    {{"dxBarButton23", "&Project information"}, MainCommand::ProjectInformation, Place::FileMenu, "info",
+     nullptr, Extra::SeparatorBefore},
+    {{"CompareProjectFiles", "Compare two project files"}, MainCommand::CompareProjectFiles, Place::FileMenu,
      "compare", nullptr},
-    {"dxBarButton3", "Exit", MainCommand::Exit, Place::FileMenu, "exit", nullptr},
+    {{"dxBarButton3", "Exit"}, MainCommand::Exit, Place::FileMenu, "exit", nullptr, Extra::SeparatorBefore},
 
-    {"dxBarButton4", "Drive selection (voltage and size)", MainCommand::DriveSelection, Place::DriveMenu,
+    {{"dxBarButton4", "Drive selection (voltage and size)"}, MainCommand::DriveSelection, Place::DriveMenu,
      "drive", nullptr},
-    {"dxBarButton5", "Serial setup", MainCommand::SerialSetup, Place::DriveMenu, "serial", nullptr},
-    {"GO_ONLINE", "Go Online/Offline", MainCommand::GoOnline, Place::DriveMenu, "online", nullptr},
-    {"dxBarButton17", "Read all parameters from drive", MainCommand::ReadAll, Place::DriveMenu, "read",
+    {{"dxBarButton5", "Serial setup"}, MainCommand::SerialSetup, Place::DriveMenu, "serial", nullptr},
+    {{"GO_ONLINE", "Go Online/Offline"}, MainCommand::GoOnline, Place::DriveMenu, "online", nullptr},
+    {{"dxBarButton17", "Read all parameters from drive"}, MainCommand::ReadAll, Place::DriveMenu, "read",
+     nullptr, Extra::SeparatorBefore},
+    {{"dxBarButton30", "Write all parameters to drive"}, MainCommand::WriteAll, Place::DriveMenu, "write",
      nullptr},
-    {"dxBarButton30", "Write all parameters to drive", MainCommand::WriteAll, Place::DriveMenu, "write",
-     nullptr},
-    {"dxBarButton20", "Compare drive settings to memory", MainCommand::CompareMemory, Place::DriveMenu,
+    {{"dxBarButton20", "Compare drive settings to memory"}, MainCommand::CompareMemory, Place::DriveMenu,
      "compare", nullptr},
-    {"dxBarButton21", "Compare drive settings to file", MainCommand::CompareFile, Place::DriveMenu, "compare",
+    {{"dxBarButton21", "Compare drive settings to file"}, MainCommand::CompareFile, Place::DriveMenu,
+     "compare", nullptr},
+    {{"dxBarButton34", "Overview parameters in the drive"}, MainCommand::NoAction, Place::DriveMenu, nullptr,
      nullptr},
-    {"dxBarButton34", "Overview parameters in the drive", MainCommand::NoAction, Place::DriveMenu, nullptr,
-     nullptr},
-    {"dxBarButton2", "Transfer", MainCommand::NoAction, Place::DriveMenu, nullptr, nullptr},
-    {"RestoreDefault", "Restore program parameters to factory default", MainCommand::RestoreDefault,
-     Place::DriveMenu, "defaults", nullptr},
+    {{"dxBarButton2", "Transfer"}, MainCommand::NoAction, Place::DriveMenu, nullptr, nullptr},
+    {{"RestoreDefault", "Restore program parameters to factory default"}, MainCommand::RestoreDefault,
+     Place::DriveMenu, "defaults", nullptr, Extra::SeparatorBefore},
 
-    {"dxBarButton35", "Overview parameter settings program memory", MainCommand::Overview,
+    {{"dxBarButton35", "Overview parameter settings program memory"}, MainCommand::Overview,
      Place::ParametersMenu, "overview", nullptr},
-    {"ModifiedParameters", "Modified parameter list", MainCommand::ModifiedParameters, Place::ParametersMenu,
-     "overview", nullptr},
-    {"Group_basic", "An Parameters (Preset Frequencies)", MainCommand::GroupAn, Place::ParametersMenu,
-     nullptr, nullptr},
-    {"AdvancedParameters", "Bn Parameters (Basic)", MainCommand::GroupBn, Place::ParametersMenu, nullptr,
+    {{"ModifiedParameters", "Modified parameter list"}, MainCommand::ModifiedParameters,
+     Place::ParametersMenu, "overview", nullptr},
+    {{"Group_basic", "An Parameters (Preset Frequencies)"}, MainCommand::GroupAn, Place::ParametersMenu,
+     nullptr, nullptr, Extra::SeparatorBefore},
+    {{"AdvancedParameters", "Bn Parameters (Basic)"}, MainCommand::GroupBn, Place::ParametersMenu, nullptr,
      nullptr},
-    {"dxBarButton6", "Cn Parameters (Control)", MainCommand::GroupCn, Place::ParametersMenu, nullptr,
+    {{"dxBarButton6", "Cn Parameters (Control)"}, MainCommand::GroupCn, Place::ParametersMenu, nullptr,
      nullptr},
-    {"dxBarButton7", "Sn Parameters (System)", MainCommand::GroupSn, Place::ParametersMenu, nullptr, nullptr},
-    {"search", "Search for parameters", MainCommand::Search, Place::ParametersMenu, "search", "Ctrl+F"},
-    {"dxBarButton18", "Quick setup", MainCommand::QuickSetup, Place::ParametersMenu, "quick", nullptr},
-    {"dxBarButton10", "Visual setup", MainCommand::VisualSetup, Place::ParametersMenu, "visual", nullptr},
+    {{"dxBarButton7", "Sn Parameters (System)"}, MainCommand::GroupSn, Place::ParametersMenu, nullptr,
+     nullptr},
+    {{"search", "Search for parameters"}, MainCommand::Search, Place::ParametersMenu, "search", "Ctrl+F",
+     Extra::SeparatorBefore},
+    {{"dxBarButton18", "Quick setup"}, MainCommand::QuickSetup, Place::ParametersMenu, "quick", nullptr},
+    {{"dxBarButton10", "Visual setup"}, MainCommand::VisualSetup, Place::ParametersMenu, "visual", nullptr},
 
     // The live windows' large buttons have menu entries too, so the keyboard reaches them.
-    {"KeypadItem", "&Keypad", MainCommand::Keypad, Place::ToolsMenu, "keypad", nullptr},
-    {"MonitorItem", "&Monitor", MainCommand::Monitor, Place::ToolsMenu, "monitor", nullptr},
-    {"DiagnosticsItem", "&Diagnostics", MainCommand::Diagnostics, Place::ToolsMenu, "diagnostics", nullptr},
-    {"TrendingItem", "&Trending", MainCommand::Trending, Place::ToolsMenu, "trend", nullptr},
-    {"dxBarButton32", "Program setup", MainCommand::ProgramSetup, Place::ToolsMenu, "setup", nullptr},
-    {"LineStatistics", "Line statistics", MainCommand::LineStatistics, Place::ToolsMenu, nullptr, nullptr},
+    {{"KeypadItem", "&Keypad"}, MainCommand::Keypad, Place::ToolsMenu, "keypad", nullptr},
+    {{"MonitorItem", "&Monitor"}, MainCommand::Monitor, Place::ToolsMenu, "monitor", nullptr},
+    {{"DiagnosticsItem", "&Diagnostics"}, MainCommand::Diagnostics, Place::ToolsMenu, "diagnostics", nullptr},
+    {{"TrendingItem", "&Trending"}, MainCommand::Trending, Place::ToolsMenu, "trend", nullptr},
+    {{"dxBarButton32", "Program setup"}, MainCommand::ProgramSetup, Place::ToolsMenu, "setup", nullptr,
+     Extra::SeparatorBefore},
+    {{"LineStatistics", "Line statistics"}, MainCommand::LineStatistics, Place::ToolsMenu, nullptr, nullptr},
 
-    {"Help", "Help Contents", MainCommand::HelpContents, Place::HelpMenu, "help", "F1"},
-    {"dxBarButton25", "User manual (PDF)", MainCommand::UserManual, Place::HelpMenu, "pdf", nullptr},
-    {"dxBarButton8", "Serial Converters (PDF)", MainCommand::SerialConverters, Place::HelpMenu, "pdf",
+    {{"Help", "Help Contents"}, MainCommand::HelpContents, Place::HelpMenu, "help", "F1"},
+    {{"dxBarButton25", "User manual (PDF)"}, MainCommand::UserManual, Place::HelpMenu, "pdf", nullptr},
+    {{"dxBarButton8", "Serial Converters (PDF)"}, MainCommand::SerialConverters, Place::HelpMenu, "pdf",
      nullptr},
-    {"CheckforUpdates", "Check for updates", MainCommand::CheckForUpdates, Place::HelpMenu, "update",
-     nullptr},
-    {"btnHomePage", "Visit us on the web", MainCommand::HomePage, Place::HelpMenu, "web", nullptr},
-    {"btnAboutUs", "About", MainCommand::About, Place::HelpMenu, "about", nullptr},
+    {{"CheckforUpdates", "Check for updates"}, MainCommand::CheckForUpdates, Place::HelpMenu, "update",
+     nullptr, Extra::SeparatorBefore},
+    {{"btnHomePage", "Visit us on the web"}, MainCommand::HomePage, Place::HelpMenu, "web", nullptr},
+    {{"btnAboutUs", "About"}, MainCommand::About, Place::HelpMenu, "about", nullptr, Extra::SeparatorBefore},
 
-    {"dxBarLargeButton14", "Open", MainCommand::NoAction, Place::Startup, "open", nullptr},
-    {"dxBarLargeButton4", "Read Parameters", MainCommand::ReadAll, Place::Startup, "read", nullptr},
-    {"Upload", "Write Parameters", MainCommand::WriteAll, Place::Startup, "write", nullptr},
-    {"dxBarLargeButton3", "Overview", MainCommand::Overview, Place::Startup, "overview", nullptr},
-    {"dxBarLargeButton5", "Parameters", MainCommand::NoAction, Place::Startup, "parameters", nullptr},
+    {{"dxBarLargeButton14", "Open"}, MainCommand::NoAction, Place::Startup, "open", nullptr},
+    {{"dxBarLargeButton4", "Read Parameters"}, MainCommand::ReadAll, Place::Startup, "read", nullptr},
+    {{"Upload", "Write Parameters"}, MainCommand::WriteAll, Place::Startup, "write", nullptr},
+    {{"dxBarLargeButton3", "Overview"}, MainCommand::Overview, Place::Startup, "overview", nullptr},
+    {{"dxBarLargeButton5", "Parameters"}, MainCommand::NoAction, Place::Startup, "parameters", nullptr,
+     Extra::GroupMenu},
 
-    {"OLN", "OFFLINE", MainCommand::GoOnline, Place::Connection, "plug", nullptr},
+    {{"OLN", "OFFLINE"}, MainCommand::GoOnline, Place::Connection, "plug", nullptr},
 
-    {"dxBarLargeButton6", "Read", MainCommand::ReadAll, Place::Main, "read", nullptr},
-    {"dxBarLargeButton7", "Write", MainCommand::WriteAll, Place::Main, "write", nullptr},
-    {"dxBarLargeButton10", "Keypad", MainCommand::Keypad, Place::Main, "keypad", nullptr},
-    {"dxBarLargeButton11", "Monitor", MainCommand::Monitor, Place::Main, "monitor", nullptr},
-    {"dxBarLargeButton12", "Diagnostics", MainCommand::Diagnostics, Place::Main, "diagnostics", nullptr},
-    {"dxBarLargeButton13", "Trending", MainCommand::Trending, Place::Main, "trend", nullptr},
+    {{"dxBarLargeButton6", "Read"}, MainCommand::ReadAll, Place::Main, "read", nullptr},
+    {{"dxBarLargeButton7", "Write"}, MainCommand::WriteAll, Place::Main, "write", nullptr},
+    {{"dxBarLargeButton10", "Keypad"}, MainCommand::Keypad, Place::Main, "keypad", nullptr},
+    {{"dxBarLargeButton11", "Monitor"}, MainCommand::Monitor, Place::Main, "monitor", nullptr},
+    {{"dxBarLargeButton12", "Diagnostics"}, MainCommand::Diagnostics, Place::Main, "diagnostics", nullptr},
+    {{"dxBarLargeButton13", "Trending"}, MainCommand::Trending, Place::Main, "trend", nullptr},
 
-    {"dxBarLargeButton8", "Overview", MainCommand::Overview, Place::Parameters, "overview", nullptr},
-    {"dxBarLargeButton9", "Parameters", MainCommand::NoAction, Place::Parameters, "parameters", nullptr},
-    {"SpeedButton6", "Search for parameter(s)", MainCommand::Search, Place::Parameters, "search", nullptr},
+    {{"dxBarLargeButton8", "Overview"}, MainCommand::Overview, Place::Parameters, "overview", nullptr},
+    {{"dxBarLargeButton9", "Parameters"}, MainCommand::NoAction, Place::Parameters, "parameters", nullptr,
+     Extra::GroupMenu},
+    {{"SpeedButton6", "Search for parameter(s)"}, MainCommand::Search, Place::Parameters, "search", nullptr},
 
-    {"ScanNetwork", "Scan Network", MainCommand::ScanNetwork, Place::Networking, "network", nullptr},
-    {"GoNetwork", "Go!", MainCommand::GoNetwork, Place::Networking, "go", nullptr},
+    {{"ScanNetwork", "Scan Network"}, MainCommand::ScanNetwork, Place::Networking, "network", nullptr},
+    {{"GoNetwork", "Go!"}, MainCommand::GoNetwork, Place::Networking, "go", nullptr, Extra::NetworkList},
 };
 
 struct BarRow
@@ -194,17 +209,6 @@ const MenuRow kMenus[] = {
     {Place::ToolsMenu, "&Tools", "ToolsMenu"},
     {Place::HelpMenu, "&Help", "HelpMenu"},
 };
-
-// Where the menus get a separator before an item.
-bool separatorBefore(const QString& name)
-{
-    static const QStringList kNames = {
-        QStringLiteral("HIS1"),          QStringLiteral("dxBarButton23"),   QStringLiteral("dxBarButton3"),
-        QStringLiteral("dxBarButton17"), QStringLiteral("RestoreDefault"),  QStringLiteral("Group_basic"),
-        QStringLiteral("search"),        QStringLiteral("CheckforUpdates"), QStringLiteral("btnAboutUs"),
-        QStringLiteral("dxBarButton32")};
-    return kNames.contains(name);
-}
 
 // The command behind a choice code of the welcome window.
 MainCommand welcomeCommand(int code)
@@ -326,8 +330,8 @@ void MainWindow::buildCommands()
     m_parameterSubMenu->setObjectName(QStringLiteral("ParameterSubMenu"));
 
     for (const ItemRow& row : kItems) {
-        const QString name = QLatin1String(row.name);
-        auto* action = new QAction(QString::fromLatin1(row.caption), this);
+        const QString name = QLatin1String(row.item.name);
+        auto* action = new QAction(row.item.caption, this);
         action->setObjectName(name);
         action->setToolTip(QString(action->text()).remove(QLatin1Char('&')).trimmed());
         if (row.icon)
@@ -340,19 +344,18 @@ void MainWindow::buildCommands()
         m_items.emplace(command, action);
         m_byName[name] = action;
 
-        if (name == QLatin1String("dxBarLargeButton5") || name == QLatin1String("dxBarLargeButton9")) {
-            // "Parameters" drops down the four group commands.
+        if (row.extra == Extra::GroupMenu) {
             action->setMenu(m_parameterSubMenu);
             action->setEnabled(true);
         }
         auto menu = menus.find(row.place);
         if (menu != menus.end()) {
-            if (separatorBefore(name))
+            if (row.extra == Extra::SeparatorBefore)
                 menu->second->addSeparator();
             menu->second->addAction(action);
         } else {
             QToolBar* bar = bars[row.place];
-            if (name == QLatin1String("GoNetwork")) {
+            if (row.extra == Extra::NetworkList) {
                 m_network = new QComboBox(bar);
                 m_network->setObjectName(QStringLiteral("NETWORK"));
                 m_network->setToolTip(QStringLiteral("Network"));

@@ -6,7 +6,9 @@
 #include "editing/ui/TerminalStripPicture.h"
 #include "model/ProgramMemory.h"
 #include "services/PromptService.h"
+#include "widgets/CommandRows.h"
 #include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,60 +28,61 @@ namespace kx {
 
 namespace {
 
-struct CommandRow
+// A menu item: its command row (no run: the screen connects its runCommand), command and short-cut.
+struct MenuRow
 {
     VisualCommand command;
-    const char* name;
-    const char* caption;
+    CommandRow item;
     const char* shortcut;
 };
 
-// Menu items in menu order; a null name starts a separator, a null caption the next menu.
+// Menu items in menu order; a row without a name is a separator.
 // Ctrl+C and Ctrl+S belong to two commands each in the main window's design; a shortcut that two
 // actions share fires neither, so each goes to the first of its two commands.
-const CommandRow kFileMenu[] = {
-    {VisualCommand::New, "VisualNew", "New", "Ctrl+N"},
-    {VisualCommand::Open, "VisualOpen", "Open... ", "F3"},
-    {VisualCommand::Save, "VisualSave", "Save", "F2"},
-    {VisualCommand::SaveAs, "VisualSaveAs", "Save as...", nullptr},
-    {VisualCommand::ProjectInformation, "VisualProjectInformation", "&Project information", "F4"},
-    {VisualCommand::ProgramSetup, "VisualProgramSetup", "Program setup", nullptr},
+const MenuRow kFileMenu[] = {
+    {VisualCommand::New, {"VisualNew", "New"}, "Ctrl+N"},
+    {VisualCommand::Open, {"VisualOpen", "Open... "}, "F3"},
+    {VisualCommand::Save, {"VisualSave", "Save"}, "F2"},
+    {VisualCommand::SaveAs, {"VisualSaveAs", "Save as..."}, nullptr},
+    {VisualCommand::ProjectInformation, {"VisualProjectInformation", "&Project information"}, "F4"},
+    {VisualCommand::ProgramSetup, {"VisualProgramSetup", "Program setup"}, nullptr},
 };
 
-const CommandRow kDriveMenu[] = {
-    {VisualCommand::GoOnline, "VisualGoOnline", "Go Online/Offline", "Ctrl+O"},
-    {VisualCommand::New, nullptr, nullptr, nullptr},
-    {VisualCommand::DriveSelection, "VisualDriveSelection", "Drive selection (voltage and size)", "Ctrl+D"},
-    {VisualCommand::SerialSetup, "VisualSerialSetup", "Serial setup", "Ctrl+S"},
-    {VisualCommand::New, nullptr, nullptr, nullptr},
-    {VisualCommand::ReadAll, "VisualReadAll", "Read all parameters from drive", "Ctrl+R"},
-    {VisualCommand::WriteAll, "VisualWriteAll", "Write all parameters to drive", "Ctrl+W"},
-    {VisualCommand::New, nullptr, nullptr, nullptr},
-    {VisualCommand::RestoreDefault, "VisualRestoreDefault", "Restore program parameters to factory default",
+const MenuRow kDriveMenu[] = {
+    {VisualCommand::GoOnline, {"VisualGoOnline", "Go Online/Offline"}, "Ctrl+O"},
+    {VisualCommand::New, {}, nullptr},
+    {VisualCommand::DriveSelection, {"VisualDriveSelection", "Drive selection (voltage and size)"}, "Ctrl+D"},
+    {VisualCommand::SerialSetup, {"VisualSerialSetup", "Serial setup"}, "Ctrl+S"},
+    {VisualCommand::New, {}, nullptr},
+    {VisualCommand::ReadAll, {"VisualReadAll", "Read all parameters from drive"}, "Ctrl+R"},
+    {VisualCommand::WriteAll, {"VisualWriteAll", "Write all parameters to drive"}, "Ctrl+W"},
+    {VisualCommand::New, {}, nullptr},
+    {VisualCommand::RestoreDefault,
+     {"VisualRestoreDefault", "Restore program parameters to factory default"},
      nullptr},
-    {VisualCommand::New, nullptr, nullptr, nullptr},
-    {VisualCommand::GroupAn, "VisualGroupAn", "An Parameters (Preset Frequencies)", "Ctrl+A"},
-    {VisualCommand::GroupBn, "VisualGroupBn", "Bn Parameters (Basic)", "Ctrl+B"},
-    {VisualCommand::GroupCn, "VisualGroupCn", "Cn Parameters (Control)", "Ctrl+C"},
-    {VisualCommand::GroupSn, "VisualGroupSn", "Sn Parameters (System)", nullptr},
-    {VisualCommand::New, nullptr, nullptr, nullptr},
-    {VisualCommand::Overview, "VisualOverview", "Overview parameter settings program memory", "Ctrl+V"},
-    {VisualCommand::DriveOverview, "VisualDriveOverview", "Overview parameters in the drive", "Ctrl+Alt+V"},
-    {VisualCommand::ModifiedParameters, "VisualModifiedParameters", "Modified parameter list", "Ctrl+P"},
+    {VisualCommand::New, {}, nullptr},
+    {VisualCommand::GroupAn, {"VisualGroupAn", "An Parameters (Preset Frequencies)"}, "Ctrl+A"},
+    {VisualCommand::GroupBn, {"VisualGroupBn", "Bn Parameters (Basic)"}, "Ctrl+B"},
+    {VisualCommand::GroupCn, {"VisualGroupCn", "Cn Parameters (Control)"}, "Ctrl+C"},
+    {VisualCommand::GroupSn, {"VisualGroupSn", "Sn Parameters (System)"}, nullptr},
+    {VisualCommand::New, {}, nullptr},
+    {VisualCommand::Overview, {"VisualOverview", "Overview parameter settings program memory"}, "Ctrl+V"},
+    {VisualCommand::DriveOverview, {"VisualDriveOverview", "Overview parameters in the drive"}, "Ctrl+Alt+V"},
+    {VisualCommand::ModifiedParameters, {"VisualModifiedParameters", "Modified parameter list"}, "Ctrl+P"},
 };
 
-const CommandRow kDriveMenuEnd[] = {
-    {VisualCommand::CompareMemory, "VisualCompareMemory", "Compare drive settings to memory", nullptr},
-    {VisualCommand::CompareFile, "VisualCompareFile", "Compare drive settings to file", "Ctrl+Alt+C"},
-    {VisualCommand::New, nullptr, nullptr, nullptr},
-    {VisualCommand::QuickSetup, "VisualQuickSetup", "Quick setup", "Ctrl+Q"},
+const MenuRow kDriveMenuEnd[] = {
+    {VisualCommand::CompareMemory, {"VisualCompareMemory", "Compare drive settings to memory"}, nullptr},
+    {VisualCommand::CompareFile, {"VisualCompareFile", "Compare drive settings to file"}, "Ctrl+Alt+C"},
+    {VisualCommand::New, {}, nullptr},
+    {VisualCommand::QuickSetup, {"VisualQuickSetup", "Quick setup"}, "Ctrl+Q"},
 };
 
-const CommandRow kStartupMenu[] = {
-    {VisualCommand::Keypad, "VisualKeypad", "Keypad", "Alt+K"},
-    {VisualCommand::Monitor, "VisualMonitor", "Monitor", "Alt+M"},
-    {VisualCommand::Diagnostics, "VisualDiagnostics", "Diagnostics", "Alt+D"},
-    {VisualCommand::Trending, "VisualTrending", "Trending", "Alt+T"},
+const MenuRow kStartupMenu[] = {
+    {VisualCommand::Keypad, {"VisualKeypad", "Keypad"}, "Alt+K"},
+    {VisualCommand::Monitor, {"VisualMonitor", "Monitor"}, "Alt+M"},
+    {VisualCommand::Diagnostics, {"VisualDiagnostics", "Diagnostics"}, "Alt+D"},
+    {VisualCommand::Trending, {"VisualTrending", "Trending"}, "Alt+T"},
 };
 
 TerminalStripPicture::Kind kindOf(const QString& name)
@@ -110,8 +113,9 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 } // namespace
 
-VisualSetupWindow::VisualSetupWindow(ProgramMemory& memory, PromptService& prompt, QWidget* parent)
-    : QDialog(parent), m_memory(memory), m_prompt(prompt)
+VisualSetupWindow::VisualSetupWindow(ProgramMemory& memory, PromptService& prompt,
+                                     const WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_memory(memory), m_prompt(prompt), m_services(services)
 {
     setObjectName(QStringLiteral("TVisu"));
     setWindowTitle(QStringLiteral("Visual Programming"));
@@ -121,10 +125,19 @@ VisualSetupWindow::VisualSetupWindow(ProgramMemory& memory, PromptService& promp
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     buildCommands();
-    const QList<QToolBar*> bars = findChildren<QToolBar*>();
     m_bars = new ToolBarHost(this);
-    for (QToolBar* bar : bars)
-        m_bars->addToolBar(Qt::TopToolBarArea, bar);
+    // One row would squeeze commands behind the bars' overflow arrows: the large buttons, then the
+    // main bar, then (in network mode) the network bar, each command in sight at the default size.
+    const QStringList rows[] = {{QStringLiteral("Connection"), QStringLiteral("StartupBar"),
+                                 QStringLiteral("ParametersBar")},
+                                {QStringLiteral("MainBar")},
+                                {QStringLiteral("NetworkingMenu")}};
+    for (const QStringList& row : rows) {
+        if (&row != &rows[0])
+            m_bars->addToolBarBreak(Qt::TopToolBarArea);
+        for (const QString& name : row)
+            m_bars->addToolBar(Qt::TopToolBarArea, findChild<QToolBar*>(name));
+    }
     m_bars->setCentralWidget(buildPicture());
     layout->addWidget(m_bars, 1);
     setMinimumSize(900, 620);
@@ -144,16 +157,16 @@ void VisualSetupWindow::buildCommands()
     menuBar->setObjectName(QStringLiteral("VisualMenuBar"));
     static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar);
 
-    auto addRows = [this](QMenu* menu, const CommandRow* begin, const CommandRow* end) {
-        for (const CommandRow* r = begin; r != end; ++r) {
-            if (!r->name) {
+    auto addRows = [this](QMenu* menu, const MenuRow* begin, const MenuRow* end) {
+        for (const MenuRow* r = begin; r != end; ++r) {
+            if (!r->item.name) {
                 menu->addSeparator();
                 continue;
             }
             QAction* a = m_commands.count(r->command) ? m_commands[r->command] : nullptr;
             if (!a) {
-                a = new QAction(QString::fromLatin1(r->caption), this);
-                a->setObjectName(QLatin1String(r->name));
+                a = new QAction(r->item.caption, this);
+                a->setObjectName(QLatin1String(r->item.name));
                 if (r->shortcut)
                     a->setShortcut(QKeySequence(QLatin1String(r->shortcut)));
                 const VisualCommand c = r->command;
@@ -162,15 +175,6 @@ void VisualSetupWindow::buildCommands()
             }
             menu->addAction(a);
         }
-    };
-    auto plainAction = [this](const char* name, const char* caption, const char* shortcut,
-                              void (VisualSetupWindow::*slot)()) {
-        auto* a = new QAction(QString::fromLatin1(caption), this);
-        a->setObjectName(QLatin1String(name));
-        if (shortcut)
-            a->setShortcut(QKeySequence(QLatin1String(shortcut)));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
     };
 
     QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
@@ -185,16 +189,17 @@ void VisualSetupWindow::buildCommands()
     QMenu* drive = menuBar->addMenu(QStringLiteral("&Drive "));
     addRows(drive, std::begin(kDriveMenu), std::end(kDriveMenu));
     drive->addSeparator();
-    QAction* search =
-        plainAction("VisualSearch", "Search for parameters", "F5", &VisualSetupWindow::searchParameters);
-    drive->addAction(search);
+    QAction* search = drive->addAction(QStringLiteral("Search for parameters"));
+    search->setObjectName(QStringLiteral("VisualSearch"));
+    search->setShortcut(QKeySequence(QStringLiteral("F5")));
+    connect(search, &QAction::triggered, this, &VisualSetupWindow::searchParameters);
     addRows(drive, std::begin(kDriveMenuEnd), std::end(kDriveMenuEnd));
 
     QMenu* startup = menuBar->addMenu(QStringLiteral("&Startup"));
     addRows(startup, std::begin(kStartupMenu), std::end(kStartupMenu));
 
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
-    const CommandRow helpRow[] = {{VisualCommand::HelpContents, "VisualHelp", "Help Contents", "F1"}};
+    const MenuRow helpRow[] = {{VisualCommand::HelpContents, {"VisualHelp", "Help Contents"}, "F1"}};
     addRows(help, std::begin(helpRow), std::end(helpRow));
 
     // Tool bars.
@@ -207,30 +212,26 @@ void VisualSetupWindow::buildCommands()
     m_nodes->setMinimumContentsLength(10);
     connect(m_nodes, &QComboBox::currentIndexChanged, this, &VisualSetupWindow::chooseNode);
     m_networkBar->addWidget(m_nodes);
-    m_networkBar->addAction(
-        plainAction("ScanNetw", "Scan Network", nullptr, &VisualSetupWindow::scanNetwork));
-    m_networkBar->addAction(
-        plainAction("ViewNetw", "View Network", nullptr, &VisualSetupWindow::viewNetwork));
+    addCommandRows(m_networkBar, this,
+                   {{"ScanNetw", QStringLiteral("Scan Network"), {}, [this] { scanNetwork(); }},
+                    {"ViewNetw", QStringLiteral("View Network"), {}, [this] { viewNetwork(); }}});
 
     auto* connection = new QToolBar(QStringLiteral("Connection"), this);
     connection->setObjectName(QStringLiteral("Connection"));
-    m_online = new QAction(QStringLiteral("OFFLINE"), this);
-    m_online->setObjectName(QStringLiteral("OLN"));
-    m_online->setToolTip(QStringLiteral("Press here to go Online!"));
-    connect(m_online, &QAction::triggered, this, [this] { runCommand(VisualCommand::GoOnline); });
-    connection->addAction(m_online);
+    m_online = addCommandRows(connection, this,
+                              {{"OLN", QStringLiteral("OFFLINE"), QStringLiteral("Press here to go Online!"),
+                                [this] { runCommand(VisualCommand::GoOnline); }}})
+                   .constFirst();
 
     auto* startupBar = new QToolBar(QStringLiteral("Startup"), this);
     startupBar->setObjectName(QStringLiteral("StartupBar"));
-    for (const CommandRow& r : kStartupMenu)
+    for (const MenuRow& r : kStartupMenu)
         startupBar->addAction(m_commands[r.command]);
 
     auto* parameters = new QToolBar(QStringLiteral("Parameters"), this);
     parameters->setObjectName(QStringLiteral("ParametersBar"));
     // The large "Overview" button runs nothing on this screen.
-    auto* overview = new QAction(QStringLiteral("Overview"), this);
-    overview->setObjectName(QStringLiteral("VisualOverviewButton"));
-    parameters->addAction(overview);
+    addCommandRows(parameters, this, {{"VisualOverviewButton", QStringLiteral("Overview")}});
     auto* groups = new QMenu(this);
     groups->setObjectName(QStringLiteral("VisualParameterSubMenu"));
     for (VisualCommand c :
@@ -242,14 +243,11 @@ void VisualSetupWindow::buildCommands()
     parametersButton->setMenu(groups);
     parametersButton->setPopupMode(QToolButton::InstantPopup);
     parameters->addWidget(parametersButton);
-    auto* read = new QAction(QStringLiteral("Read"), this);
-    read->setObjectName(QStringLiteral("VisualReadButton"));
-    connect(read, &QAction::triggered, this, [this] { runCommand(VisualCommand::ReadAll); });
-    parameters->addAction(read);
-    auto* write = new QAction(QStringLiteral("Write"), this);
-    write->setObjectName(QStringLiteral("VisualWriteButton"));
-    connect(write, &QAction::triggered, this, [this] { runCommand(VisualCommand::WriteAll); });
-    parameters->addAction(write);
+    addCommandRows(parameters, this,
+                   {{"VisualReadButton", QStringLiteral("Read"), {},
+                     [this] { runCommand(VisualCommand::ReadAll); }},
+                    {"VisualWriteButton", QStringLiteral("Write"), {},
+                     [this] { runCommand(VisualCommand::WriteAll); }}});
 
     auto* mainBar = new QToolBar(QStringLiteral("Main"), this);
     mainBar->setObjectName(QStringLiteral("MainBar"));
@@ -364,10 +362,7 @@ void VisualSetupWindow::openTerminal(const QString& name)
         return;
     m_dialog->setTexts(QString::fromLatin1(t->terminal), VisualProgramming::programmedFor(m_memory, *t),
                        QString::fromLatin1(t->description), t->search != nullptr);
-    if (hooks.runModal)
-        hooks.runModal(*m_dialog);
-    else
-        m_dialog->exec();
+    m_services.modal(*m_dialog);
     if (m_dialog->changeSetting() && t->search && hooks.directSearch)
         hooks.directSearch(QString::fromLatin1(t->search));
     refreshToolTips();
@@ -409,8 +404,7 @@ void VisualSetupWindow::searchParameters()
 
 void VisualSetupWindow::scanNetwork()
 {
-    if (hooks.scanNetwork)
-        hooks.scanNetwork();
+    m_services.scan();
     if (hook(hooks.networkScanned)) {
         fillNodeList();
         chooseNode();
@@ -419,8 +413,7 @@ void VisualSetupWindow::scanNetwork()
 
 void VisualSetupWindow::viewNetwork()
 {
-    if (hooks.viewNetwork)
-        hooks.viewNetwork();
+    m_services.network();
 }
 
 void VisualSetupWindow::fillNodeList()
@@ -478,8 +471,7 @@ void VisualSetupWindow::prepareToShow()
                    PromptKind::Confirmation,
                    QStringLiteral("Network has not been scanned!, would you like to scan it now?"),
                    PromptButtons::YesNo) == PromptAnswer::Yes) {
-        if (hooks.scanNetwork)
-            hooks.scanNetwork();
+        m_services.scan();
         if (hook(hooks.networkScanned))
             fillNodeList();
     } else {

@@ -17,6 +17,7 @@ class ProgramMemory;
 class PromptService;
 class TerminalDialog;
 class ToolBarHost;
+struct WindowServices;
 
 // The main window's commands that the visual programming screen carries in its own menus.
 enum class VisualCommand {
@@ -52,12 +53,9 @@ enum class VisualCommand {
 // What the screen asks of the rest of the program; a hook left empty is skipped.
 struct VisualSetupHooks
 {
-    std::function<int(QDialog&)> runModal;         // the terminal dialog
     std::function<void(VisualCommand)> runCommand; // the main window's command of that caption
     std::function<void(const QString&)> directSearch;
     std::function<void()> searchParameters; // the search window, then its overview
-    std::function<void()> scanNetwork;
-    std::function<void()> viewNetwork;
     std::function<bool()> isNetwork;
     std::function<bool()> isOnline;
     std::function<bool()> networkScanned;
@@ -76,7 +74,9 @@ class VisualSetupWindow : public QDialog
     Q_OBJECT
 
 public:
-    VisualSetupWindow(ProgramMemory& memory, PromptService& prompt, QWidget* parent = nullptr);
+    // `services` (the terminal dialog's modal runner, network scan and tree) must outlive the window.
+    VisualSetupWindow(ProgramMemory& memory, PromptService& prompt, const WindowServices& services,
+                      QWidget* parent = nullptr);
     ~VisualSetupWindow() override;
 
     // The tool bars, which the user may rearrange; the program keeps the arrangement.
@@ -112,6 +112,7 @@ private:
 
     ProgramMemory& m_memory;
     PromptService& m_prompt;
+    const WindowServices& m_services;
     TerminalDialog* m_dialog;
     MotorPicture* m_motor = nullptr;
     std::map<QString, QToolButton*> m_terminals;

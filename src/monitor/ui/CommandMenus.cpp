@@ -1,5 +1,6 @@
 #include "monitor/ui/CommandMenus.h"
 
+#include <QAction>
 #include <QMenuBar>
 
 namespace kx {
@@ -19,6 +20,14 @@ QMenuBar* buildCommandMenus(QWidget* parent, const QString& objectName,
         }
     }
     return bar;
+}
+
+void keepCommands(std::map<QString, QAction*>& into, const QList<QAction*>& actions)
+{
+    for (QAction* a : actions) {
+        if (a) // separators have none
+            into[a->objectName()] = a;
+    }
 }
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,5 +20,8 @@ using CommandMenu = std::pair<QString, QStringList>;
 QMenuBar* buildCommandMenus(QWidget* parent, const QString& objectName,
                             const std::map<QString, QAction*>& actions,
                             const std::vector<CommandMenu>& menus);
+
+// Files a bar's actions (as addCommandRows returns them) under their object names for the menus.
+void keepCommands(std::map<QString, QAction*>& into, const QList<QAction*>& actions);
 
 } // namespace kx

@@ -1,6 +1,8 @@
 #include "monitor/ui/DiagnosticsWindow.h"
 
 #include "comm/DriveLink.h"
+#include "comm/KeypadHost.h"
+#include "comm/PollOwner.h"
 #include "comm/SerialSettings.h"
 #include "monitor/StatusReadout.h"
 #include "monitor/StatusReport.h"
@@ -10,10 +12,10 @@
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
-#include "trend/KeypadHost.h"
-#include "trend/PollOwner.h"
-#include "widgets/ToolBarLayout.h"
+#include "widgets/CommandRows.h"
 #include "widgets/LedIndicator.h"
+#include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,8 +37,8 @@
 namespace kx {
 
 DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, EventLog& log, PollOwner& owner,
-                                     QWidget* parent)
-    : QDialog(parent), m_link(link), m_prompt(prompt), m_log(log), m_owner(owner),
+                                     const WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_link(link), m_prompt(prompt), m_log(log), m_owner(owner), m_services(services),
       m_readout(new StatusReadout(link, prompt, owner, this))
 {
     setObjectName(QStringLiteral("TStatFault"));
@@ -48,7 +50,7 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     connect(m_readout, &StatusReadout::stepStarted, this, [this](int step) { m_gauge->setValue(step); });
     connect(m_readout, &StatusReadout::roundCompleted, this, &DiagnosticsWindow::showValues);
     connect(m_readout, &StatusReadout::finished, this, &DiagnosticsWindow::readoutEnded);
-    connect(m_readout, &StatusReadout::failed, this, [] { QApplication::beep(); });
+    connect(m_readout, &StatusReadout::failed, this, [this] { m_services.ring(); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -62,46 +64,29 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
         return b;
     };
     QToolBar* bar = newBar("DiagnosticsBar", QStringLiteral("Diagnostics"));
-    QToolBar* into = bar;
-    auto add = [this, &into](const char* name, const QString& text, auto slot) {
-        QAction* a = into->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        m_actions[a->objectName()] = a;
-        return a;
-    };
-    add("Start", QStringLiteral("Start"), &DiagnosticsWindow::startReadout);
-    add("Stop", QStringLiteral("Stop"), &DiagnosticsWindow::stopReadout);
+    keepCommands(m_actions, addCommandRows(bar, this,
+                        {{"Start", QStringLiteral("Start"), {}, [this] { startReadout(); }},
+                         {"Stop", QStringLiteral("Stop"), {}, [this] { stopReadout(); }}}));
     m_repeat = new QCheckBox(QStringLiteral("Continuous scan"), bar);
     m_repeat->setObjectName(QStringLiteral("Repeat1"));
     m_repeat->setToolTip(QStringLiteral("Check for continuous status readout"));
     connect(m_repeat, &QCheckBox::toggled, this, [this](bool on) { m_readout->continuous = on; });
     bar->addWidget(m_repeat);
-    bar->addSeparator();
-    add("Keypad", QStringLiteral("Keypad"), &DiagnosticsWindow::openKeypad);
-    add("DemoMode", QStringLiteral("Demo mode"), &DiagnosticsWindow::runDemo);
-    into = newBar("HelpBar", QStringLiteral("Help"));
-    add("Help", QStringLiteral("Help"), [this] {
-        if (openHelp)
-            openHelp(QStringLiteral("StatusandDiagnosticsPanel"));
-    });
-    add("Exit", QStringLiteral("Exit"), &DiagnosticsWindow::close);
+    keepCommands(m_actions, addCommandRows(bar, this,
+                        {{},
+                         {"Keypad", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }},
+                         {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { runDemo(); }}}));
+    keepCommands(m_actions, addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
+                        {{"Help", QStringLiteral("Help"), {},
+                          [this] { m_services.help(QStringLiteral("StatusandDiagnosticsPanel")); }},
+                         {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
     // Two rows at the window's normal width, every command in sight.
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
-    into = newBar("ReportBar", QStringLiteral("Report"));
-    add("PrintReport", QStringLiteral("Print report"), &DiagnosticsWindow::printReport);
-    add("PrinterSetup", QStringLiteral("Printer setup"), &DiagnosticsWindow::setupPrinter);
+    keepCommands(m_actions, addCommandRows(newBar("ReportBar", QStringLiteral("Report")), this,
+                        {{"PrintReport", QStringLiteral("Print report"), {}, [this] { printReport(); }},
+                         {"PrinterSetup", QStringLiteral("Printer setup"), {}, [this] { setupPrinter(); }}}));
     QToolBar* networkBar = newBar("NetworkBar", QStringLiteral("Network"));
-    into = networkBar;
-    add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
-        if (scanNetwork)
-            scanNetwork();
-        fillNodes();
-    });
-    add("ShowNetwork", QStringLiteral("Show Network"), [this] {
-        if (showNetwork)
-            showNetwork();
-    });
+    keepCommands(m_actions, addNetworkCommands(networkBar, this, m_services, [this] { fillNodes(); }));
     networkBar->addWidget(new QLabel(QStringLiteral(" Network Node "), networkBar));
     m_node = new QComboBox(networkBar);
     m_node->setObjectName(QStringLiteral("NODE1"));
@@ -360,7 +345,7 @@ void DiagnosticsWindow::fillNodes()
     m_node->setEnabled(network);
     m_actions[QStringLiteral("ScanNetwork")]->setEnabled(network);
     m_actions[QStringLiteral("ShowNetwork")]->setEnabled(network);
-    offerNetworkScan(m_link, m_prompt, scanNetwork);
+    offerNetworkScan(m_link, m_prompt, m_services);
     fillNodeList(*m_node, m_link, m_nodes);
 }
 

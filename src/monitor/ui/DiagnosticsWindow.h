@@ -30,6 +30,7 @@ class SettingsStore;
 class StatusReadout;
 class ToolBarHost;
 struct ToolBarLayoutPlace;
+struct WindowServices;
 class TerminalStripView;
 
 // Status and fault diagnostics: reads the drive's 17 status registers once or continuously and
@@ -39,8 +40,9 @@ class DiagnosticsWindow : public QDialog
     Q_OBJECT
 
 public:
+    // `services` (network scan and tree, help, beep) must outlive the window.
     DiagnosticsWindow(DriveLink& link, PromptService& prompt, EventLog& log, PollOwner& owner,
-                      QWidget* parent = nullptr);
+                      const WindowServices& services, QWidget* parent = nullptr);
     ~DiagnosticsWindow() override;
 
     StatusReadout& readout() { return *m_readout; }
@@ -50,9 +52,6 @@ public:
     static ToolBarLayoutPlace layoutPlace();
     void setKeypad(KeypadHost* keypad);
 
-    std::function<void()> scanNetwork;
-    std::function<void()> showNetwork;
-    std::function<void(const QString&)> openHelp;
     // The printer dialogs, the preview and the report information text of the program.
     ReportPrinterHooks report;
 
@@ -92,6 +91,7 @@ private:
     PromptService& m_prompt;
     EventLog& m_log;
     PollOwner& m_owner;
+    const WindowServices& m_services;
     StatusReadout* m_readout;
     const NodeTable* m_nodes = nullptr;
     ToolBarHost* m_bars = nullptr;

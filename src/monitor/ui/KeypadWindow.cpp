@@ -1,16 +1,18 @@
 #include "monitor/ui/KeypadWindow.h"
 
 #include "comm/DriveLink.h"
+#include "comm/PollOwner.h"
 #include "comm/SerialSettings.h"
 #include "monitor/KeypadController.h"
 #include "monitor/ui/NetworkNodes.h"
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
-#include "trend/PollOwner.h"
+#include "widgets/CommandRows.h"
 #include "widgets/Knob.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,8 +32,8 @@
 namespace kx {
 
 KeypadWindow::KeypadWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
-                           PollOwner& owner, QWidget* parent)
-    : QDialog(parent), m_link(link), m_prompt(prompt), m_owner(owner),
+                           PollOwner& owner, const WindowServices& services, QWidget* parent)
+    : QDialog(parent), m_link(link), m_prompt(prompt), m_owner(owner), m_services(services),
       m_controller(new KeypadController(link, memory, prompt, log, owner, this)),
       m_pollTimer(new QTimer(this)), m_commLostTimer(new QTimer(this)), m_knobSettle(new QTimer(this))
 {
@@ -75,32 +77,17 @@ void KeypadWindow::buildPanel()
     auto* bar = new QToolBar(QStringLiteral("Keypad"), this);
     bar->setObjectName(QStringLiteral("KeypadBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [this, bar](const char* name, const QString& text, const QString& hint, void (KeypadWindow::*slot)()) {
-        QAction* a = bar->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    m_on = add("ON", QStringLiteral("ON"), QStringLiteral("Local control"), &KeypadWindow::pressControlOn);
-    m_off = add("OFF", QStringLiteral("OFF"), QStringLiteral("Drive Control"), &KeypadWindow::pressControlOff);
-    bar->addSeparator();
-    add("Exit", QStringLiteral("Exit"), QStringLiteral("Exit"), &KeypadWindow::exitKeypad);
-    add("Help", QStringLiteral("Help"), QStringLiteral("Help"), &KeypadWindow::help);
-    bar->addSeparator();
-    QAction* scan = bar->addAction(QStringLiteral("Scan Network"));
-    scan->setObjectName(QStringLiteral("ScanNetwork"));
-    connect(scan, &QAction::triggered, this, [this] {
-        if (scanNetwork)
-            scanNetwork();
-        fillNodes();
-    });
-    QAction* show = bar->addAction(QStringLiteral("Show Network"));
-    show->setObjectName(QStringLiteral("ShowNetwork"));
-    connect(show, &QAction::triggered, this, [this] {
-        if (showNetwork)
-            showNetwork();
-    });
+    const QList<QAction*> actions = addCommandRows(
+        bar, this,
+        {{"ON", QStringLiteral("ON"), QStringLiteral("Local control"), [this] { pressControlOn(); }},
+         {"OFF", QStringLiteral("OFF"), QStringLiteral("Drive Control"), [this] { pressControlOff(); }},
+         {},
+         {"Exit", QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { exitKeypad(); }},
+         {"Help", QStringLiteral("Help"), QStringLiteral("Help"), [this] { help(); }},
+         {}});
+    addNetworkCommands(bar, this, m_services, [this] { fillNodes(); });
+    m_on = actions[0];
+    m_off = actions[1];
     bar->addWidget(new QLabel(QStringLiteral(" Network Node "), bar));
     m_node = new QComboBox(bar);
     m_node->setObjectName(QStringLiteral("NODE1"));
@@ -322,7 +309,7 @@ void KeypadWindow::fillNodes()
     const bool network = m_link.settings().isNetwork() && m_link.Online();
     m_node->setEnabled(network);
     if (network)
-        offerNetworkScan(m_link, m_prompt, scanNetwork);
+        offerNetworkScan(m_link, m_prompt, m_services);
     fillNodeList(*m_node, m_link, m_nodes);
 }
 
@@ -465,8 +452,7 @@ void KeypadWindow::pressControlOff()
 
 void KeypadWindow::help()
 {
-    if (openHelp)
-        openHelp(QStringLiteral("Keypad"));
+    m_services.help(QStringLiteral("Keypad"));
 }
 
 void KeypadWindow::knobMoved(int value)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "comm/KeypadHost.h"
 #include "monitor/KeypadController.h"
-#include "trend/KeypadHost.h"
 
 #include <QDialog>
 
@@ -30,6 +30,7 @@ class SettingsStore;
 class SevenSegmentDisplay;
 class ToolBarHost;
 struct ToolBarLayoutPlace;
+struct WindowServices;
 
 // The keypad window: the drive's operator panel on the PC. Keys go to KeypadController as
 // requests; Timer1 polls every 100 ms and the controls follow the controller's state.
@@ -38,8 +39,9 @@ class KeypadWindow : public QDialog, public KeypadHost
     Q_OBJECT
 
 public:
+    // `services` (network scan and tree, help) must outlive the window.
     KeypadWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
-                 PollOwner& owner, QWidget* parent = nullptr);
+                 PollOwner& owner, const WindowServices& services, QWidget* parent = nullptr);
     ~KeypadWindow() override;
 
     KeypadController& controller() { return *m_controller; }
@@ -48,12 +50,8 @@ public:
     void keepToolBarLayout(SettingsStore* store);
     static ToolBarLayoutPlace layoutPlace();
 
-    // Supplied by the program: the network scan and tree, help, and whether a poller runs.
-    std::function<void()> scanNetwork;
     // Run before the keypad opens from another window (the operator warning).
     std::function<void()> beforeOpening;
-    std::function<void()> showNetwork;
-    std::function<void(const QString&)> openHelp;
     // The program setup's keypad questions, read each time the keypad opens.
     std::function<KeypadOptions()> optionsSource;
 
@@ -101,6 +99,7 @@ private:
     DriveLink& m_link;
     PromptService& m_prompt;
     PollOwner& m_owner;
+    const WindowServices& m_services;
     KeypadController* m_controller;
     const NodeTable* m_nodes = nullptr;
     ToolBarHost* m_bars = nullptr;

@@ -1,6 +1,8 @@
 #include "monitor/ui/MonitorPanelWindow.h"
 
 #include "comm/DriveLink.h"
+#include "comm/KeypadHost.h"
+#include "comm/PollOwner.h"
 #include "comm/SerialSettings.h"
 #include "files/MonitorSetupFile.h"
 #include "model/ProgramMemory.h"
@@ -8,16 +10,15 @@
 #include "monitor/MonitorPoller.h"
 #include "monitor/PidGraphReport.h"
 #include "monitor/ui/CommandMenus.h"
-#include "monitor/ui/NetworkNodes.h"
 #include "monitor/ui/MonitorSetupWindow.h"
+#include "monitor/ui/NetworkNodes.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
-#include "trend/KeypadHost.h"
-#include "trend/PollOwner.h"
 #include "trend/ui/SignalScalingDialog.h"
 #include "trend/ui/StripChart.h"
 #include "widgets/AngularGauge.h"
+#include "widgets/CommandRows.h"
 #include "widgets/Knob.h"
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"
@@ -25,6 +26,7 @@
 #include "widgets/SevenSegmentDisplay.h"
 #include "widgets/TickScale.h"
 #include "widgets/ToolBarLayout.h"
+#include "widgets/WindowServices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -85,9 +87,10 @@ void roundValueAxis(StripChart& chart, double minimum, double maximum, int maxDe
 } // namespace
 
 MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
-                                       SettingsStore& settings, EventLog& log, PollOwner& owner, QWidget* parent)
+                                       SettingsStore& settings, EventLog& log, PollOwner& owner,
+                                       const WindowServices& services, QWidget* parent)
     : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
-      m_owner(owner), m_poller(new MonitorPoller(link, memory, prompt, owner, this)), m_demoTimer(new QTimer(this))
+      m_owner(owner), m_services(services), m_poller(new MonitorPoller(link, memory, prompt, owner, this)), m_demoTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMoni"));
     setWindowTitle(QStringLiteral("Monitor Panel"));
@@ -105,57 +108,38 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
     layout->setContentsMargins(0, 0, 0, 0);
     m_bars = new ToolBarHost(this);
     layout->addWidget(m_bars, 1);
-    QToolBar* bar = nullptr;
     // The commands on four movable bars in two rows, so none of them hides behind an overflow arrow.
-    auto newBar = [this, &bar](const char* name, const QString& title) {
-        bar = new QToolBar(title, this);
+    auto newBar = [this](const char* name, const QString& title) {
+        auto* bar = new QToolBar(title, this);
         bar->setObjectName(QString::fromLatin1(name));
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         m_bars->addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
     };
-    auto add = [this, &bar](const char* name, const QString& text, auto slot) {
-        QAction* a = bar->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        m_actions[a->objectName()] = a;
-        return a;
-    };
-    newBar("MonitorBar", QStringLiteral("Monitor"));
-    add("Start", QStringLiteral("Start"), &MonitorPanelWindow::startPolling);
-    add("Stop", QStringLiteral("Stop"), &MonitorPanelWindow::stopPolling);
-    add("DemoMode", QStringLiteral("Demo mode"), &MonitorPanelWindow::toggleDemo);
-    add("Keypad", QStringLiteral("Keypad"), [this] {
-        if (!m_keypad)
-            return;
-        if (m_poller->isRunning() && !m_keypad->isOpen())
-            m_owner.requestKeypad(); // opened between two passes
-        else
-            m_keypad->showKeypad();
-    });
-    newBar("SetupBar", QStringLiteral("Setup"));
-    add("OpenSetup", QStringLiteral("Open setup"), &MonitorPanelWindow::openSetup);
-    add("SaveSetup", QStringLiteral("Save setup"), &MonitorPanelWindow::saveSetup);
-    bar->addSeparator();
-    add("PrintReport", QStringLiteral("Print report"), &MonitorPanelWindow::printReport);
-    add("PrintPIDGraph", QStringLiteral("Print PID Graph"), &MonitorPanelWindow::printPidGraph);
-    add("PrinterSetup", QStringLiteral("Printer setup"), &MonitorPanelWindow::setupPrinter);
+    keepCommands(m_actions,
+                 addCommandRows(newBar("MonitorBar", QStringLiteral("Monitor")), this,
+                                {{"Start", QStringLiteral("Start"), {}, [this] { startPolling(); }},
+                                 {"Stop", QStringLiteral("Stop"), {}, [this] { stopPolling(); }},
+                                 {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { toggleDemo(); }},
+                                 {"Keypad", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }}}));
+    keepCommands(m_actions,
+                 addCommandRows(newBar("SetupBar", QStringLiteral("Setup")), this,
+                                {{"OpenSetup", QStringLiteral("Open setup"), {}, [this] { openSetup(); }},
+                                 {"SaveSetup", QStringLiteral("Save setup"), {}, [this] { saveSetup(); }},
+                                 {},
+                                 {"PrintReport", QStringLiteral("Print report"), {},
+                                  [this] { printReport(); }},
+                                 {"PrintPIDGraph", QStringLiteral("Print PID Graph"), {},
+                                  [this] { printPidGraph(); }},
+                                 {"PrinterSetup", QStringLiteral("Printer setup"), {},
+                                  [this] { setupPrinter(); }}}));
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
-    newBar("NetworkBar", QStringLiteral("Network"));
-    add("ScanNetwork", QStringLiteral("Scan Network"), [this] {
-        if (scanNetwork)
-            scanNetwork();
-        fillNodes();
-    });
-    add("ShowNetwork", QStringLiteral("Show Network"), [this] {
-        if (showNetwork)
-            showNetwork();
-    });
-    newBar("HelpBar", QStringLiteral("Help"));
-    add("Help", QStringLiteral("Help"), [this] {
-        if (openHelp)
-            openHelp(QStringLiteral("MonitorPanel"));
-    });
-    add("Exit", QStringLiteral("Exit"), &MonitorPanelWindow::close);
+    keepCommands(m_actions, addNetworkCommands(newBar("NetworkBar", QStringLiteral("Network")), this, m_services,
+                                               [this] { fillNodes(); }));
+    keepCommands(m_actions, addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
+                                           {{"Help", QStringLiteral("Help"), {},
+                                             [this] { m_services.help(QStringLiteral("MonitorPanel")); }},
+                                            {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
 
     auto* body = new QWidget(m_bars);
     auto* bodyLayout = new QVBoxLayout(body);
@@ -534,7 +518,7 @@ void MonitorPanelWindow::fillSignals()
 
 void MonitorPanelWindow::fillNodes()
 {
-    offerNetworkScan(m_link, m_prompt, scanNetwork);
+    offerNetworkScan(m_link, m_prompt, m_services);
     for (int n = 0; n < kPanelMonitors; ++n) {
         Monitor& m = m_monitors[std::size_t(n)];
         m.node->setEnabled(fillNodeList(*m.node, m_link, m_nodes));
@@ -595,10 +579,7 @@ void MonitorPanelWindow::setupMeter(int n)
     setup.setSettings(m_settings.meters[std::size_t(n)]);
     // While polling runs the window is not shown: the stored choice is applied as it stands.
     if (!m_poller->isRunning()) {
-        if (runModal)
-            runModal(setup);
-        else
-            setup.exec();
+        m_services.modal(setup);
         m_settings.meters[std::size_t(n)] = setup.settings();
     }
     m_settings.storeMeter(m_store, n);
@@ -759,7 +740,7 @@ void MonitorPanelWindow::saveSetup()
     FileDialogRequest request;
     request.title = QStringLiteral("Save KX300 Monitor Files");
     request.filter = kFilter;
-    const QString project = projectName ? projectName() : QString();
+    const QString project = m_services.project();
     request.suggestedName = project.isEmpty() ? QStringLiteral("KXPROJECT.KXM")
                                               : QFileInfo(project).completeBaseName() + QStringLiteral(".KXM");
     QString path = m_prompt.saveFileName(request);
@@ -808,6 +789,16 @@ void MonitorPanelWindow::done(int result)
     QDialog::done(result);
 }
 
+void MonitorPanelWindow::openKeypad()
+{
+    if (!m_keypad)
+        return;
+    if (m_poller->isRunning() && !m_keypad->isOpen())
+        m_owner.requestKeypad(); // opened between two passes
+    else
+        m_keypad->showKeypad();
+}
+
 void MonitorPanelWindow::buildMenus()
 {
     for (int n = 0; n < kPanelMonitors; ++n) {
@@ -836,10 +827,7 @@ void MonitorPanelWindow::buildMenus()
 void MonitorPanelWindow::scaleMonitor(int n)
 {
     SignalScalingDialog dialog(m_scaling, m_store, n + 1, this);
-    if (runModal)
-        runModal(dialog);
-    else
-        dialog.exec();
+    m_services.modal(dialog);
     if (dialog.result() != QDialog::Accepted)
         return;
     m_poller->scaling[std::size_t(n)] = m_scaling.monitorScaling(n + 1);

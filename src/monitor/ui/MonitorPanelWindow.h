@@ -40,6 +40,7 @@ class SevenSegmentDisplay;
 class StripChart;
 class ToolBarHost;
 struct ToolBarLayoutPlace;
+struct WindowServices;
 
 // The monitor panel: four live values, each on the meter of the user's choice, and the PID
 // tuning area. Polling is MonitorPoller's; this window shows what it delivers.
@@ -48,20 +49,17 @@ class MonitorPanelWindow : public QDialog
     Q_OBJECT
 
 public:
+    // `services` (network scan and tree, help, project name, the modal runner of the meter setup and
+    // signal scaling windows) must outlive the window.
     MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, PromptService& prompt, SettingsStore& settings,
-                       EventLog& log, PollOwner& owner, QWidget* parent = nullptr);
+                       EventLog& log, PollOwner& owner, const WindowServices& services,
+                       QWidget* parent = nullptr);
     ~MonitorPanelWindow() override;
 
     MonitorPoller& poller() { return *m_poller; }
     void setNodeTable(const NodeTable* nodes) { m_nodes = nodes; }
     void setKeypad(KeypadHost* keypad);
 
-    std::function<void()> scanNetwork;
-    std::function<void()> showNetwork;
-    std::function<void(const QString&)> openHelp;
-    std::function<QString()> projectName;
-    // Shows the meter setup and signal scaling windows (tests replace it).
-    std::function<int(QDialog&)> runModal;
     // The printer dialogs and preview of the program.
     ReportPrinterHooks report;
 
@@ -119,6 +117,7 @@ private:
     void pollingEnded();
     void demoTick();
     void updateCommands();
+    void openKeypad();
     void buildMenus();
     void pidChartClicked(Qt::MouseButton button, double key);
     void updatePidCursor();
@@ -130,6 +129,7 @@ private:
     SettingsStore& m_store;
     EventLog& m_log;
     PollOwner& m_owner;
+    const WindowServices& m_services;
     MonitorPoller* m_poller;
     ToolBarHost* m_bars = nullptr;
     const NodeTable* m_nodes = nullptr;
