@@ -16,7 +16,7 @@
 #include "sim/DriveBus.h"
 #include "sim/SimulatedDrive.h"
 #include "sim/SimulatedPort.h"
-#include "trend/PollOwner.h"
+#include "comm/PollOwner.h"
 #include "widgets/AngularGauge.h"
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"

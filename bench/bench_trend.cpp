@@ -14,7 +14,7 @@
 #include "sim/DriveBus.h"
 #include "sim/SimulatedDrive.h"
 #include "sim/SimulatedPort.h"
-#include "trend/PollOwner.h"
+#include "comm/PollOwner.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/ui/StripChart.h"
 

@@ -13,7 +13,7 @@
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
-#include "trend/PollOwner.h"
+#include "comm/PollOwner.h"
 #include "trend/TrendFileWriter.h"
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendRecorderWindow.h"

@@ -11,7 +11,7 @@
 #include "comm/ui/NetworkTreeWindow.h"
 #include "monitor/ui/ReadoutPrintout.h"
 #include "model/ProgramMemory.h"
-#include "trend/PollOwner.h"
+#include "comm/PollOwner.h"
 #include "trend/ui/TrendRecorderWindow.h"
 
 

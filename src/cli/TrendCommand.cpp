@@ -10,7 +10,7 @@
 #include "files/TrendFileReader.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
-#include "trend/PollOwner.h"
+#include "comm/PollOwner.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendFileWriter.h"

@@ -6,8 +6,8 @@
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
-#include "trend/KeypadHost.h"
-#include "trend/PollOwner.h"
+#include "comm/KeypadHost.h"
+#include "comm/PollOwner.h"
 #include "trend/TrendChart.h"
 
 #include <QTimer>

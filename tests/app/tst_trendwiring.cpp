@@ -7,7 +7,7 @@
 #include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
 #include "sim/SimOptions.h"
-#include "trend/PollOwner.h"
+#include "comm/PollOwner.h"
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendRecorderWindow.h"
 

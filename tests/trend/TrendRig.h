@@ -2,8 +2,8 @@
 
 #include "comm/RegisterMap.h"
 #include "comm/SimulatedDriveRig.h"
-#include "trend/KeypadHost.h"
-#include "trend/PollOwner.h"
+#include "comm/KeypadHost.h"
+#include "comm/PollOwner.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/TrendChart.h"
 

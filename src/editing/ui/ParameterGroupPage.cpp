@@ -6,7 +6,7 @@
 
 #include "editing/GroupPageLayout.h"
 #include "editing/GroupPageRules.h"
-#include "editing/GroupTransmitter.h"
+#include "transfer/GroupTransmitter.h"
 #include "model/FatalError.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
