@@ -281,7 +281,7 @@ void TestWindows::startupQuestions()
     };
     for (int a : answers)
         f.prompt.queueAnswer(PromptAnswer(a));
-    f.main->refreshStatusPanels();
+    f.main->askStartupQuestions();
     QTEST(f.prompt.texts(), "texts");
     QTEST(actions, "actions");
 }
