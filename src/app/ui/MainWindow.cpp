@@ -48,7 +48,6 @@ ToolBarLayoutPlace layoutPlace()
     return {SettingsStore::keyUnder(QStringLiteral("MENU2B")), QStringLiteral("TMainForm")};
 }
 
-const QString kPrg = QStringLiteral("PRG");
 const QString kChecking = QStringLiteral("Checking for updates...");
 const QString kUpdateAvailable = QStringLiteral("Update Available");
 
@@ -227,7 +226,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     hooks.endProcess = [] { QCoreApplication::quit(); };
     // Every reset of program memory, whoever starts it, follows the program setup's 50 Hz choice.
     Preferences& prefs = m_ctx.prefs;
-    m_ctx.memory.fiftyHzSetting = [&prefs] { return prefs.L24; };
+    m_ctx.memory.fiftyHzSetting = [&prefs] { return prefs.Motor50Hz; };
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Workspace"));
@@ -412,7 +411,7 @@ void MainWindow::buildStatusBar()
     m_showEventLog->setAutoRaise(true);
     connect(m_showEventLog, &QToolButton::clicked, this, &MainWindow::showEventLog);
     bar->addPermanentWidget(m_showEventLog);
-    setEventLogVisible(m_ctx.prefs.L11);
+    setEventLogVisible(m_ctx.prefs.ShowEventLog);
 }
 
 QTimer* MainWindow::addTimer(const char* name, int interval, bool enabled, void (MainWindow::*handler)())
@@ -532,7 +531,7 @@ void MainWindow::refreshStatus()
         firmware = position >= 0 ? m_ctx.memory.firmwareList.text(position) : QStringLiteral("---");
     }
     m_firmwarePanel->setText(QStringLiteral(" FIRMWARE: ") + firmware);
-    m_statusPanelClass->setText(m_ctx.prefs.L24 ? QStringLiteral(" 220V/440V/50Hz")
+    m_statusPanelClass->setText(m_ctx.prefs.Motor50Hz ? QStringLiteral(" 220V/440V/50Hz")
                                                 : QStringLiteral(" 230V/460V/60Hz"));
     if (QAction* oln = item(QStringLiteral("OLN")))
         oln->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
@@ -571,9 +570,8 @@ void MainWindow::setEventLogVisible(bool visible)
 
 void MainWindow::showEventLog()
 {
-    m_ctx.prefs.L11 = !m_ctx.prefs.L11;
-    m_ctx.settings.writeBool(SettingsStore::setupKey(), kPrg, QStringLiteral("L11"), m_ctx.prefs.L11);
-    setEventLogVisible(m_ctx.prefs.L11);
+    m_ctx.prefs.store(m_ctx.settings, &Preferences::ShowEventLog, !m_ctx.prefs.ShowEventLog);
+    setEventLogVisible(m_ctx.prefs.ShowEventLog);
 }
 
 void MainWindow::addToHistory(const QString& path)
@@ -656,10 +654,10 @@ void MainWindow::prepareToShow()
     restoreToolBarLayout(*this, store, layoutPlace());
     updateNetworkBar();
 
-    setEventLogVisible(prefs.L11);
+    setEventLogVisible(prefs.ShowEventLog);
 
     DriveSelection& sel = m_ctx.memory.selection;
-    const bool transparent = prefs.L1 && prefs.L9;
+    const bool transparent = prefs.StandardSoftware && prefs.TransparentSoftware;
     sel.FirmwareIndex = transparent ? 1 : 0;
     sel.FlashNumber = transparent ? 1 : 0;
 
@@ -672,8 +670,8 @@ void MainWindow::prepareToShow()
 
     const QString& startup = m_ctx.state.startupFile;
     const bool haveFile = !startup.isEmpty() && QFileInfo(startup).isFile();
-    if (!haveFile || prefs.KX1TWMC) {
-        if (prefs.L4 || prefs.KX1TWMC) {
+    if (!haveFile || prefs.FirstRun) {
+        if (prefs.WelcomeAtStartup || prefs.FirstRun) {
             m_welcomeTimer->start();
         } else {
             if (!m_startupQuestionsAsked) {
@@ -694,7 +692,7 @@ void MainWindow::prepareToShow()
 
 void MainWindow::startUpdatePath()
 {
-    if (m_ctx.prefs.L50) {
+    if (m_ctx.prefs.CheckForUpdates) {
         m_checkUpdateStartTimer->start();
         m_updatePanel->setText(kChecking);
         m_updatePanel->setToolTip(QStringLiteral("Check for updates"));
@@ -709,12 +707,11 @@ void MainWindow::startWelcomePath()
 {
     m_welcomeTimer->stop();
     Preferences& prefs = m_ctx.prefs;
-    if (prefs.KX1TWMC) {
-        m_ctx.settings.writeBool(SettingsStore::setupKey(), kPrg, QStringLiteral("KX1TWMC"), false);
+    if (prefs.FirstRun) {
+        Preferences::writeStored(m_ctx.settings, &Preferences::FirstRun, false);
         UpdateChoiceWindow question(this);
         m_ctx.runModal(question);
-        prefs.L50 = question.enableUpdates();
-        m_ctx.settings.writeBool(SettingsStore::setupKey(), kPrg, QStringLiteral("L50"), prefs.L50);
+        prefs.store(m_ctx.settings, &Preferences::CheckForUpdates, question.enableUpdates());
         m_ctx.settings.sync();
     }
     if (m_welcome) {
@@ -738,15 +735,15 @@ void MainWindow::askStartupQuestions()
         if (isWired(c))
             m_actions[c]();
     };
-    if (prefs.L5 && ask(driveQuestion())) {
+    if (prefs.StartupQuestions && ask(driveQuestion())) {
         runWired(MainCommand::SerialSetup);
         updateNetworkBar();
-        if (!prefs.L3) {
+        if (!prefs.ScanAfterOnline) {
             if (!hook(hooks.isNetwork)) {
                 if (!ask(driveQuestion())) {
                     runWired(MainCommand::DriveSelection);
                 } else if (hook(hooks.scanDrive)) {
-                    if (prefs.L26 &&
+                    if (prefs.OfferBackupAfterStart &&
                         ask(QStringLiteral(
                             "Would you like to make a backup copy of your active drive parameter "
                             "settings?\n\nA backup file is recommended for easy drive recovery.")))
@@ -766,9 +763,9 @@ void MainWindow::askStartupQuestions()
     refreshStatus();
     if (hook(hooks.isNetwork) && !hook(hooks.networkScanned))
         return;
-    if (prefs.L6) {
+    if (prefs.VisualSetupFirst) {
         run(MainCommand::VisualSetup);
-    } else if (prefs.L5) {
+    } else if (prefs.StartupQuestions) {
         if (ask(QStringLiteral("Open the KX300 Quick setup screen?")))
             run(MainCommand::QuickSetup);
     } else if (ask(QStringLiteral("Open visual setup screen?"))) {
@@ -816,7 +813,7 @@ void MainWindow::showProgramSetup()
 {
     if (m_setup)
         m_ctx.runModal(*m_setup);
-    setEventLogVisible(m_ctx.prefs.L11);
+    setEventLogVisible(m_ctx.prefs.ShowEventLog);
     refreshStatus();
 }
 
