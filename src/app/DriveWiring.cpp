@@ -46,17 +46,17 @@ DriveWiring::~DriveWiring() = default;
 void DriveWiring::syncPreferences()
 {
     const Preferences& p = m_ctx.prefs;
-    m_prefs->StandardSoftware = p.L1;
-    m_prefs->TransparentSoftware = p.L9;
-    m_prefs->ConfirmDriveWrite = p.L2;
-    m_prefs->ScanAfterOnline = p.L3;
-    m_prefs->OfferBackupAfterStart = p.L26;
-    m_prefs->OverviewAfterRead = p.L7;
-    m_prefs->ShowScanInformation = p.L12;
-    m_prefs->AdvancedAccess = p.L15;
-    m_prefs->CheckLimitsOnRead = p.L27;
+    m_prefs->StandardSoftware = p.StandardSoftware;
+    m_prefs->TransparentSoftware = p.TransparentSoftware;
+    m_prefs->ConfirmDriveWrite = p.ConfirmDriveWrite;
+    m_prefs->ScanAfterOnline = p.ScanAfterOnline;
+    m_prefs->OfferBackupAfterStart = p.OfferBackupAfterStart;
+    m_prefs->OverviewAfterRead = p.OverviewAfterRead;
+    m_prefs->ShowScanInformation = p.ShowScanInformation;
+    m_prefs->AdvancedAccess = p.AdvancedAccess;
+    m_prefs->CheckLimitsOnRead = p.CheckLimitsOnRead;
     m_prefs->VerifyDownload = p.VerifyDownload;
-    m_prefs->NodesToScan = p.NSC;
+    m_prefs->NodesToScan = p.NodesToScan;
 }
 
 QComboBox* DriveWiring::networkCombo() const
@@ -84,9 +84,8 @@ void DriveWiring::wire()
     };
     m_recognition->setHooks(std::move(recognition));
     m_winV->storeShowAgain = [this](bool show) {
-        m_ctx.prefs.L12 = show;
+        m_ctx.prefs.store(m_ctx.settings, &Preferences::ShowScanInformation, show);
         m_prefs->ShowScanInformation = show;
-        m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L12"), show);
     };
     m_selection->openSerialSetup = [this] { m_link.showSerialSetup(); };
     m_selection->showHelp = [this](const QString& topic) { m_main.showHelp(topic); };

@@ -69,8 +69,8 @@ GroupPageContext EditingWiring::pageContext()
 {
     GroupPageContext c{m_ctx.memory, m_ctx.prompt};
     c.transmitter = m_transmitter;
-    c.advancedEditing = m_ctx.prefs.L15;
-    c.confirmProgramChanges = m_ctx.prefs.L20;
+    c.advancedEditing = m_ctx.prefs.AdvancedAccess;
+    c.confirmProgramChanges = m_ctx.prefs.ConfirmProgramEdit;
     c.markMemoryModified = [this] { m_ctx.state.MemoryModified = true; };
     c.openHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     c.printWindowImage = [this](const std::function<QPixmap()>& picture) {
@@ -97,7 +97,7 @@ ParameterOverviewWindow& EditingWiring::overview()
         m_overview = std::make_unique<ParameterOverviewWindow>(std::move(c), &m_main);
         m_overview->setWindowFlag(Qt::Window);
     }
-    m_overview->setPreferences(m_ctx.prefs.L15, m_ctx.prefs.L20);
+    m_overview->setPreferences(m_ctx.prefs.AdvancedAccess, m_ctx.prefs.ConfirmProgramEdit);
     return *m_overview;
 }
 

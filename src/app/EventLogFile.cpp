@@ -1,9 +1,11 @@
 #include "app/EventLogFile.h"
 
 #include "files/Windows1252Codec.h"
+#include "services/BoundedFile.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "services/SafeSave.h"
+#include "services/SaveFileChoice.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,7 @@ namespace kx {
 
 namespace {
 
-const QString kExtension = QStringLiteral("INF");
+const QString kExtension = QStringLiteral(".INF");
 const QString kFilter = QStringLiteral("Information Center Contents (*.INF)");
 
 } // namespace
@@ -41,15 +43,8 @@ bool EventLogFile::writeLines(const QString& path, const QStringList& lines)
 
 bool EventLogFile::readLines(const QString& path, QStringList& lines)
 {
-    // Devices and pipes are no logs: reading one could block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileSize)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize)
+    QByteArray data;
+    if (!BoundedFile::read(path, kMaxFileSize, QStringLiteral("event log"), data))
         return false;
     QStringList result = Windows1252Codec::decode(data).split(QLatin1Char('\n'));
     for (QString& line : result) {
@@ -65,30 +60,14 @@ bool EventLogFile::readLines(const QString& path, QStringList& lines)
 
 bool EventLogFile::save(const EventLog& log, PromptService& prompt, const QString& suggested)
 {
-    QString path =
-        prompt.saveFileName({QStringLiteral("Save Information Center Contents"), kFilter, suggested, {}});
-    if (path.isEmpty())
+    const SaveChoice choice = chooseSaveFile(
+        prompt, {QStringLiteral("Save Information Center Contents"), kFilter, suggested, {}},
+        {kExtension, ExtensionSpelling::Exact,
+         QStringLiteral("The Extension specified does not match the event file extension, the program will "
+                        "automatically update the specified extension to the correct extension.")});
+    if (!choice.chosen())
         return false;
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    if (!suffix.isEmpty() && suffix != kExtension) {
-        prompt.warning(
-            QStringLiteral("The Extension specified does not match the event file extension, the program "
-                           "will automatically update the specified extension to the correct extension."));
-        path.chop(suffix.size());
-        path += kExtension;
-    } else if (suffix.isEmpty()) {
-        if (!path.endsWith(QLatin1Char('.')))
-            path += QLatin1Char('.');
-        path += kExtension;
-    }
-    if (QFileInfo::exists(path)) {
-        const PromptAnswer answer = prompt.message(
-            PromptKind::Warning, path + QStringLiteral(" already exists!\nDo you want to replace it?"),
-            PromptButtons::YesNo);
-        if (answer != PromptAnswer::Yes)
-            return false;
-    }
+    const QString& path = choice.path;
     if (!writeLines(path, log.lines())) {
         prompt.error(QStringLiteral("Error while saving event log!"));
         return false;

@@ -62,14 +62,14 @@ template <typename F>
 bool FileCommandWiring::withPreferences(F&& command)
 {
     Preferences& prefs = m_ctx.prefs;
-    m_preferences.StandardSoftware = prefs.L1;
-    m_preferences.TransparentSoftware = prefs.L9;
-    m_preferences.OverviewAfterDriveRead = prefs.L7;
-    m_preferences.OverviewAfterFileLoad = prefs.L13;
-    m_preferences.AdvancedAccess = prefs.L15;
+    m_preferences.StandardSoftware = prefs.StandardSoftware;
+    m_preferences.TransparentSoftware = prefs.TransparentSoftware;
+    m_preferences.OverviewAfterDriveRead = prefs.OverviewAfterRead;
+    m_preferences.OverviewAfterFileLoad = prefs.OverviewAfterFileLoad;
+    m_preferences.AdvancedAccess = prefs.AdvancedAccess;
     const bool ok = command();
-    prefs.L1 = m_preferences.StandardSoftware;
-    prefs.L9 = m_preferences.TransparentSoftware;
+    prefs.StandardSoftware = m_preferences.StandardSoftware;
+    prefs.TransparentSoftware = m_preferences.TransparentSoftware;
     return ok;
 }
 

@@ -42,7 +42,7 @@ LinkWiring::LinkWiring(MainWindow& mainWindow, AppContext& context, const SimOpt
     m_link = std::make_unique<DriveLink>(*m_settings, m_ctx.prompt, m_ctx.log);
     m_link->setPort(m_port.get());
     m_link->setParameterTable(&m_ctx.memory.table);
-    m_link->setIgnoreCommErrorsSource([this] { return m_ctx.prefs.L22; });
+    m_link->setIgnoreCommErrorsSource([this] { return m_ctx.prefs.IgnoreCommErrors; });
     m_error = std::make_unique<CommErrorWindow>(&m_main);
     m_error->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     m_link->setErrorPrompt(m_error.get());
@@ -123,7 +123,7 @@ void LinkWiring::toggleOnline()
         m_ctx.runModal(*m_setup);
         setNetworkBarVisible(m_settings->isNetwork());
     }
-    if (m_link->Online() && !m_ctx.prefs.L3 && afterGoingOnline)
+    if (m_link->Online() && !m_ctx.prefs.ScanAfterOnline && afterGoingOnline)
         afterGoingOnline();
 }
 
@@ -139,7 +139,7 @@ void LinkWiring::showSerialSetup()
 {
     m_ctx.runModal(*m_setup);
     setNetworkBarVisible(m_settings->isNetwork());
-    if (m_link->Online() && m_ctx.prefs.L3 && automaticScan)
+    if (m_link->Online() && m_ctx.prefs.ScanAfterOnline && automaticScan)
         automaticScan();
 }
 

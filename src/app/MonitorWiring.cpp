@@ -49,12 +49,12 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
     m_keypad->optionsSource = [this] {
         const Preferences& p = m_ctx.prefs;
         KeypadOptions o;
-        o.confirmRun = p.L16;
-        o.confirmStop = p.L17;
-        o.confirmReset = p.L18;
-        o.confirmReference = p.L19;
-        o.confirmDirection = p.L23;
-        o.askOnExit = p.L21;
+        o.confirmRun = p.ConfirmRun;
+        o.confirmStop = p.ConfirmStop;
+        o.confirmReset = p.ConfirmReset;
+        o.confirmReference = p.ConfirmReference;
+        o.confirmDirection = p.ConfirmDirection;
+        o.askOnExit = p.ConfirmKeypadClose;
         return o;
     };
     m_panel = std::make_unique<MonitorPanelWindow>(link.link(), context.memory, context.prompt, context.settings,
@@ -95,7 +95,7 @@ MonitorWiring::~MonitorWiring()
 
 void MonitorWiring::warnOperator()
 {
-    if (m_warning && m_ctx.prefs.L28)
+    if (m_warning && m_ctx.prefs.OperatorWarning)
         m_ctx.runModal(*m_warning);
 }
 

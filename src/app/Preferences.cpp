@@ -7,78 +7,171 @@ namespace kx {
 namespace {
 
 const QString kPrg = QStringLiteral("PRG");
-const QString kFhis = QStringLiteral("FHIS");
-const QString kPdf = QStringLiteral("PDF");
-const QString kUpdate = QStringLiteral("UPDATE");
 
-struct BoolValue
+struct StoredFlag
 {
-    const char* name;
-    bool Preferences::*field;
+    bool Preferences::*member;
+    const char* name; // value name in section "PRG"
     bool defaultValue;
 };
 
-// Value names and the program setup's defaults.
-const BoolValue kBools[] = {
-    {"L1", &Preferences::L1, false},   {"L9", &Preferences::L9, true},    {"L2", &Preferences::L2, false},
-    {"L20", &Preferences::L20, false}, {"L3", &Preferences::L3, false},   {"L4", &Preferences::L4, true},
-    {"L5", &Preferences::L5, false},   {"L6", &Preferences::L6, false},   {"L7", &Preferences::L7, true},
-    {"L8", &Preferences::L8, true},    {"L10", &Preferences::L10, false}, {"L11", &Preferences::L11, false},
-    {"L12", &Preferences::L12, true},  {"L13", &Preferences::L13, true},  {"L14", &Preferences::L14, true},
-    {"L15", &Preferences::L15, false}, {"L16", &Preferences::L16, false}, {"L17", &Preferences::L17, false},
-    {"L18", &Preferences::L18, false}, {"L19", &Preferences::L19, false}, {"L21", &Preferences::L21, true},
-    {"L22", &Preferences::L22, false}, {"L23", &Preferences::L23, false}, {"L24", &Preferences::L24, false},
-    {"L26", &Preferences::L26, true},  {"L27", &Preferences::L27, false}, {"L28", &Preferences::L28, true},
-    {"L50", &Preferences::L50, true},  {"VerifyDownload", &Preferences::VerifyDownload, false},
+// The one place the stored value names live: a user's existing settings load by them.
+const StoredFlag kFlags[] = {
+    {&Preferences::StandardSoftware, "L1", false},
+    {&Preferences::TransparentSoftware, "L9", true},
+    {&Preferences::ConfirmDriveWrite, "L2", false},
+    {&Preferences::ConfirmProgramEdit, "L20", false},
+    {&Preferences::ScanAfterOnline, "L3", false},
+    {&Preferences::WelcomeAtStartup, "L4", true},
+    {&Preferences::StartupQuestions, "L5", false},
+    {&Preferences::VisualSetupFirst, "L6", false},
+    {&Preferences::OverviewAfterRead, "L7", true},
+    {&Preferences::InformationAfterLoad, "L8", true},
+    {&Preferences::ShowListMenu, "L10", false},
+    {&Preferences::ShowEventLog, "L11", false},
+    {&Preferences::ShowScanInformation, "L12", true},
+    {&Preferences::OverviewAfterFileLoad, "L13", true},
+    {&Preferences::SerialHeartbeat, "L14", true},
+    {&Preferences::AdvancedAccess, "L15", false},
+    {&Preferences::ConfirmRun, "L16", false},
+    {&Preferences::ConfirmStop, "L17", false},
+    {&Preferences::ConfirmReset, "L18", false},
+    {&Preferences::ConfirmReference, "L19", false},
+    {&Preferences::ConfirmKeypadClose, "L21", true},
+    {&Preferences::IgnoreCommErrors, "L22", false},
+    {&Preferences::ConfirmDirection, "L23", false},
+    {&Preferences::Motor50Hz, "L24", false},
+    {&Preferences::OfferBackupAfterStart, "L26", true},
+    {&Preferences::CheckLimitsOnRead, "L27", false},
+    {&Preferences::OperatorWarning, "L28", true},
+    {&Preferences::CheckForUpdates, "L50", true},
+    {&Preferences::VerifyDownload, "VerifyDownload", false},
+    {&Preferences::FirstRun, "KX1TWMC", true},
 };
+
+const QString kNodeCount = QStringLiteral("NSC");
+constexpr int kNodeCountDefault = 16;
+
+struct StoredText
+{
+    QString Preferences::*member;
+    const char* section;
+    const char* name;
+    QString (*defaultValue)();
+    bool rereadAtStartup; // the main window reads it again when first shown
+};
+
+const StoredText kTexts[] = {
+    {&Preferences::lastFolder, "FHIS", "SF", [] { return QString(); }, true},
+    {&Preferences::manualPdf, "PDF", "MANUAL", [] { return QStringLiteral("KX300M.PDF"); }, true},
+    {&Preferences::convertersPdf, "PDF", "SC", [] { return QStringLiteral("KXLINKSC.PDF"); }, true},
+    {&Preferences::updateUrl, "UPDATE", "URL", &Preferences::defaultUpdateUrl, false},
+    {&Preferences::downloadPage, "UPDATE", "PAGE", &Preferences::defaultHomePage, false},
+};
+
+const StoredFlag& entry(bool Preferences::*member)
+{
+    for (const StoredFlag& f : kFlags) {
+        if (f.member == member)
+            return f;
+    }
+    // Every bool member is in the table; a missing one is a defect of this file.
+    Q_UNREACHABLE();
+}
+
+bool readFlag(const SettingsStore& store, const StoredFlag& f, bool defaultValue)
+{
+    return store.readBool(SettingsStore::setupKey(), kPrg, QLatin1String(f.name), defaultValue);
+}
+
+void readText(const SettingsStore& store, Preferences& p, const StoredText& t)
+{
+    p.*t.member = store.readString(SettingsStore::setupKey(), QLatin1String(t.section), QLatin1String(t.name),
+                                   t.defaultValue());
+}
 
 } // namespace
 
 void Preferences::load(const SettingsStore& store)
 {
-    const QString key = SettingsStore::setupKey();
-    for (const BoolValue& v : kBools)
-        this->*v.field = store.readBool(key, kPrg, QLatin1String(v.name), v.defaultValue);
-    NSC = clampNodeCount(store.readInt(key, kPrg, QStringLiteral("NSC"), 16));
-    KX1TWMC = store.readBool(key, kPrg, QStringLiteral("KX1TWMC"), true);
-    lastFolder = store.readString(key, kFhis, QStringLiteral("SF"), QString());
-    manualPdf = store.readString(key, kPdf, QStringLiteral("MANUAL"), QStringLiteral("KX300M.PDF"));
-    convertersPdf = store.readString(key, kPdf, QStringLiteral("SC"), QStringLiteral("KXLINKSC.PDF"));
-    updateUrl = store.readString(key, kUpdate, QStringLiteral("URL"), defaultUpdateUrl());
-    downloadPage = store.readString(key, kUpdate, QStringLiteral("PAGE"), defaultHomePage());
+    for (const StoredFlag& f : kFlags)
+        this->*f.member = readFlag(store, f, f.defaultValue);
+    NodesToScan = readStoredNodeCount(store);
+    for (const StoredText& t : kTexts)
+        readText(store, *this, t);
 }
 
 void Preferences::loadAtStartup(const SettingsStore& store)
 {
-    const QString key = SettingsStore::setupKey();
-    KX1TWMC = store.readBool(key, kPrg, QStringLiteral("KX1TWMC"), true);
-    lastFolder = store.readString(key, kFhis, QStringLiteral("SF"), QString());
-    L1 = store.readBool(key, kPrg, QStringLiteral("L1"), false);
-    L9 = store.readBool(key, kPrg, QStringLiteral("L9"), false);
-    manualPdf = store.readString(key, kPdf, QStringLiteral("MANUAL"), QStringLiteral("KX300M.PDF"));
-    convertersPdf = store.readString(key, kPdf, QStringLiteral("SC"), QStringLiteral("KXLINKSC.PDF"));
-    L10 = store.readBool(key, kPrg, QStringLiteral("L10"), true);
-    L11 = store.readBool(key, kPrg, QStringLiteral("L11"), false);
+    struct Reread
+    {
+        bool Preferences::*member;
+        bool defaultValue;
+    };
+    // The main window's own defaults, which differ from the program setup's for three of them.
+    const Reread kRereads[] = {{&Preferences::FirstRun, true},
+                               {&Preferences::StandardSoftware, false},
+                               {&Preferences::TransparentSoftware, false},
+                               {&Preferences::ShowListMenu, true},
+                               {&Preferences::ShowEventLog, false}};
+    for (const Reread& r : kRereads)
+        this->*r.member = readFlag(store, entry(r.member), r.defaultValue);
+    for (const StoredText& t : kTexts) {
+        if (t.rereadAtStartup)
+            readText(store, *this, t);
+    }
 }
 
 void Preferences::saveSetup(SettingsStore& store) const
 {
-    const QString key = SettingsStore::setupKey();
-    for (const BoolValue& v : kBools)
-        store.writeBool(key, kPrg, QLatin1String(v.name), this->*v.field);
-    store.writeInt(key, kPrg, QStringLiteral("NSC"), NSC);
-    store.writeBool(key, kPrg, QStringLiteral("KX1TWMC"), KX1TWMC);
+    for (const StoredFlag& f : kFlags)
+        store.writeBool(SettingsStore::setupKey(), kPrg, QLatin1String(f.name), this->*f.member);
+    writeStoredNodeCount(store, NodesToScan);
+}
+
+void Preferences::store(SettingsStore& store, bool Preferences::*flag, bool value)
+{
+    this->*flag = value;
+    writeStored(store, flag, value);
+}
+
+bool Preferences::readStored(const SettingsStore& store, bool Preferences::*flag)
+{
+    const StoredFlag& f = entry(flag);
+    return readFlag(store, f, f.defaultValue);
+}
+
+void Preferences::writeStored(SettingsStore& store, bool Preferences::*flag, bool value)
+{
+    store.writeBool(SettingsStore::setupKey(), kPrg, QLatin1String(entry(flag).name), value);
+}
+
+int Preferences::readStoredNodeCount(const SettingsStore& store)
+{
+    return clampNodeCount(store.readInt(SettingsStore::setupKey(), kPrg, kNodeCount, kNodeCountDefault));
+}
+
+void Preferences::writeStoredNodeCount(SettingsStore& store, int nodes)
+{
+    store.writeInt(SettingsStore::setupKey(), kPrg, kNodeCount, nodes);
+}
+
+QString Preferences::valueName(bool Preferences::*flag)
+{
+    return QLatin1String(entry(flag).name);
 }
 
 bool Preferences::operator==(const Preferences& o) const
 {
-    for (const BoolValue& v : kBools) {
-        if (this->*v.field != o.*v.field)
+    for (const StoredFlag& f : kFlags) {
+        if (this->*f.member != o.*f.member)
             return false;
     }
-    return NSC == o.NSC && KX1TWMC == o.KX1TWMC && lastFolder == o.lastFolder &&
-           manualPdf == o.manualPdf && convertersPdf == o.convertersPdf && updateUrl == o.updateUrl &&
-           downloadPage == o.downloadPage;
+    for (const StoredText& t : kTexts) {
+        if (this->*t.member != o.*t.member)
+            return false;
+    }
+    return NodesToScan == o.NodesToScan;
 }
 
 } // namespace kx

@@ -239,7 +239,7 @@ int main(int argc, char* argv[])
     loading.reset();
 
     if (selftest) {
-        prefs.L50 = false;
+        prefs.CheckForUpdates = false;
         QTimer::singleShot(0, &app, [&] {
             const bool ok =
                 mainWindow.isVisible() && mainWindow.findChild<QObject*>(QStringLiteral("InfoCenter"));

@@ -4,8 +4,8 @@
 #include "report/ReportWriters.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "services/SaveFileChoice.h"
 
-#include <QFileInfo>
 
 namespace kx {
 
@@ -77,38 +77,6 @@ OverviewExport::OverviewExport(PromptService& prompt, EventLog* log, Hooks hooks
 {
 }
 
-QString OverviewExport::forcedName(const QString& chosen, const QString& extension, bool* mismatch)
-{
-    const QFileInfo info(chosen);
-    const QString suffix = info.suffix();
-    const bool hasSuffix = !suffix.isEmpty() && !info.fileName().startsWith(QLatin1Char('.') + suffix);
-    const QString forced = extension.mid(1);
-    if (mismatch)
-        *mismatch = hasSuffix && suffix != forced.toUpper() && suffix != forced.toLower();
-    QString base = chosen;
-    if (hasSuffix)
-        base.chop(suffix.size() + 1);
-    return base + extension.toUpper();
-}
-
-std::optional<QString> OverviewExport::settledPath(PromptService& prompt, const QString& chosen,
-                                                   const QString& extension)
-{
-    bool mismatch = false;
-    const QString path = forcedName(chosen, extension, &mismatch);
-    if (mismatch)
-        prompt.warning(
-            QStringLiteral("The Extension specified does not match the export file extension, the program "
-                           "will automatically update the specified extension to the correct export "
-                           "extension."));
-    if (QFileInfo::exists(path) && prompt.message(PromptKind::Warning,
-                                                  path + QStringLiteral(" already exists!\n") +
-                                                      QStringLiteral("Do you want to replace it?"),
-                                                  PromptButtons::YesNo) != PromptAnswer::Yes)
-        return std::nullopt;
-    return path;
-}
-
 bool OverviewExport::run(const OverviewExportFormat& format, int view, const QString& projectFile,
                          const QString& projectName, const Builder& build)
 {
@@ -136,10 +104,10 @@ bool OverviewExport::exportTo(const OverviewExportFormat& format, int view, cons
             m_hooks.closeProgress();
         return ok;
     };
-    const std::optional<QString> settled = settledPath(m_prompt, chosen, format.extension);
-    if (!settled)
+    const SaveChoice settled = settleSaveName(m_prompt, chosen, exportRule(format.extension));
+    if (!settled.chosen())
         return finish(false);
-    const QString& path = *settled;
+    const QString& path = settled.path;
     if (written)
         *written = path;
     m_lastError.clear();

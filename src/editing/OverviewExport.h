@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace kx {
 
@@ -54,16 +53,8 @@ public:
     bool exportTo(const OverviewExportFormat& format, int view, const QString& chosen, const Builder& build,
                   QString* written = nullptr);
 
-    // The chosen name with its extension replaced by the forced one; `mismatch` tells whether the
-    // chosen name had another extension (which deserves the warning).
     // Why the last export failed to write, for the command line.
     const QString& lastError() const { return m_lastError; }
-
-    static QString forcedName(const QString& chosen, const QString& extension, bool* mismatch = nullptr);
-    // The name an export writes to: the forced extension (with the warning when it was another) and
-    // the replace question for an existing file; nothing when the user declines.
-    static std::optional<QString> settledPath(PromptService& prompt, const QString& chosen,
-                                              const QString& extension);
 
 private:
     PromptService& m_prompt;

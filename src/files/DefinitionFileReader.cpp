@@ -4,6 +4,7 @@
 #include "files/Windows1252Codec.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
+#include "services/BoundedFile.h"
 #include "services/PromptService.h"
 
 #include <QFile>
@@ -15,6 +16,8 @@
 namespace kx {
 
 namespace {
+
+const QString kKind = QStringLiteral("definition file");
 
 constexpr int kFields = 18;
 constexpr int kMaxField = 50;
@@ -162,21 +165,14 @@ bool DefinitionFileReader::askMalformed(int lineNumber)
 
 bool DefinitionFileReader::isReadableSize(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.size() <= kMaxFileSize;
+    return BoundedFile::refusal(path, kMaxFileSize, kKind).isEmpty();
 }
 
 bool DefinitionFileReader::read(const QString& path)
 {
     m_fileName = QFileInfo(path).fileName();
-    if (!isReadableSize(path))
-        return fail(QStringLiteral(" FILE ERROR!"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral(" FILE ERROR!"));
-    // The file may have grown since it was looked at: never take in more than the limit.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
+    QByteArray bytes;
+    if (!BoundedFile::read(path, kMaxFileSize, kKind, bytes))
         return fail(QStringLiteral(" FILE ERROR!"));
     return readLines(ProjectFileReader::splitLines(Windows1252Codec::decode(bytes)), m_fileName);
 }

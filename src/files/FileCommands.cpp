@@ -10,6 +10,7 @@
 #include "services/EventLog.h"
 #include "services/PromptService.h"
 #include "services/SafeSave.h"
+#include "services/SaveFileChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,17 +73,6 @@ FileCommands::FileCommands(ProgramMemory& memory, PromptService& prompt, EventLo
         m_hooks.activateDefinitionFile = [this](int position) {
             return ActivateDefinitionFile(m_memory, m_prompt, position);
         };
-}
-
-QString FileCommands::withProjectExtension(const QString& chosen, bool* mismatch)
-{
-    const QString name = QFileInfo(chosen).fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (mismatch)
-        *mismatch = dot >= 0 && name.mid(dot) != kProjectExtension;
-    if (dot < 0)
-        return chosen + kProjectExtension;
-    return chosen.left(chosen.size() - (name.size() - dot)) + kProjectExtension;
 }
 
 QString FileCommands::captionFor(const QString& path)
@@ -239,20 +229,9 @@ QString FileCommands::fileErrorText(const QString& path, const QString& cause)
 
 bool FileCommands::loadProjectLines(PromptService& prompt, const QString& path, QStringList& lines)
 {
-    if (ProjectFileReader::loadFile(path, lines))
-        return true;
-    const QFileInfo info(path);
     QString cause;
-    if (!info.exists())
-        cause = QStringLiteral("No such file or directory");
-    else if (!info.isFile())
-        cause = QStringLiteral("not a regular file");
-    else if (info.size() > ProjectFileReader::kMaxFileSize)
-        cause = QStringLiteral("larger than any project file (%1 bytes)").arg(info.size());
-    else {
-        QFile file(path);
-        cause = file.open(QIODevice::ReadOnly) ? QStringLiteral("read error") : file.errorString();
-    }
+    if (ProjectFileReader::loadFile(path, lines, &cause))
+        return true;
     prompt.warning(fileErrorText(path, cause));
     return false;
 }
@@ -319,24 +298,16 @@ bool FileCommands::SaveAs()
         suggested = m_document.Information.ProjectName;
     if (suggested.isEmpty())
         suggested = QStringLiteral("KXPROJECT.KX3");
-    const QString chosen =
-        m_prompt.saveFileName({QStringLiteral("Save KX300 File"),
-                               QStringLiteral("KX300 Program Files (*.KX3)"), suggested, QString()});
-    if (chosen.isEmpty())
+    const SaveChoice choice = chooseSaveFile(
+        m_prompt,
+        {QStringLiteral("Save KX300 File"), QStringLiteral("KX300 Program Files (*.KX3)"), suggested, QString()},
+        {kProjectExtension, ExtensionSpelling::Exact,
+         QStringLiteral("The Extension specified does not match the program's file extension, the program will "
+                        "automatically update the specified extension to the correct extension.")});
+    if (choice.outcome == SaveChoice::Outcome::Cancelled)
         return false;
-
-    bool mismatch = false;
-    const QString path = withProjectExtension(chosen, &mismatch);
-    if (mismatch)
-        m_prompt.warning(QStringLiteral("The Extension specified does not match the program's file "
-                                        "extension, the program will automatically "
-                                        "update the specified extension to the correct extension."));
-    bool saved = false;
-    if (!QFileInfo::exists(path) ||
-        m_prompt.message(PromptKind::Warning,
-                         path + QStringLiteral(" already exists!\nDo you want to replace it?"),
-                         PromptButtons::YesNo) == PromptAnswer::Yes)
-        saved = saveTo(path);
+    const QString& path = choice.path;
+    const bool saved = choice.chosen() && saveTo(path);
 
     if (m_history) {
         m_history->add(path);

@@ -70,9 +70,6 @@ public:
     // Offers the project information, then writes program memory to the path.
     bool WriteProjectFile(const QString& path);
 
-    // The name Save as writes: the extension replaced by, or extended with, ".KX3".
-    // mismatch (optional) tells whether the name had another extension.
-    static QString withProjectExtension(const QString& chosen, bool* mismatch = nullptr);
     // "KX300 Link Software: " and the file name without folder.
     static QString captionFor(const QString& path);
     // "FILE ERROR!", then the file and the cause on a line of their own.

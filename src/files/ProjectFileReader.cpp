@@ -4,6 +4,7 @@
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
+#include "services/BoundedFile.h"
 #include "services/PromptService.h"
 
 #include <QFile>
@@ -58,18 +59,10 @@ QStringList ProjectFileReader::splitLines(const QString& text)
     return lines;
 }
 
-bool ProjectFileReader::loadFile(const QString& path, QStringList& lines)
+bool ProjectFileReader::loadFile(const QString& path, QStringList& lines, QString* why)
 {
-    // Devices, pipes and folders are no project files; reading one could block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileSize)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // The file may have grown since it was looked at: never take in more than the limit.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxFileSize)
+    QByteArray bytes;
+    if (!BoundedFile::read(path, kMaxFileSize, QStringLiteral("project file"), bytes, why))
         return false;
     lines = splitLines(Windows1252Codec::decode(bytes));
     return true;

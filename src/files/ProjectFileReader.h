@@ -33,8 +33,8 @@ public:
 
     // FILE ERROR! for anything that is not a regular file of at most kMaxFileSize bytes.
     bool ReadProjectFile(const QString& path, bool apply);
-    // The file's lines; false, with nothing said, for what ReadProjectFile refuses.
-    static bool loadFile(const QString& path, QStringList& lines);
+    // The file's lines; false, with nothing said but `why` (optional), for what ReadProjectFile refuses.
+    static bool loadFile(const QString& path, QStringList& lines, QString* why = nullptr);
     // The same on text already split into lines (line ends removed).
     bool readLines(const QStringList& lines, bool apply);
 

@@ -5,6 +5,7 @@
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "model/TrendSignalList.h"
+#include "services/BoundedFile.h"
 #include "services/PromptService.h"
 
 #include <QFile>
@@ -44,12 +45,9 @@ Section sectionOf(const QString& upper)
     return Section::None;
 }
 
-// Opens a recording for reading; devices, pipes and files no recording could fill are refused
-// before a byte is read.
 bool openRecording(QFile& file)
 {
-    const QFileInfo info(file.fileName());
-    return info.isFile() && info.size() <= TrendFileReader::kMaxFileSize && file.open(QIODevice::ReadOnly);
+    return BoundedFile::open(file, TrendFileReader::kMaxFileSize, QStringLiteral("recording"));
 }
 
 // The next line without its line end (CR LF or LF), or false at the end or on a read error.

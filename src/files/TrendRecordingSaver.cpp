@@ -2,22 +2,12 @@
 
 #include "services/PromptService.h"
 #include "services/SafeSave.h"
+#include "services/SaveFileChoice.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace kx {
-
-QString TrendRecordingSaver::withExtension(const QString& chosen, const QString& extension, bool* mismatch)
-{
-    const QString name = QFileInfo(chosen).fileName();
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    if (mismatch)
-        *mismatch = dot >= 0 && name.mid(dot) != extension;
-    if (dot < 0)
-        return chosen + extension;
-    return chosen.left(chosen.size() - (name.size() - dot)) + extension;
-}
 
 bool TrendRecordingSaver::copyKeepDate(const QString& from, const QString& to, QString* error)
 {
@@ -64,16 +54,14 @@ TrendRecordingSaver::Result TrendRecordingSaver::save(const QString& temporaryPa
 
 TrendRecordingSaver::Result TrendRecordingSaver::saveAs(const QString& temporaryPath, const QString& chosen)
 {
-    bool mismatch = false;
-    const QString target = withExtension(chosen, QString::fromLatin1(kExtension), &mismatch);
-    if (mismatch)
-        m_prompt.warning(QStringLiteral(
-            "The Extension specified does not match the trend recorder's file extension, the program will "
-            "automatically update the specified extension to the correct extension."));
-    if (QFileInfo::exists(target) &&
-        m_prompt.message(PromptKind::Warning, target + QStringLiteral(" already exists!\nDo you want to replace it?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
+    const SaveChoice choice = settleSaveName(
+        m_prompt, chosen,
+        {QString::fromLatin1(kExtension), ExtensionSpelling::Exact,
+         QStringLiteral("The Extension specified does not match the trend recorder's file extension, the program "
+                        "will automatically update the specified extension to the correct extension.")});
+    if (!choice.chosen())
         return Result::Declined;
+    const QString& target = choice.path;
     // Copied rather than renamed away: the temporary file stays the last recording, and the old
     // file is replaced only once the copy is whole.
     if (!copyKeepDate(temporaryPath, target)) {

@@ -30,9 +30,6 @@ public:
 
     // Copies in blocks through SafeSave and gives the copy the source's modification time.
     static bool copyKeepDate(const QString& from, const QString& to, QString* error = nullptr);
-    // `chosen` with its extension replaced by (or given) `extension`; `mismatch` tells whether it had
-    // another one (compared exactly, so ".kxo" is another one).
-    static QString withExtension(const QString& chosen, const QString& extension, bool* mismatch = nullptr);
 
 private:
     PromptService& m_prompt;

@@ -81,21 +81,21 @@ struct LinkRig : ShellFixture
     // Online through "Serial setup" (no scan after it), as a network when asked.
     void goOnline(bool network = false)
     {
-        const bool l3 = prefs.L3;
-        prefs.L3 = false;
+        const bool l3 = prefs.ScanAfterOnline;
+        prefs.ScanAfterOnline = false;
         acceptSetup([network](QDialog& d) {
             if (network)
                 d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true);
         });
         main->run(MainCommand::SerialSetup);
-        prefs.L3 = l3;
+        prefs.ScanAfterOnline = l3;
         modals.clear();
         prompt.clear();
     }
     // The Drive Network window runs its scan and closes by itself.
     void scanNetwork(int nodes)
     {
-        prefs.NSC = nodes;
+        prefs.NodesToScan = nodes;
         scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) { QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000)); };
         main->run(MainCommand::ScanNetwork);
     }
@@ -167,7 +167,7 @@ private Q_SLOTS:
 void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
 {
     LinkRig rig;
-    rig.prefs.L3 = true; // no scan questions here
+    rig.prefs.ScanAfterOnline = true; // no scan questions here
     QCOMPARE(rig.oln()->text(), QStringLiteral("OFFLINE"));
     QCOMPARE(rig.oln()->toolTip(), QStringLiteral("Press here to go Online!"));
     rig.acceptSetup();
@@ -192,7 +192,7 @@ void TestLinkWiring::onlineButtonGoesOnlineAndOffline()
 void TestLinkWiring::testReachesHundredAndRegistersRoundTrip()
 {
     LinkRig rig;
-    rig.prefs.L3 = true;
+    rig.prefs.ScanAfterOnline = true;
     QString percent;
     rig.acceptSetup([&](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("TestCom"))->click();
@@ -250,9 +250,9 @@ void TestLinkWiring::singleDriveQuestionsAfterGoingOnline()
     };
     for (const Case& c : cases) {
         LinkRig rig(c.stations, 23, true);
-        rig.prefs.L3 = false;
-        rig.prefs.L12 = false;
-        rig.prefs.L26 = true;
+        rig.prefs.ScanAfterOnline = false;
+        rig.prefs.ShowScanInformation = false;
+        rig.prefs.OfferBackupAfterStart = true;
         rig.acceptSetup();
         rig.prompt.queueAnswer(c.connected);
         rig.prompt.queueAnswer(PromptAnswer::No); // no backup
@@ -269,8 +269,8 @@ void TestLinkWiring::singleDriveQuestionsAfterGoingOnline()
 void TestLinkWiring::networkAsksForTheScan()
 {
     LinkRig rig({1}, 1, true);
-    rig.prefs.L3 = false;
-    rig.prefs.NSC = 1;
+    rig.prefs.ScanAfterOnline = false;
+    rig.prefs.NodesToScan = 1;
     rig.scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) {
         QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
     };
@@ -301,7 +301,7 @@ void TestLinkWiring::offlineRefusalOpensSetup()
 void TestLinkWiring::errorWindowAbortsARead()
 {
     LinkRig rig;
-    rig.prefs.L3 = true;
+    rig.prefs.ScanAfterOnline = true;
     rig.acceptSetup();
     rig.main->run(MainCommand::SerialSetup);
     QString shownText;
@@ -361,7 +361,7 @@ void TestLinkWiring::networkScanCancel()
 {
     LinkRig rig({}, 1, true);
     rig.goOnline(true);
-    rig.prefs.NSC = 31;
+    rig.prefs.NodesToScan = 31;
     int shownAddress = 0;
     rig.scripts[QStringLiteral("TNETWSCAN")] = [&](QDialog& d) {
         // Pressed while the scan waits for the first silent station.
@@ -415,7 +415,7 @@ void TestLinkWiring::networkTreeNeedsANode()
 void TestLinkWiring::driveSelectionScansAndAccepts()
 {
     LinkRig rig({1}, 21, true);
-    rig.prefs.L12 = true;
+    rig.prefs.ShowScanInformation = true;
     rig.goOnline();
     QString recognised;
     rig.scripts[QStringLiteral("TWinV")] = [&](QDialog& d) {
@@ -433,7 +433,7 @@ void TestLinkWiring::driveSelectionScansAndAccepts()
     QCOMPARE(rig.memory.selection.DriveTypeCode, 21);
     QVERIFY(rig.prompt.texts().value(0).startsWith(QStringLiteral("DRIVE SETUP HAS BEEN CHANGED")));
     QVERIFY(rig.log.lines().filter(QStringLiteral("Drive setup changed to: ")).size() == 1);
-    QVERIFY(!rig.prefs.L12); // "Don't show" was ticked
+    QVERIFY(!rig.prefs.ShowScanInformation); // "Don't show" was ticked
     QCOMPARE(rig.settings.readString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L12"),
                                      QString()),
              QStringLiteral("0"));
@@ -442,9 +442,9 @@ void TestLinkWiring::driveSelectionScansAndAccepts()
 void TestLinkWiring::onlineScanTakesTheDrive()
 {
     LinkRig rig({1}, 23, true);
-    rig.prefs.L3 = false;
-    rig.prefs.L12 = false;
-    rig.prefs.L26 = true;
+    rig.prefs.ScanAfterOnline = false;
+    rig.prefs.ShowScanInformation = false;
+    rig.prefs.OfferBackupAfterStart = true;
     rig.acceptSetup();
     rig.prompt.queueAnswer(PromptAnswer::Yes); // the drive is connected
     rig.prompt.queueAnswer(PromptAnswer::No);  // no backup
@@ -457,7 +457,7 @@ void TestLinkWiring::onlineScanTakesTheDrive()
 void TestLinkWiring::goOnParametersTakesTheNode()
 {
     LinkRig rig({1, 3}, 21, true);
-    rig.prefs.L12 = false;
+    rig.prefs.ShowScanInformation = false;
     rig.goOnline(true);
     rig.scanNetwork(3);
     int reads = 0;
@@ -475,8 +475,8 @@ void TestLinkWiring::goOnParametersTakesTheNode()
 void TestLinkWiring::serialSetupWithAutoScanTakesTheDrive()
 {
     LinkRig rig({1}, 23, true);
-    rig.prefs.L3 = true;
-    rig.prefs.L12 = false;
+    rig.prefs.ScanAfterOnline = true;
+    rig.prefs.ShowScanInformation = false;
     rig.acceptSetup();
     rig.main->run(MainCommand::SerialSetup);
     QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
@@ -486,8 +486,8 @@ void TestLinkWiring::serialSetupWithAutoScanTakesTheDrive()
 void TestLinkWiring::readAllShowsProgress()
 {
     LinkRig rig({1}, 21, true);
-    rig.prefs.L12 = false;
-    rig.prefs.L7 = false;
+    rig.prefs.ShowScanInformation = false;
+    rig.prefs.OverviewAfterRead = false;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     DataTransferWindow& status = rig.transfers->statusWindow();
@@ -505,7 +505,7 @@ void TestLinkWiring::readAllShowsProgress()
 void TestLinkWiring::abortStopsAWrite()
 {
     LinkRig rig({1}, 1, true);
-    rig.prefs.L12 = false;
+    rig.prefs.ShowScanInformation = false;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     DataTransferWindow& status = rig.transfers->statusWindow();
@@ -625,8 +625,8 @@ void TestLinkWiring::driveWindowScreenshots()
 void TestLinkWiring::readAllOpensTheOverview()
 {
     LinkRig rig({1}, 21, true);
-    rig.prefs.L12 = false;
-    rig.prefs.L7 = true;
+    rig.prefs.ShowScanInformation = false;
+    rig.prefs.OverviewAfterRead = true;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     OverviewContext context{GroupPageContext{rig.memory, rig.prompt}};
@@ -650,7 +650,7 @@ void TestLinkWiring::readAllOpensTheOverview()
 void TestLinkWiring::transmitGroupReachesTheSimulatedDrive()
 {
     LinkRig rig({1}, 1, true);
-    rig.prefs.L12 = false;
+    rig.prefs.ShowScanInformation = false;
     rig.goOnline();
     QVERIFY(rig.memory.changeSelection(4, 1)); // the simulated drive's generation
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
@@ -674,10 +674,10 @@ void TestLinkWiring::transmitGroupReachesTheSimulatedDrive()
 void TestLinkWiring::singleTransmitsRecogniseAKnownDriveQuietly()
 {
     LinkRig rig({1}, 1, true);
-    rig.prefs.L12 = false;
+    rig.prefs.ShowScanInformation = false;
     rig.goOnline();
     QVERIFY(rig.memory.changeSelection(4, 1)); // the simulated drive's generation
-    rig.prefs.L12 = true;
+    rig.prefs.ShowScanInformation = true;
     rig.drives->syncPreferences();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     EngineGroupTransmitter transmitter(rig.wiring->link(), rig.transfers->engine());
@@ -754,7 +754,7 @@ void TestLinkWiring::verifiedDownloadIsAProgramSetupChoice()
     rig.setup->hide();
     QVERIFY(!rig.prefs.VerifyDownload);
 
-    rig.prefs.L12 = false;
+    rig.prefs.ShowScanInformation = false;
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     int reads = 0;
@@ -796,9 +796,9 @@ void TestLinkWiring::compareWithFileOffersToSave()
     QFETCH(bool, projectHoldsEdit);
     LinkRig rig({1}, 21, true);
     FileCommandWiring files(rig.context, *rig.main, rig.userInformation);
-    rig.prefs.L12 = false;
-    rig.prefs.L7 = false;
-    rig.prefs.L13 = false;
+    rig.prefs.ShowScanInformation = false;
+    rig.prefs.OverviewAfterRead = false;
+    rig.prefs.OverviewAfterFileLoad = false;
     QVERIFY(rig.memory.changeSelection(4, 21));
     ParameterRecord& bn01 = *rig.memory.table.findCode(QStringLiteral("Bn-01"));
     auto writeWith = [&](const QString& name, float value) {

@@ -92,7 +92,7 @@ struct MonitorShell : TrendShell
         link->link().ApplySerialSettings();
         link->link().GoOnline();
         if (scan) {
-            context.prefs.NSC = nodes;
+            context.prefs.NodesToScan = nodes;
             scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) {
                 QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
             };
@@ -233,7 +233,7 @@ void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
 {
     MonitorShell shell;
     const quint16 run0 = shell.reg(DriveRegister::RunSource);
-    shell.context.prefs.L21 = true;
+    shell.context.prefs.ConfirmKeypadClose = true;
     shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
         auto& w = static_cast<KeypadWindow&>(d);
         QCOMPARE(w.windowTitle(), QStringLiteral("KX300 Keypad : ONLINE"));
@@ -378,7 +378,7 @@ void TestMonitorWiring::keypadKnobDragSendsTheReference()
 void TestMonitorWiring::keypadExitNoKeepsLocalControl()
 {
     MonitorShell shell;
-    shell.context.prefs.L21 = true;
+    shell.context.prefs.ConfirmKeypadClose = true;
     bool closed = false;
     shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
         auto& w = static_cast<KeypadWindow&>(d);
@@ -407,7 +407,7 @@ void TestMonitorWiring::keypadStaysWhileTheDriveRunsAfterAFailedHandBack()
     MonitorShell shell;
     const quint16 run0 = shell.reg(DriveRegister::RunSource);
     const quint16 ref0 = shell.reg(DriveRegister::FrequencySource);
-    shell.context.prefs.L21 = false; // no question: Exit hands control back
+    shell.context.prefs.ConfirmKeypadClose = false; // no question: Exit hands control back
     bool stayed = false;
     shell.scripts[QStringLiteral("TOPERATOR")] = [&](QDialog& d) {
         auto& w = static_cast<KeypadWindow&>(d);
@@ -441,7 +441,7 @@ void TestMonitorWiring::keypadFromARunningTrendStopsThenHandsBackOnExit()
     MonitorShell shell;
     const quint16 run0 = shell.reg(DriveRegister::RunSource);
     const quint16 ref0 = shell.reg(DriveRegister::FrequencySource);
-    shell.context.prefs.L21 = false;
+    shell.context.prefs.ConfirmKeypadClose = false;
     shell.drive().setRampSeconds(0.5); // the motor takes a moment to run down
     bool keypadClosed = false, trendRanOn = false;
     shell.scripts[QStringLiteral("TOscilloscope")] = [&](QDialog& d) {
@@ -962,7 +962,7 @@ void TestMonitorWiring::keypadAndDiagnosticsListTheScannedNodes()
 void TestMonitorWiring::keypadFromARunningReadoutOpensBetweenStepsAfterTheWarning()
 {
     MonitorShell shell({1}, true);
-    shell.context.prefs.L28 = true;
+    shell.context.prefs.OperatorWarning = true;
     bool openedWhileReading = false;
     shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
         auto& w = static_cast<DiagnosticsWindow&>(d);
@@ -986,7 +986,7 @@ void TestMonitorWiring::unscannedNetworkIsOfferedAScan()
 {
     MonitorShell shell({1, 3});
     shell.goNetwork(false);
-    shell.context.prefs.NSC = 3;
+    shell.context.prefs.NodesToScan = 3;
     // Declined: no list of nodes; accepted: the scan runs and the list is filled.
     shell.scripts[QStringLiteral("TStatFault")] = [&](QDialog& d) {
         QCOMPARE(child<QComboBox>(d, "NODE1")->currentText(), QStringLiteral("No Network"));

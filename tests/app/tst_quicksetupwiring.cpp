@@ -74,7 +74,7 @@ private Q_SLOTS:
 void TestQuickSetupWiring::offlineSetupIsKeptUntilSaved()
 {
     QuickSetupRig rig;
-    rig.prefs.L20 = false;
+    rig.prefs.ConfirmProgramEdit = false;
     rig.scripts[QStringLiteral("TCTRLMETH")] = [](QDialog& d) {
         d.findChild<QPushButton*>(QStringLiteral("CtrlOK"))->click();
     };
@@ -101,7 +101,7 @@ void TestQuickSetupWiring::cancelledDriveSelectionEnds()
 {
     QuickSetupRig rig;
     // Standard software chosen in the program setup since start: the firmware list is locked.
-    rig.prefs.L1 = true;
+    rig.prefs.StandardSoftware = true;
     bool firmwareLocked = false;
     rig.scripts[QStringLiteral("TCTRLMETH")] = [&](QDialog& d) {
         firmwareLocked = !d.findChild<QComboBox*>(QStringLiteral("FLASHNO"))->isEnabled();

@@ -61,6 +61,7 @@ class TestShell : public QObject
 private Q_SLOTS:
     void preferencesRoundTrip();
     void preferenceDefaults();
+    void storedValuesLoadUnderTheirNames();
     void nodeCountReadClamp_data();
     void nodeCountReadClamp();
     void historyAddShifts();
@@ -103,22 +104,22 @@ void TestShell::preferencesRoundTrip()
     const QString path = dir.filePath(QStringLiteral("kx.ini"));
     Preferences p;
     // Every value away from its default, so a value that is not saved or not read shows.
-    p.L1 = true;
-    p.L9 = false;
-    p.L2 = p.L20 = p.L3 = true;
-    p.L4 = false;
-    p.L5 = p.L6 = true;
-    p.L7 = p.L8 = false;
-    p.L10 = p.L11 = true;
-    p.L12 = p.L13 = p.L14 = false;
-    p.L15 = p.L16 = p.L17 = p.L18 = p.L19 = true;
-    p.L21 = false;
-    p.L22 = p.L23 = p.L24 = true;
-    p.L26 = false;
-    p.L27 = true;
-    p.L28 = p.L50 = false;
-    p.NSC = 7;
-    p.KX1TWMC = false;
+    p.StandardSoftware = true;
+    p.TransparentSoftware = false;
+    p.ConfirmDriveWrite = p.ConfirmProgramEdit = p.ScanAfterOnline = true;
+    p.WelcomeAtStartup = false;
+    p.StartupQuestions = p.VisualSetupFirst = true;
+    p.OverviewAfterRead = p.InformationAfterLoad = false;
+    p.ShowListMenu = p.ShowEventLog = true;
+    p.ShowScanInformation = p.OverviewAfterFileLoad = p.SerialHeartbeat = false;
+    p.AdvancedAccess = p.ConfirmRun = p.ConfirmStop = p.ConfirmReset = p.ConfirmReference = true;
+    p.ConfirmKeypadClose = false;
+    p.IgnoreCommErrors = p.ConfirmDirection = p.Motor50Hz = true;
+    p.OfferBackupAfterStart = false;
+    p.CheckLimitsOnRead = true;
+    p.OperatorWarning = p.CheckForUpdates = false;
+    p.NodesToScan = 7;
+    p.FirstRun = false;
     {
         SettingsStore store(path);
         p.saveSetup(store);
@@ -148,19 +149,81 @@ void TestShell::preferenceDefaults()
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
     Preferences setup;
-    setup.L9 = false; // make sure load sets it
+    setup.TransparentSoftware = false; // make sure load sets it
     setup.load(store);
     QCOMPARE(setup, Preferences());
-    QCOMPARE(setup.NSC, 16);
+    QCOMPARE(setup.NodesToScan, 16);
     QCOMPARE(setup.manualPdf, QStringLiteral("KX300M.PDF"));
     QCOMPARE(setup.convertersPdf, QStringLiteral("KXLINKSC.PDF"));
 
     // The main window reads L9 and L10 with defaults of its own.
     Preferences start;
     start.loadAtStartup(store);
-    QCOMPARE(start.L9, false);
-    QCOMPARE(start.L10, true);
-    QCOMPARE(start.KX1TWMC, true);
+    QCOMPARE(start.TransparentSoftware, false);
+    QCOMPARE(start.ShowListMenu, true);
+    QCOMPARE(start.FirstRun, true);
+}
+
+void TestShell::storedValuesLoadUnderTheirNames()
+{
+    // A store written by an earlier version: each stored name, set away from its default on its
+    // own, must change exactly the one member it belongs to.
+    struct Row
+    {
+        const char* name;
+        bool Preferences::*member;
+    };
+    const Row rows[] = {
+        {"L1", &Preferences::StandardSoftware},       {"L9", &Preferences::TransparentSoftware},
+        {"L2", &Preferences::ConfirmDriveWrite},      {"L20", &Preferences::ConfirmProgramEdit},
+        {"L3", &Preferences::ScanAfterOnline},        {"L4", &Preferences::WelcomeAtStartup},
+        {"L5", &Preferences::StartupQuestions},       {"L6", &Preferences::VisualSetupFirst},
+        {"L7", &Preferences::OverviewAfterRead},      {"L8", &Preferences::InformationAfterLoad},
+        {"L10", &Preferences::ShowListMenu},          {"L11", &Preferences::ShowEventLog},
+        {"L12", &Preferences::ShowScanInformation},   {"L13", &Preferences::OverviewAfterFileLoad},
+        {"L14", &Preferences::SerialHeartbeat},       {"L15", &Preferences::AdvancedAccess},
+        {"L16", &Preferences::ConfirmRun},            {"L17", &Preferences::ConfirmStop},
+        {"L18", &Preferences::ConfirmReset},          {"L19", &Preferences::ConfirmReference},
+        {"L21", &Preferences::ConfirmKeypadClose},    {"L22", &Preferences::IgnoreCommErrors},
+        {"L23", &Preferences::ConfirmDirection},      {"L24", &Preferences::Motor50Hz},
+        {"L26", &Preferences::OfferBackupAfterStart}, {"L27", &Preferences::CheckLimitsOnRead},
+        {"L28", &Preferences::OperatorWarning},       {"L50", &Preferences::CheckForUpdates},
+        {"KX1TWMC", &Preferences::FirstRun},          {"VerifyDownload", &Preferences::VerifyDownload},
+    };
+    const QString setup = QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/");
+    for (const Row& row : rows) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kx.ini"));
+        Preferences expected;
+        expected.*row.member = !(expected.*row.member);
+        {
+            QSettings raw(path, QSettings::IniFormat);
+            raw.setValue(setup + QStringLiteral("PRG/") + QLatin1String(row.name),
+                         expected.*row.member ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        SettingsStore store(path);
+        Preferences loaded;
+        loaded.load(store);
+        QVERIFY2(loaded == expected, row.name);
+        QCOMPARE(Preferences::valueName(row.member), QLatin1String(row.name));
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kx.ini"));
+    {
+        QSettings raw(path, QSettings::IniFormat);
+        raw.setValue(setup + QStringLiteral("PRG/NSC"), QStringLiteral("7"));
+        raw.setValue(setup + QStringLiteral("FHIS/SF"), QStringLiteral("/projects"));
+        raw.setValue(setup + QStringLiteral("PDF/MANUAL"), QStringLiteral("OTHER.PDF"));
+        raw.setValue(setup + QStringLiteral("PDF/SC"), QStringLiteral("CONV.PDF"));
+    }
+    SettingsStore store(path);
+    Preferences loaded;
+    loaded.load(store);
+    QCOMPARE(loaded.NodesToScan, 7);
+    QCOMPARE(loaded.lastFolder, QStringLiteral("/projects"));
+    QCOMPARE(loaded.manualPdf, QStringLiteral("OTHER.PDF"));
+    QCOMPARE(loaded.convertersPdf, QStringLiteral("CONV.PDF"));
 }
 
 void TestShell::nodeCountReadClamp_data()
@@ -181,7 +244,7 @@ void TestShell::nodeCountReadClamp()
     store.writeString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("NSC"), stored);
     Preferences p;
     p.load(store);
-    QTEST(p.NSC, "read");
+    QTEST(p.NodesToScan, "read");
 }
 
 void TestShell::historyAddShifts()

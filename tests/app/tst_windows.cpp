@@ -281,7 +281,7 @@ void TestWindows::startupQuestions()
     };
     for (int a : answers)
         f.prompt.queueAnswer(PromptAnswer(a));
-    f.main->refreshStatusPanels();
+    f.main->askStartupQuestions();
     QTEST(f.prompt.texts(), "texts");
     QTEST(actions, "actions");
 }
@@ -350,7 +350,7 @@ void TestWindows::statusPanels()
     f.memory.selection.DriveTypeCode = 999;
     const int position = 1;
     f.memory.selection.FlashNumber = f.memory.firmwareList.flashNumber(position);
-    f.prefs.L24 = true;
+    f.prefs.Motor50Hz = true;
     m.refreshStatus();
     QCOMPARE(text("StatusPanel1"), QStringLiteral(" ONLINE, NETWORK"));
     QCOMPARE(text("StatusPanel2"), QStringLiteral(" UNKNOWN"));
@@ -664,7 +664,7 @@ void TestWindows::setupNodeCount()
     };
     f.main->item(QStringLiteral("dxBarButton32"))->trigger();
     QCOMPARE(f.stored(QStringLiteral("PRG"), "NSC"), shown);
-    QCOMPARE(f.prefs.NSC, shown.toInt());
+    QCOMPARE(f.prefs.NodesToScan, shown.toInt());
     QVERIFY(f.log.lines().last().endsWith(QStringLiteral(" > Program setup activated")));
 }
 
@@ -675,7 +675,7 @@ void TestWindows::setupStandardSoftwareCoupling()
     int driveSelections = 0;
     f.main->wire(MainCommand::DriveSelection, [&] { ++driveSelections; });
     // A project file with flash number 0 switched standard software on in memory only.
-    f.prefs.L1 = true;
+    f.prefs.StandardSoftware = true;
     f.prompt.queueAnswer(PromptAnswer::Yes);
     f.scripts[QStringLiteral("TPSetup")] = [&](QDialog& d) {
         auto* l1 = named<QCheckBox>(&d, "L1");
@@ -694,7 +694,7 @@ void TestWindows::setupStandardSoftwareCoupling()
                                 "drive model. Proceed?")});
     QCOMPARE(driveSelections, 1);
     QCOMPARE(f.stored(QStringLiteral("PRG"), "L1"), QStringLiteral("0"));
-    QVERIFY(!f.prefs.L1);
+    QVERIFY(!f.prefs.StandardSoftware);
 
     // Cancel stores nothing.
     f.prompt.clear();
@@ -705,7 +705,7 @@ void TestWindows::setupStandardSoftwareCoupling()
     };
     f.main->item(QStringLiteral("dxBarButton32"))->trigger();
     QCOMPARE(f.stored(QStringLiteral("PRG"), "L15"), QStringLiteral("0"));
-    QVERIFY(!f.prefs.L24);
+    QVERIFY(!f.prefs.Motor50Hz);
     QVERIFY(f.prompt.texts().isEmpty());
 }
 
@@ -969,7 +969,7 @@ void TestWindows::screenshots()
     captionsFit(f.setup);
     f.setup->hide();
 
-    f.prefs.KX1TWMC = true;
+    f.prefs.FirstRun = true;
     f.welcome->show();
     f.welcome->adjustSize();
     save(f.welcome, "welcome-first-run");

@@ -36,7 +36,7 @@ struct WiredShell : ShellFixture
         files = std::make_unique<FileCommandWiring>(context, *main, userInformation);
         editing = std::make_unique<EditingWiring>(context, *main);
         files->openOverview = [this] { editing->openProgramMemoryOverview(); };
-        prefs.L13 = false; // no overview after a load unless a test asks
+        prefs.OverviewAfterFileLoad = false; // no overview after a load unless a test asks
     }
 
     void trigger(const char* name)
@@ -152,7 +152,7 @@ void TestWiring::overviewOpensFromTheMainWindow()
 
     // The reused window follows "Edit/View advanced parameters" as it stands at each opening.
     s.rec("Bn-39").AccessLevel = 1;
-    s.prefs.L15 = true;
+    s.prefs.AdvancedAccess = true;
     bool listed = false;
     onModal<ParameterOverviewWindow>([&listed](ParameterOverviewWindow* overview) {
         for (const QString& line : overview->lines())
@@ -168,8 +168,8 @@ void TestWiring::openFollowsFiftyHzSetting()
     // 50 Hz chosen in the program setup after start: a file without V/F lines brings the 50 Hz
     // defaults, not those of the start.
     WiredShell s;
-    s.prefs.L24 = true;
-    s.prefs.L7 = false;
+    s.prefs.Motor50Hz = true;
+    s.prefs.OverviewAfterRead = false;
     const QString path = s.dir.filePath(QStringLiteral("no-vf.KX3"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -180,7 +180,7 @@ void TestWiring::openFollowsFiftyHzSetting()
     QCOMPARE(s.memory.value(s.rec("Cn-01")), 440.0f);
     QCOMPARE(s.memory.value(s.rec("Cn-02")), 50.0f);
 
-    s.prefs.L24 = false;
+    s.prefs.Motor50Hz = false;
     s.main->newProject();
     QCOMPARE(s.memory.value(s.rec("Cn-01")), 460.0f);
 }

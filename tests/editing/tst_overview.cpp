@@ -215,10 +215,10 @@ void TestOverview::windowCaptionsAndLog()
     Fixture f;
     f.log.setSeparators(QLatin1Char('/'), QLatin1Char(':'));
     ParameterOverviewWindow window(f.context());
-    window.Panel2_Comments(1);
+    window.showViewCaption(1);
     QCOMPARE(window.windowTitle(), QStringLiteral("Active Parameters: Program Memory"));
     QVERIFY(f.log.lines().last().endsWith(QLatin1String(" > Overview activated: Active Parameters Program Memory")));
-    window.Panel2_Comments(3);
+    window.showViewCaption(3);
     QVERIFY(f.log.lines().last().endsWith(
         QLatin1String(" > Overview activated: Differences between Drive Parameters and Program Parameters")));
     window.openModified(); // fresh program: message, no window

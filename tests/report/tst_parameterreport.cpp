@@ -5,6 +5,7 @@
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "services/EventLog.h"
+#include "services/SaveFileChoice.h"
 #include "services/ScriptedPrompt.h"
 
 #include <QFile>
@@ -340,9 +341,9 @@ void ParameterReportTest::forcedExtension()
     QFETCH(QString, chosen);
     QFETCH(QString, path);
     QFETCH(bool, warned);
-    bool mismatch = !warned;
-    QCOMPARE(OverviewExport::forcedName(chosen, QStringLiteral(".TXT"), &mismatch), path);
-    QCOMPARE(mismatch, warned);
+    const ForcedName forced = forceExtension(chosen, exportRule(QStringLiteral(".TXT")));
+    QCOMPARE(forced.path, path);
+    QCOMPARE(forced.mismatch, warned);
 }
 
 void ParameterReportTest::exportSteps()

@@ -1,5 +1,7 @@
 #include "DiskFaults.h"
+#include "services/BoundedFile.h"
 #include "services/EventLog.h"
+#include "services/SaveFileChoice.h"
 #include "services/SafeSave.h"
 #include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
@@ -32,6 +34,11 @@ private Q_SLOTS:
     void safeSaveKeepsOldFileOnFailure();
     void safeSaveOnFullDisk();
     void safeSaveWhereNoFileCanBeMade();
+    void saveFileChoice_data();
+    void saveFileChoice();
+    void saveFileChoiceCancelled();
+    void boundedFileRefusals_data();
+    void boundedFileRefusals();
 };
 
 void TestServices::settingsRoundTrip()
@@ -257,6 +264,123 @@ void TestServices::safeSaveWhereNoFileCanBeMade()
     QVERIFY(!SafeSave::write(path, QByteArray("new\r\n"), &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(contents(path), QByteArray("old\r\n"));
+}
+
+
+void TestServices::saveFileChoice_data()
+{
+    QTest::addColumn<QString>("chosen");  // relative to a fresh folder that holds "old.KX3"
+    QTest::addColumn<bool>("upperOrLower"); // else the spelling must be exact
+    QTest::addColumn<int>("answer");        // to the replace question, when asked
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("outcome");
+    const int chosen = int(SaveChoice::Outcome::Chosen);
+    const int declined = int(SaveChoice::Outcome::Declined);
+    const int yes = int(PromptAnswer::Yes);
+    const int no = int(PromptAnswer::No);
+    QTest::newRow("right extension") << "p.KX3" << false << no << "p.KX3" << false << false << chosen;
+    QTest::newRow("no extension") << "p" << false << no << "p.KX3" << false << false << chosen;
+    QTest::newRow("other extension") << "p.txt" << false << no << "p.KX3" << true << false << chosen;
+    QTest::newRow("exact: lower case is another") << "p.kx3" << false << no << "p.KX3" << true << false << chosen;
+    QTest::newRow("either case: lower passes") << "p.kx3" << true << no << "p.KX3" << false << false << chosen;
+    QTest::newRow("either case: mixed is another") << "p.Kx3" << true << no << "p.KX3" << true << false << chosen;
+    QTest::newRow("two dots: only the last goes") << "p.v2.bak" << false << no << "p.v2.KX3" << true << false
+                                                  << chosen;
+    QTest::newRow("trailing dot is another") << "p." << false << no << "p.KX3" << true << false << chosen;
+    QTest::newRow("dot in the folder only") << "d.x/p" << false << no << "d.x/p.KX3" << false << false << chosen;
+    QTest::newRow("exists, Yes") << "old.KX3" << false << yes << "old.KX3" << false << true << chosen;
+    QTest::newRow("exists, No") << "old.KX3" << false << no << "old.KX3" << false << true << declined;
+    QTest::newRow("becomes an existing name") << "old.txt" << false << yes << "old.KX3" << true << true << chosen;
+}
+
+void TestServices::saveFileChoice()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, upperOrLower);
+    QFETCH(int, answer);
+    QFETCH(QString, path);
+    QFETCH(bool, warned);
+    QFETCH(bool, asked);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("d.x")));
+    QFile old(dir.filePath(QStringLiteral("old.KX3")));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    const SaveFileRule rule{QStringLiteral(".KX3"),
+                            upperOrLower ? ExtensionSpelling::UpperOrLower : ExtensionSpelling::Exact,
+                            QStringLiteral("Wrong extension.")};
+    ScriptedPrompt prompt;
+    prompt.queueFileName(dir.filePath(chosen));
+    if (warned)
+        prompt.queueAnswer(PromptAnswer::Ok);
+    prompt.queueAnswer(PromptAnswer(answer));
+    const FileDialogRequest request{QStringLiteral("Save KX300 File"), QStringLiteral("(*.KX3)"),
+                                    QStringLiteral("KXPROJECT.KX3"), QString()};
+    const SaveChoice choice = chooseSaveFile(prompt, request, rule);
+    QCOMPARE(prompt.fileRequests().first().title, request.title);
+    QCOMPARE(choice.path, dir.filePath(path));
+    QTEST(int(choice.outcome), "outcome");
+    QStringList expected;
+    if (warned)
+        expected << QStringLiteral("WARNING OK: Wrong extension.");
+    if (asked)
+        expected << QStringLiteral("WARNING YESNO: ") + dir.filePath(path) +
+                        QStringLiteral(" already exists!\nDo you want to replace it?");
+    QStringList shown;
+    for (const ScriptedPrompt::Shown& s : prompt.shown())
+        shown << promptKindName(s.kind) + (s.buttons == PromptButtons::YesNo ? " YESNO: " : " OK: ") + s.text;
+    QCOMPARE(shown, expected);
+    // Settling never touches the file: the caller writes it.
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("old.KX3"))).size(), 3);
+}
+
+void TestServices::saveFileChoiceCancelled()
+{
+    ScriptedPrompt prompt;
+    prompt.queueFileName(QString());
+    const SaveChoice choice =
+        chooseSaveFile(prompt, {}, {QStringLiteral(".INF"), ExtensionSpelling::Exact, QStringLiteral("x")});
+    QCOMPARE(choice.outcome, SaveChoice::Outcome::Cancelled);
+    QVERIFY(!choice.chosen());
+    QVERIFY(prompt.shown().isEmpty());
+}
+
+void TestServices::boundedFileRefusals_data()
+{
+    QTest::addColumn<QString>("name"); // in a folder holding "folder/", "small" (10 bytes) and "large" (11)
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a file at the limit") << "small" << "";
+    QTest::newRow("a folder") << "folder"
+                              << "not a regular file";
+    QTest::newRow("one byte too large") << "large"
+                                        << "larger than any test file (11 bytes)";
+    QTest::newRow("a missing file") << "missing"
+                                    << "No such file or directory";
+}
+
+void TestServices::boundedFileRefusals()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    for (const auto& [file, bytes] : {std::pair{"small", QByteArray(10, 'a')}, std::pair{"large", QByteArray(11, 'b')}}) {
+        QFile f(dir.filePath(QLatin1String(file)));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    const QString path = dir.filePath(name);
+    QCOMPARE(BoundedFile::refusal(path, 10, QStringLiteral("test file")), why);
+    QByteArray bytes("kept");
+    QString told = QStringLiteral("not told");
+    QCOMPARE(BoundedFile::read(path, 10, QStringLiteral("test file"), bytes, &told), why.isEmpty());
+    QCOMPARE(told, why);
+    // A refusal leaves what the caller held alone.
+    QCOMPARE(bytes, why.isEmpty() ? QByteArray(10, 'a') : QByteArray("kept"));
+    QFile file(path);
+    QCOMPARE(BoundedFile::open(file, 10, QStringLiteral("test file")), why.isEmpty());
+    QCOMPARE(file.isOpen(), why.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestServices)

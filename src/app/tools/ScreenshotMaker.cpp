@@ -168,7 +168,7 @@ int main(int argc, char* argv[])
     NoPrinters printers;
     kx::EventLog log;
     kx::Preferences prefs;
-    prefs.L50 = false;
+    prefs.CheckForUpdates = false;
     kx::ShellState state;
     kx::FileHistory history(settings);
     Camera* camera = nullptr; // made once the main window exists

@@ -49,7 +49,6 @@ ToolBarLayoutPlace layoutPlace()
     return {SettingsStore::keyUnder(QStringLiteral("MENU2B")), QStringLiteral("TMainForm")};
 }
 
-const QString kPrg = QStringLiteral("PRG");
 const QString kChecking = QStringLiteral("Checking for updates...");
 const QString kUpdateAvailable = QStringLiteral("Update Available");
 
@@ -231,7 +230,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     hooks.endProcess = [] { QCoreApplication::quit(); };
     // Every reset of program memory, whoever starts it, follows the program setup's 50 Hz choice.
     Preferences& prefs = m_ctx.prefs;
-    m_ctx.memory.fiftyHzSetting = [&prefs] { return prefs.L24; };
+    m_ctx.memory.fiftyHzSetting = [&prefs] { return prefs.Motor50Hz; };
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Workspace"));
@@ -393,18 +392,18 @@ void MainWindow::buildStatusBar()
         bar->addWidget(label);
         return label;
     };
-    m_statusPanel1 = panel(new ClickableLabel(QStringLiteral("OFFLINE"), bar), "StatusPanel1", 140);
-    m_statusPanel2 = panel(new QLabel(QStringLiteral("UNKNOWN"), bar), "StatusPanel2", 180);
-    m_statusPanel3 = panel(new QLabel(QStringLiteral("FIRMWARE: 88.88"), bar), "StatusPanel3", 200);
+    m_linkPanel = panel(new ClickableLabel(QStringLiteral("OFFLINE"), bar), "StatusPanel1", 140);
+    m_driveModelPanel = panel(new QLabel(QStringLiteral("UNKNOWN"), bar), "StatusPanel2", 180);
+    m_firmwarePanel = panel(new QLabel(QStringLiteral("FIRMWARE: 88.88"), bar), "StatusPanel3", 200);
     m_statusPanelClass =
         panel(new ClickableLabel(QStringLiteral("230V/460V/60Hz"), bar), "StatusPanelClass", 130);
-    m_statusPanel4 = panel(new ClickableLabel(kChecking, bar), "STATUSPANEL4", 150);
-    m_statusPanel4->setVisible(false);
+    m_updatePanel = panel(new ClickableLabel(kChecking, bar), "STATUSPANEL4", 150);
+    m_updatePanel->setVisible(false);
     m_statusPanelClass->setToolTip(QStringLiteral("Program setup"));
-    m_statusPanel1->setToolTip(QStringLiteral("Go Online/Offline"));
-    connect(m_statusPanel1, &ClickableLabel::clicked, this, [this] { run(MainCommand::GoOnline); });
+    m_linkPanel->setToolTip(QStringLiteral("Go Online/Offline"));
+    connect(m_linkPanel, &ClickableLabel::clicked, this, [this] { run(MainCommand::GoOnline); });
     connect(m_statusPanelClass, &ClickableLabel::clicked, this, [this] { run(MainCommand::ProgramSetup); });
-    connect(m_statusPanel4, &ClickableLabel::clicked, this, [this] { run(MainCommand::CheckForUpdates); });
+    connect(m_updatePanel, &ClickableLabel::clicked, this, [this] { run(MainCommand::CheckForUpdates); });
 
     m_showEventLog = new QToolButton(bar);
     m_showEventLog->setObjectName(QStringLiteral("ShowEventLog"));
@@ -415,7 +414,7 @@ void MainWindow::buildStatusBar()
     m_showEventLog->setAutoRaise(true);
     connect(m_showEventLog, &QToolButton::clicked, this, &MainWindow::showEventLog);
     bar->addPermanentWidget(m_showEventLog);
-    setEventLogVisible(m_ctx.prefs.L11);
+    setEventLogVisible(m_ctx.prefs.ShowEventLog);
 }
 
 QTimer* MainWindow::addTimer(const char* name, int interval, bool enabled, void (MainWindow::*handler)())
@@ -432,16 +431,16 @@ QTimer* MainWindow::addTimer(const char* name, int interval, bool enabled, void 
 
 void MainWindow::buildTimers()
 {
-    m_timer1 = addTimer("Timer1", 500, false, &MainWindow::refreshStatusPanels);
+    m_startupQuestionsTimer = addTimer("Timer1", 500, false, &MainWindow::askStartupQuestions);
     m_welcomeTimer = addTimer("WelcomeTimer", 500, false, &MainWindow::startWelcomePath);
     m_checkUpdateStartTimer =
         addTimer("CheckUpdateStartTimer", 3000, false, &MainWindow::runStartupUpdateCheck);
     m_flashTimer = addTimer("FlashTimer", 500, false, &MainWindow::blinkUpdateNotice);
     // Kept from the original design; it has no job.
-    m_timer2 = new QTimer(this);
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
-    m_timer2->setInterval(1000);
-    m_timer2->start();
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setObjectName(QStringLiteral("Timer2"));
+    m_idleTimer->setInterval(1000);
+    m_idleTimer->start();
 }
 
 void MainWindow::wire(MainCommand command, std::function<void()> action)
@@ -525,17 +524,17 @@ void MainWindow::refreshStatus()
     const DriveSelection& sel = m_ctx.memory.selection;
     const bool online = hook(hooks.isOnline);
     const bool network = hook(hooks.isNetwork);
-    m_statusPanel1->setText(QStringLiteral(" ") +
+    m_linkPanel->setText(QStringLiteral(" ") +
                             (online ? QStringLiteral("ONLINE, ") : QStringLiteral("OFFLINE, ")) +
                             (network ? QStringLiteral("NETWORK") : QStringLiteral("SINGLE")));
-    m_statusPanel2->setText(QStringLiteral(" ") + DriveCatalogue::modelText(sel.DriveTypeCode));
+    m_driveModelPanel->setText(QStringLiteral(" ") + DriveCatalogue::modelText(sel.DriveTypeCode));
     QString firmware = QStringLiteral("---");
     if (sel.FlashNumber != 0) {
         const int position = m_ctx.memory.firmwareList.positionOfFlash(sel.FlashNumber);
         firmware = position >= 0 ? m_ctx.memory.firmwareList.text(position) : QStringLiteral("---");
     }
-    m_statusPanel3->setText(QStringLiteral(" FIRMWARE: ") + firmware);
-    m_statusPanelClass->setText(m_ctx.prefs.L24 ? QStringLiteral(" 220V/440V/50Hz")
+    m_firmwarePanel->setText(QStringLiteral(" FIRMWARE: ") + firmware);
+    m_statusPanelClass->setText(m_ctx.prefs.Motor50Hz ? QStringLiteral(" 220V/440V/50Hz")
                                                 : QStringLiteral(" 230V/460V/60Hz"));
     if (QAction* oln = item(QStringLiteral("OLN")))
         oln->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
@@ -574,9 +573,8 @@ void MainWindow::setEventLogVisible(bool visible)
 
 void MainWindow::showEventLog()
 {
-    m_ctx.prefs.L11 = !m_ctx.prefs.L11;
-    m_ctx.settings.writeBool(SettingsStore::setupKey(), kPrg, QStringLiteral("L11"), m_ctx.prefs.L11);
-    setEventLogVisible(m_ctx.prefs.L11);
+    m_ctx.prefs.store(m_ctx.settings, &Preferences::ShowEventLog, !m_ctx.prefs.ShowEventLog);
+    setEventLogVisible(m_ctx.prefs.ShowEventLog);
 }
 
 void MainWindow::addToHistory(const QString& path)
@@ -659,10 +657,10 @@ void MainWindow::prepareToShow()
     restoreToolBarLayout(*this, store, layoutPlace());
     updateNetworkBar();
 
-    setEventLogVisible(prefs.L11);
+    setEventLogVisible(prefs.ShowEventLog);
 
     DriveSelection& sel = m_ctx.memory.selection;
-    const bool transparent = prefs.L1 && prefs.L9;
+    const bool transparent = prefs.StandardSoftware && prefs.TransparentSoftware;
     sel.FirmwareIndex = transparent ? 1 : 0;
     sel.FlashNumber = transparent ? 1 : 0;
 
@@ -675,13 +673,13 @@ void MainWindow::prepareToShow()
 
     const QString& startup = m_ctx.state.startupFile;
     const bool haveFile = !startup.isEmpty() && QFileInfo(startup).isFile();
-    if (!haveFile || prefs.KX1TWMC) {
-        if (prefs.L4 || prefs.KX1TWMC) {
+    if (!haveFile || prefs.FirstRun) {
+        if (prefs.WelcomeAtStartup || prefs.FirstRun) {
             m_welcomeTimer->start();
         } else {
-            if (!m_timer1Used) {
-                m_timer1Used = true;
-                m_timer1->start();
+            if (!m_startupQuestionsAsked) {
+                m_startupQuestionsAsked = true;
+                m_startupQuestionsTimer->start();
             }
             startUpdatePath();
         }
@@ -697,14 +695,14 @@ void MainWindow::prepareToShow()
 
 void MainWindow::startUpdatePath()
 {
-    if (m_ctx.prefs.L50) {
+    if (m_ctx.prefs.CheckForUpdates) {
         m_checkUpdateStartTimer->start();
-        m_statusPanel4->setText(kChecking);
-        m_statusPanel4->setToolTip(QStringLiteral("Check for updates"));
-        m_statusPanel4->setStyleSheet(QString());
-        m_statusPanel4->setVisible(true);
+        m_updatePanel->setText(kChecking);
+        m_updatePanel->setToolTip(QStringLiteral("Check for updates"));
+        m_updatePanel->setStyleSheet(QString());
+        m_updatePanel->setVisible(true);
     } else {
-        m_statusPanel4->setVisible(false);
+        m_updatePanel->setVisible(false);
     }
 }
 
@@ -712,12 +710,11 @@ void MainWindow::startWelcomePath()
 {
     m_welcomeTimer->stop();
     Preferences& prefs = m_ctx.prefs;
-    if (prefs.KX1TWMC) {
-        m_ctx.settings.writeBool(SettingsStore::setupKey(), kPrg, QStringLiteral("KX1TWMC"), false);
+    if (prefs.FirstRun) {
+        Preferences::writeStored(m_ctx.settings, &Preferences::FirstRun, false);
         UpdateChoiceWindow question(this);
         m_ctx.runModal(question);
-        prefs.L50 = question.enableUpdates();
-        m_ctx.settings.writeBool(SettingsStore::setupKey(), kPrg, QStringLiteral("L50"), prefs.L50);
+        prefs.store(m_ctx.settings, &Preferences::CheckForUpdates, question.enableUpdates());
         m_ctx.settings.sync();
     }
     if (m_welcome) {
@@ -728,9 +725,9 @@ void MainWindow::startWelcomePath()
     startUpdatePath();
 }
 
-void MainWindow::refreshStatusPanels()
+void MainWindow::askStartupQuestions()
 {
-    m_timer1->stop();
+    m_startupQuestionsTimer->stop();
     repaint();
     Preferences& prefs = m_ctx.prefs;
     PromptService& prompt = m_ctx.prompt;
@@ -741,15 +738,15 @@ void MainWindow::refreshStatusPanels()
         if (isWired(c))
             m_actions[c]();
     };
-    if (prefs.L5 && ask(driveQuestion())) {
+    if (prefs.StartupQuestions && ask(driveQuestion())) {
         runWired(MainCommand::SerialSetup);
         updateNetworkBar();
-        if (!prefs.L3) {
+        if (!prefs.ScanAfterOnline) {
             if (!hook(hooks.isNetwork)) {
                 if (!ask(driveQuestion())) {
                     runWired(MainCommand::DriveSelection);
                 } else if (hook(hooks.scanDrive)) {
-                    if (prefs.L26 &&
+                    if (prefs.OfferBackupAfterStart &&
                         ask(QStringLiteral(
                             "Would you like to make a backup copy of your active drive parameter "
                             "settings?\n\nA backup file is recommended for easy drive recovery.")))
@@ -769,9 +766,9 @@ void MainWindow::refreshStatusPanels()
     refreshStatus();
     if (hook(hooks.isNetwork) && !hook(hooks.networkScanned))
         return;
-    if (prefs.L6) {
+    if (prefs.VisualSetupFirst) {
         run(MainCommand::VisualSetup);
-    } else if (prefs.L5) {
+    } else if (prefs.StartupQuestions) {
         if (ask(QStringLiteral("Open the KX300 Quick setup screen?")))
             run(MainCommand::QuickSetup);
     } else if (ask(QStringLiteral("Open visual setup screen?"))) {
@@ -819,7 +816,7 @@ void MainWindow::showProgramSetup()
 {
     if (m_setup)
         m_ctx.runModal(*m_setup);
-    setEventLogVisible(m_ctx.prefs.L11);
+    setEventLogVisible(m_ctx.prefs.ShowEventLog);
     refreshStatus();
 }
 
@@ -828,18 +825,18 @@ void MainWindow::runStartupUpdateCheck()
     m_checkUpdateStartTimer->stop();
     m_silentCheck = true;
     if (!m_updates->check(m_ctx.prefs.updateUrl))
-        m_statusPanel4->setVisible(false);
+        m_updatePanel->setVisible(false);
 }
 
 void MainWindow::blinkUpdateNotice()
 {
-    m_statusPanel4->setText(m_statusPanel4->text() == kUpdateAvailable ? QString() : kUpdateAvailable);
+    m_updatePanel->setText(m_updatePanel->text() == kUpdateAvailable ? QString() : kUpdateAvailable);
 }
 
 void MainWindow::checkForUpdates()
 {
     m_flashTimer->stop();
-    if (m_statusPanel4->isVisible() && m_statusPanel4->text() == kChecking)
+    if (m_updatePanel->isVisible() && m_updatePanel->text() == kChecking)
         return;
     if (m_updates->running()) {
         m_ctx.prompt.information(QStringLiteral("Automatic Update is currently running."));
@@ -855,10 +852,10 @@ void MainWindow::checkForUpdates()
 void MainWindow::onUpdateFinished(UpdateChecker::Result result, const QString& latest, const QString& reason)
 {
     if (result == UpdateChecker::Result::Newer) {
-        m_statusPanel4->setVisible(true);
-        m_statusPanel4->setText(kUpdateAvailable);
-        m_statusPanel4->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-        m_statusPanel4->setToolTip(QStringLiteral("Click here to download update."));
+        m_updatePanel->setVisible(true);
+        m_updatePanel->setText(kUpdateAvailable);
+        m_updatePanel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        m_updatePanel->setToolTip(QStringLiteral("Click here to download update."));
         if (m_silentCheck) {
             m_flashTimer->start();
             return;
@@ -875,11 +872,11 @@ void MainWindow::onUpdateFinished(UpdateChecker::Result result, const QString& l
     }
     if (m_silentCheck) {
         // No news, or no network: the silent check ends quietly.
-        m_statusPanel4->setVisible(false);
+        m_updatePanel->setVisible(false);
         return;
     }
     if (result == UpdateChecker::Result::Same) {
-        m_statusPanel4->setVisible(false);
+        m_updatePanel->setVisible(false);
         m_ctx.prompt.information(
             QStringLiteral("You are using the latest version of the KX300 Link Software (%1).")
                 .arg(kProgramVersion));

@@ -97,7 +97,7 @@ public:
     void showEventLog();
     void checkForUpdates();
     void startWelcomePath();
-    void refreshStatusPanels();
+    void askStartupQuestions();
     void runStartupUpdateCheck();
     void blinkUpdateNotice();
 
@@ -125,7 +125,7 @@ private:
     UpdateChecker* m_updates;
     bool m_silentCheck = false;
     bool m_shownOnce = false;
-    bool m_timer1Used = false;
+    bool m_startupQuestionsAsked = false;
     bool m_closing = false;
 
     ProgramSetupWindow* m_setup = nullptr;
@@ -143,18 +143,18 @@ private:
 
     InfoCenter* m_infoCenter = nullptr;
     QLabel* m_memoryPanel = nullptr;
-    ClickableLabel* m_statusPanel1 = nullptr;
-    QLabel* m_statusPanel2 = nullptr;
-    QLabel* m_statusPanel3 = nullptr;
+    ClickableLabel* m_linkPanel = nullptr;
+    QLabel* m_driveModelPanel = nullptr;
+    QLabel* m_firmwarePanel = nullptr;
     ClickableLabel* m_statusPanelClass = nullptr;
-    ClickableLabel* m_statusPanel4 = nullptr;
+    ClickableLabel* m_updatePanel = nullptr;
     QToolButton* m_showEventLog = nullptr;
 
-    QTimer* m_timer1 = nullptr;
+    QTimer* m_startupQuestionsTimer = nullptr;
     QTimer* m_welcomeTimer = nullptr;
     QTimer* m_checkUpdateStartTimer = nullptr;
     QTimer* m_flashTimer = nullptr;
-    QTimer* m_timer2 = nullptr;
+    QTimer* m_idleTimer = nullptr;
 };
 
 } // namespace kx

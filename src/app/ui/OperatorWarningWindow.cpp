@@ -38,15 +38,13 @@ OperatorWarningWindow::OperatorWarningWindow(AppContext& context, QWidget* paren
 
 void OperatorWarningWindow::showEvent(QShowEvent* event)
 {
-    m_dontShow->setChecked(!m_ctx.prefs.L28);
+    m_dontShow->setChecked(!m_ctx.prefs.OperatorWarning);
     QDialog::showEvent(event);
 }
 
 void OperatorWarningWindow::acknowledge()
 {
-    m_ctx.prefs.L28 = !m_dontShow->isChecked();
-    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L28"),
-                             m_ctx.prefs.L28);
+    m_ctx.prefs.store(m_ctx.settings, &Preferences::OperatorWarning, !m_dontShow->isChecked());
     accept();
 }
 

@@ -23,8 +23,6 @@ namespace kx {
 
 namespace {
 
-const QString kPrg = QStringLiteral("PRG");
-
 struct GroupRow
 {
     const char* title;
@@ -45,41 +43,40 @@ const GroupRow kGroups[] = {
 
 struct BoxRow
 {
-    const char* name; // value name and object name
+    bool Preferences::*flag; // its stored value name is the box's object name
     const char* caption;
     int group; // index in kGroups
-    bool defaultValue;
 };
 
 const BoxRow kBoxes[] = {
-    {"L4", "Show welcome message during startup.", 0, true},
-    {"L5", "Startup questions (e.g drive connected ? etc..).", 0, false},
-    {"L6", "Open Visual setup screen first after startup.", 0, false},
-    {"L26", "Program ask to make backup after startup", 0, true},
-    {"L50", "Check for updates", 0, true},
-    {"L10", "Show List menu.", 1, false},
-    {"L11", "Show Event Log", 1, false},
-    {"L1", "Standard software", 2, false},
-    {"L9", "Transparent Software ++", 2, true},
-    {"L3", "Automatically scan for drive type after going online.", 2, false},
-    {"L15", "Edit/View advanced parameters", 3, false},
-    {"L2", "Parameter change confirmation. (DRIVE)", 6, false},
-    {"L20", "Parameter change confirmation. (PROGRAM)", 6, false},
-    {"L7", "Open parameter overview window after reading parameters from the drive.", 6, true},
-    {"L13", "Open parameter overview after a file has been loaded.", 6, true},
-    {"L8", "Open user information screen after a file has been loaded.", 6, true},
-    {"L12", "Show information dialog window after automatic drive scan.", 6, true},
-    {"L14", "Serial heartbeat", 7, true},
-    {"L22", "Ignore parameter communication errors.", 7, false},
-    {"L27", "Check parameter limits during read operation", 7, false},
-    {"VerifyDownload", "Verify parameters after writing them to the drive (read back and compare)", 7, false},
-    {"L28", "Show warning when activating the digital operator", 8, true},
-    {"L21", "Show confirmation for closing the digital operator when serial control is active", 8, true},
-    {"L16", "RUN command confirmation", 8, false},
-    {"L17", "STOP command confirmation", 8, false},
-    {"L18", "RESET command confirmation", 8, false},
-    {"L23", "Direction (FWD/REV) command confirmation", 8, false},
-    {"L19", "Reference change confirmation", 8, false},
+    {&Preferences::WelcomeAtStartup, "Show welcome message during startup.", 0},
+    {&Preferences::StartupQuestions, "Startup questions (e.g drive connected ? etc..).", 0},
+    {&Preferences::VisualSetupFirst, "Open Visual setup screen first after startup.", 0},
+    {&Preferences::OfferBackupAfterStart, "Program ask to make backup after startup", 0},
+    {&Preferences::CheckForUpdates, "Check for updates", 0},
+    {&Preferences::ShowListMenu, "Show List menu.", 1},
+    {&Preferences::ShowEventLog, "Show Event Log", 1},
+    {&Preferences::StandardSoftware, "Standard software", 2},
+    {&Preferences::TransparentSoftware, "Transparent Software ++", 2},
+    {&Preferences::ScanAfterOnline, "Automatically scan for drive type after going online.", 2},
+    {&Preferences::AdvancedAccess, "Edit/View advanced parameters", 3},
+    {&Preferences::ConfirmDriveWrite, "Parameter change confirmation. (DRIVE)", 6},
+    {&Preferences::ConfirmProgramEdit, "Parameter change confirmation. (PROGRAM)", 6},
+    {&Preferences::OverviewAfterRead, "Open parameter overview window after reading parameters from the drive.", 6},
+    {&Preferences::OverviewAfterFileLoad, "Open parameter overview after a file has been loaded.", 6},
+    {&Preferences::InformationAfterLoad, "Open user information screen after a file has been loaded.", 6},
+    {&Preferences::ShowScanInformation, "Show information dialog window after automatic drive scan.", 6},
+    {&Preferences::SerialHeartbeat, "Serial heartbeat", 7},
+    {&Preferences::IgnoreCommErrors, "Ignore parameter communication errors.", 7},
+    {&Preferences::CheckLimitsOnRead, "Check parameter limits during read operation", 7},
+    {&Preferences::VerifyDownload, "Verify parameters after writing them to the drive (read back and compare)", 7},
+    {&Preferences::OperatorWarning, "Show warning when activating the digital operator", 8},
+    {&Preferences::ConfirmKeypadClose, "Show confirmation for closing the digital operator when serial control is active", 8},
+    {&Preferences::ConfirmRun, "RUN command confirmation", 8},
+    {&Preferences::ConfirmStop, "STOP command confirmation", 8},
+    {&Preferences::ConfirmReset, "RESET command confirmation", 8},
+    {&Preferences::ConfirmDirection, "Direction (FWD/REV) command confirmation", 8},
+    {&Preferences::ConfirmReference, "Reference change confirmation", 8},
 };
 
 } // namespace
@@ -108,9 +105,9 @@ ProgramSetupWindow::ProgramSetupWindow(AppContext& context, QWidget* parent) : Q
 
     for (const BoxRow& row : kBoxes) {
         auto* box = new QCheckBox(QString::fromLatin1(row.caption), groups[std::size_t(row.group)]);
-        box->setObjectName(QLatin1String(row.name));
+        box->setObjectName(Preferences::valueName(row.flag));
         groupLayouts[std::size_t(row.group)]->addWidget(box);
-        m_boxes.emplace_back(QLatin1String(row.name), box);
+        m_boxes.emplace_back(row.flag, box);
     }
 
     m_hz50 = new QRadioButton(QStringLiteral("220V/440V (50Hz Motor)"), groups[4]);
@@ -144,8 +141,9 @@ ProgramSetupWindow::ProgramSetupWindow(AppContext& context, QWidget* parent) : Q
     layout->addLayout(columns);
     layout->addWidget(buttons);
 
-    connect(box(QStringLiteral("L1")), &QCheckBox::toggled, box(QStringLiteral("L9")), &QWidget::setEnabled);
-    connect(box(QStringLiteral("L5")), &QCheckBox::clicked, this, &ProgramSetupWindow::toggleStartupQuestions);
+    connect(box(&Preferences::StandardSoftware), &QCheckBox::toggled, box(&Preferences::TransparentSoftware),
+            &QWidget::setEnabled);
+    connect(box(&Preferences::StartupQuestions), &QCheckBox::clicked, this, &ProgramSetupWindow::toggleStartupQuestions);
     connect(m_nodes, &QLineEdit::editingFinished, this, &ProgramSetupWindow::checkNodeCount);
 
     // The preferences are read when the window is created.
@@ -154,8 +152,17 @@ ProgramSetupWindow::ProgramSetupWindow(AppContext& context, QWidget* parent) : Q
 
 QCheckBox* ProgramSetupWindow::box(const QString& valueName) const
 {
-    for (const auto& [name, b] : m_boxes) {
-        if (name == valueName)
+    for (const auto& [flag, b] : m_boxes) {
+        if (b->objectName() == valueName)
+            return b;
+    }
+    return nullptr;
+}
+
+QCheckBox* ProgramSetupWindow::box(bool Preferences::*flag) const
+{
+    for (const auto& [f, b] : m_boxes) {
+        if (f == flag)
             return b;
     }
     return nullptr;
@@ -163,23 +170,20 @@ QCheckBox* ProgramSetupWindow::box(const QString& valueName) const
 
 void ProgramSetupWindow::loadControls()
 {
-    const QString key = SettingsStore::setupKey();
+    SettingsStore& store = m_ctx.settings;
     // A project file may have changed the firmware choice in memory.
-    if (m_ctx.settings.readBool(key, kPrg, QStringLiteral("L1"), false) != m_ctx.prefs.L1)
-        m_ctx.settings.writeBool(key, kPrg, QStringLiteral("L1"), m_ctx.prefs.L1);
-    if (m_ctx.settings.readBool(key, kPrg, QStringLiteral("L9"), true) != m_ctx.prefs.L9)
-        m_ctx.settings.writeBool(key, kPrg, QStringLiteral("L9"), m_ctx.prefs.L9);
-
-    for (const BoxRow& row : kBoxes)
-        box(QLatin1String(row.name))
-            ->setChecked(m_ctx.settings.readBool(key, kPrg, QLatin1String(row.name), row.defaultValue));
-    const bool hz50 = m_ctx.settings.readBool(key, kPrg, QStringLiteral("L24"), false);
+    for (bool Preferences::*flag : {&Preferences::StandardSoftware, &Preferences::TransparentSoftware}) {
+        if (Preferences::readStored(store, flag) != m_ctx.prefs.*flag)
+            Preferences::writeStored(store, flag, m_ctx.prefs.*flag);
+    }
+    for (const auto& [flag, b] : m_boxes)
+        b->setChecked(Preferences::readStored(store, flag));
+    const bool hz50 = Preferences::readStored(store, &Preferences::Motor50Hz);
     m_hz50->setChecked(hz50);
     m_hz60->setChecked(!hz50);
-    m_nodes->setText(QString::number(
-        Preferences::clampNodeCount(m_ctx.settings.readInt(key, kPrg, QStringLiteral("NSC"), 16))));
-    box(QStringLiteral("L9"))->setEnabled(box(QStringLiteral("L1"))->isChecked());
-    m_standardAtShow = box(QStringLiteral("L1"))->isChecked();
+    m_nodes->setText(QString::number(Preferences::readStoredNodeCount(store)));
+    box(&Preferences::TransparentSoftware)->setEnabled(box(&Preferences::StandardSoftware)->isChecked());
+    m_standardAtShow = box(&Preferences::StandardSoftware)->isChecked();
 }
 
 void ProgramSetupWindow::showEvent(QShowEvent* event)
@@ -192,7 +196,7 @@ void ProgramSetupWindow::showEvent(QShowEvent* event)
 
 void ProgramSetupWindow::toggleStartupQuestions(bool checked)
 {
-    if (m_fullyShown && checked && box(QStringLiteral("L4"))->isChecked())
+    if (m_fullyShown && checked && box(&Preferences::WelcomeAtStartup)->isChecked())
         m_ctx.prompt.information(
             QStringLiteral("Uncheck the welcome screen option for the startup questions to work!"));
 }
@@ -211,18 +215,17 @@ void ProgramSetupWindow::checkNodeCount()
 void ProgramSetupWindow::acceptInput()
 {
     checkNodeCount();
-    const QString key = SettingsStore::setupKey();
-    for (const auto& [name, b] : m_boxes)
-        m_ctx.settings.writeBool(key, kPrg, name, b->isChecked());
-    m_ctx.settings.writeBool(key, kPrg, QStringLiteral("L24"), m_hz50->isChecked());
+    for (const auto& [flag, b] : m_boxes)
+        Preferences::writeStored(m_ctx.settings, flag, b->isChecked());
+    Preferences::writeStored(m_ctx.settings, &Preferences::Motor50Hz, m_hz50->isChecked());
     bool ok = false;
     const int nodes = m_nodes->text().trimmed().toInt(&ok);
     if (ok)
-        m_ctx.settings.writeInt(key, kPrg, QStringLiteral("NSC"), nodes);
+        Preferences::writeStoredNodeCount(m_ctx.settings, nodes);
     m_ctx.settings.sync();
     m_ctx.prefs.load(m_ctx.settings);
     m_ctx.log.AddLogEntry(QStringLiteral("Program setup activated"));
-    if (box(QStringLiteral("L1"))->isChecked() != m_standardAtShow) {
+    if (box(&Preferences::StandardSoftware)->isChecked() != m_standardAtShow) {
         const PromptAnswer answer = m_ctx.prompt.message(
             PromptKind::Warning,
             QStringLiteral(

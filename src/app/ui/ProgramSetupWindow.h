@@ -12,6 +12,7 @@ class QRadioButton;
 namespace kx {
 
 struct AppContext;
+struct Preferences;
 
 // "Program setup": every stored preference as a check box, the 50 Hz choice and the node count.
 class ProgramSetupWindow : public QDialog
@@ -29,6 +30,7 @@ public:
     // Leaving the node count field: empty or 0 and less become 1, 32 and more become 31.
     void checkNodeCount();
 
+    // The check box of a stored value name ("L11").
     QCheckBox* box(const QString& valueName) const;
 
 protected:
@@ -37,9 +39,10 @@ protected:
 private:
     void loadControls();
     void toggleStartupQuestions(bool checked);
+    QCheckBox* box(bool Preferences::*flag) const;
 
     AppContext& m_ctx;
-    std::vector<std::pair<QString, QCheckBox*>> m_boxes;
+    std::vector<std::pair<bool Preferences::*, QCheckBox*>> m_boxes;
     QRadioButton* m_hz50;
     QRadioButton* m_hz60;
     QLineEdit* m_nodes;

@@ -146,7 +146,7 @@ void WelcomeWindow::showEvent(QShowEvent* event)
 {
     m_choice = None;
     m_welcBox->setChecked(true);
-    m_pages->setCurrentWidget(m_ctx.prefs.KX1TWMC ? m_firstPanel : m_choicesPage);
+    m_pages->setCurrentWidget(m_ctx.prefs.FirstRun ? m_firstPanel : m_choicesPage);
     for (const ChoiceRow& row : kChoices) {
         const bool available = !choiceAvailable || choiceAvailable(row.code);
         const QString stem = QLatin1String(row.name);
@@ -173,9 +173,7 @@ void WelcomeWindow::openPreferences()
 void WelcomeWindow::startUsingProgram()
 {
     hideFirstStartupPanel();
-    m_ctx.prefs.KX1TWMC = false;
-    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("KX1TWMC"),
-                             false);
+    m_ctx.prefs.store(m_ctx.settings, &Preferences::FirstRun, false);
     m_ctx.settings.sync();
     if (showDriveInitialization)
         showDriveInitialization();
@@ -189,9 +187,7 @@ void WelcomeWindow::choose(int code)
 
 void WelcomeWindow::done(int result)
 {
-    m_ctx.prefs.L4 = m_welcBox->isChecked();
-    m_ctx.settings.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L4"),
-                             m_ctx.prefs.L4);
+    m_ctx.prefs.store(m_ctx.settings, &Preferences::WelcomeAtStartup, m_welcBox->isChecked());
     m_ctx.settings.sync();
     QDialog::done(result);
 }

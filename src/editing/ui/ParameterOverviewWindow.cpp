@@ -264,7 +264,7 @@ void ParameterOverviewWindow::showComparison(int driveTypeCode, int driveFlashNu
     render(builder.comparison(driveTypeCode, driveFlashNumber));
     if (m_empty)
         return;
-    Panel2_Comments(3);
+    showViewCaption(3);
     setWindowModality(Qt::NonModal);
     show();
     raise();
@@ -276,13 +276,13 @@ void ParameterOverviewWindow::showFileComparison(const FileComparison& compariso
     m_fileComparison = comparison;
     fillHeader(false);
     render(comparison.listing());
-    Panel2_Comments(ViewFileComparison);
+    showViewCaption(ViewFileComparison);
     setWindowModality(Qt::NonModal);
     show();
     raise();
 }
 
-void ParameterOverviewWindow::Panel2_Comments(int captionNumber)
+void ParameterOverviewWindow::showViewCaption(int captionNumber)
 {
     QString caption;
     switch (captionNumber) {
@@ -337,28 +337,28 @@ void ParameterOverviewWindow::runModal()
 
 void ParameterOverviewWindow::openProgramMemory()
 {
-    Panel2_Comments(1);
+    showViewCaption(1);
     VIEWPARAMETERTABLE(ViewProgramMemory);
     runModal();
 }
 
 void ParameterOverviewWindow::openDriveMemory()
 {
-    Panel2_Comments(2);
+    showViewCaption(2);
     VIEWPARAMETERTABLE(ViewDriveMemory);
     runModal();
 }
 
 void ParameterOverviewWindow::openModified()
 {
-    Panel2_Comments(4);
+    showViewCaption(4);
     VIEWPARAMETERTABLE_DEFAULT();
     runModal();
 }
 
 void ParameterOverviewWindow::openSearch()
 {
-    Panel2_Comments(9);
+    showViewCaption(9);
     VIEWPARAMETERTABLE(ViewSearch);
     runModal();
 }

@@ -63,7 +63,7 @@ public:
     // Two project files side by side; printed and exported like the other views.
     void showFileComparison(const FileComparison& comparison);
     // Caption and event log line: 1 program memory, 2 drive memory, 3 comparison, 4 modified, 9 search.
-    void Panel2_Comments(int captionNumber);
+    void showViewCaption(int captionNumber);
     // The preferences the pages and listings read may change between openings.
     void setPreferences(bool advancedEditing, bool confirmProgramChanges)
     {

@@ -5,6 +5,7 @@
 #include "report/ReportWriters.h"
 #include "files/FileSaveCause.h"
 #include "services/PromptService.h"
+#include "services/SaveFileChoice.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -142,11 +143,11 @@ bool ReportPrintout::exportPages(const ReportPages& pages, const OverviewExportF
     const QString chosen = m_prompt.saveFileName(request);
     if (chosen.isEmpty())
         return false;
-    const std::optional<QString> path = OverviewExport::settledPath(m_prompt, chosen, format.extension);
-    if (!path)
+    const SaveChoice path = settleSaveName(m_prompt, chosen, exportRule(format.extension));
+    if (!path.chosen())
         return false;
     QString why;
-    if (kx::exportPages(pages, format.format, *path, &why))
+    if (kx::exportPages(pages, format.format, path.path, &why))
         return true;
     m_prompt.error(QStringLiteral("An error occurred exporting the print-out!\n") + why);
     return false;
@@ -178,7 +179,8 @@ QString ReportPrintout::pdfPath(const QString& caption)
     const QString chosen = m_prompt.saveFileName(request);
     if (chosen.isEmpty())
         return {};
-    return OverviewExport::settledPath(m_prompt, chosen, format.extension).value_or(QString());
+    const SaveChoice path = settleSaveName(m_prompt, chosen, exportRule(format.extension));
+    return path.chosen() ? path.path : QString();
 }
 
 bool ReportPrintout::savePdf(const ReportPages& pages, const QString& caption)

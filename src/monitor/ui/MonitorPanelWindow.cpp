@@ -14,6 +14,7 @@
 #include "monitor/ui/NetworkNodes.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "services/SaveFileChoice.h"
 #include "services/SettingsStore.h"
 #include "trend/ui/SignalScalingDialog.h"
 #include "trend/ui/StripChart.h"
@@ -743,22 +744,14 @@ void MonitorPanelWindow::saveSetup()
     const QString project = m_services.project();
     request.suggestedName = project.isEmpty() ? QStringLiteral("KXPROJECT.KXM")
                                               : QFileInfo(project).completeBaseName() + QStringLiteral(".KXM");
-    QString path = m_prompt.saveFileName(request);
-    if (path.isEmpty())
+    const SaveChoice choice = chooseSaveFile(
+        m_prompt, request,
+        {QStringLiteral(".KXM"), ExtensionSpelling::UpperOrLower,
+         QStringLiteral("The Extension specified does not match the monitor panel's file extension, the program "
+                        "will automatically update the specified extension to the correct extension.")});
+    if (!choice.chosen())
         return;
-    QFileInfo info(path);
-    if (info.suffix().compare(QLatin1String("KXM"), Qt::CaseInsensitive) != 0) {
-        m_prompt.warning(QStringLiteral("The Extension specified does not match the monitor panel's file extension, "
-                                        "the program will automatically update the specified extension to the "
-                                        "correct extension."));
-        path = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".KXM");
-    }
-    if (QFileInfo::exists(path) &&
-        m_prompt.message(PromptKind::Confirmation,
-                         path + QStringLiteral(" already exists!") + QStringLiteral("\n") +
-                             QStringLiteral("Do you want to replace it?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
-        return;
+    const QString& path = choice.path;
     MonitorSetup setup;
     MonitorSetupContext context;
     for (int n = 0; n < kPanelMonitors; ++n) {
