@@ -126,7 +126,7 @@ void OverviewReportTest::everyBarCommandShows()
     ParameterOverviewWindow window(f.context());
     if (search) {
         window.setSearchMatcher([](const QString& line) { return line.contains(QLatin1String("Motor")); });
-        window.Panel2_Comments(9);
+        window.showViewCaption(9);
         window.VIEWPARAMETERTABLE(9);
     } else {
         window.VIEWPARAMETERTABLE(ViewProgramMemory);

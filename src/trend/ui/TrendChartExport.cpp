@@ -3,6 +3,7 @@
 #include "files/FileSaveCause.h"
 #include "report/MetafileRecorder.h"
 #include "services/PromptService.h"
+#include "services/SaveFileChoice.h"
 #include "trend/ui/StripChart.h"
 
 #include <QApplication>
@@ -18,24 +19,8 @@ QString TrendChartExport::chooseFile(const QString& title, const QString& filter
     const QString proposed = project.isEmpty() ? QStringLiteral("KXPROJECT") + extension
                                                : QFileInfo(project).path() + QLatin1Char('/') +
                                                      QFileInfo(project).completeBaseName() + extension;
-    QString path = m_prompt.saveFileName({title, filter, proposed, QString()});
-    if (path.isEmpty())
-        return QString();
-    QFileInfo info(path);
-    const QString suffix = info.suffix();
-    const QString bare = extension.mid(1);
-    if (!suffix.isEmpty() && suffix != bare && suffix != bare.toLower())
-        m_prompt.warning(
-            QStringLiteral("The Extension specified does not match the export file extension, the "
-                           "program will automatically update the specified extension to the correct "
-                           "export extension."));
-    path = (suffix.isEmpty() ? path : info.path() + QLatin1Char('/') + info.completeBaseName()) + extension;
-    if (QFileInfo::exists(path) &&
-        m_prompt.message(PromptKind::Warning,
-                         path + QStringLiteral(" already exists!\nDo you want to replace it?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
-        return QString();
-    return path;
+    const SaveChoice choice = chooseSaveFile(m_prompt, {title, filter, proposed, QString()}, exportRule(extension));
+    return choice.chosen() ? choice.path : QString();
 }
 
 void TrendChartExport::exportPicture(Picture kind, const QString& project)

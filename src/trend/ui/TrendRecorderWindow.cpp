@@ -137,6 +137,10 @@ TrendRecorderWindow::~TrendRecorderWindow()
 {
     m_acquisition.requestStop();
     m_writer.close();
+    // The settings pages go before the dialog hides itself: hiding moves the focus, and a number box
+    // that loses it takes its value into the window, which by then would be half destroyed.
+    delete m_pages;
+    m_pages = nullptr;
 }
 
 void TrendRecorderWindow::setKeypad(KeypadHost* keypad)
