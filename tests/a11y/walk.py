@@ -158,7 +158,11 @@ def main():
         app = subprocess.Popen([kxlink, "--settings", ini], env=env, stdout=log, stderr=log, cwd=work)
         from walker import Walker
         walker = Walker(pyatspi, Atspi, app.pid, sim, geometry="--geometry" in sys.argv)
-        failures = walker.run()
+        try:
+            failures = walker.run()
+        except AssertionError as e:
+            # A program that died at start leaves nothing to wait for: say so, with its own output.
+            failures = [str(e)]
         if app.poll() is not None:
             failures.append("kxlink ended during the walk (status %s)" % app.returncode)
         print("walked %d windows, %d tabs, %d controls, %d instruments"
