@@ -193,16 +193,14 @@ QWidget* TrendSettingsPages::buildScalingPage()
         c.minimum->setObjectName(channelName("MINL%1", k));
         c.minimum->setAccessibleName(QStringLiteral("Signal %1 minimum").arg(k));
         c.minimum->setMaxLength(8);
-        c.minimum->installEventFilter(new NumberBoxFilter(
-            c.minimum,
-            [c] { c.minimum->setText(QString::number(c.minimum->text().trimmed().toDouble(), 'f', 2)); },
-            [this, k] { takeScaling(k, true); }));
+        watchNumberBox(
+            c.minimum, [c] { c.minimum->setText(QString::number(c.minimum->text().trimmed().toDouble(), 'f', 2)); },
+            [this, k] { takeScaling(k, true); });
         c.maximum = new QLineEdit(page);
         c.maximum->setObjectName(channelName("MAXL%1", k));
         c.maximum->setAccessibleName(QStringLiteral("Signal %1 maximum").arg(k));
         c.maximum->setMaxLength(8);
-        c.maximum->installEventFilter(
-            new NumberBoxFilter(c.maximum, nullptr, [this, k] { takeScaling(k, false); }));
+        watchNumberBox(c.maximum, nullptr, [this, k] { takeScaling(k, false); });
         c.unit = new QLineEdit(page);
         c.unit->setObjectName(channelName("SIG%1UNIT", k));
         c.unit->setAccessibleName(QStringLiteral("Signal %1 unit").arg(k));
@@ -234,6 +232,20 @@ QWidget* TrendSettingsPages::buildScalingPage()
     return page;
 }
 
+TrendSettingsPages::~TrendSettingsPages()
+{
+    // A box being destroyed gives up the focus; its watch must not call into pages already half gone.
+    for (QObject* watch : m_boxWatches)
+        delete watch;
+}
+
+void TrendSettingsPages::watchNumberBox(QLineEdit* box, std::function<void()> enter, std::function<void()> leave)
+{
+    auto* watch = new NumberBoxFilter(box, std::move(enter), std::move(leave));
+    box->installEventFilter(watch);
+    m_boxWatches.push_back(watch);
+}
+
 QWidget* TrendSettingsPages::buildTriggeringPage()
 {
     auto* page = new QWidget(this);
@@ -248,8 +260,7 @@ QWidget* TrendSettingsPages::buildTriggeringPage()
     m_triggerLevel->setMaxLength(8);
     m_triggerLevel->setToolTip(QStringLiteral("Trigger level (real value)"));
     m_triggerLevel->setAccessibleName(QStringLiteral("Trigger level"));
-    m_triggerLevel->installEventFilter(new NumberBoxFilter(
-        m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); }));
+    watchNumberBox(m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); });
     m_edge = new QComboBox(page);
     m_edge->setObjectName(QStringLiteral("Edge"));
     m_edge->addItems({QStringLiteral("Rise"), QStringLiteral("Fall")});

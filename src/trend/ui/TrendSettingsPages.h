@@ -6,6 +6,8 @@
 #include <QTabWidget>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -46,6 +48,7 @@ public:
     };
 
     TrendSettingsPages(TrendDisplaySettings& settings, PromptService& prompt, QWidget* parent = nullptr);
+    ~TrendSettingsPages() override;
 
     std::array<Channel, kChannels>& channels() { return m_channels; }
     const std::array<Channel, kChannels>& channels() const { return m_channels; }
@@ -89,10 +92,13 @@ private:
     void takeTriggerLevel();
     void takeAxisScaling();
     void chooseCursorColour();
+    // Watches a number box: `enter` on Enter, `leave` when it loses the focus, other keys filtered.
+    void watchNumberBox(QLineEdit* box, std::function<void()> enter, std::function<void()> leave);
 
     TrendDisplaySettings& m_settings;
     PromptService& m_prompt;
     std::array<Channel, kChannels> m_channels;
+    std::vector<QObject*> m_boxWatches; // gone before the boxes, which lose the focus as they go
     QComboBox* m_triggerChannel = nullptr;
     QLineEdit* m_triggerLevel = nullptr;
     QComboBox* m_edge = nullptr;
