@@ -14,7 +14,8 @@ namespace {
 
 QString startLine(QProcess& sim, const QString& path)
 {
-    sim.start(path, {"--stations", "1,2,3,4", "--type", "21", "--firmware", "4", "--baud", "9600", "--latency-ms", "2"});
+    sim.start(path, {"--stations", "1,2,3,4", "--type", "21", "--firmware", "4", "--baud", "9600",
+                     "--latency-ms", "2"});
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
         return {};
     return QString::fromLocal8Bit(sim.readLine()).trimmed();
@@ -63,8 +64,8 @@ int main(int argc, char* argv[])
     const double aloneA = backup(cli, {a}, dir.filePath("a"));
     const double aloneB = backup(cli, {b}, dir.filePath("b"));
     const double both = backup(cli, {a, b}, dir.filePath("both"));
-    out << "line A alone " << QString::number(aloneA, 'f', 2) << " s, line B alone " << QString::number(aloneB, 'f', 2)
-        << " s, both together " << QString::number(both, 'f', 2) << " s\n"
+    out << "line A alone " << QString::number(aloneA, 'f', 2) << " s, line B alone "
+        << QString::number(aloneB, 'f', 2) << " s, both together " << QString::number(both, 'f', 2) << " s\n"
         << "ratio to the slower line alone: " << QString::number(both / qMax(aloneA, aloneB), 'f', 3)
         << " (goal at most 1.1)\n";
     simA.terminate();

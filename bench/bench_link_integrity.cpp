@@ -90,8 +90,9 @@ void faultRate(QTextStream& out, int seeds)
         failed += f < 0;
         faulty += std::abs(f);
     }
-    out << QStringLiteral("read all, 9600 baud 8N2, paced, %1 seeds: fault-free %2 ms, fault rate 0.05 %3 ms, "
-                          "ratio %4 (goal <= 1.3); %5 faulty runs failed loudly\n")
+    out << QStringLiteral(
+               "read all, 9600 baud 8N2, paced, %1 seeds: fault-free %2 ms, fault rate 0.05 %3 ms, "
+               "ratio %4 (goal <= 1.3); %5 faulty runs failed loudly\n")
                .arg(seeds)
                .arg(clean / seeds, 0, 'f', 0)
                .arg(faulty / seeds, 0, 'f', 0)
@@ -131,13 +132,15 @@ void soak(QTextStream& out, int seeds, bool paced)
             rateExchanges += b.link.statistics().exchanges;
             rateRetries += b.link.statistics().retries;
         }
-        out << QStringLiteral("fault rate %1: %2 runs, %3 silent wrong, %4 loud failures, %5 retries per 1000 "
-                              "exchanges\n")
+        out << QStringLiteral(
+                   "fault rate %1: %2 runs, %3 silent wrong, %4 loud failures, %5 retries per 1000 "
+                   "exchanges\n")
                    .arg(rate, 0, 'f', 2)
                    .arg(rateRuns)
                    .arg(rateSilent)
                    .arg(rateLoud)
-                   .arg(rateExchanges ? 1000.0 * double(rateRetries) / double(rateExchanges) : 0.0, 0, 'f', 1);
+                   .arg(rateExchanges ? 1000.0 * double(rateRetries) / double(rateExchanges) : 0.0, 0, 'f',
+                        1);
         out.flush();
         runs += rateRuns;
         silent += rateSilent;
@@ -145,8 +148,9 @@ void soak(QTextStream& out, int seeds, bool paced)
         exchanges += rateExchanges;
         retries += rateRetries;
     }
-    out << QStringLiteral("soak (%1): %2 runs over %3 seeds, %4 silent wrong (must be 0), %5 loud failures, %6 retries "
-                          "per 1000 exchanges\n")
+    out << QStringLiteral(
+               "soak (%1): %2 runs over %3 seeds, %4 silent wrong (must be 0), %5 loud failures, %6 retries "
+               "per 1000 exchanges\n")
                .arg(paced ? QStringLiteral("paced, 9600 baud") : QStringLiteral("unpaced"))
                .arg(runs)
                .arg(seeds * int(std::size(rates)))

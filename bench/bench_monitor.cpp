@@ -6,6 +6,7 @@
 // usage: bench_monitor [--seconds S]   (QT_QPA_PLATFORM=offscreen on a machine without a display)
 
 #include "comm/DriveLink.h"
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "model/ProgramMemory.h"
@@ -16,7 +17,6 @@
 #include "sim/DriveBus.h"
 #include "sim/SimulatedDrive.h"
 #include "sim/SimulatedPort.h"
-#include "comm/PollOwner.h"
 #include "widgets/AngularGauge.h"
 #include "widgets/LedBar.h"
 #include "widgets/LinearGauge.h"
@@ -154,8 +154,9 @@ void benchRepaint(QTextStream& out)
     linear->setDecimals(2);
     sliding->setSpan(120);
     sliding->setDecimals(2);
-    for (QWidget* w : {static_cast<QWidget*>(angular), static_cast<QWidget*>(linear),
-                       static_cast<QWidget*>(sliding), static_cast<QWidget*>(digital), static_cast<QWidget*>(bar)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(angular), static_cast<QWidget*>(linear), static_cast<QWidget*>(sliding),
+          static_cast<QWidget*>(digital), static_cast<QWidget*>(bar)})
         row->addWidget(w);
     window.resize(1200, 260);
     window.show();
@@ -175,7 +176,8 @@ void benchRepaint(QTextStream& out)
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    out << QStringLiteral("repaint of four meters (1200 x 260): median %1 ms, worst %2 ms (goal: median < 5 ms)\n")
+    out << QStringLiteral(
+               "repaint of four meters (1200 x 260): median %1 ms, worst %2 ms (goal: median < 5 ms)\n")
                .arg(ms[ms.size() / 2], 0, 'f', 2)
                .arg(ms.back(), 0, 'f', 2);
 }

@@ -54,7 +54,8 @@ int main(int argc, char* argv[])
         QStringList serving;
         double bestMs = 1e18;
         int failures = 0;
-    } ways[] = {{"pty", {}}, {"raw RTU over TCP", {"--tcp", "127.0.0.1:0"}},
+    } ways[] = {{"pty", {}},
+                {"raw RTU over TCP", {"--tcp", "127.0.0.1:0"}},
                 {"Modbus TCP gateway", {"--modbus-tcp", "127.0.0.1:0"}}};
     // Rounds interleave the three ways so that a busy moment of the machine does not favour one.
     for (int round = 0; round < rounds; ++round) {
@@ -82,9 +83,9 @@ int main(int argc, char* argv[])
         }
     }
     for (const Way& way : ways) {
-        out << qSetFieldWidth(22) << Qt::left << way.name << qSetFieldWidth(0) << QString::number(way.bestMs, 'f', 1)
-            << " ms  ratio to pty " << QString::number(way.bestMs / ways[0].bestMs, 'f', 3) << "  failures "
-            << way.failures << '\n';
+        out << qSetFieldWidth(22) << Qt::left << way.name << qSetFieldWidth(0)
+            << QString::number(way.bestMs, 'f', 1) << " ms  ratio to pty "
+            << QString::number(way.bestMs / ways[0].bestMs, 'f', 3) << "  failures " << way.failures << '\n';
     }
     return 0;
 }

@@ -67,8 +67,9 @@ int main(int argc, char** argv)
     const double pauseMs = 5.0 * LinkClock::kDelayPeriodMs;
     const double exchangeMs = double(bus.wireTimeUs(kRequestLength, 7)) / 1000.0;
     const double budget = 30 * (7 * windowMs + pauseMs) + 2 * exchangeMs + pauseMs;
-    QTextStream(stdout) << QStringLiteral("scan of 31 stations, one drive at %1: %2 ms, budget %3 ms, ratio %4 "
-                                          "(goal at most 1.05); %5 exchanges, drive found: %6\n")
+    QTextStream(stdout) << QStringLiteral(
+                               "scan of 31 stations, one drive at %1: %2 ms, budget %3 ms, ratio %4 "
+                               "(goal at most 1.05); %5 exchanges, drive found: %6\n")
                                .arg(present)
                                .arg(ms, 0, 'f', 0)
                                .arg(budget, 0, 'f', 0)

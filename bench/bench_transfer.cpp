@@ -79,8 +79,8 @@ int main(int argc, char* argv[])
     const double writeUs = bus.wireTimeUs(8, 8) / 1000.0;
     auto report = [&](const char* what, double ms, double bound, int frames) {
         out << qSetFieldWidth(10) << Qt::left << what << qSetFieldWidth(0) << QString::number(ms, 'f', 1)
-            << " ms, bound " << QString::number(bound, 'f', 1) << " ms, ratio " << QString::number(ms / bound, 'f', 3)
-            << " (" << frames << " exchanges)\n";
+            << " ms, bound " << QString::number(bound, 'f', 1) << " ms, ratio "
+            << QString::number(ms / bound, 'f', 3) << " (" << frames << " exchanges)\n";
         out.flush();
     };
 

@@ -6,6 +6,7 @@
 // without a display)
 
 #include "comm/DriveLink.h"
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "model/ProgramMemory.h"
@@ -14,7 +15,6 @@
 #include "sim/DriveBus.h"
 #include "sim/SimulatedDrive.h"
 #include "sim/SimulatedPort.h"
-#include "comm/PollOwner.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/ui/StripChart.h"
 

@@ -21,9 +21,10 @@ namespace {
 
 QByteArray recording(int lines)
 {
-    QByteArray text = "[FILE INFO]\r\n\r\nFILE TYPE  : Norvik KX300 FILE 2.10.00\r\n\r\n[DRIVE TYPE]\r\n\r\n4001\r\n\r\n"
-                      "[FLASH NO.]\r\n\r\n3\r\n\r\n\r\n[TREND RECORDER SIGNALS KX300]\r\n\r\n"
-                      "S1= 2;S2= 3;S3= 4;S4= 5;S5= 6;S6= 7;\r\n\r\n[TREND RECORDER DATA]\r\n";
+    QByteArray text =
+        "[FILE INFO]\r\n\r\nFILE TYPE  : Norvik KX300 FILE 2.10.00\r\n\r\n[DRIVE TYPE]\r\n\r\n4001\r\n\r\n"
+        "[FLASH NO.]\r\n\r\n3\r\n\r\n\r\n[TREND RECORDER SIGNALS KX300]\r\n\r\n"
+        "S1= 2;S2= 3;S3= 4;S4= 5;S5= 6;S6= 7;\r\n\r\n[TREND RECORDER DATA]\r\n";
     text.reserve(text.size() + qsizetype(lines) * 90);
     const QTime start(8, 0);
     for (int i = 0; i < lines; ++i) {
@@ -69,14 +70,15 @@ int main(int argc, char* argv[])
     const double scanMs = t.nsecsElapsed() / 1e6;
     t.restart();
     double sum = 0;
-    const bool loaded = reader.LoadTrendFile(path, header, 1, header.lines, [&](int, const QDateTime&, const TrendDataLine& row) {
-        sum += row.values[0];
-        return true;
-    });
+    const bool loaded = reader.LoadTrendFile(path, header, 1, header.lines,
+                                             [&](int, const QDateTime&, const TrendDataLine& row) {
+                                                 sum += row.values[0];
+                                                 return true;
+                                             });
     const double loadMs = t.nsecsElapsed() / 1e6;
-    out << "scan " << QString::number(scanMs, 'f', 1) << " ms, load " << QString::number(loadMs, 'f', 1) << " ms, total "
-        << QString::number(scanMs + loadMs, 'f', 1) << " ms (goal < 1000), lines " << header.lines
-        << (loaded ? "" : ", LOAD FAILED") << '\n'
+    out << "scan " << QString::number(scanMs, 'f', 1) << " ms, load " << QString::number(loadMs, 'f', 1)
+        << " ms, total " << QString::number(scanMs + loadMs, 'f', 1) << " ms (goal < 1000), lines "
+        << header.lines << (loaded ? "" : ", LOAD FAILED") << '\n'
         << "peak memory " << peakKiB() / 1024 << " MiB (" << (peakKiB() - before) / 1024
         << " MiB more than after writing the file)\n";
     return loaded ? 0 : 1;

@@ -11,10 +11,10 @@
 #include "comm/NetworkScan.h"
 #include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
+#include "comm/ui/DriveRecognitionWindow.h"
 #include "comm/ui/DriveSelectionWindow.h"
 #include "comm/ui/NetworkScanWindow.h"
 #include "comm/ui/NetworkTreeWindow.h"
-#include "comm/ui/DriveRecognitionWindow.h"
 #include "files/DefinitionFiles.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
@@ -33,10 +33,11 @@ DriveWiring::DriveWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
 {
     DriveLink& driveLink = link.link();
     m_recognition = std::make_unique<DriveRecognition>(driveLink, m_ctx.memory, m_ctx.prompt, *m_prefs);
-    m_network = std::make_unique<NetworkScan>(driveLink, *m_recognition, *m_nodes, m_ctx.prompt, m_ctx.log, *m_prefs);
+    m_network =
+        std::make_unique<NetworkScan>(driveLink, *m_recognition, *m_nodes, m_ctx.prompt, m_ctx.log, *m_prefs);
     m_winV = std::make_unique<DriveRecognitionWindow>(&m_main);
-    m_selection = std::make_unique<DriveSelectionWindow>(m_ctx.memory, *m_recognition, driveLink, m_ctx.prompt, m_ctx.log,
-                                              *m_prefs, &m_main);
+    m_selection = std::make_unique<DriveSelectionWindow>(m_ctx.memory, *m_recognition, driveLink,
+                                                         m_ctx.prompt, m_ctx.log, *m_prefs, &m_main);
     m_tree = std::make_unique<NetworkTreeWindow>(*m_nodes, m_ctx.prompt, &m_main);
     wire();
 }
@@ -77,7 +78,9 @@ void DriveWiring::wire()
         m_ctx.runModal(*m_winV);
     };
     recognition.setScanButtonsEnabled = [this](bool on) { m_selection->setScanButtonsEnabled(on); };
-    recognition.selectInWindow = [this](int firmware, int type) { m_selection->selectPositions(firmware, type); };
+    recognition.selectInWindow = [this](int firmware, int type) {
+        m_selection->selectPositions(firmware, type);
+    };
     recognition.beep = [] { QApplication::beep(); };
     recognition.activateDefinitionFile = [this](int position) {
         return ActivateDefinitionFile(m_ctx.memory, m_ctx.prompt, position);

@@ -149,7 +149,8 @@ void EditingWiring::compareProjectFiles()
     request.filter = QStringLiteral("KX300 Project Files (*.KX3 *.kx3 *.KXB *.kxb)");
     request.directory = QFileInfo(m_ctx.state.CurrentProjectFile).path();
     QStringList paths;
-    for (const char* title : {"Compare two project files: first file", "Compare two project files: second file"}) {
+    for (const char* title :
+         {"Compare two project files: first file", "Compare two project files: second file"}) {
         request.title = QLatin1String(title);
         const QString path = m_ctx.prompt.openFileName(request);
         if (path.isEmpty())
@@ -172,7 +173,8 @@ void EditingWiring::compareProjectFiles()
     comparison.firstDrive = drive(first);
     comparison.secondDrive = drive(second);
     comparison.rows = diffProgramMemories(first, second);
-    m_ctx.log.AddLogEntry(QStringLiteral("Compare project files: ") + paths.at(0) + QStringLiteral(", ") + paths.at(1));
+    m_ctx.log.AddLogEntry(QStringLiteral("Compare project files: ") + paths.at(0) + QStringLiteral(", ") +
+                          paths.at(1));
     overview().showFileComparison(comparison);
 }
 

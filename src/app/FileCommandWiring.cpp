@@ -11,7 +11,8 @@
 
 namespace kx {
 
-FileCommandWiring::FileCommandWiring(AppContext& context, MainWindow& main, ProjectInformationWindow* information)
+FileCommandWiring::FileCommandWiring(AppContext& context, MainWindow& main,
+                                     ProjectInformationWindow* information)
     : m_ctx(context), m_main(main)
 {
     FileCommands::Hooks hooks;
@@ -41,11 +42,12 @@ FileCommandWiring::FileCommandWiring(AppContext& context, MainWindow& main, Proj
             offerBackupDownload();
     };
     hooks.beep = [] { QApplication::beep(); };
-    m_commands = std::make_unique<FileCommands>(m_ctx.memory, m_ctx.prompt, m_ctx.log, m_preferences, m_ctx.state,
-                                                &m_ctx.history, std::move(hooks));
+    m_commands = std::make_unique<FileCommands>(m_ctx.memory, m_ctx.prompt, m_ctx.log, m_preferences,
+                                                m_ctx.state, &m_ctx.history, std::move(hooks));
 
     m_main.wire(MainCommand::Open, [this] { withPreferences([this] { return m_commands->Open(); }); });
-    m_main.wire(MainCommand::OpenBackup, [this] { withPreferences([this] { return m_commands->OpenBackup(); }); });
+    m_main.wire(MainCommand::OpenBackup,
+                [this] { withPreferences([this] { return m_commands->OpenBackup(); }); });
     m_main.wire(MainCommand::Save, [this] { withPreferences([this] { return m_commands->Save(); }); });
     m_main.wire(MainCommand::SaveAs, [this] { withPreferences([this] { return m_commands->SaveAs(); }); });
     m_main.hooks.saveAs = [this] { return withPreferences([this] { return m_commands->SaveAs(); }); };
@@ -58,8 +60,7 @@ FileCommandWiring::FileCommandWiring(AppContext& context, MainWindow& main, Proj
     m_main.rebuildHistory();
 }
 
-template <typename F>
-bool FileCommandWiring::withPreferences(F&& command)
+template <typename F> bool FileCommandWiring::withPreferences(F&& command)
 {
     Preferences& prefs = m_ctx.prefs;
     m_preferences.StandardSoftware = prefs.StandardSoftware;

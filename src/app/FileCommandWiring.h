@@ -27,8 +27,7 @@ public:
 private:
     // The file commands read the preferences as the program setup holds them, and Open may
     // switch "Standard software" for the rest of the run.
-    template <typename F>
-    bool withPreferences(F&& command);
+    template <typename F> bool withPreferences(F&& command);
 
     AppContext& m_ctx;
     MainWindow& m_main;

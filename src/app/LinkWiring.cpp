@@ -46,7 +46,8 @@ LinkWiring::LinkWiring(MainWindow& mainWindow, AppContext& context, const SimOpt
     m_error = std::make_unique<CommErrorWindow>(&m_main);
     m_error->runModal = [this](QDialog& d) { return m_ctx.runModal(d); };
     m_link->setErrorPrompt(m_error.get());
-    m_setup = std::make_unique<SerialSetupWindow>(*m_link, m_ctx.settings, m_ctx.prompt, m_ctx.log, m_devices, &m_main);
+    m_setup = std::make_unique<SerialSetupWindow>(*m_link, m_ctx.settings, m_ctx.prompt, m_ctx.log, m_devices,
+                                                  &m_main);
     m_setup->showHelp = [this](const QString& topic) { m_main.showHelp(topic); };
     m_statistics = std::make_unique<LineStatisticsWindow>(*m_link, &m_main);
     wire();
@@ -103,7 +104,8 @@ void LinkWiring::showLinkState(bool online)
         oln->setCheckable(true);
         oln->setChecked(online);
         oln->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
-        oln->setToolTip(online ? QStringLiteral("Press here to go Offline!") : QStringLiteral("Press here to go Online!"));
+        oln->setToolTip(online ? QStringLiteral("Press here to go Offline!")
+                               : QStringLiteral("Press here to go Online!"));
     }
     m_main.refreshStatus();
 }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace kx {
 
 struct AppContext;

@@ -5,18 +5,18 @@
 #include "app/LinkWiring.h"
 #include "app/MainCommand.h"
 #include "app/Preferences.h"
+#include "app/ReportHooks.h"
+#include "app/ShellState.h"
 #include "app/TrendWiring.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OperatorWarningWindow.h"
 #include "app/ui/ReportInformationWindow.h"
 #include "comm/ui/NetworkTreeWindow.h"
+#include "monitor/MonitorPoller.h"
 #include "monitor/StatusReadout.h"
 #include "monitor/ui/DiagnosticsWindow.h"
 #include "monitor/ui/KeypadWindow.h"
 #include "monitor/ui/MonitorPanelWindow.h"
-#include "monitor/MonitorPoller.h"
-#include "app/ShellState.h"
-#include "app/ReportHooks.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/ui/TrendRecorderWindow.h"
 
@@ -36,8 +36,8 @@ QStringList askReportInformation(AppContext& context, QWidget* parent)
 
 } // namespace
 
-MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives,
-                             TrendWiring& trend, OperatorWarningWindow* warning)
+MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link,
+                             DriveWiring& drives, TrendWiring& trend, OperatorWarningWindow* warning)
     : m_main(mainWindow), m_ctx(context), m_warning(warning), m_recorder(trend.window()), m_link(link),
       m_drives(drives)
 {
@@ -57,9 +57,9 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
         o.askOnExit = p.ConfirmKeypadClose;
         return o;
     };
-    m_panel = std::make_unique<MonitorPanelWindow>(link.link(), context.memory, context.prompt, context.settings,
-                                                   context.log, trend.pollOwner(), drives.windowServices(),
-                                                   &mainWindow);
+    m_panel = std::make_unique<MonitorPanelWindow>(link.link(), context.memory, context.prompt,
+                                                   context.settings, context.log, trend.pollOwner(),
+                                                   drives.windowServices(), &mainWindow);
     m_panel->setNodeTable(&drives.nodes());
     m_panel->setKeypad(m_keypad.get());
     m_panel->report = reportPrinterHooks(context);

@@ -15,8 +15,8 @@ class OperatorWarningWindow;
 class TrendRecorderWindow;
 class TrendWiring;
 
-// Live monitoring in the windowed program: the one monitor panel ("Monitor"), the one keypad window, shared with the trend
-// recorder through its poll token, the main window's "Keypad" command and "Go!" on a node's
+// Live monitoring in the windowed program: the one monitor panel ("Monitor"), the one keypad window, shared
+// with the trend recorder through its poll token, the main window's "Keypad" command and "Go!" on a node's
 // keypad entry; the status and fault diagnostics window, created per use, with "Diagnostics" and
 // "Go!" on a node's diagnostics entry.
 class MonitorWiring

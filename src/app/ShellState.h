@@ -11,7 +11,7 @@ namespace kx {
 // project information) is what the file commands keep.
 struct ShellState : DocumentState
 {
-    QString startupFile;     // command-line arguments joined with blanks
+    QString startupFile; // command-line arguments joined with blanks
     // A transfer runs: commands that start a dialog or transfer do nothing. Bound to the link's.
     BusyFlag TransferBusy;
     int welcomeChoice = 0;     // 0 none, 1 online, 2 new, 3 open, 4 quick setup, 5 visual, 6 backup

@@ -12,25 +12,27 @@
 #include "model/ProgramMemory.h"
 #include "transfer/DriveCommands.h"
 #include "transfer/FactoryDefaults.h"
-#include "transfer/ui/DriveInitializationWindow.h"
-#include "transfer/ui/DataTransferWindow.h"
 #include "transfer/TransferEngine.h"
+#include "transfer/ui/DataTransferWindow.h"
+#include "transfer/ui/DriveInitializationWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 namespace kx {
 
-TransferWiring::TransferWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives)
+TransferWiring::TransferWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link,
+                               DriveWiring& drives)
     : m_main(mainWindow), m_ctx(context), m_link(link), m_drives(drives)
 {
     DriveLink& driveLink = link.link();
     m_engine = std::make_unique<TransferEngine>(driveLink, m_ctx.memory, m_ctx.prompt, m_ctx.log,
                                                 drives.preferences(), drives.recognition());
     m_commands = std::make_unique<DriveCommands>(driveLink, m_ctx.memory, m_ctx.prompt, m_ctx.log,
-                                                 drives.preferences(), drives.recognition(), drives.networkScan(),
-                                                 *m_engine);
-    m_defaults = std::make_unique<FactoryDefaults>(m_ctx.memory, m_ctx.prompt, m_ctx.log, driveLink, *m_commands);
+                                                 drives.preferences(), drives.recognition(),
+                                                 drives.networkScan(), *m_engine);
+    m_defaults =
+        std::make_unique<FactoryDefaults>(m_ctx.memory, m_ctx.prompt, m_ctx.log, driveLink, *m_commands);
     m_status = std::make_unique<DataTransferWindow>(*m_engine, m_ctx.prompt, &m_main);
     m_init = std::make_unique<DriveInitializationWindow>(m_ctx.settings, &m_main);
     wire();
@@ -41,8 +43,7 @@ TransferWiring::~TransferWiring()
     m_engine->setProgress(nullptr);
 }
 
-template <typename F>
-void TransferWiring::runCommand(F command)
+template <typename F> void TransferWiring::runCommand(F command)
 {
     m_drives.syncPreferences();
     command();
@@ -86,8 +87,10 @@ void TransferWiring::wire()
     m_main.wire(MainCommand::ReadAll, [this] { runCommand([this] { m_commands->ReadAllCommand(); }); });
     m_main.wire(MainCommand::WriteAll, [this] { runCommand([this] { m_commands->WriteAllCommand(); }); });
     m_main.wire(MainCommand::CompareMemory, [this] { runCommand([this] { m_commands->CompareCommand(); }); });
-    m_main.wire(MainCommand::CompareFile, [this] { runCommand([this] { m_commands->CompareWithFileCommand(); }); });
-    m_main.wire(MainCommand::RestoreDefault, [this] { runCommand([this] { m_defaults->RestoreDefaults(); }); });
+    m_main.wire(MainCommand::CompareFile,
+                [this] { runCommand([this] { m_commands->CompareWithFileCommand(); }); });
+    m_main.wire(MainCommand::RestoreDefault,
+                [this] { runCommand([this] { m_defaults->RestoreDefaults(); }); });
     m_main.hooks.makeBackup = [this] {
         m_drives.syncPreferences();
         return m_commands->BackupDrive();
@@ -96,7 +99,8 @@ void TransferWiring::wire()
         m_init->showDefaultClassMode();
         m_ctx.runModal(*m_init);
     };
-    m_main.wire(MainCommand::DriveSelection, [this] { runCommand([this] { m_commands->DriveSelectionCommand(); }); });
+    m_main.wire(MainCommand::DriveSelection,
+                [this] { runCommand([this] { m_commands->DriveSelectionCommand(); }); });
     m_link.afterGoingOnline = [this] { runCommand([this] { m_commands->AfterGoingOnline(); }); };
     m_link.automaticScan = [this] {
         m_drives.syncPreferences();

@@ -36,8 +36,7 @@ public:
 private:
     void wire();
     // The drive commands read the program settings as they are now.
-    template <typename F>
-    void runCommand(F command);
+    template <typename F> void runCommand(F command);
 
     MainWindow& m_main;
     AppContext& m_ctx;

@@ -8,12 +8,11 @@
 #include "app/ShellState.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/ReportInformationWindow.h"
-#include "comm/ui/NetworkTreeWindow.h"
-#include "monitor/ui/ReadoutPrintout.h"
-#include "model/ProgramMemory.h"
 #include "comm/PollOwner.h"
+#include "comm/ui/NetworkTreeWindow.h"
+#include "model/ProgramMemory.h"
+#include "monitor/ui/ReadoutPrintout.h"
 #include "trend/ui/TrendRecorderWindow.h"
-
 
 namespace kx {
 
@@ -32,7 +31,8 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
     // Printing goes the way the monitor and status windows print: one printer kept between
     // print-outs, its check and its preview.
     m_printing->runModal = m_ctx.runModal;
-    m_printout = std::make_unique<ReadoutPrintout>(m_ctx.prompt, *m_printing, QStringLiteral("Trend Recorder"));
+    m_printout =
+        std::make_unique<ReadoutPrintout>(m_ctx.prompt, *m_printing, QStringLiteral("Trend Recorder"));
     m_window->printerReady = [this] { return m_printout->ready(); };
     m_window->setupPrinter = [this] { m_printout->setupPrinter(); };
     m_window->previewReport = [this](const ReportPages& pages) {

@@ -1,35 +1,35 @@
 #include "app/AppContext.h"
 #include "app/DriveWiring.h"
-#include "app/LinkWiring.h"
-#include "app/MonitorWiring.h"
 #include "app/EditingWiring.h"
 #include "app/FileCommandWiring.h"
 #include "app/KxApplication.h"
+#include "app/LinkWiring.h"
+#include "app/MonitorWiring.h"
 #include "app/Preferences.h"
-#include "app/ShellState.h"
 #include "app/QuickSetupWiring.h"
+#include "app/ShellState.h"
 #include "app/SingleInstance.h"
+#include "app/TransferWiring.h"
+#include "app/TrendWiring.h"
+#include "app/VisualSetupWiring.h"
 #include "app/ui/AinPictureWindow.h"
 #include "app/ui/LoadingWindow.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/OperatorWarningWindow.h"
 #include "app/ui/ProgramSetupWindow.h"
-#include "app/VisualSetupWiring.h"
 #include "app/ui/ProjectInformationWindow.h"
 #include "app/ui/ReportInformationWindow.h"
-#include "app/ui/OperatorWarningWindow.h"
 #include "app/ui/WelcomeWindow.h"
-#include "app/TransferWiring.h"
-#include "app/TrendWiring.h"
 #include "app/ui/WidgetPrompt.h"
+#include "comm/NetworkScan.h"
 #include "files/DefinitionFiles.h"
 #include "files/FileHistory.h"
-#include "comm/NetworkScan.h"
 #include "model/ProgramMemory.h"
-#include "transfer/DriveCommands.h"
-#include "transfer/EngineGroupTransmitter.h"
 #include "services/EventLog.h"
 #include "services/SettingsStore.h"
 #include "sim/SimOptions.h"
+#include "transfer/DriveCommands.h"
+#include "transfer/EngineGroupTransmitter.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -108,7 +108,8 @@ bool answeredWithoutWindows(int argc, char* argv[], int& exitCode)
         }
         if (arg == "--help" || arg == "-h") {
             QTextStream(stdout)
-                << "usage: kxlink [--settings FILE] [--selftest] [--simulate [simulator options]] [project file]\n\n"
+                << "usage: kxlink [--settings FILE] [--selftest] [--simulate [simulator options]] [project "
+                   "file]\n\n"
                    "  --settings FILE  keep the preferences in this INI file instead of the user's store\n"
                    "  --selftest       start, show the main window and end with status 0\n"
                    "  --simulate       attach a simulated drive bus to Com1 (options as kx300-sim:\n"
@@ -183,7 +184,8 @@ int main(int argc, char* argv[])
     kx::FileHistory history(*settings);
     history.load();
     kx::WidgetPrompt prompt;
-    kx::ScanDefinitionFiles(memory, prompt, kx::standardDefinitionFolders(QCoreApplication::applicationDirPath()));
+    kx::ScanDefinitionFiles(memory, prompt,
+                            kx::standardDefinitionFolders(QCoreApplication::applicationDirPath()));
     kx::AppContext context{memory,
                            prompt,
                            prompt,

@@ -19,10 +19,11 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
     parser.addOption({QStringLiteral("out"), QStringLiteral("Backup file to write (written as named)."),
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("yes"), QStringLiteral("Overwrite an existing file.")});
-    parser.addOption({QStringLiteral("network"),
-                      QStringLiteral("Back up every drive found among these stations (1-31, 1,3,5-7) into --out-dir; "
-                                     "--port may be given once per line, the lines run side by side."),
-                      QStringLiteral("LIST")});
+    parser.addOption(
+        {QStringLiteral("network"),
+         QStringLiteral("Back up every drive found among these stations (1-31, 1,3,5-7) into --out-dir; "
+                        "--port may be given once per line, the lines run side by side."),
+         QStringLiteral("LIST")});
     parser.addOption({QStringLiteral("out-dir"), QStringLiteral("Folder of the backups of --network."),
                       QStringLiteral("DIR")});
     addJsonOption(parser);
@@ -50,7 +51,8 @@ int runBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
     LinkReport report(parser, session.link, err);
     // A fresh program has no selection of its own: it takes the drive's, as going online does.
     if (!session.recognition.ScanDrive(ScanMode::Silent)) {
-        printLinkFailure(err, QStringLiteral("no drive answered"), session.link, session.settings.stationAddress);
+        printLinkFailure(err, QStringLiteral("no drive answered"), session.link,
+                         session.settings.stationAddress);
         return kExitFailed;
     }
     session.recognition.TakeScannedDrive();

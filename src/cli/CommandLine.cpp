@@ -39,11 +39,13 @@ bool parseCheckCommand(const QString& command, const QStringList& arguments, con
         return false;
     }
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("answer"), QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
+    parser.addOption({QStringLiteral("answer"),
+                      QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
                       QStringLiteral("ANSWER"), QStringLiteral("ok")});
     if (json)
         addJsonOption(parser);
-    if (!parseCommandLine(parser, command + QStringLiteral(" check"), arguments.mid(1), out, err, exitCode, usage))
+    if (!parseCommandLine(parser, command + QStringLiteral(" check"), arguments.mid(1), out, err, exitCode,
+                          usage))
         return false;
     if (parser.positionalArguments().size() != 1) {
         err << usage;

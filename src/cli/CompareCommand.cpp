@@ -11,9 +11,11 @@ int runCompareCommand(const QStringList& arguments, QTextStream& out, QTextStrea
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Compares a project file with the drive and prints each differing parameter as code, program value, drive "
+        "Compares a project file with the drive and prints each differing parameter as code, program value, "
+        "drive "
         "value (tab-separated), then \"differences<TAB>N\"; exit status 4 when there is a difference."));
-    parser.addOption({QStringLiteral("yes"), QStringLiteral("Answer every question with Yes (else the cautious answer).")});
+    parser.addOption({QStringLiteral("yes"),
+                      QStringLiteral("Answer every question with Yes (else the cautious answer).")});
     addJsonOption(parser);
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("compare"), 1, arguments, out, err, exitCode))

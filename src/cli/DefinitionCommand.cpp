@@ -13,7 +13,8 @@ namespace kx {
 
 namespace {
 
-const QString kUsage = QStringLiteral("usage: kxlink-cli definition check FILE [--answer ok|cancel] [--json]\n");
+const QString kUsage =
+    QStringLiteral("usage: kxlink-cli definition check FILE [--answer ok|cancel] [--json]\n");
 
 } // namespace
 
@@ -43,7 +44,8 @@ int runDefinitionCommand(const QStringList& arguments, QTextStream& out, QTextSt
     bool answerOk = true;
     int status = 0;
     bool json = false;
-    if (!parseCheckCommand(QStringLiteral("definition"), arguments, kUsage, out, err, path, answerOk, status, &json))
+    if (!parseCheckCommand(QStringLiteral("definition"), arguments, kUsage, out, err, path, answerOk, status,
+                           &json))
         return status;
 
     // Checked against a freshly started program memory, as the start-up scan does.

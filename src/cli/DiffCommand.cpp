@@ -21,7 +21,8 @@ const QString kDiffUsage = QStringLiteral(
     "Lists the parameters whose settings differ between two project or backup files, one per line:\n"
     "code, title, setting in A, setting in B (tab-separated; \"(absent)\" where a parameter exists in one\n"
     "file's drive only), then \"differences<TAB>N\". Messages from opening the files go to stderr.\n"
-    "--json prints {\"a\", \"b\", \"differences\": [{\"code\", \"title\", \"a\", \"b\"}]} (null where absent).\n"
+    "--json prints {\"a\", \"b\", \"differences\": [{\"code\", \"title\", \"a\", \"b\"}]} (null where "
+    "absent).\n"
     "Exit status: 0 the files agree, 4 they differ, 1 a file that did not open, 2 bad options.\n");
 
 } // namespace
@@ -29,7 +30,8 @@ const QString kDiffUsage = QStringLiteral(
 int runDiffCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("answer"), QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
+    parser.addOption({QStringLiteral("answer"),
+                      QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
                       QStringLiteral("ANSWER"), QStringLiteral("ok")});
     addJsonOption(parser);
     int status = 0;
@@ -60,8 +62,10 @@ int runDiffCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
             differences.append(QJsonObject{
                 {QStringLiteral("code"), d.code},
                 {QStringLiteral("title"), d.title},
-                {QStringLiteral("a"), d.presence == ParameterDiff::Presence::OnlySecond ? QJsonValue() : QJsonValue(d.first)},
-                {QStringLiteral("b"), d.presence == ParameterDiff::Presence::OnlyFirst ? QJsonValue() : QJsonValue(d.second)}});
+                {QStringLiteral("a"),
+                 d.presence == ParameterDiff::Presence::OnlySecond ? QJsonValue() : QJsonValue(d.first)},
+                {QStringLiteral("b"),
+                 d.presence == ParameterDiff::Presence::OnlyFirst ? QJsonValue() : QJsonValue(d.second)}});
         printJson(out, {{QStringLiteral("a"), parser.positionalArguments().at(0)},
                         {QStringLiteral("b"), parser.positionalArguments().at(1)},
                         {QStringLiteral("differences"), differences}});
@@ -69,8 +73,9 @@ int runDiffCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
     const QString absent = QStringLiteral("(absent)");
     for (const ParameterDiff& d : rows)
-        out << d.code << '\t' << d.title << '\t' << (d.presence == ParameterDiff::Presence::OnlySecond ? absent : d.first)
-            << '\t' << (d.presence == ParameterDiff::Presence::OnlyFirst ? absent : d.second) << '\n';
+        out << d.code << '\t' << d.title << '\t'
+            << (d.presence == ParameterDiff::Presence::OnlySecond ? absent : d.first) << '\t'
+            << (d.presence == ParameterDiff::Presence::OnlyFirst ? absent : d.second) << '\n';
     out << "differences\t" << rows.size() << '\n';
     return rows.isEmpty() ? kExitOk : kExitDifferences;
 }

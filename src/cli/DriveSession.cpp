@@ -93,7 +93,8 @@ void DriveSession::settleSkippedWrites()
         if (code.size() != 5)
             continue;
         const ParameterRecord* r = nullptr;
-        for (const ParameterRecord* candidate : memory.table.findByCode(code.at(0).toLatin1(), code.mid(3).toInt()))
+        for (const ParameterRecord* candidate :
+             memory.table.findByCode(code.at(0).toLatin1(), code.mid(3).toInt()))
             if (candidate->isActive(cm, memory.selection.FirmwareIndex))
                 r = candidate;
         if (!r)
@@ -136,15 +137,16 @@ int DriveSession::finish(QTextStream& messages) const
     return lines.isEmpty() ? kExitOk : kExitWarnings;
 }
 
-bool parseDriveCommand(QCommandLineParser& parser, const QString& name, int positionals, const QStringList& arguments,
-                       QTextStream& out, QTextStream& err, int& exitCode)
+bool parseDriveCommand(QCommandLineParser& parser, const QString& name, int positionals,
+                       const QStringList& arguments, QTextStream& out, QTextStream& err, int& exitCode)
 {
     addLinkOptions(parser);
     parser.setApplicationDescription(parser.applicationDescription() + exitStatusText());
     if (!parseCommandLine(parser, name, arguments, out, err, exitCode))
         return false;
     if (parser.positionalArguments().size() != positionals) {
-        err << "ERROR: " << name << (positionals ? " needs one FILE argument\n" : " takes no FILE argument\n");
+        err << "ERROR: " << name
+            << (positionals ? " needs one FILE argument\n" : " takes no FILE argument\n");
         exitCode = 2;
         return false;
     }

@@ -25,7 +25,8 @@ class AnsweringPrompt : public PrintingPrompt
 {
 public:
     AnsweringPrompt(QTextStream& out, bool yes) : PrintingPrompt(out, PromptAnswer::Cancel), m_yes(yes) {}
-    PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer message(PromptKind kind, const QString& text,
+                         PromptButtons buttons = PromptButtons::Ok) override;
     // The user said yes at the terminal after the command started.
     void setYes(bool yes) { m_yes = yes; }
 
@@ -77,7 +78,7 @@ private:
 
 // Adds the line options, --help and the command's own options; parses. False when the command
 // should end at once with exitCode.
-bool parseDriveCommand(QCommandLineParser& parser, const QString& name, int positionals, const QStringList& arguments,
-                       QTextStream& out, QTextStream& err, int& exitCode);
+bool parseDriveCommand(QCommandLineParser& parser, const QString& name, int positionals,
+                       const QStringList& arguments, QTextStream& out, QTextStream& err, int& exitCode);
 
 } // namespace kx

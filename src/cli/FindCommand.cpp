@@ -37,8 +37,10 @@ int runFindCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Finds drives whose line settings are unknown: tries every speed, parity and stop-bit setting the drives "
-        "support, fastest likely first, and prints each drive found as station, baud, parity, data bits, stop bits "
+        "Finds drives whose line settings are unknown: tries every speed, parity and stop-bit setting the "
+        "drives "
+        "support, fastest likely first, and prints each drive found as station, baud, parity, data bits, "
+        "stop bits "
         "(tab-separated). The time budget is printed before the search starts; Ctrl+C stops it cleanly."));
     parser.addOption({QStringLiteral("stations"), QStringLiteral("Stations to look for (1-31, 1,3,5-7)."),
                       QStringLiteral("LIST"), QStringLiteral("1-31")});
@@ -77,7 +79,8 @@ int runFindCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     finder.setStopRequested([] { return g_interrupted.load(); });
     LineSettings shown{0, 0, 8, 2};
     finder.setProgress([&err, &shown](const LineFinder::Progress& p) {
-        if (shown.baudRate != p.line.baudRate || shown.parity != p.line.parity || shown.stopBits != p.line.stopBits) {
+        if (shown.baudRate != p.line.baudRate || shown.parity != p.line.parity ||
+            shown.stopBits != p.line.stopBits) {
             shown = p.line;
             err << "trying " << LineFinder::settingText(p.line) << '\n';
             err.flush();
@@ -106,11 +109,12 @@ int runFindCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         printJson(out, {{QStringLiteral("drives"), drives}, {QStringLiteral("complete"), !finder.stopped()}});
     } else {
         for (const LineFinder::Found& f : finder.found())
-            out << f.station << '\t' << f.line.baudRate << '\t' << parityName(f.line.parity) << '\t' << f.line.dataBits
-                << '\t' << f.line.stopBits << '\n';
+            out << f.station << '\t' << f.line.baudRate << '\t' << parityName(f.line.parity) << '\t'
+                << f.line.dataBits << '\t' << f.line.stopBits << '\n';
     }
     if (finder.stopped()) {
-        err << "ERROR: stopped after " << finder.probesDone() << " probe(s); the drives above are those found so far\n";
+        err << "ERROR: stopped after " << finder.probesDone()
+            << " probe(s); the drives above are those found so far\n";
         return kExitFailed;
     }
     if (finder.found().isEmpty()) {

@@ -1,5 +1,5 @@
-#include "cli/JsonOutput.h"
 #include "cli/FleetCommands.h"
+#include "cli/JsonOutput.h"
 
 #include "cli/DriveSession.h"
 #include "cli/LinkOptions.h"
@@ -33,8 +33,8 @@ struct StationOutcome
     int parameters = 0;
     QString result;
     bool ok = false;
-    bool absent = false;   // listed, but no drive answered there: a warning, not a failure
-    QStringList notes;     // left out as the rules allow: warnings
+    bool absent = false; // listed, but no drive answered there: a warning, not a failure
+    QStringList notes;   // left out as the rules allow: warnings
 };
 
 // What one line did: its stations' outcomes and everything its session printed.
@@ -81,7 +81,8 @@ int activeParameters(const ProgramMemory& memory)
 
 QString backupPath(const QString& dir, int station, const QString& model)
 {
-    return QDir(dir).filePath(QStringLiteral("station-%1-%2.KXB").arg(station, 3, 10, QLatin1Char('0')).arg(model));
+    return QDir(dir).filePath(
+        QStringLiteral("station-%1-%2.KXB").arg(station, 3, 10, QLatin1Char('0')).arg(model));
 }
 
 // Runs `work` once per line, each on a thread of its own: the protocol allows one exchange at a time
@@ -244,38 +245,41 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
     const QStringList ports = parser.values(QStringLiteral("port"));
     // Every folder takes a file before any drive is read, not after the last one.
     for (int i = 0; i < ports.size(); ++i)
-        if (!checkWritableFolder(ports.size() == 1 ? dir : QDir(dir).filePath(QStringLiteral("line-%1").arg(i + 1)), err))
+        if (!checkWritableFolder(
+                ports.size() == 1 ? dir : QDir(dir).filePath(QStringLiteral("line-%1").arg(i + 1)), err))
             return kExitFailed;
     const bool yes = parser.isSet(QStringLiteral("yes"));
     ProgressBoard board(int(ports.size()));
     const QList<LineOutcome> lines = runLines(ports, dir, [&](LineOutcome& line, int index) {
-        visitStations(line, index, board, parser, yes, stations, {}, [&](DriveSession& session, StationOutcome& s) {
-            session.settings.stationAddress = s.station;
-            if (!session.recognition.ScanDrive(ScanMode::Silent)) {
-                s.result = QStringLiteral("failed: not recognised");
-                return;
-            }
-            session.recognition.TakeScannedDrive();
-            s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
-            s.firmware = QString::number(session.memory.selection.FlashNumber);
-            const QString path = backupPath(line.folder, s.station, s.model);
-            if (!yes && QFileInfo::exists(path)) {
-                s.result = QStringLiteral("failed: the file exists (--yes replaces it)");
-                return;
-            }
-            const bool written = session.commands.BackupDrive(path);
-            const DriveCommands::BackupReport& backup = session.commands.backupReport();
-            s.parameters = backup.read ? activeParameters(session.memory) : 0;
-            if (written) {
-                s.ok = true;
-                s.result = QStringLiteral("ok");
-                s.notes = session.notes();
-            } else if (backup.read) {
-                s.result = QStringLiteral("failed: read, not written (") + backup.writeError + QLatin1Char(')');
-            } else {
-                s.result = QStringLiteral("failed: not read");
-            }
-        });
+        visitStations(line, index, board, parser, yes, stations, {},
+                      [&](DriveSession& session, StationOutcome& s) {
+                          session.settings.stationAddress = s.station;
+                          if (!session.recognition.ScanDrive(ScanMode::Silent)) {
+                              s.result = QStringLiteral("failed: not recognised");
+                              return;
+                          }
+                          session.recognition.TakeScannedDrive();
+                          s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
+                          s.firmware = QString::number(session.memory.selection.FlashNumber);
+                          const QString path = backupPath(line.folder, s.station, s.model);
+                          if (!yes && QFileInfo::exists(path)) {
+                              s.result = QStringLiteral("failed: the file exists (--yes replaces it)");
+                              return;
+                          }
+                          const bool written = session.commands.BackupDrive(path);
+                          const DriveCommands::BackupReport& backup = session.commands.backupReport();
+                          s.parameters = backup.read ? activeParameters(session.memory) : 0;
+                          if (written) {
+                              s.ok = true;
+                              s.result = QStringLiteral("ok");
+                              s.notes = session.notes();
+                          } else if (backup.read) {
+                              s.result = QStringLiteral("failed: read, not written (") + backup.writeError +
+                                         QLatin1Char(')');
+                          } else {
+                              s.result = QStringLiteral("failed: not read");
+                          }
+                      });
     });
     return report(lines, "drives", jsonWanted(parser), out, err);
 }
@@ -301,35 +305,42 @@ int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStrea
     ProgressBoard board(int(ports.size()));
     const QList<LineOutcome> lines = runLines(ports, dir, [&](LineOutcome& line, int index) {
         const auto prepare = [verify](DriveSession& session) { session.preferences.VerifyDownload = verify; };
-        visitStations(line, index, board, parser, true, stations, prepare, [&](DriveSession& session, StationOutcome& s) {
-            const QStringList files = QDir(line.folder).entryList(
-                {QStringLiteral("station-%1-*.KXB").arg(s.station, 3, 10, QLatin1Char('0'))}, QDir::Files, QDir::Name);
-            if (files.size() != 1) {
-                s.result = files.isEmpty() ? QStringLiteral("failed: no backup file")
-                                           : QStringLiteral("failed: more than one backup file");
-                return;
-            }
-            session.settings.stationAddress = s.station;
-            if (!session.loadProject(QDir(line.folder).filePath(files.first()))) {
-                s.result = QStringLiteral("failed: backup file not loaded");
-                return;
-            }
-            s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
-            s.firmware = QString::number(session.memory.selection.FlashNumber);
-            if (session.commands.WriteAllCommand()) {
-                s.ok = true;
-                s.parameters = session.engine.writeReport().written;
-                s.result = verify ? QStringLiteral("ok, verified") : QStringLiteral("ok");
-                session.settleSkippedWrites();
-                s.notes = session.notes();
-            } else {
-                const TransferEngine::WriteReport& written = session.engine.writeReport();
-                s.parameters = written.written;
-                s.result = !written.verifyDifferences.isEmpty()
-                               ? QStringLiteral("failed: %1 difference(s) on read-back").arg(written.verifyDifferences.size())
-                               : QStringLiteral("failed: %1 written, the drive holds a mix").arg(written.written);
-            }
-        });
+        visitStations(
+            line, index, board, parser, true, stations, prepare,
+            [&](DriveSession& session, StationOutcome& s) {
+                const QStringList files =
+                    QDir(line.folder)
+                        .entryList(
+                            {QStringLiteral("station-%1-*.KXB").arg(s.station, 3, 10, QLatin1Char('0'))},
+                            QDir::Files, QDir::Name);
+                if (files.size() != 1) {
+                    s.result = files.isEmpty() ? QStringLiteral("failed: no backup file")
+                                               : QStringLiteral("failed: more than one backup file");
+                    return;
+                }
+                session.settings.stationAddress = s.station;
+                if (!session.loadProject(QDir(line.folder).filePath(files.first()))) {
+                    s.result = QStringLiteral("failed: backup file not loaded");
+                    return;
+                }
+                s.model = DriveCatalogue::modelCode(session.memory.selection.DriveTypeCode);
+                s.firmware = QString::number(session.memory.selection.FlashNumber);
+                if (session.commands.WriteAllCommand()) {
+                    s.ok = true;
+                    s.parameters = session.engine.writeReport().written;
+                    s.result = verify ? QStringLiteral("ok, verified") : QStringLiteral("ok");
+                    session.settleSkippedWrites();
+                    s.notes = session.notes();
+                } else {
+                    const TransferEngine::WriteReport& written = session.engine.writeReport();
+                    s.parameters = written.written;
+                    s.result = !written.verifyDifferences.isEmpty()
+                                   ? QStringLiteral("failed: %1 difference(s) on read-back")
+                                         .arg(written.verifyDifferences.size())
+                                   : QStringLiteral("failed: %1 written, the drive holds a mix")
+                                         .arg(written.written);
+                }
+            });
     });
     return report(lines, "drives", jsonWanted(parser), out, err);
 }

@@ -34,12 +34,14 @@ void addLinkOptions(QCommandLineParser& parser)
     parser.addOption({QStringLiteral("transmission-delay"),
                       QStringLiteral("Pause before each send, 0-100 ms."), QStringLiteral("MS"),
                       QStringLiteral("1")});
-    parser.addOption({QStringLiteral("trace"),
-                      QStringLiteral("Print every frame sent and received, with a millisecond time stamp and the "
-                                     "outcome, on stderr.")});
-    parser.addOption({QStringLiteral("stats"),
-                      QStringLiteral("Print the line statistics (exchanges, retries, time-outs, CRC errors, stray "
-                                     "bytes, refusals, reply times) on stderr at the end.")});
+    parser.addOption(
+        {QStringLiteral("trace"),
+         QStringLiteral("Print every frame sent and received, with a millisecond time stamp and the "
+                        "outcome, on stderr.")});
+    parser.addOption(
+        {QStringLiteral("stats"),
+         QStringLiteral("Print the line statistics (exchanges, retries, time-outs, CRC errors, stray "
+                        "bytes, refusals, reply times) on stderr at the end.")});
 }
 
 QString exitStatusText()

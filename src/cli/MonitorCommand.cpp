@@ -6,7 +6,6 @@
 #include "model/ProgramMemory.h"
 #include "monitor/MonitorSignals.h"
 
-
 namespace kx {
 
 namespace {

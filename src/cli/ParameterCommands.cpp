@@ -35,8 +35,9 @@ bool parseParameterCommand(QCommandLineParser& parser, const QString& name, cons
     if (!parseCommandLine(parser, name, arguments, out, err, exitCode))
         return false;
     if (parser.positionalArguments().isEmpty()) {
-        err << "ERROR: " << name << (name == QLatin1String("get") ? " needs one or more CODE arguments (Bn-01)\n"
-                                                                  : " needs one or more CODE=VALUE arguments\n");
+        err << "ERROR: " << name
+            << (name == QLatin1String("get") ? " needs one or more CODE arguments (Bn-01)\n"
+                                             : " needs one or more CODE=VALUE arguments\n");
         exitCode = kExitBadOptions;
         return false;
     }
@@ -49,7 +50,8 @@ bool recogniseDrive(DriveSession& session, QTextStream& err)
 {
     if (!session.recognition.ScanDrive(ScanMode::Silent)) {
         if (session.recognition.scanResult().DriveTypeCode < 0)
-            printLinkFailure(err, QStringLiteral("no drive answered"), session.link, session.settings.stationAddress);
+            printLinkFailure(err, QStringLiteral("no drive answered"), session.link,
+                             session.settings.stationAddress);
         return false;
     }
     return session.recognition.scanMatchesSelection() || session.recognition.takeOverScannedDrive();
@@ -62,7 +64,8 @@ bool readParameter(DriveSession& session, ParameterRecord& r, Reading& reading, 
     quint16 word = 0;
     bool ignored = false;
     if (!session.link.ReadRegisterIgnorable(station, r.Register, word, ignored) || ignored) {
-        printLinkFailure(err, QStringLiteral("reading %1 failed").arg(TransferEngine::codeOf(r)), session.link, station);
+        printLinkFailure(err, QStringLiteral("reading %1 failed").arg(TransferEngine::codeOf(r)),
+                         session.link, station);
         return false;
     }
     const int cm = session.memory.selection.ControlMethod;
@@ -105,7 +108,8 @@ void printReadings(const QList<Reading>& readings, int station, bool json, QText
     }
     for (const Reading& reading : readings) {
         const ParameterRecord& r = *reading.record;
-        const QString value = r.isList() ? QString::number(std::lround(reading.value)) : numberText(reading.value, r.Scale);
+        const QString value =
+            r.isList() ? QString::number(std::lround(reading.value)) : numberText(reading.value, r.Scale);
         const QString text = reading.known ? ParameterSettings::valueText(r, reading.value)
                                            : QStringLiteral("(no such option)");
         out << TransferEngine::codeOf(r) << '\t' << value << '\t' << text << '\t' << r.Title << '\n';
@@ -131,9 +135,10 @@ int noteUnknownOptions(const QList<Reading>& readings, QTextStream& err)
 int runGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Reads parameters by code from the drive and prints each as code, value (a list's option number), text "
-        "(value and unit, or the option text) and title, tab-separated."));
+    parser.setApplicationDescription(
+        QStringLiteral("Reads parameters by code from the drive and prints each as code, value (a list's "
+                       "option number), text "
+                       "(value and unit, or the option text) and title, tab-separated."));
     int exitCode = 0;
     if (!parseParameterCommand(parser, QStringLiteral("get"), arguments, out, err, exitCode))
         return exitCode;
@@ -156,7 +161,8 @@ int runGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     for (const QString& code : codes) {
         ParameterRecord* r = ParameterSettings::recordFor(session.memory, code);
         if (!r || !session.memory.isActive(*r)) {
-            err << "ERROR: " << code << ": " << (r ? "not active on this drive" : "no such parameter") << '\n';
+            err << "ERROR: " << code << ": " << (r ? "not active on this drive" : "no such parameter")
+                << '\n';
             return kExitFailed;
         }
         records << r;
@@ -175,9 +181,10 @@ int runGetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
 int runSetCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes parameters by code (values in real units, list values as option number or text) after the group "
-        "page's checks, reads each back and prints it as get does. When any value is refused nothing is written."));
+    parser.setApplicationDescription(QStringLiteral("Writes parameters by code (values in real units, list "
+                                                    "values as option number or text) after the group "
+                                                    "page's checks, reads each back and prints it as get "
+                                                    "does. When any value is refused nothing is written."));
     parser.addOption({QStringLiteral("advanced"),
                       QStringLiteral("Allow advanced parameters (\"Edit/View advanced parameters\").")});
     int exitCode = 0;
@@ -219,15 +226,16 @@ int runSetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
     if (!refusedAny()) {
         bool running = false;
         if (!session.link.IsDriveRunning(running)) {
-            printLinkFailure(err, QStringLiteral("the drive's status could not be read"), session.link, station);
+            printLinkFailure(err, QStringLiteral("the drive's status could not be read"), session.link,
+                             station);
             return kExitFailed;
         }
         bool programMode = true;
-        const bool needsProgramMode = std::any_of(requests.begin(), requests.end(), [](const auto& q) {
-            return q.record->ProgramModeOnly;
-        });
+        const bool needsProgramMode = std::any_of(requests.begin(), requests.end(),
+                                                  [](const auto& q) { return q.record->ProgramModeOnly; });
         if (needsProgramMode && (!session.link.SetDriveMode(1) || !session.link.IsProgramMode(programMode))) {
-            printLinkFailure(err, QStringLiteral("the drive's mode could not be read"), session.link, station);
+            printLinkFailure(err, QStringLiteral("the drive's mode could not be read"), session.link,
+                             station);
             return kExitFailed;
         }
         for (ParameterSettings::Request& q : requests) {
@@ -247,7 +255,9 @@ int runSetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
 
     // Sn-02 before the V/F pattern it unlocks.
     std::stable_sort(requests.begin(), requests.end(), [](const auto& a, const auto& b) {
-        const auto curve = [](const ParameterSettings::Request& q) { return q.record->Group == 'S' && q.record->Number == 2; };
+        const auto curve = [](const ParameterSettings::Request& q) {
+            return q.record->Group == 'S' && q.record->Number == 2;
+        };
         return curve(a) && !curve(b);
     });
     const int cm = memory.selection.ControlMethod;
@@ -258,13 +268,14 @@ int runSetCommand(const QStringList& arguments, QTextStream& out, QTextStream& e
         if (!session.engine.WriteOneParameter(q.record->ListNo, cm)) {
             const TransferEngine::WriteReport& w = session.engine.writeReport();
             if (!w.verifyDifferences.isEmpty()) {
-                err << "ERROR: the drive does not hold what was written: " << w.verifyDifferences.join(QStringLiteral("; "))
-                    << '\n';
+                err << "ERROR: the drive does not hold what was written: "
+                    << w.verifyDifferences.join(QStringLiteral("; ")) << '\n';
             } else {
                 printLinkFailure(err, QStringLiteral("writing %1 failed").arg(q.code), session.link, station);
             }
             err << "ERROR: written before the failure: "
-                << (written.isEmpty() ? QStringLiteral("nothing") : written.join(QStringLiteral(", "))) << '\n';
+                << (written.isEmpty() ? QStringLiteral("nothing") : written.join(QStringLiteral(", ")))
+                << '\n';
             return kExitFailed;
         }
         written << q.code;

@@ -69,7 +69,8 @@ ParameterRecord* recordFor(ProgramMemory& memory, const QString& code)
 {
     if (code.size() != 5)
         return nullptr;
-    const std::vector<ParameterRecord*> found = memory.table.findByCode(code.at(0).toLatin1(), code.mid(3).toInt());
+    const std::vector<ParameterRecord*> found =
+        memory.table.findByCode(code.at(0).toLatin1(), code.mid(3).toInt());
     for (ParameterRecord* r : found)
         if (memory.isActive(*r))
             return r;
@@ -112,10 +113,11 @@ Request parseRequest(ProgramMemory& memory, const QString& argument, bool advanc
         if (!number) {
             q.refusal = QStringLiteral("%1 is not a number").arg(typed);
         } else if (typedDecimals(typed) > decimals) {
-            q.refusal = QStringLiteral("%1 has more decimals than the parameter keeps (%2)").arg(typed).arg(decimals);
+            q.refusal =
+                QStringLiteral("%1 has more decimals than the parameter keeps (%2)").arg(typed).arg(decimals);
         } else if (!inRange(*r, *number)) {
-            q.refusal = QStringLiteral("%1 is outside %2 .. %3").arg(typed, numberText(r->Min, r->Scale),
-                                                                     numberText(r->Max, r->Scale));
+            q.refusal = QStringLiteral("%1 is outside %2 .. %3")
+                            .arg(typed, numberText(r->Min, r->Scale), numberText(r->Max, r->Scale));
         } else {
             q.value = *number;
         }
@@ -144,7 +146,8 @@ void applyVfRule(ProgramMemory& memory, QList<Request>& requests, float driveVfC
     if (GroupPageRules::vfPatternLocked(memory).value_or(false)) {
         for (Request& q : requests)
             if (q.refusal.isEmpty() && q.record && isVfPatternRow(*q.record))
-                q.refusal = QStringLiteral("the V/F pattern can only be changed when Sn-02 is set to 15 (custom pattern)");
+                q.refusal = QStringLiteral(
+                    "the V/F pattern can only be changed when Sn-02 is set to 15 (custom pattern)");
     }
 }
 
@@ -152,7 +155,8 @@ QString valueText(const ParameterRecord& r, float value)
 {
     if (r.isList())
         return displayText(r, value);
-    return r.Unit.isEmpty() ? numberText(value, r.Scale) : numberText(value, r.Scale) + QLatin1Char(' ') + r.Unit;
+    return r.Unit.isEmpty() ? numberText(value, r.Scale)
+                            : numberText(value, r.Scale) + QLatin1Char(' ') + r.Unit;
 }
 
 } // namespace kx::ParameterSettings

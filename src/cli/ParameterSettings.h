@@ -22,11 +22,11 @@ ParameterRecord* recordFor(ProgramMemory& memory, const QString& code);
 // One CODE=VALUE of set, after the checks that need no drive.
 struct Request
 {
-    QString argument;          // as typed
-    QString code;              // "Bn-01"
+    QString argument; // as typed
+    QString code;     // "Bn-01"
     ParameterRecord* record = nullptr;
-    float value = 0.0f;        // real units, or the option number of a list
-    QString refusal;           // why it may not be written; empty when it may
+    float value = 0.0f; // real units, or the option number of a list
+    QString refusal;    // why it may not be written; empty when it may
 };
 
 // Parses "CODE=VALUE" and checks it as a group page would let it through: a known code, active

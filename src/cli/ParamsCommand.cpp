@@ -77,15 +77,18 @@ void writeParameterJson(const ProgramMemory& memory, QTextStream& out)
 int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Prints program memory after a reset for a drive selection."));
-    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."), QStringLiteral("CODE"),
-                      QStringLiteral("1")});
+    parser.setApplicationDescription(
+        QStringLiteral("Prints program memory after a reset for a drive selection."));
+    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."),
+                      QStringLiteral("CODE"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
                       QStringLiteral("INDEX"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
-    parser.addOption({QStringLiteral("definition"),
-                      QStringLiteral("A drive definition file, activated as the firmware (in place of --firmware)."),
-                      QStringLiteral("FILE")});
+    parser.addOption(
+        {QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
+    parser.addOption(
+        {QStringLiteral("definition"),
+         QStringLiteral("A drive definition file, activated as the firmware (in place of --firmware)."),
+         QStringLiteral("FILE")});
     addJsonOption(parser);
     int exitCode = 0;
     if (!parseCommandLine(parser, QStringLiteral("params"), arguments, out, err, exitCode))
@@ -102,12 +105,13 @@ int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream
 
     ProgramMemory memory;
     if (!typeOk || memory.driveModels.indexOfCode(type) < 0) {
-        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type")) << ")\n";
+        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type"))
+            << ")\n";
         return 2;
     }
     if (!firmwareOk || firmware < 0 || firmware >= memory.firmwareList.count()) {
-        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("firmware"))
-            << ")\n";
+        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! ("
+            << parser.value(QStringLiteral("firmware")) << ")\n";
         return 2;
     }
     memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));

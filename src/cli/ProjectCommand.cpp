@@ -95,8 +95,9 @@ int runWrite(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     PrintingPrompt prompt(err);
     ProjectFileWriter writer(memory, prompt);
-    return FileCommands::saveProjectFile(writer, prompt, parser.positionalArguments().first(), nullptr) ? kExitOk
-                                                                                                     : kExitFailed;
+    return FileCommands::saveProjectFile(writer, prompt, parser.positionalArguments().first(), nullptr)
+               ? kExitOk
+               : kExitFailed;
 }
 
 } // namespace

@@ -14,9 +14,9 @@ namespace kx {
 int runReadCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Reads every parameter from the drive (taking over its type and firmware) and saves them as a "
-                       "project file under the name given."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Reads every parameter from the drive (taking over its type and firmware) and saves them as a "
+        "project file under the name given."));
     parser.addOption({QStringLiteral("out"), QStringLiteral("Project file to write (written as named)."),
                       QStringLiteral("FILE")});
     addJsonOption(parser);
@@ -36,7 +36,8 @@ int runReadCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         return status;
     LinkReport report(parser, session.link, err);
     if (!session.commands.ReadAllCommand()) {
-        printLinkFailure(err, QStringLiteral("reading the drive failed"), session.link, session.settings.stationAddress);
+        printLinkFailure(err, QStringLiteral("reading the drive failed"), session.link,
+                         session.settings.stationAddress);
         return kExitFailed;
     }
     ProjectFileWriter writer(session.memory, session.prompt);
@@ -45,11 +46,12 @@ int runReadCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
         return kExitFailed; // the message named the file and the cause
     if (jsonWanted(parser)) {
         const ProgramMemory& memory = session.memory;
-        printJson(out, {{QStringLiteral("wrote"), path},
-                        {QStringLiteral("station"), session.settings.stationAddress},
-                        {QStringLiteral("type"), memory.selection.DriveTypeCode},
-                        {QStringLiteral("firmware"), memory.firmwareList.text(memory.selection.FirmwareIndex)},
-                        {QStringLiteral("notes"), QJsonArray::fromStringList(session.notes())}});
+        printJson(out,
+                  {{QStringLiteral("wrote"), path},
+                   {QStringLiteral("station"), session.settings.stationAddress},
+                   {QStringLiteral("type"), memory.selection.DriveTypeCode},
+                   {QStringLiteral("firmware"), memory.firmwareList.text(memory.selection.FirmwareIndex)},
+                   {QStringLiteral("notes"), QJsonArray::fromStringList(session.notes())}});
     } else {
         out << "wrote\t" << path << '\n';
     }

@@ -26,7 +26,8 @@ int runReadRegisterCommand(const QStringList& arguments, QTextStream& out, QText
     quint16 value = 0;
     LinkReport report(parser, session.link(), err);
     if (!session.link().ReadRegisterQuiet(session.station(), reg, value)) {
-        printLinkFailure(err, QStringLiteral("reading register %1").arg(reg), session.link(), session.station());
+        printLinkFailure(err, QStringLiteral("reading register %1").arg(reg), session.link(),
+                         session.station());
         return kExitFailed;
     }
     out << value << '\n';

@@ -1,5 +1,5 @@
-#include "cli/JsonOutput.h"
 #include "cli/ReportCommands.h"
+#include "cli/JsonOutput.h"
 
 #include "cli/CommandLine.h"
 #include "cli/LinkReport.h"
@@ -19,8 +19,8 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -32,7 +32,8 @@ const QString kExportUsage = QStringLiteral(
     "usage: kxlink-cli export PROJECT.KX3 --format txt|rtf|htm|xhtml|xls|pdf|bmp|gif|jpg|wmf|emf --out FILE\n"
     "                         [--view memory|modified|search] [--search TEXT] [--title-info FILE]\n"
     "                         [--advanced] [--yes]\n");
-const QString kSearchUsage = QStringLiteral("usage: kxlink-cli search PROJECT.KX3 TEXT [--advanced] [--json]\n");
+const QString kSearchUsage =
+    QStringLiteral("usage: kxlink-cli search PROJECT.KX3 TEXT [--advanced] [--json]\n");
 
 // Opens the project on a fresh program memory exactly as the program's Open does.
 bool openProject(const QString& path, ProgramMemory& memory, PromptService& prompt, DocumentState& document)
@@ -122,8 +123,9 @@ int runExportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     else
         report.VIEWPARAMETERTABLE(view, parser.value(QStringLiteral("search")));
     QString error;
-    if (!exportReport(report.document(view, document.Information.ProjectName, comments, QDateTime::currentDateTime()),
-                      exportFormat.format, path, &error)) {
+    if (!exportReport(
+            report.document(view, document.Information.ProjectName, comments, QDateTime::currentDateTime()),
+            exportFormat.format, path, &error)) {
         err << "ERROR: " << QDir::toNativeSeparators(path) << ": " << error << '\n';
         return kExitFailed;
     }

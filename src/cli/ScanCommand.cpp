@@ -10,9 +10,11 @@ namespace kx {
 int runScanCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Recognises the drive at the station (firmware and drive type), "
-                                                    "or with --network N the drives at stations 1..N."));
-    parser.addOption({QStringLiteral("network"), QStringLiteral("Scan stations 1..N (1-31)."), QStringLiteral("N")});
+    parser.setApplicationDescription(
+        QStringLiteral("Recognises the drive at the station (firmware and drive type), "
+                       "or with --network N the drives at stations 1..N."));
+    parser.addOption(
+        {QStringLiteral("network"), QStringLiteral("Scan stations 1..N (1-31)."), QStringLiteral("N")});
     addJsonOption(parser);
     int exitCode = 0;
     if (!parseDriveCommand(parser, QStringLiteral("scan"), 0, arguments, out, err, exitCode))
@@ -53,16 +55,19 @@ int runScanCommand(const QStringList& arguments, QTextStream& out, QTextStream& 
     }
     if (!session.recognition.ScanDrive(ScanMode::Silent)) {
         if (session.recognition.scanResult().DriveTypeCode < 0)
-            printLinkFailure(err, QStringLiteral("no drive answered"), session.link, session.settings.stationAddress);
+            printLinkFailure(err, QStringLiteral("no drive answered"), session.link,
+                             session.settings.stationAddress);
         return kExitFailed;
     }
     const ScanResult& scan = session.recognition.scanResult();
     if (jsonWanted(parser)) {
         printJson(out, {{QStringLiteral("station"), session.settings.stationAddress},
-                        {QStringLiteral("firmware"), QJsonObject{{QStringLiteral("flash"), scan.FlashNumber},
-                                                                 {QStringLiteral("name"), session.recognition.firmwareLabel()}}},
-                        {QStringLiteral("type"), QJsonObject{{QStringLiteral("code"), scan.DriveTypeCode},
-                                                             {QStringLiteral("model"), session.recognition.driveTypeLabel()}}}});
+                        {QStringLiteral("firmware"),
+                         QJsonObject{{QStringLiteral("flash"), scan.FlashNumber},
+                                     {QStringLiteral("name"), session.recognition.firmwareLabel()}}},
+                        {QStringLiteral("type"),
+                         QJsonObject{{QStringLiteral("code"), scan.DriveTypeCode},
+                                     {QStringLiteral("model"), session.recognition.driveTypeLabel()}}}});
         return 0;
     }
     out << "station\t" << session.settings.stationAddress << '\n';

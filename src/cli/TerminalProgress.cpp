@@ -67,7 +67,11 @@ void TerminalProgress::SetTransferStep(int i, const QString&, const QString& par
 {
     if (i <= 0 || m_max <= 0)
         return; // the engine's reset before a count is known
-    draw(QStringLiteral("parameter %1 of %2, station %3  %4").arg(i).arg(m_max).arg(m_station).arg(parameterText.left(40)));
+    draw(QStringLiteral("parameter %1 of %2, station %3  %4")
+             .arg(i)
+             .arg(m_max)
+             .arg(m_station)
+             .arg(parameterText.left(40)));
 }
 
 } // namespace kx

@@ -1,16 +1,16 @@
-#include "cli/JsonOutput.h"
 #include "cli/TrendCommand.h"
+#include "cli/JsonOutput.h"
 
 #include "cli/CommandLine.h"
 #include "cli/DriveSession.h"
 #include "cli/LinkReport.h"
 #include "cli/PrintingPrompt.h"
+#include "comm/PollOwner.h"
 #include "files/DefinitionFiles.h"
 #include "files/FileSaveCause.h"
 #include "files/TrendFileReader.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
-#include "comm/PollOwner.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendFileWriter.h"
@@ -122,7 +122,8 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     LinkReport report(parser, session.link, err);
     if (!session.recognition.ScanDrive(ScanMode::Silent)) {
-        printLinkFailure(err, QStringLiteral("no drive answered"), session.link, session.settings.stationAddress);
+        printLinkFailure(err, QStringLiteral("no drive answered"), session.link,
+                         session.settings.stationAddress);
         return kExitFailed;
     }
 
@@ -161,7 +162,9 @@ int runRecord(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return 1;
     QElapsedTimer clock;
     clock.start();
-    auto driveGone = [&acquisition] { return acquisition.unansweredCycles() >= kUnansweredCyclesOfAGoneDrive; };
+    auto driveGone = [&acquisition] {
+        return acquisition.unansweredCycles() >= kUnansweredCyclesOfAGoneDrive;
+    };
     while (clock.elapsed() < qint64(seconds * 1000.0) && !acquisition.stopRequested() && !driveGone()) {
         acquisition.runPass();
         QCoreApplication::processEvents();
@@ -219,9 +222,10 @@ QString joined(const std::array<double, 6>& values)
 
 // Scan, drive match and load, as Open does; false after its messages. Every command that reads a
 // recording goes through here, so the same file gets the same verdict from each.
-bool openRecording(const QString& path, ProgramMemory& memory, PrintingPrompt& prompt, ScannedTrendFile& header,
-                   const std::function<bool(int, const QDateTime&, const TrendDataLine&)>& row =
-                       [](int, const QDateTime&, const TrendDataLine&) { return true; })
+bool openRecording(
+    const QString& path, ProgramMemory& memory, PrintingPrompt& prompt, ScannedTrendFile& header,
+    const std::function<bool(int, const QDateTime&, const TrendDataLine&)>& row =
+        [](int, const QDateTime&, const TrendDataLine&) { return true; })
 {
     // A recording of a definition-file firmware matches once the program knows that firmware.
     ScanDefinitionFiles(memory, prompt, standardDefinitionFolders(QCoreApplication::applicationDirPath()));
@@ -257,7 +261,8 @@ int runCheck(const QCommandLineParser& parser, QTextStream& out, QTextStream& er
     ProgramMemory memory;
     const bool json = jsonWanted(parser);
     // With --json stdout holds the document alone; the messages go to stderr.
-    PrintingPrompt prompt(json ? err : out, answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
+    PrintingPrompt prompt(json ? err : out,
+                          answer == QLatin1String("ok") ? PromptAnswer::Ok : PromptAnswer::Cancel);
     ScannedTrendFile header;
     if (!openRecording(parser.positionalArguments().at(1), memory, prompt, header))
         return 1;
@@ -298,7 +303,8 @@ int runCheck(const QCommandLineParser& parser, QTextStream& out, QTextStream& er
         << "minima=" << joined(minima) << '\n'
         << "maxima=" << joined(maxima) << '\n'
         << "scaling=" << (header.scalingComplete ? "applied" : "unchanged") << '\n'
-        << "drive=" << DriveCatalogue::modelCode(header.driveTypeCode) << " flash=" << header.flashNumber << '\n';
+        << "drive=" << DriveCatalogue::modelCode(header.driveTypeCode) << " flash=" << header.flashNumber
+        << '\n';
     return 0;
 }
 
@@ -330,7 +336,8 @@ int runCsv(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
         if (index <= 0 || index >= memory.trendSignals.count())
             continue;
         const ParameterRecord& record = memory.trendSignals.at(index);
-        const bool custom = header.scaleActiveComplete && header.unitsComplete && header.scaleActive[std::size_t(k - 1)];
+        const bool custom =
+            header.scaleActiveComplete && header.unitsComplete && header.scaleActive[std::size_t(k - 1)];
         columns.push_back({k, record.Title, custom ? header.units[std::size_t(k - 1)] : record.Unit});
     }
     QString error;
@@ -345,9 +352,11 @@ int runCsv(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
 int runFileCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("answer"), QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
+    parser.addOption({QStringLiteral("answer"),
+                      QStringLiteral("Answer to OK/Cancel questions: ok or cancel."),
                       QStringLiteral("ANSWER"), QStringLiteral("ok")});
-    parser.addOption({QStringLiteral("scaling"), QStringLiteral("Answer to the special scaling question: yes or no."),
+    parser.addOption({QStringLiteral("scaling"),
+                      QStringLiteral("Answer to the special scaling question: yes or no."),
                       QStringLiteral("ANSWER"), QStringLiteral("no")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("CSV file to write."), QStringLiteral("FILE")});
     addJsonOption(parser);
@@ -376,7 +385,8 @@ int runTrendCommand(const QStringList& arguments, QTextStream& out, QTextStream&
         return runRecord(arguments.mid(1), out, err);
     if (sub == QLatin1String("check") || sub == QLatin1String("csv"))
         return runFileCommand(arguments, out, err);
-    err << "ERROR: unknown trend command " << sub << "\nusage: kxlink-cli trend record --help\n" << kFileUsage;
+    err << "ERROR: unknown trend command " << sub << "\nusage: kxlink-cli trend record --help\n"
+        << kFileUsage;
     return 2;
 }
 

@@ -40,22 +40,27 @@ bool confirmedAtTerminal(int differing, QTextStream& err)
 int runWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes a project file's parameters to the drive, with the "
-                                                    "checks and questions of \"Write all parameters to drive\"."));
-    parser.addOption({QStringLiteral("yes"), QStringLiteral("Answer every question with Yes (else the cautious answer).")});
-    parser.addOption({QStringLiteral("no-verify"),
-                      QStringLiteral("Do not read the written parameters back (by default every written register "
-                                     "is read back and compared; a difference fails the write).")});
-    parser.addOption({QStringLiteral("network"),
-                      QStringLiteral("Write each listed station (1-31, 1,3,5-7) its backup station-NNN-*.KXB from "
-                                     "--dir instead of FILE; --port may be given once per line."),
-                      QStringLiteral("LIST")});
+    parser.setApplicationDescription(
+        QStringLiteral("Writes a project file's parameters to the drive, with the "
+                       "checks and questions of \"Write all parameters to drive\"."));
+    parser.addOption({QStringLiteral("yes"),
+                      QStringLiteral("Answer every question with Yes (else the cautious answer).")});
+    parser.addOption(
+        {QStringLiteral("no-verify"),
+         QStringLiteral("Do not read the written parameters back (by default every written register "
+                        "is read back and compared; a difference fails the write).")});
+    parser.addOption(
+        {QStringLiteral("network"),
+         QStringLiteral("Write each listed station (1-31, 1,3,5-7) its backup station-NNN-*.KXB from "
+                        "--dir instead of FILE; --port may be given once per line."),
+         QStringLiteral("LIST")});
     parser.addOption({QStringLiteral("dir"), QStringLiteral("Folder of the backups for --network."),
                       QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("dry-run"),
-                      QStringLiteral("Read the drive and list what the write would change (code, drive value, file "
-                                     "value, tab-separated, then \"differences<TAB>N\"); write nothing. Exit status 4 "
-                                     "when something would change.")});
+    parser.addOption(
+        {QStringLiteral("dry-run"),
+         QStringLiteral("Read the drive and list what the write would change (code, drive value, file "
+                        "value, tab-separated, then \"differences<TAB>N\"); write nothing. Exit status 4 "
+                        "when something would change.")});
     addJsonOption(parser);
     int exitCode = 0;
     const bool fleet = arguments.contains(QStringLiteral("--network"));
@@ -113,10 +118,12 @@ int runWriteCommand(const QStringList& arguments, QTextStream& out, QTextStream&
             for (const QString& line : written.verifyDifferences)
                 err << "  " << line << '\n';
         } else if (written.written == 0) {
-            printLinkFailure(err, QStringLiteral("no parameter was written, the drive's settings are as they were;"),
-                             session.link, station);
+            printLinkFailure(
+                err, QStringLiteral("no parameter was written, the drive's settings are as they were;"),
+                session.link, station);
         } else {
-            QString what = QStringLiteral("the write stopped part-way: %1 parameter(s) were written").arg(written.written);
+            QString what = QStringLiteral("the write stopped part-way: %1 parameter(s) were written")
+                               .arg(written.written);
             if (!written.firstNotWritten.isEmpty())
                 what += QStringLiteral(", the first not written is ") + written.firstNotWritten;
             else

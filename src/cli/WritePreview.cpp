@@ -40,7 +40,8 @@ bool previewWrite(DriveSession& session, QList<PlannedChange>& changes, QTextStr
     const int fileType = memory.selection.DriveTypeCode;
     const bool otherType = scan.DriveTypeCode != fileType;
     const bool bothLow = scan.DriveTypeCode < 12 && fileType < 12;
-    const bool bothHigh = scan.DriveTypeCode >= 21 && scan.DriveTypeCode <= 34 && fileType >= 21 && fileType <= 34;
+    const bool bothHigh =
+        scan.DriveTypeCode >= 21 && scan.DriveTypeCode <= 34 && fileType >= 21 && fileType <= 34;
     const bool skipRating = otherType && (bothLow || bothHigh);
     if (otherType)
         err << "NOTE: the drive's type (" << scan.DriveTypeCode << ") is not the file's (" << fileType
@@ -75,7 +76,8 @@ bool previewWrite(DriveSession& session, QList<PlannedChange>& changes, QTextStr
         const float file = memory.value(r);
         if (valueToRegister(r, file) == valueToRegister(r, r.Staging))
             continue;
-        changes << PlannedChange{TransferEngine::codeOf(r), r.Title, displayText(r, r.Staging), displayText(r, file)};
+        changes << PlannedChange{TransferEngine::codeOf(r), r.Title, displayText(r, r.Staging),
+                                 displayText(r, file)};
     }
     return true;
 }

@@ -30,7 +30,8 @@ int runWriteRegisterCommand(const QStringList& arguments, QTextStream& out, QTex
         return status;
     LinkReport report(parser, session.link(), err);
     if (!session.link().WriteRegisterQuiet(session.station(), reg, value)) {
-        printLinkFailure(err, QStringLiteral("writing register %1").arg(reg), session.link(), session.station());
+        printLinkFailure(err, QStringLiteral("writing register %1").arg(reg), session.link(),
+                         session.station());
         return kExitFailed;
     }
     out << "OK\n";

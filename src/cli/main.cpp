@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,48 +34,64 @@ struct Command
 
 // One line per subcommand; each lives in its own file.
 const Command kCommands[] = {
-    {"definition", "definition check FILE [--answer ok|cancel]\n"
-                   "      check a drive definition file as the program's start-up scan does",
+    {"definition",
+     "definition check FILE [--answer ok|cancel]\n"
+     "      check a drive definition file as the program's start-up scan does",
      kx::runDefinitionCommand},
-    {"monitor", "monitor check FILE.KXM [--answer ok|cancel]\n"
-                "      load a monitor setup file as the panel's \"Open setup\" does",
+    {"monitor",
+     "monitor check FILE.KXM [--answer ok|cancel]\n"
+     "      load a monitor setup file as the panel's \"Open setup\" does",
      kx::runMonitorCommand},
-    {"params", "params [--type CODE] [--firmware INDEX] [--50hz] [--definition FILE]\n"
-               "      print program memory for a drive selection, one tab-separated line per parameter",
+    {"params",
+     "params [--type CODE] [--firmware INDEX] [--50hz] [--definition FILE]\n"
+     "      print program memory for a drive selection, one tab-separated line per parameter",
      kx::runParamsCommand},
-    {"project", "project check FILE [--answer ok|cancel] | project write FILE [--type CODE] [--firmware INDEX] [--50hz]",
+    {"project",
+     "project check FILE [--answer ok|cancel] | project write FILE [--type CODE] [--firmware INDEX] [--50hz]",
      kx::runProjectCommand},
-    {"diff", "diff A.KX3 B.KX3 [--answer ok|cancel]   settings that differ between two files", kx::runDiffCommand},
-    {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]", kx::runReadRegisterCommand},
-    {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]", kx::runWriteRegisterCommand},
+    {"diff", "diff A.KX3 B.KX3 [--answer ok|cancel]   settings that differ between two files",
+     kx::runDiffCommand},
+    {"read-register", "read-register --port DEV|ComN [--station N] --register R [line options]",
+     kx::runReadRegisterCommand},
+    {"write-register", "write-register --port DEV|ComN [--station N] --register R --value V [line options]",
+     kx::runWriteRegisterCommand},
     {"scan", "scan --port DEV|ComN [--station N | --network N] [--json] [line options]", kx::runScanCommand},
-    {"find", "find --port DEV|ComN [--stations 1-31] [--response-delay MS] [--echo] [--json]\n"
-             "      try every line setting the drives support and list each drive found with its settings",
+    {"find",
+     "find --port DEV|ComN [--stations 1-31] [--response-delay MS] [--echo] [--json]\n"
+     "      try every line setting the drives support and list each drive found with its settings",
      kx::runFindCommand},
     {"read", "read --port DEV|ComN [--station N] --out FILE.KX3 [--json] [line options]", kx::runReadCommand},
-    {"write", "write FILE.KX3 --port DEV|ComN [--station N] [--yes | --dry-run [--json]] [--no-verify] [line options]\n"
-              "  write --network LIST --dir DIR --yes --port P [--port P ...] [--no-verify] [line options]",
+    {"write",
+     "write FILE.KX3 --port DEV|ComN [--station N] [--yes | --dry-run [--json]] [--no-verify] [line "
+     "options]\n"
+     "  write --network LIST --dir DIR --yes --port P [--port P ...] [--no-verify] [line options]",
      kx::runWriteCommand},
-    {"get", "get CODE... --port DEV|ComN [--station N] [--json] [line options]\n"
-            "      read parameters by code (Bn-01): value in real units, list parameters' option number and text",
+    {"get",
+     "get CODE... --port DEV|ComN [--station N] [--json] [line options]\n"
+     "      read parameters by code (Bn-01): value in real units, list parameters' option number and text",
      kx::runGetCommand},
-    {"set", "set CODE=VALUE... --port DEV|ComN [--station N] [--advanced] [--json] [line options]\n"
-            "      write parameters by code after the group page's checks; nothing is written when one is refused",
+    {"set",
+     "set CODE=VALUE... --port DEV|ComN [--station N] [--advanced] [--json] [line options]\n"
+     "      write parameters by code after the group page's checks; nothing is written when one is refused",
      kx::runSetCommand},
-    {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [--json] [line options]", kx::runCompareCommand},
-    {"backup", "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]\n"
-               "  backup --network LIST --out-dir DIR --port P [--port P ...] [line options]",
+    {"compare", "compare FILE.KX3 --port DEV|ComN [--station N] [--yes] [--json] [line options]",
+     kx::runCompareCommand},
+    {"backup",
+     "backup --port DEV|ComN [--station N] --out FILE.KXB [--yes] [line options]\n"
+     "  backup --network LIST --out-dir DIR --port P [--port P ...] [line options]",
      kx::runBackupCommand},
-    {"export", "export FILE.KX3 --format txt|rtf|htm|xhtml|xls|pdf|bmp|gif|jpg|wmf|emf --out FILE\n"
-               "      [--view memory|modified|search] [--search TEXT] [--title-info FILE] [--advanced] [--yes]\n"
-               "      write the parameter report of a project file as the overview's Export does",
+    {"export",
+     "export FILE.KX3 --format txt|rtf|htm|xhtml|xls|pdf|bmp|gif|jpg|wmf|emf --out FILE\n"
+     "      [--view memory|modified|search] [--search TEXT] [--title-info FILE] [--advanced] [--yes]\n"
+     "      write the parameter report of a project file as the overview's Export does",
      kx::runExportCommand},
     {"search", "search FILE.KX3 TEXT [--advanced]   the overview lines that match TEXT (terms joined by +)",
      kx::runSearchCommand},
-    {"trend", "trend record --port DEV|ComN --signals I,.. --seconds S --out FILE.KXO [--nodes N,..]\n"
-              "      [--trigger CH --level X [--fall] [--single-shot]] [--rate N] [line options]\n"
-              "  trend check FILE.KXO [--answer ok|cancel] [--scaling yes|no]\n"
-              "  trend csv FILE.KXO --out FILE.csv",
+    {"trend",
+     "trend record --port DEV|ComN --signals I,.. --seconds S --out FILE.KXO [--nodes N,..]\n"
+     "      [--trigger CH --level X [--fall] [--single-shot]] [--rate N] [line options]\n"
+     "  trend check FILE.KXO [--answer ok|cancel] [--scaling yes|no]\n"
+     "  trend csv FILE.KXO --out FILE.csv",
      kx::runTrendCommand},
 };
 
@@ -85,7 +101,8 @@ void printUsage(QTextStream& out)
     for (const Command& c : kCommands)
         out << "  " << c.synopsis << '\n';
     out << "\nRun kxlink-cli COMMAND --help for the options of a command. Line options: --baud, --parity,\n"
-           "--data-bits, --stop-bits, --echo, --response-delay, --transmission-delay, --trace (every frame on\n"
+           "--data-bits, --stop-bits, --echo, --response-delay, --transmission-delay, --trace (every frame "
+           "on\n"
            "stderr) and --stats (line statistics on stderr at the end). Data goes to stdout; messages, log\n"
            "lines and notes go to stderr."
         << kx::exitStatusText();
@@ -102,8 +119,8 @@ int distance(const QString& a, const QString& b)
         row[0] = i;
         for (int j = 1; j <= b.size(); ++j) {
             const int above = row[std::size_t(j)];
-            row[std::size_t(j)] = std::min({above + 1, row[std::size_t(j) - 1] + 1,
-                                            diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            row[std::size_t(j)] = std::min(
+                {above + 1, row[std::size_t(j) - 1] + 1, diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
             diagonal = above;
         }
     }
@@ -134,7 +151,8 @@ int main(int argc, char* argv[])
     const bool painting = argc > 1 && qstrcmp(argv[1], "export") == 0;
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> app(painting ? new QGuiApplication(argc, argv)
+                                                   : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("kxlink-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);

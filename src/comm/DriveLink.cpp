@@ -66,7 +66,8 @@ void DriveLink::resetStatistics()
 qint64 DriveLink::earliestReplyUs() const
 {
     // Behind a device server the drives' line runs at its own speed, at most the drives' fastest.
-    const qint64 c = m_port && !m_port->setsLineSpeed() ? qMin(charTimeUs(), kFastestDriveCharUs) : charTimeUs();
+    const qint64 c =
+        m_port && !m_port->setsLineSpeed() ? qMin(charTimeUs(), kFastestDriveCharUs) : charTimeUs();
     return m_sentUs + c * (kRequestLength * 2 + kFrameGapHalfChars) / 2;
 }
 
@@ -82,7 +83,8 @@ qint64 DriveLink::replyWindowUs() const
 
 qint64 DriveLink::quietGapUs() const
 {
-    return qMax<qint64>(1000, charTimeUs() * kFrameGapHalfChars / 2) + (m_port ? m_port->deliveryLatencyUs() : 0);
+    return qMax<qint64>(1000, charTimeUs() * kFrameGapHalfChars / 2) +
+           (m_port ? m_port->deliveryLatencyUs() : 0);
 }
 
 qint64 DriveLink::charTimeUs() const
@@ -135,7 +137,8 @@ bool DriveLink::GoOnline()
                     .arg(m_port->openErrorDetail());
 #endif
     // A line setting the port refused: the port would only talk noise.
-    if (m_port->openError() == PortOpenError::Other && m_port->openErrorDetail().contains(QLatin1String("cannot set")))
+    if (m_port->openError() == PortOpenError::Other &&
+        m_port->openErrorDetail().contains(QLatin1String("cannot set")))
         text += QStringLiteral("\n\n") + m_port->openErrorDetail();
     m_prompt.message(PromptKind::Warning, text);
     ShowOffline();
@@ -313,7 +316,8 @@ void DriveLink::waitForQuietLine()
     const qint64 quietUs = quietGapUs();
     const qint64 windowUs = replyWindowUs();
     const qint64 before = m_bytesIn;
-    const qint64 notBefore = qMax(m_lateReplyPossible ? nowUs() + windowUs : 0, std::exchange(m_quietNotBeforeUs, 0));
+    const qint64 notBefore =
+        qMax(m_lateReplyPossible ? nowUs() + windowUs : 0, std::exchange(m_quietNotBeforeUs, 0));
     waitQuiet(quietUs, notBefore);
     if (m_lateReplyPossible && m_bytesIn > before)
         m_stats.lateBytes += int(m_bytesIn - before);
@@ -340,8 +344,8 @@ void DriveLink::noteDelivery()
 
 bool DriveLink::repeatsLastRead(int station) const
 {
-    if ((nowUs() >= m_irregularUntilUs && !m_timingDoubted) || m_lastRead.transaction == m_transactionSerial ||
-        m_lastRead.station != station)
+    if ((nowUs() >= m_irregularUntilUs && !m_timingDoubted) ||
+        m_lastRead.transaction == m_transactionSerial || m_lastRead.station != station)
         return false;
     return m_rx.contents().mid(replyStart(m_echoMode), kReadReplyLength) == m_lastRead.reply;
 }
@@ -464,10 +468,12 @@ ReplyOutcome DriveLink::checkReply(CheckMode mode, quint8 station, quint16 third
         // A line that never carried timing (a pty to a peer that answers at once) shows as
         // whole, valid replies that come too soon again and again after a quiet line: stop
         // judging it by a timing it does not have.
-        m_earlyValidStreak = seen.fault == ReplyFault::None && !m_strayBeforeSend ? m_earlyValidStreak + 1 : 0;
+        m_earlyValidStreak =
+            seen.fault == ReplyFault::None && !m_strayBeforeSend ? m_earlyValidStreak + 1 : 0;
         if (m_earlyValidStreak >= kEarlyRepliesForUntimed) {
             m_timingDoubted = true;
-            trace(QStringLiteral("replies come sooner than the line could carry them: its timing is not used"));
+            trace(
+                QStringLiteral("replies come sooner than the line could carry them: its timing is not used"));
             m_quietNotBeforeUs = 0; // the reply is taken: nothing is owed to a quiet wait
         } else {
             seen.fault = ReplyFault::Stray;
@@ -568,8 +574,9 @@ bool DriveLink::readTransaction(CheckMode mode, int station, quint16 registerNum
                 trace(QStringLiteral("failed: the confirming exchange gave another value"));
                 confirming = false;
                 countFailure(ReplyFault::Stray);
-                outcome = fail(mode, replyFaultText(ReplyFault::Stray, ReplyKind::Read),
-                               mode == CheckMode::ReadIgnorable ? kErrorModeIgnoreIgnores : kErrorModeNoIgnore);
+                outcome =
+                    fail(mode, replyFaultText(ReplyFault::Stray, ReplyKind::Read),
+                         mode == CheckMode::ReadIgnorable ? kErrorModeIgnoreIgnores : kErrorModeNoIgnore);
             }
         } else {
             confirming = false;
@@ -680,36 +687,46 @@ QStringList DriveLink::likelyCauses() const
     const int baud = m_port ? m_port->lineSettings().baudRate : m_settings.baudRate();
     // A read's request, the drive's turn-around and the first reply byte: what the reply
     // timer must at least allow.
-    const qint64 firstByteMs = (charTimeUs() * (kRequestLength * 2 + kFrameGapHalfChars + 2) / 2 + 999) / 1000;
+    const qint64 firstByteMs =
+        (charTimeUs() * (kRequestLength * 2 + kFrameGapHalfChars + 2) / 2 + 999) / 1000;
     const qint64 windowMs = qint64(LinkClock::kReplyTicks) * m_settings.responseDelay;
     QStringList causes;
     if (st.peerClosures > 0 && st.bytesReceived == 0)
-        return {QStringLiteral("the gateway closed the connection: check that it is running, that it serves this "
-                               "port, and that no other client holds it")};
+        return {
+            QStringLiteral("the gateway closed the connection: check that it is running, that it serves this "
+                           "port, and that no other client holds it")};
     if (st.bytesReceived == 0)
-        causes << QStringLiteral("no reply at all: check the wiring, the station address (Sn-36) and the baud rate "
-                                 "(Sn-37)");
+        causes << QStringLiteral(
+            "no reply at all: check the wiring, the station address (Sn-36) and the baud rate "
+            "(Sn-37)");
     if (st.checkFailures() > 0 || st.echoedRequests > 0) {
-        QString text = QStringLiteral("replies that fail the checks: check parity and stop bits (Sn-38) and the echo "
-                                      "setting");
+        QString text =
+            QStringLiteral("replies that fail the checks: check parity and stop bits (Sn-38) and the echo "
+                           "setting");
         if (st.echoedRequests > 0 && !m_echoMode)
             text += QStringLiteral(" (the line hands back our own requests: it echoes)");
         causes << text;
     }
     if (st.lateBytes > 0 || windowMs < firstByteMs) {
-        QString text = QStringLiteral("slow replies: raise the response delay (now %1 ms, a reply may take %2 ms")
-                           .arg(m_settings.responseDelay)
-                           .arg(windowMs);
+        QString text =
+            QStringLiteral("slow replies: raise the response delay (now %1 ms, a reply may take %2 ms")
+                .arg(m_settings.responseDelay)
+                .arg(windowMs);
         if (windowMs < firstByteMs)
-            text += QStringLiteral("; at %1 baud the first reply byte needs about %2 ms").arg(baud).arg(firstByteMs);
+            text += QStringLiteral("; at %1 baud the first reply byte needs about %2 ms")
+                        .arg(baud)
+                        .arg(firstByteMs);
         causes << text + QLatin1Char(')');
     }
     if (causes.isEmpty())
-        causes << QStringLiteral("no reply at all: check the wiring, the station address (Sn-36) and the baud rate "
-                                 "(Sn-37)")
-               << QStringLiteral("replies that fail the checks: check parity and stop bits (Sn-38) and the echo "
-                                 "setting")
-               << QStringLiteral("slow replies: raise the response delay (now %1 ms)").arg(m_settings.responseDelay);
+        causes << QStringLiteral(
+                      "no reply at all: check the wiring, the station address (Sn-36) and the baud rate "
+                      "(Sn-37)")
+               << QStringLiteral(
+                      "replies that fail the checks: check parity and stop bits (Sn-38) and the echo "
+                      "setting")
+               << QStringLiteral("slow replies: raise the response delay (now %1 ms)")
+                      .arg(m_settings.responseDelay);
     return causes;
 }
 

@@ -210,16 +210,17 @@ private:
         quint64 transaction = 0;
         QByteArray reply;
     };
-    LastRead m_lastRead;           // the last read reply taken
-    qint64 m_widestGapUs = 0;      // the longest pause inside this attempt's reply
+    LastRead m_lastRead;      // the last read reply taken
+    qint64 m_widestGapUs = 0; // the longest pause inside this attempt's reply
     qint64 m_fastestFirstByteUs = -1;
     qint64 m_irregularUntilUs = -1; // until then, repeated read replies are confirmed
     int m_earlyValidStreak = 0;     // whole, valid replies that came too soon, in a row
-    bool m_timingDoubted = false;   // the line showed it carries no timing // by station: the last read whose answer never came (timed lines)
+    bool m_timingDoubted = false;   // the line showed it carries no timing // by station: the last read whose
+                                    // answer never came (timed lines)
     quint64 m_transactionSerial = 0;
-    quint64 m_peerClosuresAtStart = 0;          // bytes of this attempt that came before a reply could
-    qint64 m_quietNotBeforeUs = 0; // the quiet wait before the next send lasts at least until then
-    int m_rxJudged = 0;         // buffer bytes that belong to judged attempts
+    quint64 m_peerClosuresAtStart = 0; // bytes of this attempt that came before a reply could
+    qint64 m_quietNotBeforeUs = 0;     // the quiet wait before the next send lasts at least until then
+    int m_rxJudged = 0;                // buffer bytes that belong to judged attempts
     bool m_exchangeOpen = false;
     bool m_quietNeeded = false; // the last attempt failed: wait for a quiet line before sending
     bool m_lateReplyPossible = false;

@@ -20,7 +20,10 @@ const QString kFlashFileFailed = QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECT
 class BusyDuring
 {
 public:
-    explicit BusyDuring(DriveLink& link) : m_link(link), m_was(link.TransferBusy()) { link.setTransferBusy(true); }
+    explicit BusyDuring(DriveLink& link) : m_link(link), m_was(link.TransferBusy())
+    {
+        link.setTransferBusy(true);
+    }
     ~BusyDuring() { m_link.setTransferBusy(m_was); }
 
 private:
@@ -173,7 +176,8 @@ bool DriveRecognition::UpdateDriveSelection(int firmwarePosition, int driveTypeI
         return false;
     m_memory.selection.DriveTypeIndex = driveTypeIndex;
     m_memory.selection.FirmwareIndex = firmwarePosition;
-    if (firmwarePosition == shownFirmware && driveTypeIndex == shownDriveType && m_memory.selection.ControlMethod == 0)
+    if (firmwarePosition == shownFirmware && driveTypeIndex == shownDriveType &&
+        m_memory.selection.ControlMethod == 0)
         return false;
     applyPositions(firmwarePosition, driveTypeIndex, true);
     if (!activateDefinition(firmwarePosition)) {
@@ -189,12 +193,14 @@ bool DriveRecognition::AcceptSelection(int firmwarePosition, int driveTypeIndex,
                                        int shownDriveType, EventLog& log)
 {
     if (firmwarePosition != shownFirmware || driveTypeIndex != shownDriveType) {
-        log.AddLogEntry(QStringLiteral("Drive setup changed to: ") + m_memory.driveModels.textAt(driveTypeIndex) +
-                        QStringLiteral(", Software: ") + m_memory.firmwareList.text(firmwarePosition));
-        if (m_prompt.message(PromptKind::Warning,
-                             QStringLiteral("DRIVE SETUP HAS BEEN CHANGED, PROGRAM WILL NOW CHANGE PARAMETERS TO "
-                                            "DEFAULT SETTINGS! PROCEED?"),
-                             PromptButtons::YesNo) != PromptAnswer::Yes)
+        log.AddLogEntry(QStringLiteral("Drive setup changed to: ") +
+                        m_memory.driveModels.textAt(driveTypeIndex) + QStringLiteral(", Software: ") +
+                        m_memory.firmwareList.text(firmwarePosition));
+        if (m_prompt.message(
+                PromptKind::Warning,
+                QStringLiteral("DRIVE SETUP HAS BEEN CHANGED, PROGRAM WILL NOW CHANGE PARAMETERS TO "
+                               "DEFAULT SETTINGS! PROCEED?"),
+                PromptButtons::YesNo) != PromptAnswer::Yes)
             return false;
     }
     UpdateDriveSelection(firmwarePosition, driveTypeIndex, shownFirmware, shownDriveType);

@@ -20,15 +20,15 @@ enum class ScanMode {
 };
 
 // Which drive the link talks to (firmware generation and drive type code), and carrying a
-// scanned or chosen drive into program memory. The windows DriveRecognitionWindow and DriveSelectionWindow come in through
-// Hooks; everything else is logic.
+// scanned or chosen drive into program memory. The windows DriveRecognitionWindow and DriveSelectionWindow
+// come in through Hooks; everything else is logic.
 //
 // What DriveSelectionWindow calls:
 //  - Scan Drive button: ScanDrive(ScanMode::Window) (hooks: setScanButtonsEnabled, selectInWindow).
 //  - Accept: UpdateDriveSelection(FLASHNO position, DriveType position, shown firmware, shown type).
 //  - after an online scan: TakeScannedDrive(); selectInWindow moves its lists.
-// DriveRecognitionWindow: the showRecognitionWindow hook, given the DTLABEL and FVLABEL texts; its Close button
-// stores L12 itself.
+// DriveRecognitionWindow: the showRecognitionWindow hook, given the DTLABEL and FVLABEL texts; its Close
+// button stores L12 itself.
 class DriveRecognition
 {
 public:
@@ -45,7 +45,8 @@ public:
         std::function<void()> beep;
     };
 
-    DriveRecognition(DriveLink& link, ProgramMemory& memory, PromptService& prompt, const DrivePreferences& preferences);
+    DriveRecognition(DriveLink& link, ProgramMemory& memory, PromptService& prompt,
+                     const DrivePreferences& preferences);
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     Hooks& hooks() { return m_hooks; }
@@ -70,7 +71,8 @@ public:
     // Makes the scanned drive the selection (shown positions: the current selection).
     void TakeScannedDrive();
     // Applies a choice of the two lists; true when program memory was reset.
-    bool UpdateDriveSelection(int firmwarePosition, int driveTypeIndex, int shownFirmware, int shownDriveType);
+    bool UpdateDriveSelection(int firmwarePosition, int driveTypeIndex, int shownFirmware,
+                              int shownDriveType);
     // DriveSelectionWindow's Accept: an unchanged choice is applied at once; a changed one is logged and
     // applied only after "DRIVE SETUP HAS BEEN CHANGED, ..." is answered Yes. True when the
     // window may close.

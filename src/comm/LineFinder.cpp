@@ -22,8 +22,9 @@ constexpr int kReplyWindowPeriods = 10; // a reply may take ten periods of the r
 bool isReplyFrom(const QByteArray& bytes, int station)
 {
     const auto whole = [&](int size) {
-        return bytes.size() == size && quint8(bytes[0]) == station && crc16Modbus(bytes.constData(), size - 2) ==
-                                                                           quint16(quint8(bytes[size - 2]) | (quint8(bytes[size - 1]) << 8));
+        return bytes.size() == size && quint8(bytes[0]) == station &&
+               crc16Modbus(bytes.constData(), size - 2) ==
+                   quint16(quint8(bytes[size - 2]) | (quint8(bytes[size - 1]) << 8));
     };
     if (bytes.size() >= 2 && quint8(bytes[1]) == 0x83)
         return whole(5);
@@ -61,7 +62,11 @@ qint64 LineFinder::budgetUs(int stations, int responseDelayMs)
 QString LineFinder::settingText(const LineSettings& line)
 {
     const char parity = line.parity == 0 ? 'N' : line.parity == 1 ? 'O' : 'E';
-    return QStringLiteral("%1 %2%3%4").arg(line.baudRate).arg(line.dataBits).arg(QLatin1Char(parity)).arg(line.stopBits);
+    return QStringLiteral("%1 %2%3%4")
+        .arg(line.baudRate)
+        .arg(line.dataBits)
+        .arg(QLatin1Char(parity))
+        .arg(line.stopBits);
 }
 
 bool LineFinder::stopRequested()

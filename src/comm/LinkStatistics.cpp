@@ -45,16 +45,17 @@ double LinkStatistics::medianReplyMs() const
 
 QString LinkStatistics::summary() const
 {
-    QString text = QStringLiteral("exchanges %1, retries %2, timeouts %3, CRC errors %4, other bad replies %5, "
-                                  "stray bytes %6, refusals %7, failed %8")
-                       .arg(exchanges)
-                       .arg(retries)
-                       .arg(timeouts)
-                       .arg(crcErrors)
-                       .arg(shortReplies + badReplies + strayReplies)
-                       .arg(strayBytes)
-                       .arg(refusals)
-                       .arg(failures);
+    QString text =
+        QStringLiteral("exchanges %1, retries %2, timeouts %3, CRC errors %4, other bad replies %5, "
+                       "stray bytes %6, refusals %7, failed %8")
+            .arg(exchanges)
+            .arg(retries)
+            .arg(timeouts)
+            .arg(crcErrors)
+            .arg(shortReplies + badReplies + strayReplies)
+            .arg(strayBytes)
+            .arg(refusals)
+            .arg(failures);
     if (!m_replyMs.empty())
         text += QStringLiteral(", reply ms min %1 median %2 max %3")
                     .arg(minReplyMs(), 0, 'f', 1)

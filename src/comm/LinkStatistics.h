@@ -22,8 +22,8 @@ struct LinkStatistics
     int refusals = 0;     // drive exception replies
     int failures = 0;     // transactions that ended without a value or a written register
     qint64 bytesReceived = 0;
-    qint64 strayBytes = 0; // discarded: found before a send or during a quiet-line wait
-    int lateBytes = 0;     // came after a reply wait had given up (a slow drive)
+    qint64 strayBytes = 0;  // discarded: found before a send or during a quiet-line wait
+    int lateBytes = 0;      // came after a reply wait had given up (a slow drive)
     int echoedRequests = 0; // replies that were our own request, with echo mode off
     int peerClosures = 0;   // connections a gateway closed from its side
 

@@ -18,16 +18,18 @@ namespace {
 constexpr int kNodeRatingChars = 20;
 }
 
-NetworkScan::NetworkScan(DriveLink& link, DriveRecognition& recognition, NodeTable& nodes, PromptService& prompt,
-                         EventLog& log, const DrivePreferences& preferences)
-    : m_link(link), m_recognition(recognition), m_nodes(nodes), m_prompt(prompt), m_log(log), m_preferences(preferences)
+NetworkScan::NetworkScan(DriveLink& link, DriveRecognition& recognition, NodeTable& nodes,
+                         PromptService& prompt, EventLog& log, const DrivePreferences& preferences)
+    : m_link(link), m_recognition(recognition), m_nodes(nodes), m_prompt(prompt), m_log(log),
+      m_preferences(preferences)
 {
 }
 
 QString NetworkScan::notScannedQuestion()
 {
-    return QStringLiteral("Network has not been scanned!, would you like to scan the Drive Network now?\n"
-                          "NOTE: It is not possible to use this feature when the Drive Network has not been scanned.");
+    return QStringLiteral(
+        "Network has not been scanned!, would you like to scan the Drive Network now?\n"
+        "NOTE: It is not possible to use this feature when the Drive Network has not been scanned.");
 }
 
 void NetworkScan::progress(int address, int maximum)
@@ -67,7 +69,8 @@ NetworkScan::Outcome NetworkScan::ScanNetwork()
             const QString rating = DriveCatalogue::modelText(code).left(kNodeRatingChars);
             m_nodes.setPresent(address, rating);
             if (m_hooks.addNode)
-                m_hooks.addNode(address, NodeTable::nodeText(address, rating), NodeTable::childTexts(address));
+                m_hooks.addNode(address, NodeTable::nodeText(address, rating),
+                                NodeTable::childTexts(address));
         } else if (m_link.offlineRefused()) {
             m_prompt.information(QStringLiteral("Click on scan network to restart scan."));
             m_cancel = true;

@@ -56,7 +56,9 @@ int NodeTable::addressOf(const QString& entryText)
 
 NodeTable::EntryKind NodeTable::kindOf(const QString& entryText)
 {
-    const auto has = [&](const char* text) { return entryText.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    const auto has = [&](const char* text) {
+        return entryText.contains(QLatin1String(text), Qt::CaseInsensitive);
+    };
     if (has(": Parameters"))
         return EntryKind::Parameters;
     if (has(": Monitors"))

@@ -61,8 +61,7 @@ public:
 
     // After a poller's step (the trend recorder's: a whole scan cycle): a closed keypad leaves the
     // token with the poller, an open one gets its turn.
-    template <typename Keypad>
-    void handOver(Keypad* keypad)
+    template <typename Keypad> void handOver(Keypad* keypad)
     {
         if (!keypad || !keypad->isOpen())
             releaseToPoller();
@@ -75,8 +74,7 @@ public:
     void requestKeypad() { m_keypadRequest = true; }
     void dropKeypadRequest() { m_keypadRequest = false; }
     // For a poller between two steps: a pending request gives the keypad the token and opens it.
-    template <typename Keypad>
-    void serveKeypadRequest(Keypad* keypad)
+    template <typename Keypad> void serveKeypadRequest(Keypad* keypad)
     {
         if (!m_keypadRequest)
             return;

@@ -95,7 +95,8 @@ QString PortDeviceMap::describeDevice(const QString& device, const QString& devR
     if (QFileInfo(device).absolutePath() == byId.absolutePath()) {
         stableName = QFileInfo(device).fileName();
     } else if (!target.isEmpty()) {
-        for (const QString& name : byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QString& name :
+             byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
             if (QFileInfo(byId.filePath(name)).canonicalFilePath() == target)
                 stableName = name;
     }
@@ -109,7 +110,8 @@ QString PortDeviceMap::describeDevice(const QString& device, const QString& devR
     QString what = identity.replace(QLatin1Char('_'), QLatin1Char(' '));
     if (cut > 0)
         what = identity.left(cut) + QStringLiteral(", serial ") + identity.mid(cut + 1);
-    const QString shown = QFileInfo(device).absolutePath() == byId.absolutePath() && !target.isEmpty() ? target : device;
+    const QString shown =
+        QFileInfo(device).absolutePath() == byId.absolutePath() && !target.isEmpty() ? target : device;
     return QStringLiteral("%1 (%2)").arg(shown, what);
 }
 

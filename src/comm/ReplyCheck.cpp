@@ -45,8 +45,8 @@ ReplyInspection inspectReply(const ReceiveBuffer& buffer, ReplyKind kind, bool e
     const quint8 function = kind == ReplyKind::Read ? kFunctionRead : kFunctionWrite;
     if (buffer.count() < start + length) {
         const QByteArray tail = buffer.contents().mid(start);
-        if (kind == ReplyKind::Write && buffer.count() == errorReplyLength(echo) && quint8(tail[0]) == station &&
-            quint8(tail[1]) == (function | 0x80) && crcHolds(tail)) {
+        if (kind == ReplyKind::Write && buffer.count() == errorReplyLength(echo) &&
+            quint8(tail[0]) == station && quint8(tail[1]) == (function | 0x80) && crcHolds(tail)) {
             result.fault = ReplyFault::DriveError;
             result.errorCode = buffer.at(start + 2);
         } else {

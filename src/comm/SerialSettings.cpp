@@ -36,7 +36,8 @@ QString SerialSettings::networkAddress() const
     const QString host = networkHost.contains(QLatin1Char(':')) && !networkHost.startsWith(QLatin1Char('['))
                              ? QLatin1Char('[') + networkHost + QLatin1Char(']')
                              : networkHost;
-    return QStringLiteral("%1://%2:%3").arg(modbusTcp ? QStringLiteral("modbus-tcp") : QStringLiteral("tcp"), host)
+    return QStringLiteral("%1://%2:%3")
+        .arg(modbusTcp ? QStringLiteral("modbus-tcp") : QStringLiteral("tcp"), host)
         .arg(networkPort);
 }
 

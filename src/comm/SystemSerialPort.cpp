@@ -166,8 +166,9 @@ bool SystemSerialPort::applyLine()
 {
     static const char* const kParityNames[] = {"no", "odd", "even"};
     auto refused = [this](const QString& what) {
-        const QString reason = m_port->error() == QSerialPort::NoError ? QStringLiteral("the device did not keep it")
-                                                                       : m_port->errorString();
+        const QString reason = m_port->error() == QSerialPort::NoError
+                                   ? QStringLiteral("the device did not keep it")
+                                   : m_port->errorString();
         m_openDetail = QStringLiteral("cannot set %1 (%2)").arg(what, reason);
         m_port->clearError();
         return false;
@@ -177,7 +178,8 @@ bool SystemSerialPort::applyLine()
     if (!m_port->setParity(m_line.parity == 1   ? QSerialPort::OddParity
                            : m_line.parity == 2 ? QSerialPort::EvenParity
                                                 : QSerialPort::NoParity))
-        return refused(QStringLiteral("%1 parity").arg(QLatin1String(kParityNames[qBound(0, m_line.parity, 2)])));
+        return refused(
+            QStringLiteral("%1 parity").arg(QLatin1String(kParityNames[qBound(0, m_line.parity, 2)])));
     if (!m_port->setDataBits(m_line.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8))
         return refused(QStringLiteral("%1 data bits").arg(m_line.dataBits));
     if (!m_port->setStopBits(m_line.stopBits == 1 ? QSerialPort::OneStop : QSerialPort::TwoStop))
@@ -189,10 +191,12 @@ bool SystemSerialPort::applyLine()
     // Some devices (a pty on some kernels) take a setting without error and drop it.
     termios t{};
     if (tcgetattr(int(m_port->handle()), &t) == 0) {
-        const bool parityKept = m_line.parity == 0 ? !(t.c_cflag & PARENB)
-                                                   : (t.c_cflag & PARENB) && bool(t.c_cflag & PARODD) == (m_line.parity == 1);
+        const bool parityKept =
+            m_line.parity == 0 ? !(t.c_cflag & PARENB)
+                               : (t.c_cflag & PARENB) && bool(t.c_cflag & PARODD) == (m_line.parity == 1);
         if (!parityKept)
-            return refused(QStringLiteral("%1 parity").arg(QLatin1String(kParityNames[qBound(0, m_line.parity, 2)])));
+            return refused(
+                QStringLiteral("%1 parity").arg(QLatin1String(kParityNames[qBound(0, m_line.parity, 2)])));
         if ((t.c_cflag & CSIZE) != (m_line.dataBits == 7 ? CS7 : CS8))
             return refused(QStringLiteral("%1 data bits").arg(m_line.dataBits));
         if (bool(t.c_cflag & CSTOPB) != (m_line.stopBits == 2))

@@ -39,7 +39,8 @@ OverviewListing FileComparison::listing() const
         }
         const QString name = d.code + QLatin1Char(' ');
         add(name + QStringLiteral("[A] ") + d.title.leftJustified(kNameWidth) + shown(d, true));
-        add(name + QStringLiteral("[B] ") + d.title.leftJustified(kNameWidth) + shown(d, false), OverviewLine::Drive);
+        add(name + QStringLiteral("[B] ") + d.title.leftJustified(kNameWidth) + shown(d, false),
+            OverviewLine::Drive);
     }
     if (rows.isEmpty())
         add(QStringLiteral("The two files have the same parameter settings."));
@@ -77,7 +78,8 @@ ReportDocument FileComparison::report(const QString& projectName, const QStringL
         }
         ReportRow row;
         row.kind = ReportRow::Parameter;
-        row.description = QStringLiteral("    ") + d.code + QLatin1Char(' ') + d.title.leftJustified(kNameWidth);
+        row.description =
+            QStringLiteral("    ") + d.code + QLatin1Char(' ') + d.title.leftJustified(kNameWidth);
         row.value.text = shown(d, true);
         row.value2.text = shown(d, false);
         doc.rows.append(row);

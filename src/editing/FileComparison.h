@@ -12,14 +12,15 @@ namespace kx {
 // parameters whose settings differ, the first file's setting marked [A], the second's [B].
 struct FileComparison
 {
-    QString firstName;  // file names as shown
+    QString firstName; // file names as shown
     QString secondName;
     QString firstDrive; // "440V: 1 HP/ 0.75 kW, firmware ..."
     QString secondDrive;
     QList<ParameterDiff> rows;
 
     OverviewListing listing() const;
-    ReportDocument report(const QString& projectName, const QStringList& commentLines, const QDateTime& now) const;
+    ReportDocument report(const QString& projectName, const QStringList& commentLines,
+                          const QDateTime& now) const;
 };
 
 } // namespace kx

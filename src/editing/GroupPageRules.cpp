@@ -58,7 +58,10 @@ std::optional<bool> vfPatternLocked(ProgramMemory& memory)
 
 QString shortCode(const ParameterRecord& r)
 {
-    return QStringLiteral("%1%2-%3").arg(QChar::fromLatin1(r.Group)).arg(QChar::fromLatin1(r.GroupSuffix)).arg(r.Number);
+    return QStringLiteral("%1%2-%3")
+        .arg(QChar::fromLatin1(r.Group))
+        .arg(QChar::fromLatin1(r.GroupSuffix))
+        .arg(r.Number);
 }
 
 bool editable(const ParameterRecord& r, bool advancedEditing)

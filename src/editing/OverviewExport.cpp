@@ -6,7 +6,6 @@
 #include "services/PromptService.h"
 #include "services/SaveFileChoice.h"
 
-
 namespace kx {
 
 namespace {

@@ -122,7 +122,8 @@ OverviewListing OverviewBuilder::listing(const std::function<bool(const Paramete
     return result;
 }
 
-OverviewListing OverviewBuilder::VIEWPARAMETERTABLE(int view, const std::function<bool(const QString&)>& searchMatch)
+OverviewListing OverviewBuilder::VIEWPARAMETERTABLE(int view,
+                                                    const std::function<bool(const QString&)>& searchMatch)
 {
     if (m_memory.table.count() == 0) {
         m_prompt.warning(QStringLiteral("Parameter List not present!"));

@@ -231,7 +231,8 @@ bool DefinitionFileReader::readLines(const QStringList& lines, const QString& fi
     return finish();
 }
 
-bool DefinitionFileReader::header(const QString& line, int lineNumber, bool strayBracketIsError, bool& handled)
+bool DefinitionFileReader::header(const QString& line, int lineNumber, bool strayBracketIsError,
+                                  bool& handled)
 {
     static const struct
     {

@@ -300,10 +300,12 @@ bool FileCommands::SaveAs()
         suggested = QStringLiteral("KXPROJECT.KX3");
     const SaveChoice choice = chooseSaveFile(
         m_prompt,
-        {QStringLiteral("Save KX300 File"), QStringLiteral("KX300 Program Files (*.KX3)"), suggested, QString()},
+        {QStringLiteral("Save KX300 File"), QStringLiteral("KX300 Program Files (*.KX3)"), suggested,
+         QString()},
         {kProjectExtension, ExtensionSpelling::Exact,
-         QStringLiteral("The Extension specified does not match the program's file extension, the program will "
-                        "automatically update the specified extension to the correct extension.")});
+         QStringLiteral(
+             "The Extension specified does not match the program's file extension, the program will "
+             "automatically update the specified extension to the correct extension.")});
     if (choice.outcome == SaveChoice::Outcome::Cancelled)
         return false;
     const QString& path = choice.path;
@@ -338,8 +340,9 @@ bool FileCommands::OpenDetached(ProgramMemory& memory, PromptService& prompt, co
     FilePreferences preferences;
     DocumentState document;
     FileCommands commands(memory, prompt, log, preferences, document, nullptr);
-    return commands.OpenPath(path, path.endsWith(QLatin1String(".KXB"), Qt::CaseInsensitive) ? OpenKind::Backup
-                                                                                              : OpenKind::Project);
+    return commands.OpenPath(path, path.endsWith(QLatin1String(".KXB"), Qt::CaseInsensitive)
+                                       ? OpenKind::Backup
+                                       : OpenKind::Project);
 }
 
 } // namespace kx

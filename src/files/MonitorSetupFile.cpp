@@ -48,24 +48,28 @@ enum class Section { None, FileInfo, Info, Flash, DriveType, ControlMode, Signal
 QStringList MonitorSetupFile::compose(const MonitorSetup& setup, const MonitorSetupContext& context)
 {
     QStringList lines;
-    lines << QStringLiteral("[FILE INFO]") << QString() << QStringLiteral("FILE TYPE  : Norvik KX300 FILE 2.10.00")
-          << QStringLiteral("DATE       : ") + context.date.toString(QStringLiteral("MM/dd/yyyy")) << QString();
+    lines << QStringLiteral("[FILE INFO]") << QString()
+          << QStringLiteral("FILE TYPE  : Norvik KX300 FILE 2.10.00")
+          << QStringLiteral("DATE       : ") + context.date.toString(QStringLiteral("MM/dd/yyyy"))
+          << QString();
     for (int i = 0; i < kMonitors; ++i)
         lines << QStringLiteral("Signal %1 : ").arg(i + 1) + context.signalTitles[std::size_t(i)];
     lines << QString();
     for (int i = 0; i < kMonitors; ++i)
         lines << QStringLiteral("Node %1 : ").arg(i + 1) + context.nodeTexts[std::size_t(i)];
-    lines << QString() << QStringLiteral("[DRIVE TYPE]") << QString() << DriveCatalogue::modelCode(context.driveTypeCode) << QString()
-          << QStringLiteral("[FLASH NO.]") << QString() << QString::number(context.flashNumber) << QString()
-          << QStringLiteral("[MONITOR SIGNALS KX300]") << QString() << indexLine(QLatin1Char('S'), setup.signal)
-          << QString() << QStringLiteral("[MONITOR NETWORK NODES]") << QString()
-          << indexLine(QLatin1Char('N'), setup.node) << QString() << QStringLiteral("[METER TYPE SETUP]") << QString()
+    lines << QString() << QStringLiteral("[DRIVE TYPE]") << QString()
+          << DriveCatalogue::modelCode(context.driveTypeCode) << QString() << QStringLiteral("[FLASH NO.]")
+          << QString() << QString::number(context.flashNumber) << QString()
+          << QStringLiteral("[MONITOR SIGNALS KX300]") << QString()
+          << indexLine(QLatin1Char('S'), setup.signal) << QString()
+          << QStringLiteral("[MONITOR NETWORK NODES]") << QString() << indexLine(QLatin1Char('N'), setup.node)
+          << QString() << QStringLiteral("[METER TYPE SETUP]") << QString()
           << indexLine(QLatin1Char('M'), setup.meter);
     return lines;
 }
 
-bool MonitorSetupFile::save(const QString& path, const MonitorSetup& setup, const MonitorSetupContext& context,
-                            PromptService& prompt)
+bool MonitorSetupFile::save(const QString& path, const MonitorSetup& setup,
+                            const MonitorSetupContext& context, PromptService& prompt)
 {
     QByteArray bytes;
     for (const QString& line : compose(setup, context))
@@ -73,11 +77,13 @@ bool MonitorSetupFile::save(const QString& path, const MonitorSetup& setup, cons
     QString error;
     if (SafeSave::write(path, bytes, &error))
         return true;
-    prompt.error(QStringLiteral("The monitor setup could not be saved in ") + path + QStringLiteral(":\n") + error);
+    prompt.error(QStringLiteral("The monitor setup could not be saved in ") + path + QStringLiteral(":\n") +
+                 error);
     return false;
 }
 
-std::optional<MonitorSetup> MonitorSetupFile::load(const QString& path, int signalCount, PromptService& prompt)
+std::optional<MonitorSetup> MonitorSetupFile::load(const QString& path, int signalCount,
+                                                   PromptService& prompt)
 {
     QStringList lines;
     if (!ProjectFileReader::loadFile(path, lines)) {
@@ -87,7 +93,8 @@ std::optional<MonitorSetup> MonitorSetupFile::load(const QString& path, int sign
     return read(lines, signalCount, prompt);
 }
 
-std::optional<MonitorSetup> MonitorSetupFile::read(const QStringList& lines, int signalCount, PromptService& prompt)
+std::optional<MonitorSetup> MonitorSetupFile::read(const QStringList& lines, int signalCount,
+                                                   PromptService& prompt)
 {
     static const std::pair<const char*, Section> kHeaders[] = {
         {"[FILE INFO]", Section::FileInfo},
@@ -116,11 +123,13 @@ std::optional<MonitorSetup> MonitorSetupFile::read(const QStringList& lines, int
         if (header) {
             if (section == Section::Signals && !(haveFlash && haveType)) {
                 if (!haveFlash)
-                    prompt.error(QStringLiteral("Flash number Information must be set before parameter section !, "
-                                                "file transfer aborted !"));
+                    prompt.error(
+                        QStringLiteral("Flash number Information must be set before parameter section !, "
+                                       "file transfer aborted !"));
                 if (!haveType)
-                    prompt.error(QStringLiteral("Drive Type Information must be set before parameter section !, "
-                                                "file transfer aborted !"));
+                    prompt.error(
+                        QStringLiteral("Drive Type Information must be set before parameter section !, "
+                                       "file transfer aborted !"));
                 return std::nullopt;
             }
             continue;
@@ -161,7 +170,8 @@ std::optional<MonitorSetup> MonitorSetupFile::read(const QStringList& lines, int
         }
         if (!values) {
             prompt.message(PromptKind::Confirmation,
-                           QStringLiteral("Error in line : ") + QString::number(lineNumber) + QStringLiteral(" !"),
+                           QStringLiteral("Error in line : ") + QString::number(lineNumber) +
+                               QStringLiteral(" !"),
                            PromptButtons::OkCancel);
             return std::nullopt;
         }

@@ -22,7 +22,7 @@ struct MonitorSetup
     std::array<int, kMonitors> signal{};
     std::array<int, kMonitors> node{};
     std::array<int, kMonitors> meter{}; // 0..4, or kMeterKept
-    bool hasMeters = false; // a file without the meter line leaves the meters as they are
+    bool hasMeters = false;             // a file without the meter line leaves the meters as they are
 };
 
 // What the writer puts beside the indexes: the texts shown and the drive selection.

@@ -20,7 +20,19 @@ namespace {
 
 const QString kFileError = QStringLiteral("TREND RECORDER DATA FILE ERROR!");
 
-enum class Section { None, Ignored, Info, DriveType, Flash, Signals, Minima, Maxima, Units, ScaleActive, Data };
+enum class Section {
+    None,
+    Ignored,
+    Info,
+    DriveType,
+    Flash,
+    Signals,
+    Minima,
+    Maxima,
+    Units,
+    ScaleActive,
+    Data
+};
 
 Section sectionOf(const QString& upper)
 {
@@ -168,16 +180,16 @@ bool TrendFileReader::ScanTrendFile(const QString& path, ScannedTrendFile& heade
 
     // A line error asks OK/Cancel; either ends the scan, Cancel also as an abort.
     auto lineError = [&](const char* text) {
-        const PromptAnswer answer =
-            m_prompt.message(PromptKind::Confirmation,
-                             QLatin1String(text) + QString::number(lineNumber) + QLatin1Char('!'),
-                             PromptButtons::OkCancel);
+        const PromptAnswer answer = m_prompt.message(
+            PromptKind::Confirmation, QLatin1String(text) + QString::number(lineNumber) + QLatin1Char('!'),
+            PromptButtons::OkCancel);
         if (answer != PromptAnswer::Ok)
             m_abort = true;
         return false;
     };
     // Items of a minimum, maximum, unit or scale-active line, in the order they appear.
-    auto takeItems = [&](const QString& line, QChar letter, int& count, const std::function<bool(int, const QString&)>& take) {
+    auto takeItems = [&](const QString& line, QChar letter, int& count,
+                         const std::function<bool(int, const QString&)>& take) {
         auto it = kItem.globalMatch(line);
         while (it.hasNext() && count < 6) {
             const QRegularExpressionMatch m = it.next();
@@ -210,11 +222,11 @@ bool TrendFileReader::ScanTrendFile(const QString& path, ScannedTrendFile& heade
             const bool ready = flashSeen && typeSeen && (next == Section::Signals || signalSeen);
             if (!ready) {
                 if (!flashSeen)
-                    m_prompt.error(QStringLiteral(
-                        "Flash number Information must be set before parameter section!, file transfer aborted!"));
+                    m_prompt.error(QStringLiteral("Flash number Information must be set before parameter "
+                                                  "section!, file transfer aborted!"));
                 if (!typeSeen)
-                    m_prompt.error(QStringLiteral(
-                        "Drive Type Information must be set before parameter section!, file transfer aborted!"));
+                    m_prompt.error(QStringLiteral("Drive Type Information must be set before parameter "
+                                                  "section!, file transfer aborted!"));
                 if (next == Section::Data && !signalSeen)
                     m_prompt.error(QStringLiteral(" Signal Information must be before osc.data!"));
                 return false;
@@ -260,15 +272,15 @@ bool TrendFileReader::ScanTrendFile(const QString& path, ScannedTrendFile& heade
             signalSeen = true;
             break;
         case Section::Minima:
-            if (minimaCount < 6 && !takeItems(upper, QLatin1Char('M'), minimaCount, [&](int i, const QString& t) {
-                    return number(t, header.minima[std::size_t(i)]);
-                }))
+            if (minimaCount < 6 &&
+                !takeItems(upper, QLatin1Char('M'), minimaCount,
+                           [&](int i, const QString& t) { return number(t, header.minima[std::size_t(i)]); }))
                 return lineError("Error Trend Recorder Minimum Scaling Value line : ");
             break;
         case Section::Maxima:
-            if (maximaCount < 6 && !takeItems(upper, QLatin1Char('A'), maximaCount, [&](int i, const QString& t) {
-                    return number(t, header.maxima[std::size_t(i)]);
-                }))
+            if (maximaCount < 6 &&
+                !takeItems(upper, QLatin1Char('A'), maximaCount,
+                           [&](int i, const QString& t) { return number(t, header.maxima[std::size_t(i)]); }))
                 return lineError("Error Trend Recorder Maximum Scaling Value line : ");
             break;
         case Section::Units:
@@ -280,7 +292,8 @@ bool TrendFileReader::ScanTrendFile(const QString& path, ScannedTrendFile& heade
                 return lineError("Error Trend Recorder Unit Value line : ");
             break;
         case Section::ScaleActive:
-            if (activeCount < 6 && !takeItems(upper, QLatin1Char('C'), activeCount, [&](int i, const QString& t) {
+            if (activeCount < 6 &&
+                !takeItems(upper, QLatin1Char('C'), activeCount, [&](int i, const QString& t) {
                     double v = 0;
                     if (!number(t, v))
                         return false;

@@ -46,7 +46,7 @@ class TrendFileReader
 {
 public:
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024; // a full recording is about 4.5 MB
-    static constexpr int kMaxLines = 50000; // a data line beyond it is a data error
+    static constexpr int kMaxLines = 50000;                  // a data line beyond it is a data error
 
     explicit TrendFileReader(PromptService& prompt) : m_prompt(prompt) {}
 
@@ -57,14 +57,16 @@ public:
     // percentage of `header.lines` read so far. Either returning false aborts the load (false).
     // Times without milliseconds are spread 0.0864 s apart from the first line's, as the recorder
     // plays such files back.
-    bool LoadTrendFile(const QString& path, const ScannedTrendFile& header, int first, int last,
-                       const std::function<bool(int line, const QDateTime& at, const TrendDataLine& row)>& row,
-                       const std::function<bool(int percent)>& progress = {});
+    bool
+    LoadTrendFile(const QString& path, const ScannedTrendFile& header, int first, int last,
+                  const std::function<bool(int line, const QDateTime& at, const TrendDataLine& row)>& row,
+                  const std::function<bool(int percent)>& progress = {});
 
     // Makes the recording's firmware and drive type the program's (resetting program memory) when
     // they differ; false after a message when the program does not know them. A firmware from a
     // definition file gets that file activated.
-    static bool MatchTrendDrive(ProgramMemory& memory, PromptService& prompt, int flashNumber, int driveTypeCode);
+    static bool MatchTrendDrive(ProgramMemory& memory, PromptService& prompt, int flashNumber,
+                                int driveTypeCode);
 
     // Requested by the load window's Abort; the current scan or load ends quietly.
     void requestAbort() { m_abort = true; }

@@ -42,7 +42,8 @@ bool TrendRecordingSaver::copyKeepDate(const QString& from, const QString& to, Q
     return true;
 }
 
-TrendRecordingSaver::Result TrendRecordingSaver::save(const QString& temporaryPath, const QString& proposedName)
+TrendRecordingSaver::Result TrendRecordingSaver::save(const QString& temporaryPath,
+                                                      const QString& proposedName)
 {
     const QString chosen = m_prompt.saveFileName({QStringLiteral("Save File"),
                                                   QStringLiteral("KX300 Trend Recorder Files (*.KXO)"),
@@ -57,8 +58,9 @@ TrendRecordingSaver::Result TrendRecordingSaver::saveAs(const QString& temporary
     const SaveChoice choice = settleSaveName(
         m_prompt, chosen,
         {QString::fromLatin1(kExtension), ExtensionSpelling::Exact,
-         QStringLiteral("The Extension specified does not match the trend recorder's file extension, the program "
-                        "will automatically update the specified extension to the correct extension.")});
+         QStringLiteral(
+             "The Extension specified does not match the trend recorder's file extension, the program "
+             "will automatically update the specified extension to the correct extension.")});
     if (!choice.chosen())
         return Result::Declined;
     const QString& target = choice.path;

@@ -46,45 +46,14 @@ const std::vector<OptionListDef>& builtInLists()
         // Sn-01
         {{257},
          {
-             {"00-Reserved"},
-             {"01-220V 1 HP"},
-             {"02-220V 2 HP"},
-             {"03-220V 3 HP"},
-             {"04-220V 5 HP"},
-             {"05-220V 7.5 HP"},
-             {"06-220V 10 HP"},
-             {"07-220V 15 HP"},
-             {"08-220V 20 HP"},
-             {"09-220V 30 HP"},
-             {"10-220V 40 HP"},
-             {"11-220V 50 HP"},
-             {"12-220V 60 HP"},
-             {"13-Reserved"},
-             {"14-Reserved"},
-             {"15-Reserved"},
-             {"16-Reserved"},
-             {"17-Reserved"},
-             {"18-Reserved"},
-             {"19-Reserved"},
-             {"20-440V 1 HP"},
-             {"21-440V 2 HP"},
-             {"22-440V 3 HP"},
-             {"23-440V 5 HP"},
-             {"24-440V 7.5 HP"},
-             {"25-440V 10 HP"},
-             {"26-440V 15 HP"},
-             {"27-440V 20 HP"},
-             {"28-440V 30 HP"},
-             {"29-440V 40 HP"},
-             {"30-440V 50 HP"},
-             {"31-440V 60 HP"},
-             {"32-Reserved"},
-             {"33-Reserved"},
-             {"34-Reserved"},
-             {"35-Reserved"},
-             {"36-Reserved"},
-             {"37-Reserved"},
-             {"38-Reserved"},
+             {"00-Reserved"},    {"01-220V 1 HP"},  {"02-220V 2 HP"},  {"03-220V 3 HP"},  {"04-220V 5 HP"},
+             {"05-220V 7.5 HP"}, {"06-220V 10 HP"}, {"07-220V 15 HP"}, {"08-220V 20 HP"}, {"09-220V 30 HP"},
+             {"10-220V 40 HP"},  {"11-220V 50 HP"}, {"12-220V 60 HP"}, {"13-Reserved"},   {"14-Reserved"},
+             {"15-Reserved"},    {"16-Reserved"},   {"17-Reserved"},   {"18-Reserved"},   {"19-Reserved"},
+             {"20-440V 1 HP"},   {"21-440V 2 HP"},  {"22-440V 3 HP"},  {"23-440V 5 HP"},  {"24-440V 7.5 HP"},
+             {"25-440V 10 HP"},  {"26-440V 15 HP"}, {"27-440V 20 HP"}, {"28-440V 30 HP"}, {"29-440V 40 HP"},
+             {"30-440V 50 HP"},  {"31-440V 60 HP"}, {"32-Reserved"},   {"33-Reserved"},   {"34-Reserved"},
+             {"35-Reserved"},    {"36-Reserved"},   {"37-Reserved"},   {"38-Reserved"},
          }},
         // Sn-02
         {{258},
@@ -455,7 +424,8 @@ const std::vector<OptionListDef>& builtInLists()
              {"05-Periodically -> wait for restart"},
              {"06-Single cycle -> hold speed of final step, restart from 1"},
          }},
-        // Sn-45, Sn-46, Sn-47, Sn-48, Sn-49, Sn-50, Sn-51, Sn-52, Sn-53, Sn-54, Sn-55, Sn-56, Sn-57, Sn-58, Sn-59, Sn-60
+        // Sn-45, Sn-46, Sn-47, Sn-48, Sn-49, Sn-50, Sn-51, Sn-52, Sn-53, Sn-54, Sn-55, Sn-56, Sn-57, Sn-58,
+        // Sn-59, Sn-60
         {{301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313, 314, 315, 316},
          {
              {"00-Stop (Bn-02)"},
@@ -619,7 +589,8 @@ void fillOne(ParameterRecord& record, int firmwareIndex, const OptionSource& sou
     if (options && !record.isList())
         fatalError(QStringLiteral("Error in list, Address:") + QString::number(record.Register));
     if (!options && record.isList())
-        fatalError(QStringLiteral("Edit Type <> 0 but no list found! Address :") + QString::number(record.Register));
+        fatalError(QStringLiteral("Edit Type <> 0 but no list found! Address :") +
+                   QString::number(record.Register));
     if (!options)
         return;
     for (const QString& text : *options)
@@ -648,7 +619,8 @@ std::optional<QStringList> builtInOptions(int registerNumber, int firmwareIndex)
 void AddOption(ParameterRecord& record, const QString& text, const ModeFlags& modes)
 {
     if (record.OptionCount() >= kMaxOptions)
-        fatalError(QStringLiteral("Parameter String list to long, max.=60!") + QString::number(record.Register));
+        fatalError(QStringLiteral("Parameter String list to long, max.=60!") +
+                   QString::number(record.Register));
     record.OptionTexts << text.left(kMaxOptionText);
     record.OptionModes.push_back(modes);
 }

@@ -46,6 +46,7 @@ RecordSpec row(char group, int number, int reg, const char* title, const char* u
 
 void addBuiltInParameters(ParameterTable& b, const CatalogueQuantities& q, int fw)
 {
+    // clang-format off
     b.add(row('A', 1, 1024, "Frequency Command 1", "Hz", 0, 400, 100, 0, kR, kAllFirmware));
     b.add(row('A', 2, 1025, "Frequency Command 2", "Hz", 0, 400, 100, 0, kR, kAllFirmware));
     b.add(row('A', 3, 1026, "Frequency Command 3", "Hz", 0, 400, 100, 0, kR, kAllFirmware));
@@ -253,6 +254,7 @@ void addBuiltInParameters(ParameterTable& b, const CatalogueQuantities& q, int f
                   : row('S', 68, 324, "Control Selection", "", 0, 15, 1, 0, kL | kP, firmwareFrom(4)));
     b.add(row('S', 69, 325, "Over Torque Detection 2 Selection", "", 0, 8, 1, 0, kL | kP, firmwareFrom(4)));
     b.add(row('S', 70, 326, "Engineering Units", "", 0, 20, 1, 0, kL | kP, firmwareFrom(4)));
+    // clang-format on
 }
 
 } // namespace kx

@@ -20,7 +20,7 @@ inline constexpr ModeFlags kAllModes{true, true, true, true};
 
 // EditType values.
 inline constexpr int kEditNumber = 0;
-inline constexpr int kEditList = 1;    // value is an option number
+inline constexpr int kEditList = 1;     // value is an option number
 inline constexpr int kEditUnsigned = 2; // number that is unsigned on the wire
 
 inline constexpr int kMaxOptions = 68;
@@ -36,10 +36,10 @@ struct ParameterRecord
     char GroupSuffix = 'n';
     quint16 Number = 0;
     quint16 Register = 0;
-    QStringList OptionTexts;           // "NN-text", at most kMaxOptions
+    QStringList OptionTexts;            // "NN-text", at most kMaxOptions
     std::vector<ModeFlags> OptionModes; // one flag set per option
-    QString Title;                     // at most kMaxTitle characters
-    QString Unit;                      // at most kMaxUnit characters
+    QString Title;                      // at most kMaxTitle characters
+    QString Unit;                       // at most kMaxUnit characters
     std::array<float, kControlMethods> Values{};
     float Staging = 0.0f;
     float Default = 0.0f; // default under the current control method
@@ -64,7 +64,10 @@ struct ParameterRecord
         return controlMethod >= 0 && controlMethod < kControlMethods && ModeEnabled[controlMethod] &&
                firmwareIndex >= 0 && firmwareIndex < int(Firmware.size()) && Firmware.test(firmwareIndex);
     }
-    bool enabledUnderAnyMethod() const { return ModeEnabled[0] || ModeEnabled[1] || ModeEnabled[2] || ModeEnabled[3]; }
+    bool enabledUnderAnyMethod() const
+    {
+        return ModeEnabled[0] || ModeEnabled[1] || ModeEnabled[2] || ModeEnabled[3];
+    }
 };
 
 // "An-01": group letter, suffix, dash, two-digit number.

@@ -73,8 +73,14 @@ public:
     {
         return record.isActive(selection.ControlMethod, selection.FirmwareIndex);
     }
-    float value(const ParameterRecord& record) const { return record.Values[std::size_t(selection.ControlMethod)]; }
-    void setValue(ParameterRecord& record, float v) { record.Values[std::size_t(selection.ControlMethod)] = v; }
+    float value(const ParameterRecord& record) const
+    {
+        return record.Values[std::size_t(selection.ControlMethod)];
+    }
+    void setValue(ParameterRecord& record, float v)
+    {
+        record.Values[std::size_t(selection.ControlMethod)] = v;
+    }
 
     void SnapshotValues() { table.SnapshotValues(selection.ControlMethod); }
     void RestoreValues() { table.RestoreValues(selection.ControlMethod); }

@@ -49,7 +49,8 @@ QList<ParameterDiff> diffProgramMemories(const ProgramMemory& first, const Progr
             continue;
         const auto inB = b.find(code);
         if (inB == b.end())
-            rows.append({code, r.Title, settingText(inA->second), QString(), ParameterDiff::Presence::OnlyFirst});
+            rows.append(
+                {code, r.Title, settingText(inA->second), QString(), ParameterDiff::Presence::OnlyFirst});
         else if (settingText(inA->second) != settingText(inB->second))
             rows.append({code, r.Title, settingText(inA->second), settingText(inB->second),
                          ParameterDiff::Presence::Both});
@@ -59,7 +60,8 @@ QList<ParameterDiff> diffProgramMemories(const ProgramMemory& first, const Progr
         const QString code = parameterCodeText(r.Group, 'n', r.Number);
         const auto inB = b.find(code);
         if (inB != b.end() && inB->second.record == &r && a.find(code) == a.end())
-            rows.append({code, r.Title, QString(), settingText(inB->second), ParameterDiff::Presence::OnlySecond});
+            rows.append(
+                {code, r.Title, QString(), settingText(inB->second), ParameterDiff::Presence::OnlySecond});
     }
     return rows;
 }

@@ -13,6 +13,7 @@ void TrendSignalList::build(bool /*first*/, float ratedOutputCurrent)
 {
     // Records survive rebuilds (they are overwritten in place), so a first build is no different here.
     beginBuild();
+    // clang-format off
     auto analog = [this](int number, int reg, const char* title, const char* unit, int kind, float scale,
                          float max, float def) {
         add({m_count + 1, '1', number, reg, QString::fromLatin1(title), QString::fromLatin1(unit), kind, scale,
@@ -36,6 +37,7 @@ void TrendSignalList::build(bool /*first*/, float ratedOutputCurrent)
     const char* const outputs[] = {"Output terminal RA", "Output terminal DO1", "Output terminal R2/DO2"};
     for (int bit = 0; bit < 3; ++bit)
         add({m_count + 1, '0', 12, 47, QString::fromLatin1(outputs[bit]), QString(), 20 + bit, 1, 1, {1, 1, 1, 1}});
+    // clang-format on
 }
 
 void TrendSignalList::add(const TrendSignalSpec& row)
@@ -53,7 +55,8 @@ void TrendSignalList::add(const TrendSignalSpec& row)
         fail("OSCILLOSCOPE RANGE STEP LIST ERROR LIST NO. :");
     // Plain comparison: the "NOT USED" divisor is negative, so a count-based test would invert.
     static const char* const kDefaultChecks[kControlMethods] = {
-        "OSCILLOSCOPE DEFAULT VALUE VF not in Range LIST NO :", "OSCILLOSCOPE DEFAULT VALUE PG not in Range LIST NO :",
+        "OSCILLOSCOPE DEFAULT VALUE VF not in Range LIST NO :",
+        "OSCILLOSCOPE DEFAULT VALUE PG not in Range LIST NO :",
         "OSCILLOSCOPE DEFAULT VALUE FL not in Range LIST NO :",
         "OSCILLOSCOPE DEFAULT VALUE FLPG not in Range LIST NO :"};
     for (int m = 0; m < kControlMethods; ++m) {

@@ -64,7 +64,8 @@ QString displayText(const ParameterRecord& record, float value)
 
 quint16 valueToRegister(const ParameterRecord& record, float value, bool* ok)
 {
-    qint64 counts = record.isList() ? qint64(std::nearbyint(double(value))) : scaledCounts(value, record.Scale);
+    qint64 counts =
+        record.isList() ? qint64(std::nearbyint(double(value))) : scaledCounts(value, record.Scale);
     const bool fits = counts >= -32768 && counts <= 65535;
     if (ok)
         *ok = fits;
@@ -106,7 +107,8 @@ int findOption(const ParameterRecord& record, float value)
 bool inRange(const ParameterRecord& record, float value)
 {
     const qint64 counts = scaledCounts(value, record.Scale);
-    return counts >= scaledCounts(record.Min, record.Scale) && counts <= scaledCounts(record.Max, record.Scale);
+    return counts >= scaledCounts(record.Min, record.Scale) &&
+           counts <= scaledCounts(record.Max, record.Scale);
 }
 
 } // namespace kx

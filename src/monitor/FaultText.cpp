@@ -12,14 +12,14 @@ struct Entry
 };
 
 const Entry kFault1[] = {
-    {1, "UV1", "Under Voltage Fault"},      {2, "OC", "Over Current Fault"},
-    {4, "OV ", "Over Voltage Fault"},       {8, "OH ", "Over Heat Fault"},
-    {16, "OL1", "Motor Overload Fault"},    {32, "OL2", "Inverter Overload Fault"},
+    {1, "UV1", "Under Voltage Fault"},       {2, "OC", "Over Current Fault"},
+    {4, "OV ", "Over Voltage Fault"},        {8, "OH ", "Over Heat Fault"},
+    {16, "OL1", "Motor Overload Fault"},     {32, "OL2", "Inverter Overload Fault"},
     {64, "OL3", "Output Over Torque Fault"}, {128, "EF3", "External Fault 3"},
-    {256, "EF5", "External Fault 5"},       {512, "EF6", "External Fault 6"},
-    {1024, "EF7", "External Fault 7"},      {2048, "EF8", "External Fault 8"},
-    {4096, "CPF04", "EEPROM Fault"},        {8192, "CPF05", "CPU A/D Fault"},
-    {16384, "GF", "Ground Fault"},          {32768, "OS", "PG Over Speed"},
+    {256, "EF5", "External Fault 5"},        {512, "EF6", "External Fault 6"},
+    {1024, "EF7", "External Fault 7"},       {2048, "EF8", "External Fault 8"},
+    {4096, "CPF04", "EEPROM Fault"},         {8192, "CPF05", "CPU A/D Fault"},
+    {16384, "GF", "Ground Fault"},           {32768, "OS", "PG Over Speed"},
 };
 
 const Entry kFault2[] = {
@@ -45,8 +45,7 @@ const Entry kAlarm[] = {
     {4096, "COMM", "RS-485 Communication Alarm"},
 };
 
-template <std::size_t N>
-FaultText lookUp(const Entry (&table)[N], quint16 value)
+template <std::size_t N> FaultText lookUp(const Entry (&table)[N], quint16 value)
 {
     if (value == 0)
         return {QStringLiteral("---"), QStringLiteral("None")};

@@ -23,9 +23,9 @@ namespace {
 constexpr quint16 kSerialSource = 2;
 constexpr quint16 kCommFaultStopSerial = 3;
 
-const QString kProgramModeText = QStringLiteral(
-    "Communication control can only be changed when the KX300 is in DRIVE Mode!\n"
-    "Press the OFF Button on this Keypad after that press the ON to go to DRIVE MODE.");
+const QString kProgramModeText =
+    QStringLiteral("Communication control can only be changed when the KX300 is in DRIVE Mode!\n"
+                   "Press the OFF Button on this Keypad after that press the ON to go to DRIVE MODE.");
 
 } // namespace
 
@@ -141,7 +141,8 @@ void KeypadController::pressStop()
         return;
     if (refuseWithoutSequence(m_state.running ? QStringLiteral("STOP") : QStringLiteral("RUN")))
         return;
-    if (confirm(options.confirmStop, QStringLiteral("This will send a STOP Command to the drive!, Continue?")))
+    if (confirm(options.confirmStop,
+                QStringLiteral("This will send a STOP Command to the drive!, Continue?")))
         m_requests.stop = true;
 }
 
@@ -151,9 +152,9 @@ void KeypadController::pressDirection()
         return;
     if (refuseWithoutSequence(m_state.reverse ? QStringLiteral("REVERSE") : QStringLiteral("FORWARD")))
         return;
-    const QString question = m_state.reverse
-                                 ? QStringLiteral("This will send a FORWARD Command to the drive!, Continue?")
-                                 : QStringLiteral("This will send a REVERSE Command to the drive!, Continue?");
+    const QString question =
+        m_state.reverse ? QStringLiteral("This will send a FORWARD Command to the drive!, Continue?")
+                        : QStringLiteral("This will send a REVERSE Command to the drive!, Continue?");
     if (confirm(options.confirmDirection, question))
         m_requests.toggle = true;
 }
@@ -164,7 +165,8 @@ void KeypadController::pressReset()
         return;
     if (refuseWithoutSequence(QStringLiteral("RESET")))
         return;
-    if (confirm(options.confirmReset, QStringLiteral("This will send a RESET Command to the drive!, Continue?")))
+    if (confirm(options.confirmReset,
+                QStringLiteral("This will send a RESET Command to the drive!, Continue?")))
         m_requests.reset = true;
 }
 
@@ -185,7 +187,8 @@ double KeypadController::referenceMaximum() const
     // The word is the value times the file's step; keep it within the 16-bit register, and within
     // the file's own maximum when it names one.
     const double wordLimit = 65535.0 / m_memory.reference.Step;
-    return m_memory.reference.Maximum > 0 ? std::min(double(m_memory.reference.Maximum), wordLimit) : wordLimit;
+    return m_memory.reference.Maximum > 0 ? std::min(double(m_memory.reference.Maximum), wordLimit)
+                                          : wordLimit;
 }
 
 quint16 KeypadController::referenceWord(double value) const
@@ -246,10 +249,11 @@ bool KeypadController::exitRequested()
         return true;
     const PromptAnswer answer = m_prompt.message(
         PromptKind::Confirmation,
-        QStringLiteral("The keypad is currently in LOCAL mode would you like to go back to REMOTE control "
-                       "before closing the operator?\n\nYes: After the operator switches to REMOTE mode press "
-                       "the EXIT button.\nNo: Operator window automatically closes and LOCAL mode stays "
-                       "active.\n\nNOTE: This question can be enabled/disabled in the program setup (Keypad)."),
+        QStringLiteral(
+            "The keypad is currently in LOCAL mode would you like to go back to REMOTE control "
+            "before closing the operator?\n\nYes: After the operator switches to REMOTE mode press "
+            "the EXIT button.\nNo: Operator window automatically closes and LOCAL mode stays "
+            "active.\n\nNOTE: This question can be enabled/disabled in the program setup (Keypad)."),
         PromptButtons::YesNoCancel);
     if (answer == PromptAnswer::Yes) {
         // The stop goes out in drive mode first; "OFF" then switches to program mode itself.
@@ -270,13 +274,15 @@ bool KeypadController::close()
     if (m_requests.close)
         return false;
     // Only a STOP and an "OFF" already asked for still go out; the rest lapse with the window.
-    m_requests.run = m_requests.reset = m_requests.toggle = m_requests.reference = m_requests.controlOn = false;
+    m_requests.run = m_requests.reset = m_requests.toggle = m_requests.reference = m_requests.controlOn =
+        false;
     const bool keepLocal = m_keepLocal;
     if (!m_link.Online()) {
         if (!keepLocal && !m_saved.empty()) {
-            m_prompt.error(QStringLiteral("The keypad is OFFLINE and could not give run and reference control "
-                                          "back to the drive.\nRun Source (Sn-04) and Frequency Source (Sn-05) "
-                                          "are still set for serial control."));
+            m_prompt.error(
+                QStringLiteral("The keypad is OFFLINE and could not give run and reference control "
+                               "back to the drive.\nRun Source (Sn-04) and Frequency Source (Sn-05) "
+                               "are still set for serial control."));
             m_saved.clear();
         }
         finishClosing();
@@ -444,7 +450,8 @@ void KeypadController::serveRequest(quint16 status)
         r.toggle = false;
         if (m_link.ReadRegisterQuiet(st, DriveRegister::Command, word)) {
             const bool toForward = word & CommandWord::Reverse;
-            const quint16 next = toForward ? quint16(word & ~CommandWord::Reverse) : quint16(word | CommandWord::Reverse);
+            const quint16 next =
+                toForward ? quint16(word & ~CommandWord::Reverse) : quint16(word | CommandWord::Reverse);
             if (m_link.WriteRegisterQuiet(st, DriveRegister::Command, next))
                 m_log.AddLogEntry((toForward ? QStringLiteral("Keypad FORWARD command")
                                              : QStringLiteral("Keypad REVERSE command")) +

@@ -34,8 +34,8 @@ struct KeypadState
     bool commLost = false;
     double maxFrequency = 60.0;
     bool maxFrequencyRead = false; // the label shows its design value until the drive answers
-    bool serialSequence = false;  // CSEQ: Sn-04 = 2
-    bool serialReference = false; // CREF: Sn-05 = 2
+    bool serialSequence = false;   // CSEQ: Sn-04 = 2
+    bool serialReference = false;  // CREF: Sn-05 = 2
     bool runLed = false;
     bool fwdLed = false;
     bool revLed = false;
@@ -134,8 +134,8 @@ Q_SIGNALS:
 private:
     struct Requests
     {
-        bool stop = false, run = false, reset = false, toggle = false, reference = false,
-             controlOn = false, controlOff = false, close = false;
+        bool stop = false, run = false, reset = false, toggle = false, reference = false, controlOn = false,
+             controlOff = false, close = false;
     };
 
     bool refuseOffline(const QString& text);

@@ -17,7 +17,8 @@
 namespace kx {
 
 namespace {
-const QString kCommFailed = QStringLiteral("Communication failed, monitor function stopped!, Press Start to Retry.");
+const QString kCommFailed =
+    QStringLiteral("Communication failed, monitor function stopped!, Press Start to Retry.");
 }
 
 MonitorPoller::MonitorPoller(DriveLink& link, ProgramMemory& memory, PromptService& prompt, PollOwner& owner,
@@ -53,8 +54,9 @@ MeterScale MonitorPoller::scaleOf(int monitor) const
 
 int MonitorPoller::stationOf(int nodeIndex) const
 {
-    return m_link.settings().isNetwork() && nodeIndex >= 1 && nodeIndex <= 31 ? nodeIndex
-                                                                              : m_link.settings().stationAddress;
+    return m_link.settings().isNetwork() && nodeIndex >= 1 && nodeIndex <= 31
+               ? nodeIndex
+               : m_link.settings().stationAddress;
 }
 
 PidGainRange MonitorPoller::pidRange(int which) const
@@ -83,7 +85,8 @@ void MonitorPoller::setPidKnob(int which, int counts)
 void MonitorPoller::markPidWrite(int which)
 {
     const int counts = pidKnob[std::size_t(which)];
-    m_pidPending[std::size_t(which)] = counts != m_pidDrive[std::size_t(which)] && pidRange(which).holds(counts);
+    m_pidPending[std::size_t(which)] =
+        counts != m_pidDrive[std::size_t(which)] && pidRange(which).holds(counts);
 }
 
 bool MonitorPoller::start()
@@ -108,7 +111,8 @@ bool MonitorPoller::start()
         return false;
     }
     quint16 pid = 0;
-    m_pidEnabled = m_link.ReadRegisterQuiet(stationOf(pidNode), DriveRegister::PidFunction, pid) && pid >= 1 && pid <= 8;
+    m_pidEnabled =
+        m_link.ReadRegisterQuiet(stationOf(pidNode), DriveRegister::PidFunction, pid) && pid >= 1 && pid <= 8;
     if (!readBases()) {
         Q_EMIT pidChecked(m_pidEnabled);
         m_prompt.warning(kCommFailed);
@@ -188,7 +192,8 @@ void MonitorPoller::pass()
         quint16 raw = 0;
         // A failed read is skipped: the meter keeps its last value.
         if (isActive(m) && m_link.ReadRegisterQuiet(stationOf(node[std::size_t(m)]), record(m).Register, raw))
-            Q_EMIT meterValue(m, RawToReal(record(m), raw, kTrendFrequencyFullScale, m_bases[std::size_t(m)]));
+            Q_EMIT meterValue(m,
+                              RawToReal(record(m), raw, kTrendFrequencyFullScale, m_bases[std::size_t(m)]));
     } else if (m_pidEnabled && pidOn) {
         const int st = stationOf(pidNode);
         for (int k = 0; k < 3; ++k) {
@@ -203,7 +208,8 @@ void MonitorPoller::pass()
         }
         quint16 ref = 0, out = 0;
         if (m_link.ReadRegisterQuiet(st, 36, ref) && m_link.ReadRegisterQuiet(st, 37, out))
-            Q_EMIT pidRow(std::round(ref / 30000.0 * 1000.0) / 10.0, std::round(out / 30000.0 * 1000.0) / 10.0);
+            Q_EMIT pidRow(std::round(ref / 30000.0 * 1000.0) / 10.0,
+                          std::round(out / 30000.0 * 1000.0) / 10.0);
     }
     m_owner.handOver(m_keypad);
     m_owner.serveKeypadRequest(m_keypad);

@@ -16,7 +16,8 @@ QString name(const char* base, int monitor)
 }
 
 // A stored value, clamped into low..high; a clamped value goes back to the store.
-int readClamped(SettingsStore& store, const QString& value, int defaultValue, int low, int high, int replacement)
+int readClamped(SettingsStore& store, const QString& value, int defaultValue, int low, int high,
+                int replacement)
 {
     const int v = store.readInt(MonitorSettings::key(), kSection, value, defaultValue);
     if (v >= low && v <= high)
@@ -56,19 +57,22 @@ void MonitorSettings::storePidTimeSpan(SettingsStore& store) const
 
 QStringList MonitorSettings::timeSpans()
 {
-    return {QStringLiteral("1 sec"),  QStringLiteral("2 sec"),  QStringLiteral("3 sec"),  QStringLiteral("4 sec"),
-            QStringLiteral("5 sec"),  QStringLiteral("10 sec"), QStringLiteral("20 sec"), QStringLiteral("30 sec"),
-            QStringLiteral("40 sec"), QStringLiteral("50 sec"), QStringLiteral("1 min"),  QStringLiteral("2 min"),
-            QStringLiteral("3 min"),  QStringLiteral("4 min"),  QStringLiteral("5 min"),  QStringLiteral("10 min"),
-            QStringLiteral("20 min"), QStringLiteral("30 min"), QStringLiteral("40 min"), QStringLiteral("50 min"),
-            QStringLiteral("1 hr"),   QStringLiteral("2 hrs"),  QStringLiteral("3 hrs"),  QStringLiteral("4 hrs"),
+    return {QStringLiteral("1 sec"),  QStringLiteral("2 sec"),  QStringLiteral("3 sec"),
+            QStringLiteral("4 sec"),  QStringLiteral("5 sec"),  QStringLiteral("10 sec"),
+            QStringLiteral("20 sec"), QStringLiteral("30 sec"), QStringLiteral("40 sec"),
+            QStringLiteral("50 sec"), QStringLiteral("1 min"),  QStringLiteral("2 min"),
+            QStringLiteral("3 min"),  QStringLiteral("4 min"),  QStringLiteral("5 min"),
+            QStringLiteral("10 min"), QStringLiteral("20 min"), QStringLiteral("30 min"),
+            QStringLiteral("40 min"), QStringLiteral("50 min"), QStringLiteral("1 hr"),
+            QStringLiteral("2 hrs"),  QStringLiteral("3 hrs"),  QStringLiteral("4 hrs"),
             QStringLiteral("5 hrs"),  QStringLiteral("10 hrs"), QStringLiteral("24 hrs")};
 }
 
 double MonitorSettings::timeSpanSeconds(int index)
 {
-    static const double kSeconds[] = {1,    2,    3,    4,    5,    10,   20,    30,    40,    50,    60,    120,   180,  240,
-                                      300,  600,  1200, 1800, 2400, 3000, 3600,  7200,  10800, 14400, 18000, 36000, 86400};
+    static const double kSeconds[] = {1,    2,    3,    4,    5,     10,    20,    30,    40,
+                                      50,   60,   120,  180,  240,   300,   600,   1200,  1800,
+                                      2400, 3000, 3600, 7200, 10800, 14400, 18000, 36000, 86400};
     return kSeconds[index < 0 ? 0 : (index > kLastTimeSpan ? kLastTimeSpan : index)];
 }
 
@@ -87,10 +91,15 @@ MeterScale meterScale(const ParameterRecord& record, double maxFrequency, const 
     const double max = s.maximum;
     // The band ends are fractions of the width, not offset by the minimum.
     if (min >= 0)
-        s.bands = {{min, 0.25 * (max - min), 0}, {0.25 * (max - min), 0.75 * (max - min), 1}, {0.75 * (max - min), max, 2}};
+        s.bands = {{min, 0.25 * (max - min), 0},
+                   {0.25 * (max - min), 0.75 * (max - min), 1},
+                   {0.75 * (max - min), max, 2}};
     else
-        s.bands = {{min, 0.75 * min, 2}, {0.75 * min, 0.25 * min, 1}, {0.25 * min, 0.25 * max, 0},
-                   {0.25 * max, 0.75 * max, 1}, {0.75 * max, max, 2}};
+        s.bands = {{min, 0.75 * min, 2},
+                   {0.75 * min, 0.25 * min, 1},
+                   {0.25 * min, 0.25 * max, 0},
+                   {0.25 * max, 0.75 * max, 1},
+                   {0.75 * max, max, 2}};
     return s;
 }
 

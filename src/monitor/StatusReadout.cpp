@@ -7,14 +7,15 @@
 #include "comm/SerialSettings.h"
 #include "services/PromptService.h"
 
-
 namespace kx {
 
 const std::array<quint16, kStatusSteps>& statusReadoutRegisters()
 {
+    // clang-format off
     static const std::array<quint16, kStatusSteps> registers{
         DriveRegister::Status, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47,
         DriveRegister::Fault1, DriveRegister::Fault2, DriveRegister::Alarm, DriveRegister::MaxFrequency};
+    // clang-format on
     return registers;
 }
 

@@ -27,7 +27,8 @@ bool BoundedFile::open(QFile& file, qint64 limit, const QString& kind, QString* 
     return refused.isEmpty();
 }
 
-bool BoundedFile::read(const QString& path, qint64 limit, const QString& kind, QByteArray& bytes, QString* why)
+bool BoundedFile::read(const QString& path, qint64 limit, const QString& kind, QByteArray& bytes,
+                       QString* why)
 {
     QFile file(path);
     if (!open(file, limit, kind, why))
@@ -36,7 +37,8 @@ bool BoundedFile::read(const QString& path, qint64 limit, const QString& kind, Q
     QByteArray data = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError || data.size() > limit) {
         if (why)
-            *why = data.size() > limit ? QStringLiteral("larger than any %1").arg(kind) : QStringLiteral("read error");
+            *why = data.size() > limit ? QStringLiteral("larger than any %1").arg(kind)
+                                       : QStringLiteral("read error");
         return false;
     }
     bytes = std::move(data);

@@ -41,7 +41,8 @@ QString EventLog::formatEntry(const QDateTime& when, const QString& message) con
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     return two(d.month()) + m_dateSeparator + two(d.day()) + m_dateSeparator +
            QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) + QLatin1Char(' ') + two(t.hour()) +
-           m_timeSeparator + two(t.minute()) + m_timeSeparator + two(t.second()) + QStringLiteral(" > ") + message;
+           m_timeSeparator + two(t.minute()) + m_timeSeparator + two(t.second()) + QStringLiteral(" > ") +
+           message;
 }
 
 void EventLog::AddLogEntry(const QString& message)

@@ -8,7 +8,18 @@
 namespace kx {
 
 enum class PromptKind { Error, Warning, Information, Confirmation };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesCancel, YesNoCancel, YesNoAbort, RetryAbortIgnore, YesAbort, OkAbort, Yes };
+enum class PromptButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesCancel,
+    YesNoCancel,
+    YesNoAbort,
+    RetryAbortIgnore,
+    YesAbort,
+    OkAbort,
+    Yes
+};
 enum class PromptAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
 // "ERROR", "WARNING", "INFORMATION", "CONFIRMATION": how the command-line tool and the test
@@ -33,7 +44,8 @@ class PromptService
 public:
     virtual ~PromptService() = default;
 
-    virtual PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons = PromptButtons::Ok) = 0;
+    virtual PromptAnswer message(PromptKind kind, const QString& text,
+                                 PromptButtons buttons = PromptButtons::Ok) = 0;
     // Chosen path, or an empty string when the user cancelled.
     virtual QString openFileName(const FileDialogRequest& request) = 0;
     virtual QString saveFileName(const FileDialogRequest& request) = 0;

@@ -40,7 +40,8 @@ bool SafeSave::write(const QString& path, const Writer& writer, QString* error)
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     if (!writer(file))
-        return fail(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("write refused"));
+        return fail(file.error() != QFileDevice::NoError ? file.errorString()
+                                                         : QStringLiteral("write refused"));
     // Small files sit in QIODevice's buffer until here: a full disk shows up at this flush, and a
     // commit() that never saw it would rename an empty file over the old one.
     if (file.error() != QFileDevice::NoError || !file.flush())
@@ -57,7 +58,8 @@ bool SafeSave::write(const QString& path, const Writer& writer, QString* error)
 
 bool SafeSave::write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    return write(path, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);
+    return write(
+        path, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);
 }
 
 } // namespace kx

@@ -8,9 +8,10 @@ namespace kx {
 
 SaveFileRule exportRule(const QString& extension)
 {
-    return {extension.toUpper(), ExtensionSpelling::UpperOrLower,
-            QStringLiteral("The Extension specified does not match the export file extension, the program will "
-                           "automatically update the specified extension to the correct export extension.")};
+    return {
+        extension.toUpper(), ExtensionSpelling::UpperOrLower,
+        QStringLiteral("The Extension specified does not match the export file extension, the program will "
+                       "automatically update the specified extension to the correct export extension.")};
 }
 
 ForcedName forceExtension(const QString& chosen, const SaveFileRule& rule)

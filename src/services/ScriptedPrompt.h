@@ -20,7 +20,8 @@ public:
         PromptButtons buttons;
     };
 
-    PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons = PromptButtons::Ok) override;
+    PromptAnswer message(PromptKind kind, const QString& text,
+                         PromptButtons buttons = PromptButtons::Ok) override;
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
     std::optional<quint32> chooseColour(quint32 initial) override;

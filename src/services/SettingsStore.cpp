@@ -9,8 +9,8 @@ SettingsStore::SettingsStore()
 #ifdef Q_OS_WIN
     m_settings = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER"), QSettings::NativeFormat);
 #else
-    m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Norvik"),
-                                             QStringLiteral("KXLink"));
+    m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                             QStringLiteral("Norvik"), QStringLiteral("KXLink"));
 #endif
 }
 

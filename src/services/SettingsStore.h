@@ -24,17 +24,22 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     static QString setupKey() { return QStringLiteral("SOFTWARE\\Norvik\\2006\\KX300\\SETUP"); }
-    static QString keyUnder(const QString& relative) { return QStringLiteral("SOFTWARE\\Norvik\\2006\\KX300\\") + relative; }
+    static QString keyUnder(const QString& relative)
+    {
+        return QStringLiteral("SOFTWARE\\Norvik\\2006\\KX300\\") + relative;
+    }
 
     QString readString(const QString& keyPath, const QString& section, const QString& name,
                        const QString& defaultValue) const;
     // Decimal text; a value that is not a number reads as the default.
     int readInt(const QString& keyPath, const QString& section, const QString& name, int defaultValue) const;
     // Yes when the stored text begins with "1", else no; an absent value reads as the default.
-    bool readBool(const QString& keyPath, const QString& section, const QString& name, bool defaultValue) const;
+    bool readBool(const QString& keyPath, const QString& section, const QString& name,
+                  bool defaultValue) const;
     bool contains(const QString& keyPath, const QString& section, const QString& name) const;
 
-    void writeString(const QString& keyPath, const QString& section, const QString& name, const QString& value);
+    void writeString(const QString& keyPath, const QString& section, const QString& name,
+                     const QString& value);
     void writeInt(const QString& keyPath, const QString& section, const QString& name, int value);
     void writeBool(const QString& keyPath, const QString& section, const QString& name, bool value);
     void remove(const QString& keyPath, const QString& section, const QString& name);

@@ -117,7 +117,8 @@ void DriveBus::receive(const QByteArray& bytes)
     }
     // A reply spoiled as a stale copy comes again just after the next request begins.
     if (!m_staleCopy.isEmpty() && m_frame.isEmpty())
-        schedule(std::exchange(m_staleCopy, QByteArray()), now + m_staleCopyUs - (m_pacing ? charTimeUs() : 0));
+        schedule(std::exchange(m_staleCopy, QByteArray()),
+                 now + m_staleCopyUs - (m_pacing ? charTimeUs() : 0));
     for (char b : bytes) {
         m_inFreeUs = qMax(m_inFreeUs, now) + (m_pacing ? charTimeUs() : 0);
         m_frame.append(b);

@@ -80,7 +80,10 @@ public:
     void injectFault(BusFault fault, int times = 1);
     // Chooses a fault from the request itself (without its CRC); None leaves the choice to the
     // injected and random faults. Empty: none.
-    void setFaultChooser(std::function<BusFault(const QByteArray& request)> chooser) { m_chooser = std::move(chooser); }
+    void setFaultChooser(std::function<BusFault(const QByteArray& request)> chooser)
+    {
+        m_chooser = std::move(chooser);
+    }
 
     // Microseconds one character takes on the line (start, data, parity, stop bits).
     qint64 charTimeUs() const;

@@ -117,7 +117,8 @@ QString SimConsole::execute(const QString& line)
             }
         }
         return QStringLiteral(
-            "usage: inject noreply|late|truncated|crc|station|noise|duplicate|trailing|cut5|stale|late2 [COUNT]");
+            "usage: inject noreply|late|truncated|crc|station|noise|duplicate|trailing|cut5|stale|late2 "
+            "[COUNT]");
     }
     if (command == QLatin1String("dump")) {
         // What the drive holds, read beside the bus: a check that does not trust the master.
@@ -134,7 +135,8 @@ QString SimConsole::execute(const QString& line)
         SimulatedDrive* d = drive(&ok);
         const QString how = words.value(2).toLower();
         using Requests = SimulatedDrive::ProgramModeRequests;
-        if (!d || (how != QLatin1String("allow") && how != QLatin1String("refuse") && how != QLatin1String("ignore")))
+        if (!d || (how != QLatin1String("allow") && how != QLatin1String("refuse") &&
+                   how != QLatin1String("ignore")))
             return QStringLiteral("usage: program-mode STATION allow|refuse|ignore");
         d->setProgramModeRequests(how == QLatin1String("allow")    ? Requests::Allow
                                   : how == QLatin1String("refuse") ? Requests::Refuse

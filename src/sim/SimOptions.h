@@ -27,7 +27,7 @@ struct SimOptions
     QString linkPath; // a symbolic link to the pty, so a port setting can name it for good
     // Serve on TCP instead of a pty: raw RTU (a serial device server) or Modbus TCP (a gateway).
     enum class Network { None, RawTcp, ModbusTcp } network = Network::None;
-    QString listenHost; // an address of this machine, e.g. 127.0.0.1
+    QString listenHost;     // an address of this machine, e.g. 127.0.0.1
     quint16 listenPort = 0; // 0: any free port (the address is printed)
 
     // False with the reason in error.

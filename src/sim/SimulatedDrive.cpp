@@ -126,7 +126,8 @@ quint16 SimulatedDrive::monitorWord(quint16 reg)
     // Torque-producing current follows load and speed; accelerating asks for more, a magnetising
     // part flows whenever the motor turns.
     const double torque = m_load * fraction + (m_ramping > 0 ? 1.0 : 0.0);
-    const double current = turning ? ratedA * (0.28 + 0.6 * torque + 0.04 * std::sin(t * 7.3) + 0.03 * std::sin(t * 0.9)) : 0.0;
+    const double current =
+        turning ? ratedA * (0.28 + 0.6 * torque + 0.04 * std::sin(t * 7.3) + 0.03 * std::sin(t * 0.9)) : 0.0;
     switch (reg) {
     case 36:
         return m_reference;

@@ -54,8 +54,10 @@ qint64 SimulatedPort::write(const QByteArray& bytes)
 {
     if (!m_open)
         return -1;
-    const bool heard = !m_drivesLine || (m_drivesLine->baudRate == m_line.baudRate && m_drivesLine->parity == m_line.parity &&
-                                         m_drivesLine->dataBits == m_line.dataBits && m_drivesLine->stopBits == m_line.stopBits);
+    const bool heard =
+        !m_drivesLine ||
+        (m_drivesLine->baudRate == m_line.baudRate && m_drivesLine->parity == m_line.parity &&
+         m_drivesLine->dataBits == m_line.dataBits && m_drivesLine->stopBits == m_line.stopBits);
     if (heard) // else framing errors at the drives: nothing they can answer
         m_bus.receive(bytes);
     return bytes.size();

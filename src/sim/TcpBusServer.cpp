@@ -11,7 +11,8 @@
 namespace kx {
 
 TcpBusServer::TcpBusServer(DriveBus& bus, Mode mode, QObject* parent)
-    : QObject(parent), m_bus(bus), m_mode(mode), m_server(new QTcpServer(this)), m_gatewayTimer(new QTimer(this))
+    : QObject(parent), m_bus(bus), m_mode(mode), m_server(new QTcpServer(this)),
+      m_gatewayTimer(new QTimer(this))
 {
     m_gatewayTimer->setSingleShot(true);
     connect(m_server, &QTcpServer::newConnection, this, &TcpBusServer::onNewConnection);
@@ -25,7 +26,10 @@ bool TcpBusServer::listen(const QHostAddress& host, quint16 port)
 {
     if (m_server->listen(host, port))
         return true;
-    m_error = QStringLiteral("cannot listen on %1:%2: %3").arg(host.toString()).arg(port).arg(m_server->errorString());
+    m_error = QStringLiteral("cannot listen on %1:%2: %3")
+                  .arg(host.toString())
+                  .arg(port)
+                  .arg(m_server->errorString());
     return false;
 }
 

@@ -67,8 +67,8 @@ private:
     int m_gatewayTimeoutMs = 0;
     QList<QTcpSocket*> m_clients;
     QHash<QTcpSocket*, QByteArray> m_buffers; // Mbap: bytes not yet a whole frame, per client
-    QPointer<QTcpSocket> m_rawClient; // the client whose request the line answers
-    QList<Pending> m_queue;           // Mbap: requests waiting for the line
+    QPointer<QTcpSocket> m_rawClient;         // the client whose request the line answers
+    QList<Pending> m_queue;                   // Mbap: requests waiting for the line
     bool m_busy = false;
     Pending m_current;
     QByteArray m_reply;

@@ -1,6 +1,6 @@
+#include "services/ProgramVersion.h"
 #include "sim/DriveBus.h"
 #include "sim/PtyServer.h"
-#include "services/ProgramVersion.h"
 #include "sim/SimConsole.h"
 #include "sim/SimOptions.h"
 #include "sim/TcpBusServer.h"
@@ -66,10 +66,11 @@ int main(int argc, char* argv[])
                                                               ? kx::TcpBusServer::Mode::Raw
                                                               : kx::TcpBusServer::Mode::Mbap);
         const QHostAddress host(options.listenHost == QLatin1String("localhost") ? QStringLiteral("127.0.0.1")
-                                                                                : options.listenHost);
+                                                                                 : options.listenHost);
         if (host.isNull() || !network->listen(host, options.listenPort)) {
-            err << "kx300-sim: " << (host.isNull() ? options.listenHost + QStringLiteral(" is not an address")
-                                                   : network->errorText())
+            err << "kx300-sim: "
+                << (host.isNull() ? options.listenHost + QStringLiteral(" is not an address")
+                                  : network->errorText())
                 << '\n';
             return 1;
         }

@@ -22,18 +22,19 @@ namespace kx {
 
 namespace {
 
-const QString kUseDriveSetup = QStringLiteral(
-    "Firmware Version does not match Firmware Version selected in Program!, use Drive Setup to change Firmware Version.");
+const QString kUseDriveSetup = QStringLiteral("Firmware Version does not match Firmware Version selected in "
+                                              "Program!, use Drive Setup to change Firmware Version.");
 const QString kProceedAnyway =
     QStringLiteral("Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
-const QString kCompareOffline = QStringLiteral("You are currently OFFLINE, please go ONLINE to compare drive parameters.");
+const QString kCompareOffline =
+    QStringLiteral("You are currently OFFLINE, please go ONLINE to compare drive parameters.");
 constexpr int kHighestFlash = 210;
 
 } // namespace
 
 DriveCommands::DriveCommands(DriveLink& link, ProgramMemory& memory, PromptService& prompt, EventLog& log,
-                             const DrivePreferences& preferences, DriveRecognition& recognition, NetworkScan& network,
-                             TransferEngine& engine)
+                             const DrivePreferences& preferences, DriveRecognition& recognition,
+                             NetworkScan& network, TransferEngine& engine)
     : m_link(link), m_memory(memory), m_prompt(prompt), m_log(log), m_preferences(preferences),
       m_recognition(recognition), m_network(network), m_engine(engine)
 {
@@ -72,7 +73,8 @@ bool DriveCommands::commonStart(const QString& offlineText)
             if (m_hooks.openSerialSetup)
                 m_hooks.openSerialSetup();
             if (m_link.Online())
-                m_prompt.information(QStringLiteral("Please select option again to view/print parameter list."));
+                m_prompt.information(
+                    QStringLiteral("Please select option again to view/print parameter list."));
         }
         return false;
     }
@@ -83,8 +85,9 @@ bool DriveCommands::firmwareRule(bool writeAll)
 {
     if (m_preferences.StandardSoftware) {
         if (writeAll && m_preferences.TransparentSoftware) {
-            m_prompt.information(QStringLiteral("Firmware Version does not match Firmware Version selected in this "
-                                                "Program! Not possible to write settings to the drive"));
+            m_prompt.information(
+                QStringLiteral("Firmware Version does not match Firmware Version selected in this "
+                               "Program! Not possible to write settings to the drive"));
             return false;
         }
         return true;
@@ -110,7 +113,8 @@ bool DriveCommands::firmwareRule(bool writeAll)
 
 bool DriveCommands::ReadAllCommand()
 {
-    if (!commonStart(QStringLiteral("You are currently OFFLINE, please go ONLINE to read all parameters from the drive.")))
+    if (!commonStart(QStringLiteral(
+            "You are currently OFFLINE, please go ONLINE to read all parameters from the drive.")))
         return false;
     bool ok = m_recognition.ScanDrive(ScanMode::Silent);
     if (ok && !m_recognition.scanMatchesSelection())
@@ -129,7 +133,8 @@ bool DriveCommands::ReadAllCommand()
 
 bool DriveCommands::WriteAllCommand()
 {
-    if (!commonStart(QStringLiteral("You are currently OFFLINE, please go ONLINE to write the parameters to the drive.")))
+    if (!commonStart(QStringLiteral(
+            "You are currently OFFLINE, please go ONLINE to write the parameters to the drive.")))
         return false;
     if (m_prompt.message(PromptKind::Confirmation, QStringLiteral("Overwrite drive settings!"),
                          PromptButtons::YesAbort) != PromptAnswer::Yes)
@@ -159,11 +164,12 @@ bool DriveCommands::WriteAllCommand()
             m_log.AddLogEntry(QStringLiteral("Write settings to drive aborted!, address: ") + stationText());
         return false;
     }
-    if (m_prompt.message(PromptKind::Warning,
-                         QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. "
-                                        "motor settings).\nOnce the drive has been programmed, download and save the "
-                                        "settings to disk.\n\nContinue?"),
-                         PromptButtons::YesAbort) != PromptAnswer::Yes) {
+    if (m_prompt.message(
+            PromptKind::Warning,
+            QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. "
+                           "motor settings).\nOnce the drive has been programmed, download and save the "
+                           "settings to disk.\n\nContinue?"),
+            PromptButtons::YesAbort) != PromptAnswer::Yes) {
         refresh();
         return false;
     }
@@ -187,9 +193,10 @@ bool DriveCommands::CompareCommand()
         return false;
     const ScanResult scan = m_recognition.scanResult();
     if (scan.DriveTypeCode != m_memory.selection.DriveTypeCode &&
-        m_prompt.message(PromptKind::Confirmation,
-                         QStringLiteral("Drive Type does not match Drive Type Selected in Program!, Proceed? "),
-                         PromptButtons::YesAbort) != PromptAnswer::Yes)
+        m_prompt.message(
+            PromptKind::Confirmation,
+            QStringLiteral("Drive Type does not match Drive Type Selected in Program!, Proceed? "),
+            PromptButtons::YesAbort) != PromptAnswer::Yes)
         return false;
     const int cm = m_memory.selection.ControlMethod;
     if (!m_engine.ReadAll(cm))
@@ -365,18 +372,19 @@ void DriveCommands::AfterGoingOnline()
         return;
     if (m_link.settings().isNetwork()) {
         if (!m_link.networkScanned() &&
-            m_prompt.message(PromptKind::Information, NetworkScan::notScannedQuestion(), PromptButtons::YesNo) ==
-                PromptAnswer::Yes &&
+            m_prompt.message(PromptKind::Information, NetworkScan::notScannedQuestion(),
+                             PromptButtons::YesNo) == PromptAnswer::Yes &&
             m_network.hooks().openScanWindow)
             m_network.hooks().openScanWindow();
         return;
     }
-    if (m_prompt.message(PromptKind::Confirmation,
-                         QStringLiteral("Is your drive connected to this computer?\n\nMake sure the following has "
-                                        "been done:\n\n* RS485 Cable connected to the drive\n* Main power supply "
-                                        "connected and turned ON (L1,L2,N or L1,L2,L3)\n* Serial parameters in the "
-                                        "Sn-group (36,37,38) setup correctly"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes) {
+    if (m_prompt.message(
+            PromptKind::Confirmation,
+            QStringLiteral("Is your drive connected to this computer?\n\nMake sure the following has "
+                           "been done:\n\n* RS485 Cable connected to the drive\n* Main power supply "
+                           "connected and turned ON (L1,L2,N or L1,L2,L3)\n* Serial parameters in the "
+                           "Sn-group (36,37,38) setup correctly"),
+            PromptButtons::YesNo) != PromptAnswer::Yes) {
         showDriveSelection();
         return;
     }
@@ -434,7 +442,8 @@ QList<ParameterDifference> DriveCommands::differences() const
     const int cm = m_memory.selection.ControlMethod;
     for (int i = 0; i < m_memory.table.count(); ++i) {
         const ParameterRecord& r = m_memory.table.at(i);
-        if (!r.isActive(cm, m_memory.selection.FirmwareIndex) || (r.AccessLevel > 0 && !m_preferences.AdvancedAccess))
+        if (!r.isActive(cm, m_memory.selection.FirmwareIndex) ||
+            (r.AccessLevel > 0 && !m_preferences.AdvancedAccess))
             continue;
         const float program = r.Values[std::size_t(cm)];
         if (scaledCounts(program, r.Scale) == scaledCounts(r.Staging, r.Scale))

@@ -42,7 +42,8 @@ public:
         std::function<void()> prepareComparison;
         // The comparison builder: control method, program's type code, drive's type code and
         // flash number; the drive's values are in Staging.
-        std::function<void(int controlMethod, int driveTypeCode, int scannedTypeCode, int scannedFlash)> buildComparison;
+        std::function<void(int controlMethod, int driveTypeCode, int scannedTypeCode, int scannedFlash)>
+            buildComparison;
         // Overview in its "drive settings" view (before the read), then shown modally (after it).
         std::function<void()> prepareDriveSettingsView;
         std::function<void()> showDriveSettings;

@@ -7,7 +7,8 @@
 
 namespace kx {
 
-EngineGroupTransmitter::EngineGroupTransmitter(DriveLink& link, TransferEngine& engine) : m_link(link), m_engine(engine)
+EngineGroupTransmitter::EngineGroupTransmitter(DriveLink& link, TransferEngine& engine)
+    : m_link(link), m_engine(engine)
 {
 }
 

@@ -25,10 +25,11 @@ public:
     void showCommunicationSetup() override;
     void setTransferBusy(bool busy) override;
     void clearTransferAbort() override;
-    bool CheckBeforeTransmit(bool compareControlMethod, bool& skipClassSpecific, bool& skipRatingSpecific) override;
+    bool CheckBeforeTransmit(bool compareControlMethod, bool& skipClassSpecific,
+                             bool& skipRatingSpecific) override;
     bool CheckBeforeSingleTransmit(bool& skipClassSpecific, bool& skipRatingSpecific) override;
-    bool WriteGroups(const QString& groups, const QString& suffixes, int controlMethod, bool skipClassSpecific,
-                     bool skipRatingSpecific) override;
+    bool WriteGroups(const QString& groups, const QString& suffixes, int controlMethod,
+                     bool skipClassSpecific, bool skipRatingSpecific) override;
     bool WriteOneParameter(int listNo, int controlMethod) override;
     void HideTransferWindow() override;
     std::optional<bool> IsCnExtendedSet() override;

@@ -17,9 +17,10 @@ FactoryDefaults::FactoryDefaults(ProgramMemory& memory, PromptService& prompt, E
 
 bool FactoryDefaults::RestoreDefaults()
 {
-    if (m_prompt.message(PromptKind::Confirmation,
-                         QStringLiteral("Restore program parameters to factory default values, are you sure?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
+    if (m_prompt.message(
+            PromptKind::Confirmation,
+            QStringLiteral("Restore program parameters to factory default values, are you sure?"),
+            PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     m_log.AddLogEntry(QStringLiteral("Parameters restored to factory default values"));
     if (m_clearModified)
@@ -27,7 +28,8 @@ bool FactoryDefaults::RestoreDefaults()
     // The option lists stay as they are.
     m_memory.ResetProgramMemory(false);
     if (m_link.Online() &&
-        m_prompt.message(PromptKind::Confirmation, QStringLiteral("Would you like to download default parameters to the drive?"),
+        m_prompt.message(PromptKind::Confirmation,
+                         QStringLiteral("Would you like to download default parameters to the drive?"),
                          PromptButtons::YesNo) == PromptAnswer::Yes)
         m_commands.WriteAllCommand();
     return true;

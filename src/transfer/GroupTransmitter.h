@@ -21,15 +21,16 @@ public:
     virtual void clearTransferAbort() = 0;
     // Compares the drive with program memory; false stops the transmit. The skip switches tell
     // which class- and rating-specific parameters the drive must not get.
-    virtual bool CheckBeforeTransmit(bool compareControlMethod, bool& skipClassSpecific, bool& skipRatingSpecific) = 0;
+    virtual bool CheckBeforeTransmit(bool compareControlMethod, bool& skipClassSpecific,
+                                     bool& skipRatingSpecific) = 0;
     // The same check before one parameter is sent; a transmitter may keep quiet about a drive
     // it has already shown as recognised.
     virtual bool CheckBeforeSingleTransmit(bool& skipClassSpecific, bool& skipRatingSpecific)
     {
         return CheckBeforeTransmit(true, skipClassSpecific, skipRatingSpecific);
     }
-    virtual bool WriteGroups(const QString& groups, const QString& suffixes, int controlMethod, bool skipClassSpecific,
-                             bool skipRatingSpecific) = 0;
+    virtual bool WriteGroups(const QString& groups, const QString& suffixes, int controlMethod,
+                             bool skipClassSpecific, bool skipRatingSpecific) = 0;
     virtual bool WriteOneParameter(int listNo, int controlMethod) = 0;
     virtual void HideTransferWindow() = 0;
     // Whether the drive runs the extended Cn set; nothing when the drive did not answer.

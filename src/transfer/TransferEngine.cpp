@@ -20,7 +20,8 @@ namespace kx {
 namespace {
 
 const QString kNoProgramMode = QStringLiteral("Unable to change drive to program mode!");
-const QString kScanError = QStringLiteral("An error has occurred while scanning the drive, please try again!");
+const QString kScanError =
+    QStringLiteral("An error has occurred while scanning the drive, please try again!");
 constexpr int kMaxValueText = 10;
 constexpr int kMaxLogLine = 98;
 constexpr int kClosingTicks = 10;
@@ -111,8 +112,8 @@ bool TransferEngine::verifyWritten(const std::vector<std::pair<ParameterRecord*,
         ++i;
         quint16 held = 0;
         if (!m_link.ReadRegister(station, r->Register, held)) {
-            m_report.verifyDifferences << codeOf(*r) + QLatin1Char(' ') + r->Title +
-                                              QStringLiteral(": could not be read back");
+            m_report.verifyDifferences
+                << codeOf(*r) + QLatin1Char(' ') + r->Title + QStringLiteral(": could not be read back");
             break;
         }
         if (held != sent)
@@ -164,7 +165,8 @@ bool TransferEngine::prepareWrite(const QString& question, bool& running)
 bool TransferEngine::closeWriteSequence()
 {
     m_link.clock().WaitTicks(1);
-    const bool ok = m_link.WriteRegisterQuiet(m_link.settings().stationAddress, DriveRegister::WriteSequenceEnd, 0);
+    const bool ok =
+        m_link.WriteRegisterQuiet(m_link.settings().stationAddress, DriveRegister::WriteSequenceEnd, 0);
     return ok;
 }
 
@@ -219,8 +221,10 @@ bool TransferEngine::WriteGroups(const QString& groups, const QString& suffixes,
     if (selected.empty()) {
         if (m_showEmpty) {
             beep();
-            m_prompt.warning(running ? QStringLiteral("This page contains no active parameters that can be changed during running")
-                                     : QStringLiteral("This page contains no active parameters"));
+            m_prompt.warning(
+                running ? QStringLiteral(
+                              "This page contains no active parameters that can be changed during running")
+                        : QStringLiteral("This page contains no active parameters"));
         }
         return true;
     }
@@ -297,9 +301,10 @@ bool TransferEngine::WriteOneParameter(int listNo, int controlMethod)
             return false;
         }
         if (!programMode) {
-            m_prompt.warning(QStringLiteral("This parameter can only be changed when the drive is in PROGRAM MODE!\n"
-                                            "Press the PRGM/DRIVE key on the KX300 keypad to go to PROGRAM MODE, then "
-                                            "try again."));
+            m_prompt.warning(
+                QStringLiteral("This parameter can only be changed when the drive is in PROGRAM MODE!\n"
+                               "Press the PRGM/DRIVE key on the KX300 keypad to go to PROGRAM MODE, then "
+                               "try again."));
             m_abort = true;
             HideTransferWindow();
             return false;
@@ -316,7 +321,8 @@ bool TransferEngine::WriteOneParameter(int listNo, int controlMethod)
     }
     ++m_report.written;
     step(1, *r, value);
-    m_log.AddLogEntry(QStringLiteral("Transmitted single parameter no: ") + codeOf(*r) + QLatin1Char(' ') + r->Title);
+    m_log.AddLogEntry(QStringLiteral("Transmitted single parameter no: ") + codeOf(*r) + QLatin1Char(' ') +
+                      r->Title);
     bool ok = closeWriteSequence();
     m_link.clock().WaitTicks(kClosingTicks);
     if (ok && m_preferences.VerifyDownload)
@@ -367,8 +373,8 @@ bool TransferEngine::ReadGroups(const QString& groups, const QString& suffixes, 
         }
         if (ignored) {
             ++m_ignored;
-            const QString line = QStringLiteral("Parameter receive error NO#: ") + codeOf(*r) + QLatin1Char(' ') +
-                                 r->Title + QStringLiteral(" IGNORED!");
+            const QString line = QStringLiteral("Parameter receive error NO#: ") + codeOf(*r) +
+                                 QLatin1Char(' ') + r->Title + QStringLiteral(" IGNORED!");
             m_log.AddLogEntry(line.left(kMaxLogLine));
             continue;
         }
@@ -409,7 +415,8 @@ void TransferEngine::registerToStaging(ParameterRecord& r, quint16 word, int con
         r.Staging = current;
         skipped(r, QStringLiteral("skipped on read, the drive holds %1, which no option carries").arg(word));
         beep();
-        m_prompt.warning(QStringLiteral("Unknown Parameter Setting: ") + name + QStringLiteral("\nParameter skipped."));
+        m_prompt.warning(QStringLiteral("Unknown Parameter Setting: ") + name +
+                         QStringLiteral("\nParameter skipped."));
         return;
     }
     case kEditUnsigned:
@@ -457,14 +464,16 @@ bool TransferEngine::WriteAll(int controlMethod, int mode)
         return false;
     }
     if (!programMode) {
-        m_prompt.warning(QStringLiteral("This function is only active when the drive is in PROGRAM MODE!\n"
-                                        "Press the PRGM/DRIVE key on the KX300 keypad to go to PROGRAM MODE, then try "
-                                        "again."));
+        m_prompt.warning(
+            QStringLiteral("This function is only active when the drive is in PROGRAM MODE!\n"
+                           "Press the PRGM/DRIVE key on the KX300 keypad to go to PROGRAM MODE, then try "
+                           "again."));
         return false;
     }
-    if (running && m_prompt.message(PromptKind::Confirmation,
-                                    QStringLiteral("Motor is running, proceed transmitting only enabled parameters?"),
-                                    PromptButtons::YesNo) != PromptAnswer::Yes)
+    if (running &&
+        m_prompt.message(PromptKind::Confirmation,
+                         QStringLiteral("Motor is running, proceed transmitting only enabled parameters?"),
+                         PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     const bool skipClass = mode == kWriteSkipClassSpecific;
     const bool skipRating = mode == kWriteSkipRatingSpecific;
@@ -484,8 +493,9 @@ bool TransferEngine::ReadAll(int controlMethod)
     // drive's settings with whatever the program held.
     if (m_ignored > 0) {
         beep();
-        m_prompt.warning(QStringLiteral("%1 parameter(s) could not be read from the drive; nothing was taken over.")
-                             .arg(m_ignored));
+        m_prompt.warning(
+            QStringLiteral("%1 parameter(s) could not be read from the drive; nothing was taken over.")
+                .arg(m_ignored));
         return false;
     }
     return true;
@@ -501,21 +511,24 @@ bool TransferEngine::CheckBeforeTransmit(bool compareControlMethod)
     const DriveSelection& selection = m_memory.selection;
     if (!m_preferences.StandardSoftware && scan.FlashNumber != selection.FlashNumber) {
         if (scan.FlashNumber < 0 || scan.FlashNumber > 210 || selection.FlashNumber >= scan.FlashNumber) {
-            m_prompt.warning(QStringLiteral("Firmware Version does not match Firmware Version selected in Program!, "
-                                            "use Drive Setup to change Firmware Version."));
+            m_prompt.warning(
+                QStringLiteral("Firmware Version does not match Firmware Version selected in Program!, "
+                               "use Drive Setup to change Firmware Version."));
             return false;
         }
-        if (m_prompt.message(PromptKind::Warning,
-                             QStringLiteral("Firmware Version does not match Firmware Version selected in Program! "
-                                            "Proceed anyway?"),
-                             PromptButtons::YesNo) != PromptAnswer::Yes)
+        if (m_prompt.message(
+                PromptKind::Warning,
+                QStringLiteral("Firmware Version does not match Firmware Version selected in Program! "
+                               "Proceed anyway?"),
+                PromptButtons::YesNo) != PromptAnswer::Yes)
             return false;
     }
     if (compareControlMethod && scan.ControlMethod != selection.ControlMethod &&
-        m_prompt.message(PromptKind::Warning,
-                         QStringLiteral("Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed "
-                                        "anyway?"),
-                         PromptButtons::YesNo) != PromptAnswer::Yes)
+        m_prompt.message(
+            PromptKind::Warning,
+            QStringLiteral("Drive Control Mode does not match CONTROL MODE Selected in Program! Proceed "
+                           "anyway?"),
+            PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     if (scan.DriveTypeCode == selection.DriveTypeCode)
         return true;
@@ -525,11 +538,12 @@ bool TransferEngine::CheckBeforeTransmit(bool compareControlMethod)
                          PromptButtons::YesAbort) != PromptAnswer::Yes)
         return false;
     const bool proceed =
-        m_prompt.message(PromptKind::Warning,
-                         QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. "
-                                        "motor settings).\nOnce the drive has been programmed, download and save the "
-                                        "settings to disk."),
-                         PromptButtons::YesAbort) == PromptAnswer::Yes;
+        m_prompt.message(
+            PromptKind::Warning,
+            QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. "
+                           "motor settings).\nOnce the drive has been programmed, download and save the "
+                           "settings to disk."),
+            PromptButtons::YesAbort) == PromptAnswer::Yes;
     m_skipClass = true;
     m_skipRating = DriveCatalogue::sameVoltageClass(scan.DriveTypeCode, selection.DriveTypeCode);
     return proceed;

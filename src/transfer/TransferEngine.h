@@ -51,7 +51,7 @@ public:
     struct WriteReport
     {
         int written = 0;
-        QString firstNotWritten;        // "Bn-05 Title", when the write stopped at a parameter
+        QString firstNotWritten;       // "Bn-05 Title", when the write stopped at a parameter
         QStringList verifyDifferences; // "Bn-05 Title: sent 100, the drive holds 90"
     };
     const WriteReport& writeReport() const { return m_report; }
@@ -61,8 +61,8 @@ public:
     // Reads of the last read all that were ignored (counted as read by the error window).
     int ignoredReads() const { return m_ignored; }
 
-    bool WriteGroups(const QString& groups, const QString& suffixes, int controlMethod, bool skipClassSpecific,
-                     bool skipRatingSpecific);
+    bool WriteGroups(const QString& groups, const QString& suffixes, int controlMethod,
+                     bool skipClassSpecific, bool skipRatingSpecific);
     bool WriteOneParameter(int listNo, int controlMethod);
     bool ReadGroups(const QString& groups, const QString& suffixes, int controlMethod);
     bool WriteAll(int controlMethod, int mode);

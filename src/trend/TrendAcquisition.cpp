@@ -1,13 +1,13 @@
 #include "trend/TrendAcquisition.h"
 
 #include "comm/DriveLink.h"
+#include "comm/KeypadHost.h"
+#include "comm/PollOwner.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
-#include "comm/KeypadHost.h"
-#include "comm/PollOwner.h"
 #include "trend/TrendChart.h"
 
 #include <QTimer>

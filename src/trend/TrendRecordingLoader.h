@@ -22,8 +22,8 @@ struct TrendDisplaySettings;
 // the 100 % reference and minimum it is drawn against.
 struct TrendLoadedRow
 {
-    int line = 0;      // 1-based
-    double key = 0.0;  // seconds since the epoch
+    int line = 0;     // 1-based
+    double key = 0.0; // seconds since the epoch
     std::array<bool, kTrendChannels> used{};
     std::array<double, kTrendChannels> values{};
     std::array<double, kTrendChannels> references{};
@@ -57,11 +57,11 @@ class TrendRecordingLoader
 public:
     enum class Outcome {
         Loaded,
-        Refused,       // the scan failed (its message given), or Abort during the scan
-        NoData,        // "File contains no data!" (or nothing said for an unreadable temporary file)
-        DriveKept,     // the recording is of another drive and the user keeps program memory
-        DriveUnknown,  // the program does not know the recording's firmware or drive type
-        LoadFailed,    // the rows could not be read or the user aborted: the chart is empty
+        Refused,      // the scan failed (its message given), or Abort during the scan
+        NoData,       // "File contains no data!" (or nothing said for an unreadable temporary file)
+        DriveKept,    // the recording is of another drive and the user keeps program memory
+        DriveUnknown, // the program does not know the recording's firmware or drive type
+        LoadFailed,   // the rows could not be read or the user aborted: the chart is empty
     };
 
     TrendRecordingLoader(ProgramMemory& memory, PromptService& prompt, EventLog& log);

@@ -1,7 +1,7 @@
 #include "trend/TrendRecordingSave.h"
 
-#include "services/PromptService.h"
 #include "files/TrendRecordingSaver.h"
+#include "services/PromptService.h"
 #include "trend/TrendFileWriter.h"
 
 #include <QFileInfo>

@@ -11,8 +11,8 @@ QString TrendReport::signalText(const QString& signal, const QString& node, bool
 
 namespace {
 constexpr double kSignalsHeight = 22 + 3 * 20 + 12; // heading, three rows of two entries, a gap
-constexpr double kDescriptionHeight = 150;           // ten lines
-constexpr double kDescriptionGap = 30;               // the box's title sits above it
+constexpr double kDescriptionHeight = 150;          // ten lines
+constexpr double kDescriptionGap = 30;              // the box's title sits above it
 } // namespace
 
 QRectF TrendReport::chartBox()

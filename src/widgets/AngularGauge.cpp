@@ -78,18 +78,20 @@ AngularGauge::Face AngularGauge::face() const
     f.labelFont.setPixelSize(std::clamp(int(r * 0.13), 8, 15));
     // The most labels that fit round the arc without touching, each at its round value and as
     // far out as the face allows, so the needles never reach them.
-    f.labels = fitTickLabels(m_min, m_max, m_decimals, QFontMetricsF(f.labelFont), 2.0, [&](double v, QSizeF size) {
-        const double a = qDegreesToRadians(angleOf(v));
-        const QPointF dir(std::cos(a), -std::sin(a));
-        // How far the box reaches along its direction from its centre.
-        const double reach = std::abs(dir.x()) * size.width() / 2 + std::abs(dir.y()) * size.height() / 2;
-        const QPointF at = f.centre + dir * (r - 2 - reach);
-        return QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
-    });
+    f.labels =
+        fitTickLabels(m_min, m_max, m_decimals, QFontMetricsF(f.labelFont), 2.0, [&](double v, QSizeF size) {
+            const double a = qDegreesToRadians(angleOf(v));
+            const QPointF dir(std::cos(a), -std::sin(a));
+            // How far the box reaches along its direction from its centre.
+            const double reach = std::abs(dir.x()) * size.width() / 2 + std::abs(dir.y()) * size.height() / 2;
+            const QPointF at = f.centre + dir * (r - 2 - reach);
+            return QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
+        });
     // The tick ring ends short of the nearest label corner.
     double inner = r;
     for (const TickLabel& l : f.labels) {
-        for (const QPointF& corner : {l.rect.topLeft(), l.rect.topRight(), l.rect.bottomLeft(), l.rect.bottomRight()})
+        for (const QPointF& corner :
+             {l.rect.topLeft(), l.rect.topRight(), l.rect.bottomLeft(), l.rect.bottomRight()})
             inner = std::min(inner, std::hypot(corner.x() - f.centre.x(), corner.y() - f.centre.y()));
     }
     f.tickOuter = std::max(r * 0.3, inner - 3);

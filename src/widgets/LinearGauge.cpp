@@ -62,11 +62,11 @@ LinearGauge::Scale LinearGauge::scale() const
     }
     const double top = sc.track.bottom() + barH * 0.4;
     // As many round-valued ticks as fit with their labels apart.
-    sc.labels = fitTickLabels(sc.low, sc.low + sc.width, m_decimals, QFontMetricsF(sc.labelFont), 3.0,
-                              [&](double v, QSizeF size) {
-                                  const double x = sc.track.left() + (v - sc.low) / sc.width * sc.track.width();
-                                  return QRectF(x - size.width() / 2, top, size.width(), size.height());
-                              });
+    sc.labels = fitTickLabels(
+        sc.low, sc.low + sc.width, m_decimals, QFontMetricsF(sc.labelFont), 3.0, [&](double v, QSizeF size) {
+            const double x = sc.track.left() + (v - sc.low) / sc.width * sc.track.width();
+            return QRectF(x - size.width() / 2, top, size.width(), size.height());
+        });
     return sc;
 }
 
@@ -89,7 +89,8 @@ void LinearGauge::paintEvent(QPaintEvent*)
     auto xOf = [&](double v) { return track.left() + (v - sc.low) / sc.width * track.width(); };
     if (m_style == Style::Bar) {
         const double x = std::clamp(xOf(m_value), track.left(), track.right());
-        p.fillRect(QRectF(track.left(), track.top() + 1, x - track.left(), track.height() - 2), QColor(40, 120, 220));
+        p.fillRect(QRectF(track.left(), track.top() + 1, x - track.left(), track.height() - 2),
+                   QColor(40, 120, 220));
     }
     p.setPen(text);
     for (const TickLabel& l : sc.labels) {

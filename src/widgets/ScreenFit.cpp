@@ -27,8 +27,9 @@ protected:
                 window->resize(wanted.boundedTo(room).expandedTo(window->minimumSize()));
                 QRect frame = window->frameGeometry();
                 if (!free.contains(frame)) {
-                    frame.moveTopLeft(QPoint(qBound(free.left(), frame.left(), qMax(free.left(), free.right() - frame.width())),
-                                             qBound(free.top(), frame.top(), qMax(free.top(), free.bottom() - frame.height()))));
+                    frame.moveTopLeft(QPoint(
+                        qBound(free.left(), frame.left(), qMax(free.left(), free.right() - frame.width())),
+                        qBound(free.top(), frame.top(), qMax(free.top(), free.bottom() - frame.height()))));
                     window->move(frame.topLeft());
                 }
             }

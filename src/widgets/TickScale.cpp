@@ -73,7 +73,8 @@ std::vector<TickLabel> fitTickLabels(double low, double high, int maxDecimals, c
     return labels;
 }
 
-std::vector<bool> spreadLabels(const std::vector<double>& centres, const std::vector<double>& extents, double gap)
+std::vector<bool> spreadLabels(const std::vector<double>& centres, const std::vector<double>& extents,
+                               double gap)
 {
     const std::size_t n = std::min(centres.size(), extents.size());
     std::vector<bool> shown(n, false);

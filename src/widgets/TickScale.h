@@ -41,6 +41,7 @@ std::vector<TickLabel> fitTickLabels(double low, double high, int maxDecimals, c
 // along the axis (pixels, in tick order) and `extents` their labels' sizes along it. The two end
 // labels always show (only the first when even those two would touch); an inner label shows when
 // it stands `gap` apart from the last shown one and from the far end.
-std::vector<bool> spreadLabels(const std::vector<double>& centres, const std::vector<double>& extents, double gap);
+std::vector<bool> spreadLabels(const std::vector<double>& centres, const std::vector<double>& extents,
+                               double gap);
 
 } // namespace kx

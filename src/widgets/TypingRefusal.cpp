@@ -18,11 +18,12 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            const bool command =
+                key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
             // Printable text picks an entry by its first letters; Backspace clears that search.
             // Space still opens the list.
-            const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint() &&
-                                   key->key() != Qt::Key_Space;
+            const bool printable =
+                !key->text().isEmpty() && key->text().at(0).isPrint() && key->key() != Qt::Key_Space;
             if (!command && (printable || key->key() == Qt::Key_Backspace))
                 return true;
         }

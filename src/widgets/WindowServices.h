@@ -12,18 +12,34 @@ namespace kx {
 // nothing (a test needs only the ones it uses); a dialog then simply runs modally.
 struct WindowServices
 {
-    std::function<int(QDialog&)> runModal;         // shows a dialog modally; tests script it instead
-    std::function<void()> scanNetwork;             // the drive network's scan window
-    std::function<void()> showNetwork;             // the network tree
-    std::function<void(const QString&)> openHelp;  // a help topic
+    std::function<int(QDialog&)> runModal;        // shows a dialog modally; tests script it instead
+    std::function<void()> scanNetwork;            // the drive network's scan window
+    std::function<void()> showNetwork;            // the network tree
+    std::function<void(const QString&)> openHelp; // a help topic
     std::function<void()> beep;
-    std::function<QString()> projectName;          // the open project's path, else its name, else ""
+    std::function<QString()> projectName; // the open project's path, else its name, else ""
 
     int modal(QDialog& dialog) const { return runModal ? runModal(dialog) : dialog.exec(); }
-    void scan() const { if (scanNetwork) scanNetwork(); }
-    void network() const { if (showNetwork) showNetwork(); }
-    void help(const QString& topic) const { if (openHelp) openHelp(topic); }
-    void ring() const { if (beep) beep(); }
+    void scan() const
+    {
+        if (scanNetwork)
+            scanNetwork();
+    }
+    void network() const
+    {
+        if (showNetwork)
+            showNetwork();
+    }
+    void help(const QString& topic) const
+    {
+        if (openHelp)
+            openHelp(topic);
+    }
+    void ring() const
+    {
+        if (beep)
+            beep();
+    }
     QString project() const { return projectName ? projectName() : QString(); }
 };
 

@@ -5,10 +5,10 @@
 #include "app/PrinterDialogs.h"
 #include "app/ShellState.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/OperatorWarningWindow.h"
 #include "app/ui/ProgramSetupWindow.h"
 #include "app/ui/ProjectInformationWindow.h"
 #include "app/ui/ReportInformationWindow.h"
-#include "app/ui/OperatorWarningWindow.h"
 #include "app/ui/WelcomeWindow.h"
 #include "files/FileHistory.h"
 #include "model/ProgramMemory.h"
@@ -75,9 +75,8 @@ struct ShellFixture
     QStringList modals;
     // What "the user" does in a modal window, by its object name; without a script it is cancelled.
     std::map<QString, std::function<void(QDialog&)>> scripts;
-    AppContext context{memory, prompt,  printers,   settings,
-                       log,    prefs,   state,      history,
-                       dir.path(), [this](QDialog& d) { return runModal(d); }};
+    AppContext context{memory, prompt, printers, settings,   log,
+                       prefs,  state,  history,  dir.path(), [this](QDialog& d) { return runModal(d); }};
 
     std::unique_ptr<MainWindow> main;
     ProjectInformationWindow* userInformation = nullptr;

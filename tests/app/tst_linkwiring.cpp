@@ -2,28 +2,28 @@
 
 #include "app/DriveWiring.h"
 #include "app/FileCommandWiring.h"
-#include "files/ProjectFileWriter.h"
 #include "app/LinkWiring.h"
 #include "app/TransferWiring.h"
-#include "editing/ui/ParameterGroupPage.h"
-#include "editing/ui/ParameterOverviewWindow.h"
-#include "transfer/EngineGroupTransmitter.h"
-#include "transfer/ui/DataTransferWindow.h"
-#include "transfer/TransferEngine.h"
+#include "app/ui/ProgramSetupWindow.h"
+#include "comm/DriveLink.h"
 #include "comm/NetworkScan.h"
 #include "comm/NodeTable.h"
-#include "comm/ui/DriveSelectionWindow.h"
-#include "comm/ui/NetworkTreeWindow.h"
-#include "comm/DriveLink.h"
 #include "comm/SerialSettings.h"
+#include "comm/ui/DriveSelectionWindow.h"
+#include "comm/ui/LineStatisticsWindow.h"
+#include "comm/ui/NetworkTreeWindow.h"
 #include "comm/ui/SerialSetupWindow.h"
+#include "editing/ui/ParameterGroupPage.h"
+#include "editing/ui/ParameterOverviewWindow.h"
+#include "files/ProjectFileWriter.h"
 #include "model/DriveCatalogue.h"
 #include "model/ValueConventions.h"
 #include "sim/DriveBus.h"
 #include "sim/SimOptions.h"
 #include "sim/SimulatedDrive.h"
-#include "comm/ui/LineStatisticsWindow.h"
-#include "app/ui/ProgramSetupWindow.h"
+#include "transfer/EngineGroupTransmitter.h"
+#include "transfer/TransferEngine.h"
+#include "transfer/ui/DataTransferWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,8 +64,8 @@ struct LinkRig : ShellFixture
         options.latencyMs = 0;
         wiring = std::make_unique<LinkWiring>(*main, context, &options);
         wiring->link().clock().setTestPeriods(2, 1);
-        settings.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("TRANSMISSION_DELAY"),
-                             QStringLiteral("0"));
+        settings.writeString(serialSettingsKey(), serialSettingsSection(),
+                             QStringLiteral("TRANSMISSION_DELAY"), QStringLiteral("0"));
         if (withDrives) {
             drives = std::make_unique<DriveWiring>(*main, context, *wiring);
             transfers = std::make_unique<TransferWiring>(*main, context, *wiring, *drives);
@@ -96,7 +96,9 @@ struct LinkRig : ShellFixture
     void scanNetwork(int nodes)
     {
         prefs.NodesToScan = nodes;
-        scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) { QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000)); };
+        scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) {
+            QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
+        };
         main->run(MainCommand::ScanNetwork);
     }
     QStringList networkEntries()
@@ -244,8 +246,8 @@ void TestLinkWiring::singleDriveQuestionsAfterGoingOnline()
         bool selectionWindow;
     };
     const Case cases[] = {
-        {PromptAnswer::No, {1}, true},  // not connected: drive selection
-        {PromptAnswer::Yes, {}, true},  // nobody answers: drive selection
+        {PromptAnswer::No, {1}, true},   // not connected: drive selection
+        {PromptAnswer::Yes, {}, true},   // nobody answers: drive selection
         {PromptAnswer::Yes, {1}, false}, // recognised: the backup question
     };
     for (const Case& c : cases) {
@@ -260,8 +262,9 @@ void TestLinkWiring::singleDriveQuestionsAfterGoingOnline()
         QVERIFY(rig.prompt.texts().value(0).endsWith(
             QStringLiteral("* Serial parameters in the Sn-group (36,37,38) setup correctly")));
         QCOMPARE(rig.modals.contains(QStringLiteral("TCTRLMETH")), c.selectionWindow);
-        QCOMPARE(rig.prompt.texts().value(1).startsWith(QStringLiteral("Would you like to make a backup copy")),
-                 !c.selectionWindow);
+        QCOMPARE(
+            rig.prompt.texts().value(1).startsWith(QStringLiteral("Would you like to make a backup copy")),
+            !c.selectionWindow);
         QCOMPARE(rig.memory.selection.DriveTypeCode, c.selectionWindow ? 1 : 23);
     }
 }
@@ -274,7 +277,8 @@ void TestLinkWiring::networkAsksForTheScan()
     rig.scripts[QStringLiteral("TNETWSCAN")] = [](QDialog& d) {
         QVERIFY(QTest::qWaitFor([&] { return !d.isVisible(); }, 20000));
     };
-    rig.acceptSetup([](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true); });
+    rig.acceptSetup(
+        [](QDialog& d) { d.findChild<QRadioButton*>(QStringLiteral("RS485L"))->setChecked(true); });
     rig.prompt.queueAnswer(PromptAnswer::Yes);
     rig.main->run(MainCommand::GoOnline);
     QVERIFY(rig.prompt.texts().value(0).startsWith(QStringLiteral("Network has not been scanned!")));
@@ -492,7 +496,8 @@ void TestLinkWiring::readAllShowsProgress()
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     DataTransferWindow& status = rig.transfers->statusWindow();
     int shown = 0;
-    QObject::connect(&rig.link(), &DriveLink::frameSent, &status, [&] { shown += status.isVisible() ? 1 : 0; });
+    QObject::connect(&rig.link(), &DriveLink::frameSent, &status,
+                     [&] { shown += status.isVisible() ? 1 : 0; });
     rig.main->run(MainCommand::ReadAll);
     QVERIFY2(shown > 100, qPrintable(QString::number(shown))); // every parameter read with the window up
     QVERIFY(!status.isVisible());
@@ -564,9 +569,12 @@ void TestLinkWiring::defaultClassWindow_data()
 {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("preselected 60 Hz") << "" << "0";
-    QTest::newRow("50 Hz") << "Motor_50Hz" << "1";
-    QTest::newRow("closed") << "close" << "<none>";
+    QTest::newRow("preselected 60 Hz") << ""
+                                       << "0";
+    QTest::newRow("50 Hz") << "Motor_50Hz"
+                           << "1";
+    QTest::newRow("closed") << "close"
+                            << "<none>";
 }
 
 void TestLinkWiring::defaultClassWindow()
@@ -591,8 +599,8 @@ void TestLinkWiring::restoreDefaultsOffline()
     rig.prompt.queueAnswer(PromptAnswer::Yes);
     rig.state.MemoryModified = true;
     rig.main->run(MainCommand::RestoreDefault);
-    QCOMPARE(rig.prompt.texts(),
-             QStringList{QStringLiteral("Restore program parameters to factory default values, are you sure?")});
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral(
+                                     "Restore program parameters to factory default values, are you sure?")});
     QVERIFY(!rig.state.MemoryModified);
     QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Parameters restored to factory default values")));
 }
@@ -758,9 +766,8 @@ void TestLinkWiring::verifiedDownloadIsAProgramSetupChoice()
     rig.goOnline();
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     int reads = 0;
-    QObject::connect(&rig.link(), &DriveLink::frameSent, &rig.link(), [&](const QByteArray& frame) {
-        reads += frame.size() > 1 && quint8(frame.at(1)) == 3;
-    });
+    QObject::connect(&rig.link(), &DriveLink::frameSent, &rig.link(),
+                     [&](const QByteArray& frame) { reads += frame.size() > 1 && quint8(frame.at(1)) == 3; });
     rig.main->run(MainCommand::WriteAll);
     const int plainReads = reads;
     QVERIFY(rig.log.lines().filter(QStringLiteral("Write settings to drive, address: 1")).size() == 1);
@@ -825,8 +832,8 @@ void TestLinkWiring::compareWithFileOffersToSave()
     rig.prompt.queueAnswer(answer);
     if (answer == PromptAnswer::Yes) {
         rig.prompt.queueFileName(saveDialogConfirmed ? project : QString()); // Save as
-        rig.prompt.queueAnswer(PromptAnswer::Yes); // replace it
-        rig.prompt.queueAnswer(PromptAnswer::No);  // no project information
+        rig.prompt.queueAnswer(PromptAnswer::Yes);                           // replace it
+        rig.prompt.queueAnswer(PromptAnswer::No);                            // no project information
     }
     rig.prompt.setFallbackAnswer(PromptAnswer::Yes);
     rig.main->run(MainCommand::CompareFile);

@@ -41,15 +41,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QMenuBar>
-#include <QMessageBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -58,6 +56,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace kx;
@@ -151,8 +151,7 @@ QString reader(const QString& program, const QStringList& arguments)
 // "Report Information" as the user fills it in and accepts it.
 std::function<void(QDialog&)> informationOf(const QString& text);
 
-template <class T>
-T* child(QWidget& w, const char* name)
+template <class T> T* child(QWidget& w, const char* name)
 {
     T* c = w.findChild<T*>(QLatin1String(name));
     if (!c)
@@ -238,7 +237,8 @@ void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
         auto& w = static_cast<KeypadWindow&>(d);
         QCOMPARE(w.windowTitle(), QStringLiteral("KX300 Keypad : ONLINE"));
         QCOMPARE(child<QLabel>(w, "REFEXT")->text(), QStringLiteral("Hz"));
-        QCOMPARE(child<QLabel>(w, "MaxFreqLabel")->text(), QStringLiteral("400.0")); // until the drive answers
+        QCOMPARE(child<QLabel>(w, "MaxFreqLabel")->text(),
+                 QStringLiteral("400.0")); // until the drive answers
         QCOMPARE(child<QComboBox>(w, "NODE1")->currentText(), QStringLiteral("No Network"));
         // Serial control off: the dark lamps stand where the lit ones would.
         QVERIFY(QTest::qWaitFor([&] { return child<LedIndicator>(w, "CSEQ2")->isVisible(); }, 5000));
@@ -262,11 +262,14 @@ void TestMonitorWiring::keypadOperatesTheDriveAndRestoresOnExit()
         QVERIFY(child<QPushButton>(w, "RUN1")->isEnabled());
         QVERIFY(child<LedIndicator>(w, "FWDLED")->isOn());
         // Monitor 1 shows the output frequency, which ramps up to the reference.
-        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "SIG1")->text() == QLatin1String("45.00 Hz"); }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return child<SevenSegmentDisplay>(w, "DISPLAY1")->value() == 4500; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "SIG1")->text() == QLatin1String("45.00 Hz"); },
+                                5000));
+        QVERIFY(QTest::qWaitFor([&] { return child<SevenSegmentDisplay>(w, "DISPLAY1")->value() == 4500; },
+                                5000));
         screenshot(w, QStringLiteral("kx-keypad-running.png"));
         child<QPushButton>(w, "STOP1")->click();
-        QVERIFY(QTest::qWaitFor([&] { return !(shell.reg(DriveRegister::Status) & StatusBit::Running); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !(shell.reg(DriveRegister::Status) & StatusBit::Running); }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return !child<LedIndicator>(w, "RUNLED")->isOn(); }, 5000));
         // "Yes": back to REMOTE first; the window stays until Exit is pressed again.
         shell.prompt.queueAnswer(PromptAnswer::Yes);
@@ -322,7 +325,8 @@ void TestMonitorWiring::keypadTakesTurnsWithARunningTrend()
     // Each keypad turn follows a complete trend cycle.
     // After the opening, keypad polls and complete trend cycles strictly alternate.
     QVERIFY2(turns.startsWith(QLatin1String("KKT")), qPrintable(turns));
-    QVERIFY2(!turns.mid(1).contains(QLatin1String("KK")) && !turns.contains(QLatin1String("TT")), qPrintable(turns));
+    QVERIFY2(!turns.mid(1).contains(QLatin1String("KK")) && !turns.contains(QLatin1String("TT")),
+             qPrintable(turns));
     QVERIFY(shell.trend->pollOwner().pollerOwns());
 }
 
@@ -333,10 +337,10 @@ void TestMonitorWiring::keypadKnobDragSendsTheReference()
         auto& w = static_cast<KeypadWindow&>(d);
         auto* knob = child<Knob>(w, "FKNOB");
         auto* ref = child<QLineEdit>(w, "REF1");
-        const QPoint top(knob->width() / 2, 3);                     // half way round: 50 %
+        const QPoint top(knob->width() / 2, 3);                    // half way round: 50 %
         const QPoint right(knob->width() - 3, knob->height() / 2); // 225 of 270 degrees: 83 %
-        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "MaxFreqLabel")->text() == QLatin1String("60.0"); },
-                                10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return child<QLabel>(w, "MaxFreqLabel")->text() == QLatin1String("60.0"); }, 10000));
         // Without serial reference control the release says so and sends nothing.
         QTest::mousePress(knob, Qt::LeftButton, {}, top);
         QTest::mouseMove(knob, right);
@@ -357,15 +361,17 @@ void TestMonitorWiring::keypadKnobDragSendsTheReference()
         QTest::mouseRelease(knob, Qt::LeftButton, {}, right);
         QVERIFY(QTest::qWaitFor([&] { return shell.reg(DriveRegister::Reference) == 24900; }, 10000));
         QVERIFY(shell.prompt.texts().isEmpty());
-        QCOMPARE(shell.log.lines().filter(QStringLiteral("Keypad: Set reference to 49.80 Hz, address: 1")).size(), 1);
+        QCOMPARE(
+            shell.log.lines().filter(QStringLiteral("Keypad: Set reference to 49.80 Hz, address: 1")).size(),
+            1);
 
         // After the drag the keys and the wheel turn the knob and send too.
         QTest::keyClick(knob, Qt::Key_Down);
         QCOMPARE(knob->value(), 82);
         QVERIFY(QTest::qWaitFor([&] { return shell.reg(DriveRegister::Reference) == 24600; }, 10000));
         const QPointF centre = QRectF(knob->rect()).center();
-        QWheelEvent wheel(centre, knob->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(centre, knob->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(knob, &wheel);
         QVERIFY(knob->value() > 82);
         const quint16 word = quint16(knob->value() * 300); // value % of 60 Hz in 30000 counts
@@ -418,12 +424,14 @@ void TestMonitorWiring::keypadStaysWhileTheDriveRunsAfterAFailedHandBack()
         // The hand-back refuses a running drive: the keypad stays, and its STOP still works.
         QVERIFY(QTest::qWaitFor([&] { return shell.prompt.texts().size() >= 2; }, 10000));
         QCOMPARE(shell.prompt.texts().first(), QStringLiteral("STOP DRIVE FIRST!"));
-        QVERIFY(shell.prompt.texts().last().contains(QLatin1String("could not give run and reference control back")));
+        QVERIFY(shell.prompt.texts().last().contains(
+            QLatin1String("could not give run and reference control back")));
         stayed = w.isVisible() && shell.monitoring->keypad().isOpen();
         QVERIFY(stayed);
         QCOMPARE(shell.reg(DriveRegister::RunSource), quint16(2));
         child<QPushButton>(w, "STOP1")->click();
-        QVERIFY(QTest::qWaitFor([&] { return !(shell.reg(DriveRegister::Status) & StatusBit::Running); }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !(shell.reg(DriveRegister::Status) & StatusBit::Running); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return !child<LedIndicator>(w, "RUNLED")->isOn(); }, 10000));
         child<QAction>(w, "Exit")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !w.isVisible(); }, 10000));
@@ -433,7 +441,8 @@ void TestMonitorWiring::keypadStaysWhileTheDriveRunsAfterAFailedHandBack()
     QVERIFY(!shell.monitoring->keypad().isOpen());
     QCOMPARE(shell.reg(DriveRegister::RunSource), run0);
     QCOMPARE(shell.reg(DriveRegister::FrequencySource), ref0);
-    QCOMPARE(shell.log.lines().filter(QStringLiteral("Keypad: Serial control turned OFF, address: 1")).size(), 1);
+    QCOMPARE(shell.log.lines().filter(QStringLiteral("Keypad: Serial control turned OFF, address: 1")).size(),
+             1);
 }
 
 void TestMonitorWiring::keypadFromARunningTrendStopsThenHandsBackOnExit()
@@ -486,8 +495,8 @@ void TestMonitorWiring::keypadLaysOutWholeAfterDecliningTheScan()
         PromptAnswer message(PromptKind kind, const QString& text, PromptButtons buttons) override
         {
             ScriptedPrompt::message(kind, text, buttons);
-            QMessageBox box(QMessageBox::Question, QStringLiteral("KX Link"), text, QMessageBox::Yes | QMessageBox::No,
-                            QApplication::activeWindow());
+            QMessageBox box(QMessageBox::Question, QStringLiteral("KX Link"), text,
+                            QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
             QTimer::singleShot(50, &box, [&box] { box.done(QMessageBox::No); });
             box.exec();
             return PromptAnswer::No;
@@ -497,12 +506,14 @@ void TestMonitorWiring::keypadLaysOutWholeAfterDecliningTheScan()
     shell.goNetwork(false);
     MessageBoxPrompt prompt;
     const WindowServices services;
-    KeypadWindow keypad(shell.link->link(), shell.memory, prompt, shell.log, shell.trend->pollOwner(), services);
+    KeypadWindow keypad(shell.link->link(), shell.memory, prompt, shell.log, shell.trend->pollOwner(),
+                        services);
     for (int showing = 1; showing <= 2; ++showing) {
         keypad.showKeypad();
         QVERIFY(QTest::qWaitForWindowExposed(&keypad));
         QCOMPARE(prompt.texts().size(), showing);
-        QCOMPARE(prompt.texts().last(), QStringLiteral("Network has not been scanned !, would you like to scan it now?"));
+        QCOMPARE(prompt.texts().last(),
+                 QStringLiteral("Network has not been scanned !, would you like to scan it now?"));
         const QSize wanted = keypad.sizeHint();
         QVERIFY2(keypad.width() >= wanted.width() && keypad.height() >= wanted.height(),
                  qPrintable(QStringLiteral("%1x%2 < %3x%4")
@@ -629,8 +640,8 @@ void TestMonitorWiring::diagnosticsProgressShowsTheStepBeingRead()
         auto& w = static_cast<DiagnosticsWindow&>(d);
         auto* gauge = child<QProgressBar>(w, "Gauge1");
         // Each read goes out with the bar already on its step.
-        const QMetaObject::Connection sent = QObject::connect(
-            &shell.link->link(), &DriveLink::frameSent, &w, [&] { shownAtEachRead << gauge->value(); });
+        const QMetaObject::Connection sent = QObject::connect(&shell.link->link(), &DriveLink::frameSent, &w,
+                                                              [&] { shownAtEachRead << gauge->value(); });
         child<QAction>(w, "Start")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !w.readout().isRunning(); }, 10000));
         QObject::disconnect(sent);
@@ -817,10 +828,12 @@ void TestMonitorWiring::monitorPanelShowsEachMeterType()
         QVERIFY(w.poller().pidEnabled());
         QVERIFY(QTest::qWaitFor([&] { return child<AngularGauge>(w, "ANGULAR1")->value() > 29.0; }, 10000));
         QCOMPARE(child<AngularGauge>(w, "ANGULAR1")->maximum(), 60.0);
-        QVERIFY(QTest::qWaitFor([&] { return child<SevenSegmentDisplay>(w, "DIGITAL4")->value() == 3000; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return child<SevenSegmentDisplay>(w, "DIGITAL4")->value() == 3000; },
+                                10000));
         QVERIFY(qAbs(child<LedBar>(w, "LEDBAR4")->percent() - 50.0) < 0.01);
         QCOMPARE(child<LinearGauge>(w, "SLIDING3")->span(), 2 * w.poller().scaleOf(2).maximum);
-        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "PIDREF")->text() == QLatin1String("50.0 %"); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(w, "PIDREF")->text() == QLatin1String("50.0 %"); },
+                                10000));
         // "Set" under the P knob writes its position at the next PID pass.
         auto* p = child<Knob>(w, "PKNOB");
         p->setValue(p->value() + 5);
@@ -871,7 +884,8 @@ void TestMonitorWiring::monitorPanelMeterSetupIsStored()
     };
     shell.main->run(MainCommand::Monitor);
     const auto read = [&](const char* name) {
-        return shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QLatin1String(name), -1);
+        return shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QLatin1String(name),
+                                      -1);
     };
     QCOMPARE(read("MONITORMTR2"), 0);
     QCOMPARE(read("MONITORMTR1"), 3);
@@ -899,14 +913,16 @@ void TestMonitorWiring::monitorPanelSavesAndOpensSetupFiles()
         child<QAction>(w, "SaveSetup")->trigger();
         QVERIFY(QTest::qWaitFor([&] { return !w.poller().isRunning(); }, 5000));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("panel.KXM"))));
-        QVERIFY(shell.prompt.texts().last().startsWith(QLatin1String("The Extension specified does not match")));
+        QVERIFY(
+            shell.prompt.texts().last().startsWith(QLatin1String("The Extension specified does not match")));
         // Saving over it asks first; No leaves the file alone.
         shell.prompt.queueFileName(dir.filePath(QStringLiteral("panel.KXM")));
         shell.prompt.queueAnswer(PromptAnswer::No);
         box->setCurrentIndex(7);
         emit box->activated(7);
         w.saveSetup();
-        QVERIFY(shell.prompt.texts().last().endsWith(QLatin1String(" already exists!\nDo you want to replace it?")));
+        QVERIFY(shell.prompt.texts().last().endsWith(
+            QLatin1String(" already exists!\nDo you want to replace it?")));
         shell.prompt.queueFileName(dir.filePath(QStringLiteral("panel.KXM")));
         w.openSetup();
         QCOMPARE(box->currentIndex(), 5);
@@ -936,7 +952,8 @@ void TestMonitorWiring::keypadAndDiagnosticsListTheScannedNodes()
         emit node->activated(1);
         QCOMPARE(shell.link->link().settings().stationAddress, 3);
         // The keypad now polls node 3, whose fault shows.
-        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(d, "FLT0L")->text() == QLatin1String("OC"); }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return child<QLabel>(d, "FLT0L")->text() == QLatin1String("OC"); }, 5000));
         child<QAction>(d, "Exit")->trigger();
     };
     shell.main->run(MainCommand::Keypad);
@@ -973,7 +990,8 @@ void TestMonitorWiring::keypadFromARunningReadoutOpensBetweenStepsAfterTheWarnin
         QVERIFY(!shell.monitoring->keypad().isOpen()); // not in the middle of the readout's exchange
         QVERIFY(QTest::qWaitFor([&] { return shell.monitoring->keypad().isOpen(); }, 5000));
         openedWhileReading = w.readout().isRunning();
-        QVERIFY(QTest::qWaitFor([&] { return shell.monitoring->keypad().controller().state().online; }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return shell.monitoring->keypad().controller().state().online; }, 5000));
         w.reject();
     };
     shell.main->run(MainCommand::Diagnostics);
@@ -1020,12 +1038,15 @@ void TestMonitorWiring::toolBarArrangementIsKept_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("bar");
     QTest::addColumn<QString>("key");
-    QTest::newRow("keypad") << int(MainCommand::Keypad) << "TOPERATOR" << "KeypadBar"
+    QTest::newRow("keypad") << int(MainCommand::Keypad) << "TOPERATOR"
+                            << "KeypadBar"
                             << "SOFTWARE\\Norvik\\2006\\KX300\\OPR\\SETTINGS";
-    QTest::newRow("monitor panel") << int(MainCommand::Monitor) << "TMoni" << "NetworkBar"
+    QTest::newRow("monitor panel") << int(MainCommand::Monitor) << "TMoni"
+                                   << "NetworkBar"
                                    << "SOFTWARE\\Norvik\\2006\\KX300\\MON\\MENU2B";
     // The status window is made anew for every use: only the stored value can bring the bar back.
-    QTest::newRow("status window") << int(MainCommand::Diagnostics) << "TStatFault" << "NetworkBar"
+    QTest::newRow("status window") << int(MainCommand::Diagnostics) << "TStatFault"
+                                   << "NetworkBar"
                                    << "SOFTWARE\\Norvik\\2006\\KX300\\STAT\\SETTINGS";
 }
 
@@ -1126,31 +1147,33 @@ void TestMonitorWiring::monitorScalingSetsTheGaugeRange()
     pidDriveAt30Hz(shell);
     shell.main->run(MainCommand::Monitor);
     QCOMPARE(shell.modals.count(QStringLiteral("TSCALE")), 2);
-    const QString stored =
-        shell.settings.readString(SignalScaling::key(), QStringLiteral("SCALE"), QStringLiteral("MSCALE1"), QString());
+    const QString stored = shell.settings.readString(SignalScaling::key(), QStringLiteral("SCALE"),
+                                                     QStringLiteral("MSCALE1"), QString());
     QCOMPARE(stored, QStringLiteral("250.00"));
 }
 
 void TestMonitorWiring::pidKnobsSpanEachGainsRange_data()
 {
-    QTest::addColumn<int>("gain");        // 0 P (Bn-17), 1 I (Bn-18), 2 D (Bn-19)
-    QTest::addColumn<int>("drive");       // the gain in the drive before Start, register counts
+    QTest::addColumn<int>("gain");         // 0 P (Bn-17), 1 I (Bn-18), 2 D (Bn-19)
+    QTest::addColumn<int>("drive");        // the gain in the drive before Start, register counts
     QTest::addColumn<double>("memoryMax"); // program memory's maximum for the gain; 0: as built
-    QTest::addColumn<int>("key");         // turned before "Set" (Home, End), or 0: untouched
-    QTest::addColumn<QString>("label");   // shown before the turn
-    QTest::addColumn<int>("written");     // the drive's register after "Set"
+    QTest::addColumn<int>("key");          // turned before "Set" (Home, End), or 0: untouched
+    QTest::addColumn<QString>("label");    // shown before the turn
+    QTest::addColumn<int>("written");      // the drive's register after "Set"
     // Program memory: P 0..10.00, I 0..100.00 s, D 0..1.00 s, all at 100 counts per unit.
     QTest::newRow("P at minimum, turned to maximum") << 0 << 0 << 0.0 << int(Qt::Key_End) << "0.00" << 1000;
     QTest::newRow("P at maximum, turned to minimum") << 0 << 1000 << 0.0 << int(Qt::Key_Home) << "10.00" << 0;
     QTest::newRow("I at minimum, turned to maximum") << 1 << 0 << 0.0 << int(Qt::Key_End) << "0.00" << 10000;
     QTest::newRow("I at maximum, untouched") << 1 << 10000 << 0.0 << 0 << "100.00" << 10000;
-    QTest::newRow("I at maximum, turned to minimum") << 1 << 10000 << 0.0 << int(Qt::Key_Home) << "100.00" << 0;
+    QTest::newRow("I at maximum, turned to minimum")
+        << 1 << 10000 << 0.0 << int(Qt::Key_Home) << "100.00" << 0;
     QTest::newRow("I at 50 s, untouched") << 1 << 5000 << 0.0 << 0 << "50.00" << 5000;
     QTest::newRow("D at minimum, turned to maximum") << 2 << 0 << 0.0 << int(Qt::Key_End) << "0.00" << 100;
     QTest::newRow("D at maximum, turned to minimum") << 2 << 100 << 0.0 << int(Qt::Key_Home) << "1.00" << 0;
     // A gain beyond what the knob can show is shown as it is and never written back.
     QTest::newRow("I beyond the knob, untouched") << 1 << 8000 << 50.0 << 0 << "80.00" << 8000;
-    QTest::newRow("I beyond the knob, turned to its minimum") << 1 << 8000 << 50.0 << int(Qt::Key_Home) << "80.00" << 0;
+    QTest::newRow("I beyond the knob, turned to its minimum")
+        << 1 << 8000 << 50.0 << int(Qt::Key_Home) << "80.00" << 0;
 }
 
 void TestMonitorWiring::pidKnobsSpanEachGainsRange()
@@ -1229,7 +1252,8 @@ void TestMonitorWiring::pidChartAxisAgreesWithItsTitle()
     QCOMPARE(labels.first(), QStringLiteral("0.00"));
     QCOMPARE(labels.last(), QStringLiteral("100.00"));
     for (const QString& label : labels)
-        QVERIFY2(label.isEmpty() || qAbs(label.toDouble() - ticks[labels.indexOf(label)]) < 0.005, qPrintable(label));
+        QVERIFY2(label.isEmpty() || qAbs(label.toDouble() - ticks[labels.indexOf(label)]) < 0.005,
+                 qPrintable(label));
 }
 
 void TestMonitorWiring::pidGraphToolsFollowPolling()
@@ -1317,7 +1341,8 @@ void TestMonitorWiring::meterSetupSamplesSelectAndShowColour()
     };
     shell.main->run(MainCommand::Monitor);
     const auto read = [&](const char* name) {
-        return shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QLatin1String(name), -1);
+        return shell.settings.readInt(MonitorSettings::key(), QStringLiteral("MENU"), QLatin1String(name),
+                                      -1);
     };
     QCOMPARE(read("MONITORMTR3"), 4);
     QCOMPARE(read("MONITORSIGC3"), 2);
@@ -1348,10 +1373,10 @@ void TestMonitorWiring::menusHoldTheCommands()
         QCOMPARE(titles, (QStringList{QStringLiteral("&Monitor"), QStringLiteral("&Control"),
                                       QStringLiteral("&Setup"), QStringLiteral("&Help"),
                                       QStringLiteral("&PID Operation"), QStringLiteral("&Network")}));
-        QCOMPARE(items[QStringLiteral("&Setup")],
-                 (QStringList{QStringLiteral("Meter Type Monitor 1"), QStringLiteral("Meter Type Monitor 2"),
-                              QStringLiteral("Meter Type Monitor 3"),
-                              QStringLiteral("Meter Type Monitor 4")}));
+        QCOMPARE(
+            items[QStringLiteral("&Setup")],
+            (QStringList{QStringLiteral("Meter Type Monitor 1"), QStringLiteral("Meter Type Monitor 2"),
+                         QStringLiteral("Meter Type Monitor 3"), QStringLiteral("Meter Type Monitor 4")}));
         QVERIFY(items[QStringLiteral("&Control")].contains(QStringLiteral("Start")));
         QVERIFY(items[QStringLiteral("&PID Operation")].contains(QStringLiteral("Copy graph to clipboard")));
         QVERIFY(items[QStringLiteral("&Network")].contains(QStringLiteral("Scan Network")));
@@ -1371,7 +1396,8 @@ void TestMonitorWiring::menusHoldTheCommands()
         QCOMPARE(items[QStringLiteral("&Diagnostics")],
                  (QStringList{QStringLiteral("Start"), QStringLiteral("Stop"), QStringLiteral("Print report"),
                               QStringLiteral("Printer setup"), QStringLiteral("Exit")}));
-        QCOMPARE(items[QStringLiteral("&Control")], (QStringList{QStringLiteral("Keypad"), QStringLiteral("Demo mode")}));
+        QCOMPARE(items[QStringLiteral("&Control")],
+                 (QStringList{QStringLiteral("Keypad"), QStringLiteral("Demo mode")}));
         QCOMPARE(items[QStringLiteral("&Network")],
                  (QStringList{QStringLiteral("Scan Network"), QStringLiteral("Show Network")}));
         QCOMPARE(items[QStringLiteral("&Help")], QStringList{QStringLiteral("Help")});

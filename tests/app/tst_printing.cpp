@@ -184,8 +184,8 @@ void TestPrinting::previewSavesPdfSafely()
     // Saved, the preview closes as after printing.
     QCOMPARE(closed, true);
     // Nothing but the PDF: no temporary file left beside it.
-    QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("probe.pdf"),
-                                                                        QStringLiteral("readout.PDF")}));
+    QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files),
+             (QStringList{QStringLiteral("probe.pdf"), QStringLiteral("readout.PDF")}));
 }
 
 void TestPrinting::pdfSaveFailureKeepsOldFile()
@@ -215,8 +215,9 @@ void TestPrinting::pdfSaveFailureKeepsOldFile()
         QVERIFY(!rig.printout.print(rig.report));
     }
     QCOMPARE(rig.prompt.shown().last().kind, PromptKind::Error);
-    QVERIFY2(rig.prompt.texts().last().startsWith(QStringLiteral("An error occurred exporting the print-out!\n")),
-             qPrintable(rig.prompt.texts().last()));
+    QVERIFY2(
+        rig.prompt.texts().last().startsWith(QStringLiteral("An error occurred exporting the print-out!\n")),
+        qPrintable(rig.prompt.texts().last()));
     QVERIFY2(rig.prompt.texts().last().contains(QStringLiteral("File too large")),
              qPrintable(rig.prompt.texts().last()));
     QCOMPARE(contents(existing), QByteArray("previous print-out"));
@@ -296,7 +297,8 @@ void TestPrinting::windowPrintoutSavesPdf_data()
     QTest::newRow("trend recorder") << int(MainCommand::Trending) << QStringLiteral("TOscilloscope")
                                     << QStringLiteral("Print") << QStringLiteral("Trend Recorder Report");
     QTest::newRow("monitor panel") << int(MainCommand::Monitor) << QStringLiteral("TMoni")
-                                   << QStringLiteral("PrintReport") << QStringLiteral("Monitor Readout Report");
+                                   << QStringLiteral("PrintReport")
+                                   << QStringLiteral("Monitor Readout Report");
 }
 
 void TestPrinting::windowPrintoutSavesPdf()

@@ -1,27 +1,27 @@
-#include "Settle.h"
 #include "DiskFaults.h"
 #include "FatalCatcher.h"
 #include "PdfText.h"
+#include "Settle.h"
 
 #include "app/EventLogFile.h"
-#include "files/FileHistory.h"
 #include "app/HelpRouter.h"
 #include "app/KxApplication.h"
 #include "app/Preferences.h"
 #include "app/SingleInstance.h"
-#include "app/ui/LoadingWindow.h"
 #include "app/UpdateChecker.h"
+#include "app/ui/LoadingWindow.h"
+#include "files/FileHistory.h"
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QImage>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QFile>
-#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -174,21 +174,36 @@ void TestShell::storedValuesLoadUnderTheirNames()
         bool Preferences::*member;
     };
     const Row rows[] = {
-        {"L1", &Preferences::StandardSoftware},       {"L9", &Preferences::TransparentSoftware},
-        {"L2", &Preferences::ConfirmDriveWrite},      {"L20", &Preferences::ConfirmProgramEdit},
-        {"L3", &Preferences::ScanAfterOnline},        {"L4", &Preferences::WelcomeAtStartup},
-        {"L5", &Preferences::StartupQuestions},       {"L6", &Preferences::VisualSetupFirst},
-        {"L7", &Preferences::OverviewAfterRead},      {"L8", &Preferences::InformationAfterLoad},
-        {"L10", &Preferences::ShowListMenu},          {"L11", &Preferences::ShowEventLog},
-        {"L12", &Preferences::ShowScanInformation},   {"L13", &Preferences::OverviewAfterFileLoad},
-        {"L14", &Preferences::SerialHeartbeat},       {"L15", &Preferences::AdvancedAccess},
-        {"L16", &Preferences::ConfirmRun},            {"L17", &Preferences::ConfirmStop},
-        {"L18", &Preferences::ConfirmReset},          {"L19", &Preferences::ConfirmReference},
-        {"L21", &Preferences::ConfirmKeypadClose},    {"L22", &Preferences::IgnoreCommErrors},
-        {"L23", &Preferences::ConfirmDirection},      {"L24", &Preferences::Motor50Hz},
-        {"L26", &Preferences::OfferBackupAfterStart}, {"L27", &Preferences::CheckLimitsOnRead},
-        {"L28", &Preferences::OperatorWarning},       {"L50", &Preferences::CheckForUpdates},
-        {"KX1TWMC", &Preferences::FirstRun},          {"VerifyDownload", &Preferences::VerifyDownload},
+        {"L1", &Preferences::StandardSoftware},
+        {"L9", &Preferences::TransparentSoftware},
+        {"L2", &Preferences::ConfirmDriveWrite},
+        {"L20", &Preferences::ConfirmProgramEdit},
+        {"L3", &Preferences::ScanAfterOnline},
+        {"L4", &Preferences::WelcomeAtStartup},
+        {"L5", &Preferences::StartupQuestions},
+        {"L6", &Preferences::VisualSetupFirst},
+        {"L7", &Preferences::OverviewAfterRead},
+        {"L8", &Preferences::InformationAfterLoad},
+        {"L10", &Preferences::ShowListMenu},
+        {"L11", &Preferences::ShowEventLog},
+        {"L12", &Preferences::ShowScanInformation},
+        {"L13", &Preferences::OverviewAfterFileLoad},
+        {"L14", &Preferences::SerialHeartbeat},
+        {"L15", &Preferences::AdvancedAccess},
+        {"L16", &Preferences::ConfirmRun},
+        {"L17", &Preferences::ConfirmStop},
+        {"L18", &Preferences::ConfirmReset},
+        {"L19", &Preferences::ConfirmReference},
+        {"L21", &Preferences::ConfirmKeypadClose},
+        {"L22", &Preferences::IgnoreCommErrors},
+        {"L23", &Preferences::ConfirmDirection},
+        {"L24", &Preferences::Motor50Hz},
+        {"L26", &Preferences::OfferBackupAfterStart},
+        {"L27", &Preferences::CheckLimitsOnRead},
+        {"L28", &Preferences::OperatorWarning},
+        {"L50", &Preferences::CheckForUpdates},
+        {"KX1TWMC", &Preferences::FirstRun},
+        {"VerifyDownload", &Preferences::VerifyDownload},
     };
     const QString setup = QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/");
     for (const Row& row : rows) {
@@ -445,7 +460,8 @@ void TestShell::eventLogInWindows1252()
     QVERIFY(EventLogFile::save(log, prompt, QString()));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("Project: 5 \x80 \xe9tage \x96 \x93" "A\x94\r\n"));
+    QCOMPARE(f.readAll(), QByteArray("Project: 5 \x80 \xe9tage \x96 \x93"
+                                     "A\x94\r\n"));
     EventLog back;
     prompt.queueFileName(path);
     QVERIFY(EventLogFile::open(back, prompt));
@@ -555,7 +571,8 @@ void TestShell::updateAddress()
 void TestShell::helpTopicsShipped()
 {
     // Every topic a window asks for, as the sources name it: a new window's topic cannot be forgotten.
-    const QRegularExpression ask(QStringLiteral(R"re((?:openHelp|showHelp|\.help)\(QStringLiteral\("([^"]+)"\)\))re"));
+    const QRegularExpression ask(
+        QStringLiteral(R"re((?:openHelp|showHelp|\.help)\(QStringLiteral\("([^"]+)"\)\))re"));
     QSet<QString> topics;
     QDirIterator files(QStringLiteral(KX_SOURCE_FOLDER), {QStringLiteral("*.cpp")}, QDir::Files,
                        QDirIterator::Subdirectories);
@@ -656,7 +673,8 @@ namespace {
 // The help pages as written, by file name.
 QStringList helpPages()
 {
-    return QDir(QStringLiteral(KX_HELP_SOURCE)).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    return QDir(QStringLiteral(KX_HELP_SOURCE))
+        .entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
 }
 
 QStringList picturesShownBy(const QString& html)
@@ -722,7 +740,8 @@ void TestShell::manualIsTheHelpPages()
         QVERIFY2(text.contains(title), qPrintable("the manual lacks " + title));
     }
     const QStringList images =
-        kx::test::readerOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), manual}).split(QLatin1Char('\n'));
+        kx::test::readerOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), manual})
+            .split(QLatin1Char('\n'));
     // Two header lines, then one line per image drawn.
     QVERIFY2(images.size() - 3 >= pictures.size(), qPrintable(images.join(QLatin1Char('\n'))));
 }
@@ -733,7 +752,7 @@ void TestShell::startupFileJoined()
                  {QStringLiteral("/home/me/my"), QStringLiteral("pump"), QStringLiteral("project.KX3")}),
              QStringLiteral("/home/me/my pump project.KX3"));
     QCOMPARE(LoadingWindow::startupFileFrom({QStringLiteral("--simulate"), QStringLiteral("--settings"),
-                                        QStringLiteral("/tmp/s.ini"), QStringLiteral("a.KX3")}),
+                                             QStringLiteral("/tmp/s.ini"), QStringLiteral("a.KX3")}),
              QStringLiteral("a.KX3"));
     QCOMPARE(LoadingWindow::startupFileFrom({}), QString());
 }
@@ -825,7 +844,8 @@ namespace {
 // Sets an environment variable for one scope.
 struct ScopedEnv
 {
-    ScopedEnv(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value);
     }
@@ -854,7 +874,8 @@ void TestShell::socketLivesInAPrivateFolder()
     QTemporaryDir temp;
     const ScopedEnv tmp("TMPDIR", QFile::encodeName(temp.path()));
     const ScopedEnv noUser("USER", QByteArray());
-    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     {
         const ScopedEnv xdg("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QCOMPARE(SingleInstance::defaultName(), runtime.filePath(QStringLiteral("kxlink.socket")));
@@ -863,7 +884,8 @@ void TestShell::socketLivesInAPrivateFolder()
     const QString ownFolder = temp.filePath(QStringLiteral("kxlink-%1").arg(::geteuid()));
     const QString own = ownFolder + QStringLiteral("/kxlink.socket");
     QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0777) == 0);
-    for (const QByteArray& value : {QFile::encodeName(runtime.path()), QByteArray("run/user"), QByteArray()}) {
+    for (const QByteArray& value :
+         {QFile::encodeName(runtime.path()), QByteArray("run/user"), QByteArray()}) {
         const ScopedEnv xdg("XDG_RUNTIME_DIR", value);
         QCOMPARE(SingleInstance::defaultName(), own);
         QCOMPARE(modeOf(ownFolder), 0700);
@@ -910,15 +932,16 @@ void TestShell::nothingHandedToAnotherUsersListener()
     // The socket file is ours, but the program listening on it runs as someone else.
     const QString byPeer = dir.filePath(QStringLiteral("peer.socket"));
     QProcess other;
-    other.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("import os,socket,sys\n"
-                                "s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); os.setuid(%1); s.listen(1)\n"
-                                "print('ready', flush=True); s.settimeout(5); c,_=s.accept(); c.settimeout(2)\n"
-                                "try:\n data=c.recv(4096)\nexcept Exception:\n data=b''\n"
-                                "print('got:'+data.decode(), flush=True)\n")
-                     .arg(kNobody),
-                 byPeer});
+    other.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import os,socket,sys\n"
+                        "s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); os.setuid(%1); s.listen(1)\n"
+                        "print('ready', flush=True); s.settimeout(5); c,_=s.accept(); c.settimeout(2)\n"
+                        "try:\n data=c.recv(4096)\nexcept Exception:\n data=b''\n"
+                        "print('got:'+data.decode(), flush=True)\n")
+             .arg(kNobody),
+         byPeer});
     QVERIFY(other.waitForReadyRead(10000));
     QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
     SingleInstance peerStart(byPeer);

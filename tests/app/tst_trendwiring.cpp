@@ -5,9 +5,9 @@
 #include "app/TrendWiring.h"
 #include "comm/DriveLink.h"
 #include "comm/NodeTable.h"
+#include "comm/PollOwner.h"
 #include "comm/SerialSettings.h"
 #include "sim/SimOptions.h"
-#include "comm/PollOwner.h"
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendRecorderWindow.h"
 
@@ -19,7 +19,6 @@
 
 using namespace kx;
 using namespace kx::test;
-
 
 class TestTrendWiring : public QObject
 {

@@ -11,7 +11,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -240,8 +240,9 @@ void TestWindows::startupWithoutWelcomeStartsQuestions()
 
 void TestWindows::startupQuestions_data()
 {
-    const QString backup = QStringLiteral("Would you like to make a backup copy of your active drive parameter "
-                                          "settings?\n\nA backup file is recommended for easy drive recovery.");
+    const QString backup =
+        QStringLiteral("Would you like to make a backup copy of your active drive parameter "
+                       "settings?\n\nA backup file is recommended for easy drive recovery.");
     const QString quick = QStringLiteral("Open the KX300 Quick setup screen?");
     const QString drive = MainWindow::driveQuestion();
     QTest::addColumn<QList<int>>("answers");
@@ -249,15 +250,17 @@ void TestWindows::startupQuestions_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("actions");
     const int yes = int(PromptAnswer::Yes), no = int(PromptAnswer::No);
-    QTest::newRow("connected, scanned, backup") << QList<int>{yes, yes, yes, no} << true
-                                                << QStringList{drive, drive, backup, quick}
-                                                << QStringList{"serial", "scan", "backup"};
-    QTest::newRow("connected, scan fails") << QList<int>{yes, yes, yes} << false << QStringList{drive, drive, quick}
-                                           << QStringList{"serial", "scan", "selection", "quick"};
-    QTest::newRow("not connected on second ask") << QList<int>{yes, no, no} << true
-                                                 << QStringList{drive, drive, quick}
-                                                 << QStringList{"serial", "selection"};
-    QTest::newRow("no drive at all") << QList<int>{no, no} << true << QStringList{drive, quick} << QStringList{};
+    QTest::newRow("connected, scanned, backup")
+        << QList<int>{yes, yes, yes, no} << true << QStringList{drive, drive, backup, quick}
+        << QStringList{"serial", "scan", "backup"};
+    QTest::newRow("connected, scan fails")
+        << QList<int>{yes, yes, yes} << false << QStringList{drive, drive, quick}
+        << QStringList{"serial", "scan", "selection", "quick"};
+    QTest::newRow("not connected on second ask")
+        << QList<int>{yes, no, no} << true << QStringList{drive, drive, quick}
+        << QStringList{"serial", "selection"};
+    QTest::newRow("no drive at all") << QList<int>{no, no} << true << QStringList{drive, quick}
+                                     << QStringList{};
 }
 
 void TestWindows::startupQuestions()
@@ -329,7 +332,8 @@ void TestWindows::barsMenusAndDisabledCommands()
     QCOMPARE(m.item(QStringLiteral("Group_basic"))->text(),
              QStringLiteral("&An Parameters (Preset Frequencies)"));
     // The search: the menu entry and the tool-bar button have captions of their own.
-    QCOMPARE(m.item(QStringLiteral("search"))->text().remove(QLatin1Char('&')), QStringLiteral("Search for parameters"));
+    QCOMPARE(m.item(QStringLiteral("search"))->text().remove(QLatin1Char('&')),
+             QStringLiteral("Search for parameters"));
     QCOMPARE(m.item(QStringLiteral("SpeedButton6"))->text().remove(QLatin1Char('&')),
              QStringLiteral("Search for parameter(s)"));
 }
@@ -485,8 +489,8 @@ void TestWindows::fileHistoryButtons()
     }
     const QStringList earlier{a, f.dir.filePath(QStringLiteral("gone.KX3")), a, QString()};
     for (int i = 0; i < 4; ++i)
-        f.settings.writeString(SettingsStore::setupKey(), QStringLiteral("FHIS"), QStringLiteral("H%1").arg(i + 1),
-                               earlier[i]);
+        f.settings.writeString(SettingsStore::setupKey(), QStringLiteral("FHIS"),
+                               QStringLiteral("H%1").arg(i + 1), earlier[i]);
     f.history.load();
     f.main->addToHistory(b);
     QCOMPARE(f.stored(QStringLiteral("FHIS"), "H1"), b);
@@ -872,13 +876,13 @@ void TestWindows::widgetPromptAnswers_data()
     QTest::addColumn<int>("click");
     QTest::addColumn<int>("answer");
     QTest::newRow("ok") << int(PromptButtons::Ok) << int(QMessageBox::Ok) << int(PromptAnswer::Ok);
-    QTest::newRow("ok/cancel: cancel") << int(PromptButtons::OkCancel) << int(QMessageBox::Cancel)
-                                       << int(PromptAnswer::Cancel);
+    QTest::newRow("ok/cancel: cancel")
+        << int(PromptButtons::OkCancel) << int(QMessageBox::Cancel) << int(PromptAnswer::Cancel);
     QTest::newRow("yes/no: no") << int(PromptButtons::YesNo) << int(QMessageBox::No) << int(PromptAnswer::No);
-    QTest::newRow("yes/no/abort: abort") << int(PromptButtons::YesNoAbort) << int(QMessageBox::Abort)
-                                         << int(PromptAnswer::Abort);
-    QTest::newRow("retry/abort/ignore: ignore") << int(PromptButtons::RetryAbortIgnore) << int(QMessageBox::Ignore)
-                                                << int(PromptAnswer::Ignore);
+    QTest::newRow("yes/no/abort: abort")
+        << int(PromptButtons::YesNoAbort) << int(QMessageBox::Abort) << int(PromptAnswer::Abort);
+    QTest::newRow("retry/abort/ignore: ignore")
+        << int(PromptButtons::RetryAbortIgnore) << int(QMessageBox::Ignore) << int(PromptAnswer::Ignore);
 }
 
 void TestWindows::widgetPromptAnswers()
@@ -895,8 +899,8 @@ void TestWindows::widgetPromptAnswers()
         QVERIFY(box->button(QMessageBox::StandardButton(click)));
         box->button(QMessageBox::StandardButton(click))->click();
     });
-    const PromptAnswer got =
-        prompt.message(PromptKind::Confirmation, QStringLiteral("End KX300 Link Software?"), PromptButtons(buttons));
+    const PromptAnswer got = prompt.message(
+        PromptKind::Confirmation, QStringLiteral("End KX300 Link Software?"), PromptButtons(buttons));
     QCOMPARE(int(got), answer);
     QCOMPARE(shownText, QStringLiteral("End KX300 Link Software?"));
 }

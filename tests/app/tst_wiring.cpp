@@ -6,6 +6,8 @@
 #include "editing/ui/ParameterOverviewWindow.h"
 #include "editing/ui/ReportPrintout.h"
 
+#include "files/ProjectFileWriter.h"
+#include "report/ReportFormat.h"
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -15,8 +17,6 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
-#include "files/ProjectFileWriter.h"
-#include "report/ReportFormat.h"
 #include <QtTest>
 
 using namespace kx;
@@ -49,8 +49,7 @@ struct WiredShell : ShellFixture
 };
 
 // Runs f on the modal window that the next command opens.
-template <typename Window>
-void onModal(std::function<void(Window*)> f)
+template <typename Window> void onModal(std::function<void(Window*)> f)
 {
     QTimer::singleShot(0, [f] {
         auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
@@ -148,7 +147,8 @@ void TestWiring::overviewOpensFromTheMainWindow()
         overview->closeOverview();
     });
     s.main->run(MainCommand::Overview);
-    QVERIFY(s.log.lines().last().endsWith(QLatin1String(" > Overview activated: Active Parameters Program Memory")));
+    QVERIFY(s.log.lines().last().endsWith(
+        QLatin1String(" > Overview activated: Active Parameters Program Memory")));
 
     // The reused window follows "Edit/View advanced parameters" as it stands at each opening.
     s.rec("Bn-39").AccessLevel = 1;
@@ -245,8 +245,8 @@ void TestWiring::overviewQuickPrintAndExitKey()
     QVERIFY(closedByKey);
     // The tool-bar arrangement is kept for the next run.
     QVERIFY(!s.settings
-                 .readString(SettingsStore::keyUnder(QStringLiteral("OVERVIEW\\MENU2B")), QStringLiteral("TPRMVIEW1"),
-                             QStringLiteral("Layout"), QString())
+                 .readString(SettingsStore::keyUnder(QStringLiteral("OVERVIEW\\MENU2B")),
+                             QStringLiteral("TPRMVIEW1"), QStringLiteral("Layout"), QString())
                  .isEmpty());
 
     // What went to the printer is the listing as it stands.
@@ -317,10 +317,12 @@ void TestWiring::compareTwoProjectFiles()
     const QStringList lines = overview.lines();
     QVERIFY(lines.contains(QStringLiteral("[A] a.KX3")));
     QVERIFY(lines.contains(QStringLiteral("[B] b.KX3")));
-    QVERIFY2(lines.contains(QStringLiteral("An-01 [A] ") + QStringLiteral("Frequency Command 1").leftJustified(55) +
+    QVERIFY2(lines.contains(QStringLiteral("An-01 [A] ") +
+                            QStringLiteral("Frequency Command 1").leftJustified(55) +
                             QStringLiteral("0.00 Hz")),
              qPrintable(lines.join(QLatin1Char('\n'))));
-    QVERIFY(lines.contains(QStringLiteral("An-01 [B] ") + QStringLiteral("Frequency Command 1").leftJustified(55) +
+    QVERIFY(lines.contains(QStringLiteral("An-01 [B] ") +
+                           QStringLiteral("Frequency Command 1").leftJustified(55) +
                            QStringLiteral("12.50 Hz")));
     // 440 V against 220 V: the voltage-class settings differ too.
     QVERIFY(!lines.filter(QStringLiteral("Cn-01 [A] ")).isEmpty());

@@ -28,7 +28,8 @@ inline CliResult runCli(CliCommand command, const QStringList& arguments)
 // A link command on a simulated line: the port, a short reply timer and 9600 baud.
 inline CliResult runOnLine(CliCommand command, QStringList arguments, const QString& port)
 {
-    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay") << QStringLiteral("5");
+    arguments << QStringLiteral("--port") << port << QStringLiteral("--response-delay")
+              << QStringLiteral("5");
     if (!arguments.contains(QStringLiteral("--baud")))
         arguments << QStringLiteral("--baud") << QStringLiteral("9600");
     return runCli(command, arguments);

@@ -103,7 +103,8 @@ void TestDefinitionCommand::refusesWhatIsNoDefinition()
     const QString fifo = dir.filePath(QStringLiteral("x.KXF"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     int status = -1;
-    QCOMPARE(run(runDefinitionCommand, {"check", "/dev/zero"}, &status), QStringList{"ERROR: zero FILE ERROR!"});
+    QCOMPARE(run(runDefinitionCommand, {"check", "/dev/zero"}, &status),
+             QStringList{"ERROR: zero FILE ERROR!"});
     QCOMPARE(status, 1);
     QCOMPARE(run(runDefinitionCommand, {"check", fifo}, &status), QStringList{"ERROR: x.KXF FILE ERROR!"});
     QCOMPARE(status, 1);

@@ -92,12 +92,16 @@ void TestDiffCommand::diff_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("expectedLine"); // one line that must be printed
 
-    QTest::newRow("same settings") << "base.KX3" << "same.KX3" << 0 << "differences\t0";
-    QTest::newRow("one value changed") << "base.KX3" << "edited.KX3" << 4
-                                       << "An-01\tFrequency Command 1\t0.00 Hz\t12.50 Hz";
-    QTest::newRow("changed value, other way round") << "edited.KX3" << "base.KX3" << 4
-                                                    << "An-01\tFrequency Command 1\t12.50 Hz\t0.00 Hz";
-    QTest::newRow("firmware generations") << "otherfirmware.KX3" << "latest.KX3" << 4 << "(absent)";
+    QTest::newRow("same settings") << "base.KX3"
+                                   << "same.KX3" << 0 << "differences\t0";
+    QTest::newRow("one value changed")
+        << "base.KX3"
+        << "edited.KX3" << 4 << "An-01\tFrequency Command 1\t0.00 Hz\t12.50 Hz";
+    QTest::newRow("changed value, other way round")
+        << "edited.KX3"
+        << "base.KX3" << 4 << "An-01\tFrequency Command 1\t12.50 Hz\t0.00 Hz";
+    QTest::newRow("firmware generations") << "otherfirmware.KX3"
+                                          << "latest.KX3" << 4 << "(absent)";
 }
 
 void TestDiffCommand::diff()
@@ -111,8 +115,9 @@ void TestDiffCommand::diff()
     QVERIFY(!r.lines.isEmpty());
     QVERIFY(r.lines.last().startsWith(QLatin1String("differences\t")));
     QCOMPARE(r.lines.size() - 1, r.lines.last().section(QLatin1Char('\t'), 1).toInt());
-    const bool found = std::any_of(r.lines.begin(), r.lines.end(),
-                                   [&](const QString& l) { return l == expectedLine || (expectedLine == QLatin1String("(absent)") && l.contains(expectedLine)); });
+    const bool found = std::any_of(r.lines.begin(), r.lines.end(), [&](const QString& l) {
+        return l == expectedLine || (expectedLine == QLatin1String("(absent)") && l.contains(expectedLine));
+    });
     QVERIFY2(found, qPrintable(r.lines.join(QLatin1Char('\n'))));
     if (status == 4 && a == QLatin1String("base.KX3"))
         QCOMPARE(r.lines.size(), 2); // exactly the one edited parameter

@@ -1,7 +1,7 @@
-#include "cli/ProjectCommand.h"
-#include "cli/RegisterCommands.h"
 #include "CliRun.h"
 #include "DiskFaults.h"
+#include "cli/ProjectCommand.h"
+#include "cli/RegisterCommands.h"
 #include "cli/TransferCommands.h"
 
 #include "comm/RegisterMap.h"
@@ -108,7 +108,8 @@ void TestDriveCommands::readCompareWriteBackup()
     QCOMPARE(r.status, 0);
     // stdout carries only what a script parses; the log lines are on stderr.
     QCOMPARE(r.out, QStringLiteral("wrote\t%1\n").arg(project));
-    QVERIFY(r.err.contains(QLatin1String("LOG: ")) && r.err.contains(QLatin1String("Read settings from drive, address: 1")));
+    QVERIFY(r.err.contains(QLatin1String("LOG: ")) &&
+            r.err.contains(QLatin1String("Read settings from drive, address: 1")));
     QVERIFY(QFileInfo::exists(project));
 
     // The same file written straight back: an unchanged round trip is done, without warnings, although
@@ -140,7 +141,8 @@ void TestDriveCommands::readCompareWriteBackup()
     quint16 word = 0;
     drive.readRegister(bn01.Register, word);
     QCOMPARE(word, quint16(original + 5));
-    r = run(runWriteCommand, {project, QStringLiteral("--yes"), QStringLiteral("--stats")}, m_pty.devicePath());
+    r = run(runWriteCommand, {project, QStringLiteral("--yes"), QStringLiteral("--stats")},
+            m_pty.devicePath());
     QCOMPARE(r.status, 0);
     drive.readRegister(bn01.Register, word);
     QCOMPARE(word, original);
@@ -149,28 +151,34 @@ void TestDriveCommands::readCompareWriteBackup()
     const QString stats = r.err.split(QLatin1Char('\n')).filter(QStringLiteral("STATS ")).value(0);
     QVERIFY2(stats.startsWith(QLatin1String("STATS exchanges ")), qPrintable(r.err));
     const int exchanges = stats.section(QLatin1Char(' '), 2, 2).chopped(1).toInt();
-    r = run(runWriteCommand, {project, QStringLiteral("--yes"), QStringLiteral("--stats"), QStringLiteral("--no-verify")},
+    r = run(runWriteCommand,
+            {project, QStringLiteral("--yes"), QStringLiteral("--stats"), QStringLiteral("--no-verify")},
             m_pty.devicePath());
     QCOMPARE(r.status, 0);
     const QString unverified = r.err.split(QLatin1Char('\n')).filter(QStringLiteral("STATS ")).value(0);
-    QVERIFY2(exchanges > unverified.section(QLatin1Char(' '), 2, 2).chopped(1).toInt() + 100, qPrintable(stats));
+    QVERIFY2(exchanges > unverified.section(QLatin1Char(' '), 2, 2).chopped(1).toInt() + 100,
+             qPrintable(stats));
 
     // The name given is the name written, whatever its extension; an existing file is refused
     // before the drive is read, unless --yes.
     const QString backup = m_dir.filePath(QStringLiteral("st3.KX3"));
-    r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
+    r = run(runBackupCommand,
+            {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
             m_pty.devicePath());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QStringLiteral("wrote\t%1\n").arg(backup));
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("st3*")}, QDir::Files), QStringList{QStringLiteral("st3.KX3")});
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("st3*")}, QDir::Files),
+             QStringList{QStringLiteral("st3.KX3")});
     const int frames = m_bus.stats().frames;
-    r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
+    r = run(runBackupCommand,
+            {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3")},
             m_pty.devicePath());
     QCOMPARE(r.status, 1);
     QCOMPARE(r.err, QStringLiteral("ERROR: %1: the file exists; --yes replaces it\n").arg(backup));
     QCOMPARE(m_bus.stats().frames, frames);
-    r = run(runBackupCommand, {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3"),
-                               QStringLiteral("--yes")},
+    r = run(runBackupCommand,
+            {QStringLiteral("--out"), backup, QStringLiteral("--station"), QStringLiteral("3"),
+             QStringLiteral("--yes")},
             m_pty.devicePath());
     QCOMPARE(r.status, 0);
 }
@@ -189,7 +197,8 @@ void TestDriveCommands::leftOutRowsWarnOnlyWhenTheyDiffer()
     const QStringList notes = r.err.split(QLatin1Char('\n')).filter(QStringLiteral("NOTE: "));
     QCOMPARE(notes.size(), 1);
     QVERIFY2(notes.first().startsWith(QLatin1String("NOTE: Cn-03 ")), qPrintable(notes.first()));
-    QVERIFY2(notes.first().endsWith(QLatin1String(": not written, the drive's Sn-02 is not 15")), qPrintable(notes.first()));
+    QVERIFY2(notes.first().endsWith(QLatin1String(": not written, the drive's Sn-02 is not 15")),
+             qPrintable(notes.first()));
 }
 
 // Before any drive is read, the command makes sure the file it will write can be written, and every
@@ -199,12 +208,15 @@ void TestDriveCommands::fileErrorsNameTheFileBeforeReading_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("said"); // the whole of stderr; PATH stands for the path
-    QTest::newRow("read into a missing folder")
-        << "read" << "/nonexistent-kx/plant.KX3"
-        << "ERROR: PATH: the folder /nonexistent-kx does not exist\n";
-    QTest::newRow("backup onto a folder") << "backup" << "DIR" << "ERROR: PATH: is a folder, not a file\n";
-    QTest::newRow("write of a missing file")
-        << "write" << "DIR/missing.KX3" << "WARNING: FILE ERROR!\\rPATH: No such file or directory\n";
+    QTest::newRow("read into a missing folder") << "read"
+                                                << "/nonexistent-kx/plant.KX3"
+                                                << "ERROR: PATH: the folder /nonexistent-kx does not exist\n";
+    QTest::newRow("backup onto a folder") << "backup"
+                                          << "DIR"
+                                          << "ERROR: PATH: is a folder, not a file\n";
+    QTest::newRow("write of a missing file") << "write"
+                                             << "DIR/missing.KX3"
+                                             << "WARNING: FILE ERROR!\\rPATH: No such file or directory\n";
 }
 
 void TestDriveCommands::fileErrorsNameTheFileBeforeReading()
@@ -231,17 +243,18 @@ void TestDriveCommands::linkOptions_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said"); // in stdout + stderr
     QTest::newRow("matching") << QStringList{} << false << 0 << QStringLiteral("21\n");
-    QTest::newRow("echo on both sides") << QStringList{QStringLiteral("--echo")} << true << 0 << QStringLiteral("21\n");
+    QTest::newRow("echo on both sides")
+        << QStringList{QStringLiteral("--echo")} << true << 0 << QStringLiteral("21\n");
     QTest::newRow("echoing line, echo off")
         << QStringList{} << true << 1 << QStringLiteral("(the line hands back our own requests: it echoes)");
     QTest::newRow("echo on, line does not echo")
         << QStringList{QStringLiteral("--echo")} << false << 1 << QStringLiteral("Not enough data received");
-    QTest::newRow("other speed") << QStringList{QStringLiteral("--baud"), QStringLiteral("4800")} << false << 1
-                                 << QStringLiteral("likely cause: no reply at all");
-    QTest::newRow("other stop bits") << QStringList{QStringLiteral("--stop-bits"), QStringLiteral("1")} << false << 1
-                                     << QStringLiteral("likely cause: no reply at all");
-    QTest::newRow("odd parity") << QStringList{QStringLiteral("--parity"), QStringLiteral("odd")} << false << -1
-                                << QStringLiteral("odd parity");
+    QTest::newRow("other speed") << QStringList{QStringLiteral("--baud"), QStringLiteral("4800")} << false
+                                 << 1 << QStringLiteral("likely cause: no reply at all");
+    QTest::newRow("other stop bits") << QStringList{QStringLiteral("--stop-bits"), QStringLiteral("1")}
+                                     << false << 1 << QStringLiteral("likely cause: no reply at all");
+    QTest::newRow("odd parity") << QStringList{QStringLiteral("--parity"), QStringLiteral("odd")} << false
+                                << -1 << QStringLiteral("odd parity");
 }
 
 void TestDriveCommands::linkOptions()
@@ -251,8 +264,9 @@ void TestDriveCommands::linkOptions()
     QFETCH(int, status);
     QFETCH(QString, said);
     m_bus.setEcho(echoingLine);
-    const Result r = run(runReadRegisterCommand, QStringList{QStringLiteral("--register"), QStringLiteral("257")} + options,
-                         m_pty.devicePath());
+    const Result r =
+        run(runReadRegisterCommand,
+            QStringList{QStringLiteral("--register"), QStringLiteral("257")} + options, m_pty.devicePath());
     m_bus.setEcho(false);
     const QString all = r.out + r.err;
     if (status >= 0) {
@@ -285,11 +299,13 @@ void TestDriveCommands::partialWriteSaysSo()
     r = run(runWriteCommand, {project, QStringLiteral("--yes")}, m_pty.devicePath());
     m_bus.setFaultChooser({});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains(QLatin1String("ERROR: the write stopped part-way: 9 parameter(s) were written, the first "
-                                          "not written is ")),
+    QVERIFY2(r.err.contains(
+                 QLatin1String("ERROR: the write stopped part-way: 9 parameter(s) were written, the first "
+                               "not written is ")),
              qPrintable(r.err));
-    QVERIFY(r.err.contains(QLatin1String("the drive now holds a mix of old and new settings; at station 1: No message "
-                                         "received !")));
+    QVERIFY(r.err.contains(
+        QLatin1String("the drive now holds a mix of old and new settings; at station 1: No message "
+                      "received !")));
 }
 
 void TestDriveCommands::compareStopsWhenTheFileFails()
@@ -321,8 +337,9 @@ void TestDriveCommands::fullDiskSaysTheWriteFailed_data()
     QTest::newRow("project write") << "project write" << fileError << QString();
     QTest::newRow("read") << "read" << fileError << QString();
     QTest::newRow("backup") << "backup" << fileError << QString();
-    QTest::newRow("network backup") << "backup --network" << fileError
-                                    << "001\tPORT\t4001\t4\t190\tfailed: read, not written (No space left on device)";
+    QTest::newRow("network backup")
+        << "backup --network" << fileError
+        << "001\tPORT\t4001\t4\t190\tfailed: read, not written (No space left on device)";
 }
 
 void TestDriveCommands::fullDiskSaysTheWriteFailed()
@@ -344,18 +361,22 @@ void TestDriveCommands::fullDiskSaysTheWriteFailed()
         err.flush();
     } else if (command == QLatin1String("backup --network")) {
         path = disk.path(QStringLiteral("station-001-4001.KXB"));
-        r = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1"), QStringLiteral("--out-dir"), disk.folder()},
-                m_pty.devicePath());
+        r = run(
+            runBackupCommand,
+            {QStringLiteral("--network"), QStringLiteral("1"), QStringLiteral("--out-dir"), disk.folder()},
+            m_pty.devicePath());
     } else {
-        r = run(command == QLatin1String("read") ? runReadCommand : runBackupCommand, {QStringLiteral("--out"), path},
-                m_pty.devicePath());
+        r = run(command == QLatin1String("read") ? runReadCommand : runBackupCommand,
+                {QStringLiteral("--out"), path}, m_pty.devicePath());
     }
     QCOMPARE(r.status, 1);
     const QStringList lines = r.err.split(QLatin1Char('\n'));
     QVERIFY2(lines.contains(said.replace(QStringLiteral("PATH"), path)), qPrintable(r.err));
-    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^ERROR: "))).isEmpty(), qPrintable(r.err)); // told once
+    QVERIFY2(lines.filter(QRegularExpression(QStringLiteral("^ERROR: "))).isEmpty(),
+             qPrintable(r.err)); // told once
     if (!result.isEmpty())
-        QVERIFY2(r.out.split(QLatin1Char('\n')).contains(result.replace(QStringLiteral("PORT"), m_pty.devicePath())),
+        QVERIFY2(r.out.split(QLatin1Char('\n'))
+                     .contains(result.replace(QStringLiteral("PORT"), m_pty.devicePath())),
                  qPrintable(r.out));
     QCOMPARE(test::strayFiles(disk.folder(), {QStringLiteral("filler")}), QStringList());
 }

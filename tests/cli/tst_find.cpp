@@ -32,21 +32,23 @@ void TestFindCommand::findsTheSimulatorsSettings()
     PtyServer pty(bus);
     if (!pty.start())
         QSKIP(qPrintable(QStringLiteral("no pseudo-terminal: ") + pty.errorText()));
-    const CliResult r = runCli(runFindCommand, {QStringLiteral("--port"), pty.devicePath(), QStringLiteral("--stations"),
-                                                QStringLiteral("3-5"), QStringLiteral("--response-delay"), QStringLiteral("5")});
+    const CliResult r = runCli(runFindCommand, {QStringLiteral("--port"), pty.devicePath(),
+                                                QStringLiteral("--stations"), QStringLiteral("3-5"),
+                                                QStringLiteral("--response-delay"), QStringLiteral("5")});
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(r.out, QStringLiteral("4\t4800\tnone\t8\t1\n"));
     // The budget comes before the search.
-    QVERIFY2(r.err.startsWith(QLatin1String("find: 24 settings x 3 station(s), at most ")), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(QLatin1String("find: 24 settings x 3 station(s), at most ")),
+             qPrintable(r.err));
 }
 
 void TestFindCommand::badOptions()
 {
-    CliResult r = runCli(runFindCommand, {QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("--stations"),
-                                          QStringLiteral("0-40")});
+    CliResult r = runCli(runFindCommand, {QStringLiteral("--port"), QStringLiteral("/dev/null"),
+                                          QStringLiteral("--stations"), QStringLiteral("0-40")});
     QCOMPARE(r.status, 2);
-    r = runCli(runFindCommand, {QStringLiteral("--port"), QStringLiteral("/dev/null"), QStringLiteral("--baud"),
-                                QStringLiteral("9600")});
+    r = runCli(runFindCommand, {QStringLiteral("--port"), QStringLiteral("/dev/null"),
+                                QStringLiteral("--baud"), QStringLiteral("9600")});
     QCOMPARE(r.status, 2);
     QCOMPARE(r.err, QStringLiteral("ERROR: find tries every setting itself; --baud is not taken\n"));
 }
@@ -60,10 +62,12 @@ void TestFindCommand::ctrlCStopsCleanly()
     if (!pty.start())
         QSKIP(qPrintable(QStringLiteral("no pseudo-terminal: ") + pty.errorText()));
     QProcess cli;
-    cli.start(QStringLiteral(KX_CLI_BINARY), {QStringLiteral("find"), QStringLiteral("--port"), pty.devicePath()});
+    cli.start(QStringLiteral(KX_CLI_BINARY),
+              {QStringLiteral("find"), QStringLiteral("--port"), pty.devicePath()});
     QString err;
-    QTRY_VERIFY_WITH_TIMEOUT((err += QString::fromLocal8Bit(cli.readAllStandardError())).contains(QLatin1String("trying ")),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (err += QString::fromLocal8Bit(cli.readAllStandardError())).contains(QLatin1String("trying ")),
+        30000);
     QVERIFY(err.startsWith(QLatin1String("find: 24 settings x 31 station(s), at most ")));
     ::kill(pid_t(cli.processId()), SIGINT);
     QTRY_VERIFY_WITH_TIMEOUT(cli.state() == QProcess::NotRunning, 30000);

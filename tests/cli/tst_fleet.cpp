@@ -1,6 +1,6 @@
+#include "cli/CliRun.h"
 #include "cli/FleetCommands.h"
 #include "cli/TransferCommands.h"
-#include "cli/CliRun.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -40,7 +40,8 @@ private:
 QString TestFleet::startSimulator(QProcess& sim, const QStringList& arguments)
 {
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QStringLiteral(KX_SIM_BINARY), arguments + QStringList{QStringLiteral("--baud"), QStringLiteral("9600")});
+    sim.start(QStringLiteral(KX_SIM_BINARY),
+              arguments + QStringList{QStringLiteral("--baud"), QStringLiteral("9600")});
     if (!sim.waitForReadyRead(10000))
         return {};
     return QString::fromLocal8Bit(sim.readLine()).trimmed();
@@ -48,11 +49,12 @@ QString TestFleet::startSimulator(QProcess& sim, const QStringList& arguments)
 
 void TestFleet::initTestCase()
 {
-    m_pty = startSimulator(m_ptySim, {QStringLiteral("--stations"), QStringLiteral("1,2"), QStringLiteral("--type"),
-                                      QStringLiteral("21")});
-    m_gateway = startSimulator(m_gatewaySim, {QStringLiteral("--stations"), QStringLiteral("5"), QStringLiteral("--type"),
-                                              QStringLiteral("3"), QStringLiteral("--firmware"), QStringLiteral("2"),
-                                              QStringLiteral("--modbus-tcp"), QStringLiteral("127.0.0.1:0")});
+    m_pty = startSimulator(m_ptySim, {QStringLiteral("--stations"), QStringLiteral("1,2"),
+                                      QStringLiteral("--type"), QStringLiteral("21")});
+    m_gateway = startSimulator(m_gatewaySim,
+                               {QStringLiteral("--stations"), QStringLiteral("5"), QStringLiteral("--type"),
+                                QStringLiteral("3"), QStringLiteral("--firmware"), QStringLiteral("2"),
+                                QStringLiteral("--modbus-tcp"), QStringLiteral("127.0.0.1:0")});
     QVERIFY(m_pty.startsWith(QLatin1String("/dev/")));
     QVERIFY(m_gateway.startsWith(QLatin1String("modbus-tcp://")));
 }
@@ -121,12 +123,13 @@ static CliRun run(int (*command)(const QStringList&, QTextStream&, QTextStream&)
 void TestFleet::backupThenRestoreBothLines()
 {
     const QString dir = m_dir.filePath(QStringLiteral("cabinet"));
-    const CliRun backup = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-6"), QStringLiteral("--out-dir"),
-                                                 dir, QStringLiteral("--port"), m_pty, QStringLiteral("--port"), m_gateway});
+    const CliRun backup = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-6"),
+                                                 QStringLiteral("--out-dir"), dir, QStringLiteral("--port"),
+                                                 m_pty, QStringLiteral("--port"), m_gateway});
     // Done with warnings: the table lists every station of the list, and says where none answered.
     QVERIFY2(backup.status == 3, qPrintable(backup.lines.join(QLatin1Char('\n'))));
-    const QStringList table = backup.lines.mid(backup.lines.indexOf(QStringLiteral(
-        "station\tport\tmodel\tfirmware\tparameters\tresult")));
+    const QStringList table = backup.lines.mid(
+        backup.lines.indexOf(QStringLiteral("station\tport\tmodel\tfirmware\tparameters\tresult")));
     QStringList expected{QStringLiteral("station\tport\tmodel\tfirmware\tparameters\tresult")};
     for (int station = 1; station <= 6; ++station)
         expected << (station <= 2 ? QStringLiteral("%1\t%2\t4001\t4\t190\tok")
@@ -143,13 +146,15 @@ void TestFleet::backupThenRestoreBothLines()
     // One folder per line, in the order of --port: both lines may have a drive at station 1.
     QCOMPARE(QDir(dir + QStringLiteral("/line-1")).entryList(QDir::Files),
              (QStringList{"station-001-4001.KXB", "station-002-4001.KXB"}));
-    QCOMPARE(QDir(dir + QStringLiteral("/line-2")).entryList(QDir::Files), QStringList{"station-005-2003.KXB"});
+    QCOMPARE(QDir(dir + QStringLiteral("/line-2")).entryList(QDir::Files),
+             QStringList{"station-005-2003.KXB"});
 
     // Back again, read back and compared; a station without a backup fails the run.
     QVERIFY(QFile::remove(dir + QStringLiteral("/line-1/station-002-4001.KXB")));
-    const CliRun restore = run(runWriteCommand, {QStringLiteral("--network"), QStringLiteral("1-6"), QStringLiteral("--dir"), dir,
-                                                 QStringLiteral("--yes"), QStringLiteral("--port"), m_pty,
-                                                 QStringLiteral("--port"), m_gateway});
+    const CliRun restore =
+        run(runWriteCommand,
+            {QStringLiteral("--network"), QStringLiteral("1-6"), QStringLiteral("--dir"), dir,
+             QStringLiteral("--yes"), QStringLiteral("--port"), m_pty, QStringLiteral("--port"), m_gateway});
     QCOMPARE(restore.status, 1);
     QVERIFY2(restore.lines.contains(QStringLiteral("002\t%1\t-\t-\t0\tfailed: no backup file").arg(m_pty)),
              qPrintable(restore.lines.join(QLatin1Char('\n'))));
@@ -159,14 +164,15 @@ void TestFleet::backupThenRestoreBothLines()
     QVERIFY(verified.last().startsWith(QLatin1String("005\t")));
 
     // Without --yes nothing is written.
-    QCOMPARE(run(runWriteCommand, {QStringLiteral("--network"), QStringLiteral("1"), QStringLiteral("--dir"), dir,
-                                   QStringLiteral("--port"), m_pty})
+    QCOMPARE(run(runWriteCommand, {QStringLiteral("--network"), QStringLiteral("1"), QStringLiteral("--dir"),
+                                   dir, QStringLiteral("--port"), m_pty})
                  .status,
              2);
 
     // Only stations that answer: done, without warnings.
-    const CliRun found = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1,2"), QStringLiteral("--out-dir"),
-                                                m_dir.filePath(QStringLiteral("line")), QStringLiteral("--port"), m_pty});
+    const CliRun found = run(runBackupCommand,
+                             {QStringLiteral("--network"), QStringLiteral("1,2"), QStringLiteral("--out-dir"),
+                              m_dir.filePath(QStringLiteral("line")), QStringLiteral("--port"), m_pty});
     QCOMPARE(found.status, 0);
     QVERIFY(found.lines.contains(QStringLiteral("drives\t2")));
 }
@@ -178,18 +184,21 @@ void TestFleet::unwritableFolderIsRefusedFirst()
     QFile file(blocked);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    const CliRun r = run(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-2"), QStringLiteral("--out-dir"),
-                                            blocked + QStringLiteral("/cabinet"), QStringLiteral("--port"), m_pty});
+    const CliRun r = run(runBackupCommand,
+                         {QStringLiteral("--network"), QStringLiteral("1-2"), QStringLiteral("--out-dir"),
+                          blocked + QStringLiteral("/cabinet"), QStringLiteral("--port"), m_pty});
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.lines, QStringList{QStringLiteral("ERROR: %1/cabinet: the folder cannot be made").arg(blocked)});
+    QCOMPARE(r.lines,
+             QStringList{QStringLiteral("ERROR: %1/cabinet: the folder cannot be made").arg(blocked)});
 }
 
 // --json: the result table as one document, a row per listed station, the exit status unchanged.
 void TestFleet::resultTableAsJson()
 {
-    const CliResult r = runCli(runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-3"), QStringLiteral("--out-dir"),
-                                                  m_dir.filePath(QStringLiteral("json")), QStringLiteral("--port"), m_pty,
-                                                  QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--json")});
+    const CliResult r = runCli(
+        runBackupCommand, {QStringLiteral("--network"), QStringLiteral("1-3"), QStringLiteral("--out-dir"),
+                           m_dir.filePath(QStringLiteral("json")), QStringLiteral("--port"), m_pty,
+                           QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--json")});
     QCOMPARE(r.status, 3); // station 3 is absent
     QJsonParseError error;
     const QJsonObject d = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();

@@ -1,9 +1,9 @@
+#include "cli/CliRun.h"
 #include "cli/DefinitionCommand.h"
 #include "cli/ParamsCommand.h"
 #include "cli/ProjectCommand.h"
 #include "cli/ReportCommands.h"
 #include "cli/TransferCommands.h"
-#include "cli/CliRun.h"
 
 #include "comm/RegisterMap.h"
 #include "model/ProgramMemory.h"
@@ -72,7 +72,8 @@ QString TestJsonOutput::project(const QString& name, const QStringList& options)
 void TestJsonOutput::params()
 {
     const CliResult text = runCli(runParamsCommand, {QStringLiteral("--type"), QStringLiteral("21")});
-    const CliResult json = runCli(runParamsCommand, {QStringLiteral("--type"), QStringLiteral("21"), QStringLiteral("--json")});
+    const CliResult json =
+        runCli(runParamsCommand, {QStringLiteral("--type"), QStringLiteral("21"), QStringLiteral("--json")});
     QCOMPARE(json.status, 0);
     const QJsonObject d = document(json);
     QCOMPARE(d.value(QStringLiteral("type")).toInt(), 21);
@@ -120,7 +121,8 @@ void TestJsonOutput::search()
 {
     const QString a = project(QStringLiteral("s.KX3"), {QStringLiteral("--type"), QStringLiteral("21")});
     const CliResult text = runCli(runSearchCommand, {a, QStringLiteral("acceleration")});
-    const CliResult json = runCli(runSearchCommand, {a, QStringLiteral("acceleration"), QStringLiteral("--json")});
+    const CliResult json =
+        runCli(runSearchCommand, {a, QStringLiteral("acceleration"), QStringLiteral("--json")});
     QCOMPARE(json.status, 0);
     QJsonArray expected;
     for (const QString& line : text.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -137,26 +139,30 @@ void TestJsonOutput::definitionCheck()
 {
     const QString file = QStringLiteral(KX_DEFINITIONS "/1024.KXF");
     const CliResult text = runCli(runDefinitionCommand, {QStringLiteral("check"), file});
-    const CliResult json = runCli(runDefinitionCommand, {QStringLiteral("check"), file, QStringLiteral("--json")});
+    const CliResult json =
+        runCli(runDefinitionCommand, {QStringLiteral("check"), file, QStringLiteral("--json")});
     QCOMPARE(json.status, 0);
     const QJsonObject d = document(json);
     QVERIFY(text.out.contains(QStringLiteral("flash=%1\n").arg(d.value(QStringLiteral("flash")).toInt())));
-    QVERIFY(text.out.contains(QStringLiteral("parameters=%1\n").arg(d.value(QStringLiteral("parameters")).toInt())));
+    QVERIFY(text.out.contains(
+        QStringLiteral("parameters=%1\n").arg(d.value(QStringLiteral("parameters")).toInt())));
     QVERIFY(d.value(QStringLiteral("parameters")).toInt() > 0);
     // A refused file: the messages on stderr, nothing on stdout that a parser would choke on.
-    const CliResult refused = runCli(runDefinitionCommand,
-                                     {QStringLiteral("check"), QStringLiteral(KX_DEFINITIONS "/min-above-max.KXF"),
-                                      QStringLiteral("--json")});
+    const CliResult refused = runCli(
+        runDefinitionCommand, {QStringLiteral("check"), QStringLiteral(KX_DEFINITIONS "/min-above-max.KXF"),
+                               QStringLiteral("--json")});
     QCOMPARE(refused.status, 1);
     QVERIFY(refused.out.isEmpty());
-    QVERIFY(refused.err.contains(QLatin1String("ERROR: ")) || refused.err.contains(QLatin1String("WARNING: ")));
+    QVERIFY(refused.err.contains(QLatin1String("ERROR: ")) ||
+            refused.err.contains(QLatin1String("WARNING: ")));
 }
 
 void TestJsonOutput::scanReadCompare()
 {
     if (!m_pty.start())
         QSKIP(qPrintable(QStringLiteral("no pseudo-terminal: ") + m_pty.errorText()));
-    CliResult r = runOnLine(runScanCommand, {QStringLiteral("--station"), QStringLiteral("3"), QStringLiteral("--json")},
+    CliResult r = runOnLine(runScanCommand,
+                            {QStringLiteral("--station"), QStringLiteral("3"), QStringLiteral("--json")},
                             m_pty.devicePath());
     QCOMPARE(r.status, 0);
     QJsonObject d = document(r);
@@ -164,7 +170,8 @@ void TestJsonOutput::scanReadCompare()
     QCOMPARE(d.value(QStringLiteral("firmware")).toObject().value(QStringLiteral("flash")).toInt(), 3);
     QCOMPARE(d.value(QStringLiteral("type")).toObject().value(QStringLiteral("code")).toInt(), 5);
 
-    r = runOnLine(runScanCommand, {QStringLiteral("--network"), QStringLiteral("3"), QStringLiteral("--json")},
+    r = runOnLine(runScanCommand,
+                  {QStringLiteral("--network"), QStringLiteral("3"), QStringLiteral("--json")},
                   m_pty.devicePath());
     QCOMPARE(r.status, 0);
     const QJsonArray nodes = document(r).value(QStringLiteral("nodes")).toArray();
@@ -173,7 +180,8 @@ void TestJsonOutput::scanReadCompare()
     QCOMPARE(nodes[1].toObject().value(QStringLiteral("station")).toInt(), 3);
 
     const QString file = m_dir.filePath(QStringLiteral("drive.KX3"));
-    r = runOnLine(runReadCommand, {QStringLiteral("--out"), file, QStringLiteral("--json")}, m_pty.devicePath());
+    r = runOnLine(runReadCommand, {QStringLiteral("--out"), file, QStringLiteral("--json")},
+                  m_pty.devicePath());
     QCOMPARE(r.status, 0);
     d = document(r);
     QCOMPARE(d.value(QStringLiteral("wrote")).toString(), file);

@@ -28,7 +28,8 @@ QString TestMonitorCommand::write(const QByteArray& signalLine, const QByteArray
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write("[FILE INFO]\r\n\r\n[DRIVE TYPE]\r\n\r\n2001\r\n\r\n[FLASH NO.]\r\n\r\n0\r\n\r\n"
-            "[MONITOR SIGNALS KX300]\r\n\r\n" + signalLine + "\r\n\r\n[METER TYPE SETUP]\r\n\r\n" + meterLine + "\r\n");
+            "[MONITOR SIGNALS KX300]\r\n\r\n" +
+            signalLine + "\r\n\r\n[METER TYPE SETUP]\r\n\r\n" + meterLine + "\r\n");
     return path;
 }
 
@@ -40,7 +41,8 @@ QStringList TestMonitorCommand::run(const QStringList& args, int* status)
     out.flush();
     err.flush();
     // Messages on stderr first, the loaded setup on stdout after them.
-    return errText.split(QLatin1Char('\n'), Qt::SkipEmptyParts) + outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return errText.split(QLatin1Char('\n'), Qt::SkipEmptyParts) +
+           outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestMonitorCommand::checkValidFile()
@@ -57,7 +59,8 @@ void TestMonitorCommand::checkRefusedFile()
     const QString bad = write("S1= 1;S2= 2;S3= 3;S4=99;", "M1= 0;M2= 1;M3= 3;M4= 4;");
     QCOMPARE(run({"check", bad}, &status), QStringList{"CONFIRMATION: Error in line : 13 !"});
     QCOMPARE(status, 1);
-    QCOMPARE(run({"check", bad, "--answer", "cancel"}, &status), QStringList{"CONFIRMATION: Error in line : 13 !"});
+    QCOMPARE(run({"check", bad, "--answer", "cancel"}, &status),
+             QStringList{"CONFIRMATION: Error in line : 13 !"});
     QCOMPARE(status, 1);
 }
 

@@ -1,6 +1,6 @@
+#include "cli/CliRun.h"
 #include "cli/ParameterCommands.h"
 #include "cli/ParameterSettings.h"
-#include "cli/CliRun.h"
 
 #include "comm/RegisterMap.h"
 #include "model/ProgramMemory.h"
@@ -15,7 +15,6 @@
 #include <QtTest>
 
 using namespace kx;
-
 
 // get and set by parameter code against simulated drives behind a pseudo-terminal; what a set
 // stored is judged on the simulator's own registers.
@@ -72,7 +71,8 @@ void TestParameterCommands::putWord(int station, const char* code, quint16 value
 {
     SimulatedDrive& drive = *m_bus.station(station);
     QCOMPARE(drive.writeRegister(DriveRegister::Command, CommandWord::ProgramMode), quint8(0));
-    QCOMPARE(drive.writeRegister(m_reference.table.findCode(QLatin1String(code))->Register, value), quint8(0));
+    QCOMPARE(drive.writeRegister(m_reference.table.findCode(QLatin1String(code))->Register, value),
+             quint8(0));
 }
 
 // The page's checks on typed values, without a drive.
@@ -88,15 +88,15 @@ void TestParameterCommands::requestChecks_data()
     QTest::newRow("maximum") << "Bn-01=6000" << false << "" << 6000.0f;
     QTest::newRow("above maximum") << "Bn-01=6000.1" << false << "6000.1 is outside 0.0 .. 6000.0" << 0.0f;
     QTest::newRow("below minimum") << "Bn-06=-100.1" << false << "-100.1 is outside -100.0 .. 100.0" << 0.0f;
-    QTest::newRow("more decimals than the scale") << "Bn-01=12.55" << false
-                                                 << "12.55 has more decimals than the parameter keeps (1)" << 0.0f;
+    QTest::newRow("more decimals than the scale")
+        << "Bn-01=12.55" << false << "12.55 has more decimals than the parameter keeps (1)" << 0.0f;
     QTest::newRow("not a number") << "Bn-01=1.2.3" << false << "1.2.3 is not a number" << 0.0f;
     QTest::newRow("option number") << "Sn-04=2" << false << "" << 2.0f;
     QTest::newRow("option text") << "Sn-04=02-RS-485 Communication" << false << "" << 2.0f;
     QTest::newRow("option text without number") << "Sn-04=control terminal" << false << "" << 1.0f;
     QTest::newRow("no such option") << "Sn-04=3" << false << "3 is not one of its options (0, 1, 2)" << 0.0f;
-    QTest::newRow("inactive on this firmware") << "Sn-37=1" << false
-                                               << "not active on this drive (its firmware and control method)" << 0.0f;
+    QTest::newRow("inactive on this firmware")
+        << "Sn-37=1" << false << "not active on this drive (its firmware and control method)" << 0.0f;
     QTest::newRow("unknown code") << "Bn-99=1" << false << "no such parameter" << 0.0f;
     QTest::newRow("no value") << "Bn-01=" << false << "no value given" << 0.0f;
 }
@@ -119,13 +119,14 @@ void TestParameterCommands::getPrintsRealUnitsAndOptions()
 {
     putWord(1, "Bn-06", quint16(65536 - 125)); // -12.5 %
     putWord(1, "Sn-04", 2);
-    CliResult r = runOnLine(runGetCommand, {QStringLiteral("Bn-06"), QStringLiteral("sn-4")}, m_pty.devicePath());
+    CliResult r =
+        runOnLine(runGetCommand, {QStringLiteral("Bn-06"), QStringLiteral("sn-4")}, m_pty.devicePath());
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(r.out, QStringLiteral("Bn-06\t-12.5\t-12.5 %\tVoltage Analog Input Bias (VIN)\n"
                                    "Sn-04\t2\t02-RS-485 Communication\tRun Source Selection\n"));
 
     r = runOnLine(runGetCommand, {QStringLiteral("Bn-06"), QStringLiteral("Sn-04"), QStringLiteral("--json")},
-            m_pty.devicePath());
+                  m_pty.devicePath());
     QCOMPARE(r.status, 0);
     QJsonParseError error;
     const QJsonObject document = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
@@ -136,7 +137,8 @@ void TestParameterCommands::getPrintsRealUnitsAndOptions()
     QCOMPARE(parameters[0].toObject().value(QStringLiteral("value")).toDouble(), -12.5);
     QCOMPARE(parameters[0].toObject().value(QStringLiteral("unit")).toString(), QStringLiteral("%"));
     QCOMPARE(parameters[1].toObject().value(QStringLiteral("option")).toInt(), 2);
-    QCOMPARE(parameters[1].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("02-RS-485 Communication"));
+    QCOMPARE(parameters[1].toObject().value(QStringLiteral("text")).toString(),
+             QStringLiteral("02-RS-485 Communication"));
 
     // A code the drive does not have is refused before anything is read; a typing error is a bad argument.
     r = runOnLine(runGetCommand, {QStringLiteral("Sn-37")}, m_pty.devicePath());
@@ -151,17 +153,20 @@ void TestParameterCommands::setWritesAndReadsBack()
 {
     putWord(1, "Bn-01", 100);
     putWord(1, "Sn-04", 0);
-    CliResult r = runOnLine(runSetCommand, {QStringLiteral("Bn-01=12.5"), QStringLiteral("Sn-04=control terminal")},
-                   m_pty.devicePath());
+    CliResult r =
+        runOnLine(runSetCommand, {QStringLiteral("Bn-01=12.5"), QStringLiteral("Sn-04=control terminal")},
+                  m_pty.devicePath());
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(word(1, "Bn-01"), quint16(125));
     QCOMPARE(word(1, "Sn-04"), quint16(1));
     QCOMPARE(r.out, QStringLiteral("Bn-01\t12.5\t12.5 sec.\tAcceleration Time 1\n"
                                    "Sn-04\t1\t01-Control terminal\tRun Source Selection\n"));
-    QVERIFY(r.err.contains(QLatin1String("LOG: ")) && r.err.contains(QLatin1String("Transmitted single parameter no: Bn-01")));
+    QVERIFY(r.err.contains(QLatin1String("LOG: ")) &&
+            r.err.contains(QLatin1String("Transmitted single parameter no: Bn-01")));
 
     // Limits are writable; a program-mode-only list parameter goes through the drive's program mode.
-    r = runOnLine(runSetCommand, {QStringLiteral("Bn-06=-100"), QStringLiteral("Sn-02=3")}, m_pty.devicePath());
+    r = runOnLine(runSetCommand, {QStringLiteral("Bn-06=-100"), QStringLiteral("Sn-02=3")},
+                  m_pty.devicePath());
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(word(1, "Bn-06"), quint16(65536 - 1000));
     QCOMPARE(word(1, "Sn-02"), quint16(3));
@@ -172,15 +177,22 @@ void TestParameterCommands::refusedSetWritesNothing_data()
     QTest::addColumn<int>("station");
     QTest::addColumn<QString>("bad");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("range") << 1 << "Bn-02=7000" << "ERROR: Bn-02=7000: 7000 is outside 0.0 .. 6000.0\n";
-    QTest::newRow("scale") << 1 << "Bn-02=1.25" << "ERROR: Bn-02=1.25: 1.25 has more decimals than the parameter keeps (1)\n";
-    QTest::newRow("option") << 1 << "Sn-05=9" << "ERROR: Sn-05=9: 9 is not one of its options (0, 1, 2, 3)\n";
-    QTest::newRow("inactive") << 1 << "Sn-37=1" << "ERROR: Sn-37=1: not active on this drive";
+    QTest::newRow("range") << 1 << "Bn-02=7000"
+                           << "ERROR: Bn-02=7000: 7000 is outside 0.0 .. 6000.0\n";
+    QTest::newRow("scale") << 1 << "Bn-02=1.25"
+                           << "ERROR: Bn-02=1.25: 1.25 has more decimals than the parameter keeps (1)\n";
+    QTest::newRow("option") << 1 << "Sn-05=9"
+                            << "ERROR: Sn-05=9: 9 is not one of its options (0, 1, 2, 3)\n";
+    QTest::newRow("inactive") << 1 << "Sn-37=1"
+                              << "ERROR: Sn-37=1: not active on this drive";
     QTest::newRow("V/F pattern while Sn-02 is below 15")
-        << 1 << "Cn-03=400.0" << "ERROR: Cn-03=400.0: the V/F pattern can only be changed when Sn-02 is set to 15";
-    QTest::newRow("program mode refused") << 3 << "Sn-05=1"
-                                          << "ERROR: Sn-05=1: can only be changed when the drive is in PROGRAM MODE\n";
-    QTest::newRow("motor running") << 2 << "Cn-10=40" << "ERROR: Cn-10=40: cannot be changed while the motor runs\n";
+        << 1 << "Cn-03=400.0"
+        << "ERROR: Cn-03=400.0: the V/F pattern can only be changed when Sn-02 is set to 15";
+    QTest::newRow("program mode refused")
+        << 3 << "Sn-05=1"
+        << "ERROR: Sn-05=1: can only be changed when the drive is in PROGRAM MODE\n";
+    QTest::newRow("motor running") << 2 << "Cn-10=40"
+                                   << "ERROR: Cn-10=40: cannot be changed while the motor runs\n";
 }
 
 // All or nothing: one refused value keeps every other value of the call off the drive.
@@ -201,13 +213,15 @@ void TestParameterCommands::refusedSetWritesNothing()
     const quint16 newValue = before == 300 ? 310 : 300;
     const int frames = m_bus.stats().frames;
     CliResult r = runOnLine(runSetCommand,
-                   {QStringLiteral("Bn-01=%1").arg(newValue / 10), bad, QStringLiteral("--station"), QString::number(drive)},
-                   m_pty.devicePath());
+                            {QStringLiteral("Bn-01=%1").arg(newValue / 10), bad, QStringLiteral("--station"),
+                             QString::number(drive)},
+                            m_pty.devicePath());
     if (station == 2)
         QCOMPARE(m_bus.station(2)->writeRegister(DriveRegister::Command, 0), quint8(0));
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(reason), qPrintable(r.err));
-    QVERIFY(r.err.contains(QStringLiteral("ERROR: nothing was written to the drive at station %1\n").arg(drive)));
+    QVERIFY(
+        r.err.contains(QStringLiteral("ERROR: nothing was written to the drive at station %1\n").arg(drive)));
     QVERIFY(r.out.isEmpty());
     QCOMPARE(word(drive, "Bn-01"), before);
     QVERIFY(m_bus.stats().frames > frames); // the drive was asked, not just skipped
@@ -216,7 +230,8 @@ void TestParameterCommands::refusedSetWritesNothing()
 // Sn-02 set to 15 in the same call unlocks the V/F pattern: it is written first.
 void TestParameterCommands::curveAndPatternInOneSet()
 {
-    CliResult r = runOnLine(runSetCommand, {QStringLiteral("Cn-05=4.0"), QStringLiteral("Sn-02=15")}, m_pty.devicePath());
+    CliResult r = runOnLine(runSetCommand, {QStringLiteral("Cn-05=4.0"), QStringLiteral("Sn-02=15")},
+                            m_pty.devicePath());
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(word(1, "Sn-02"), quint16(15));
     QCOMPARE(word(1, "Cn-05"), quint16(40));

@@ -44,15 +44,17 @@ void TestParams::listing_data()
                                            << "Cn-01\t512\tInput Voltage\tV\t300.0\t510.0\t10\t440.0\tPVK\t1";
     QTest::newRow("Cn-09 of type 1") << QStringList{} << 71
                                      << "Cn-09\t520\tMotor Rated Current\tA\t0.0\t6.8\t10\t3.4\tPVK\t1";
-    QTest::newRow("firmware 0 hides Bn-41") << QStringList{} << 57
-                                            << "Bn-41\t1320\tPulse Input Scale\tHz\t1000\t32000\t1\t1440\tR\t0";
-    QTest::newRow("list with options") << QStringList{"--firmware", "3"} << 130
-                                       << "Sn-05\t261\tFrequency Source Selection\t\t0\t3\t1\t00-Operator\tLP\t1\t"
-                                          "00-Operator\t01-Control terminal\t02-RS-485 Communication\t03-Pulse Input";
-    QTest::newRow("Sn-68 at firmware 4") << QStringList{"--firmware", "4"} << 193
-                                         << "Sn-68\t324\tControl Selection\t\t0\t15\t1\t00-0000\tLP\t1\t00-0000\t"
-                                            "01-0001\t02-0010\t03-0011\t04-0100\t05-0101\t06-0110\t07-0111\t"
-                                            "08-1000\t09-1001\t10-1010\t11-1011\t12-1100\t13-1101\t14-1110\t15-1111";
+    QTest::newRow("firmware 0 hides Bn-41")
+        << QStringList{} << 57 << "Bn-41\t1320\tPulse Input Scale\tHz\t1000\t32000\t1\t1440\tR\t0";
+    QTest::newRow("list with options")
+        << QStringList{"--firmware", "3"} << 130
+        << "Sn-05\t261\tFrequency Source Selection\t\t0\t3\t1\t00-Operator\tLP\t1\t"
+           "00-Operator\t01-Control terminal\t02-RS-485 Communication\t03-Pulse Input";
+    QTest::newRow("Sn-68 at firmware 4")
+        << QStringList{"--firmware", "4"} << 193
+        << "Sn-68\t324\tControl Selection\t\t0\t15\t1\t00-0000\tLP\t1\t00-0000\t"
+           "01-0001\t02-0010\t03-0011\t04-0100\t05-0101\t06-0110\t07-0111\t"
+           "08-1000\t09-1001\t10-1010\t11-1011\t12-1100\t13-1101\t14-1110\t15-1111";
     QTest::newRow("V/F curve at 50 Hz") << QStringList{"--50hz"} << 127
                                         << "Sn-02\t258\tV/F Curve Selection\t\t0\t15\t1\t"
                                            "09-50Hz High Starting Torque 2\tLP\t1\t";

@@ -34,7 +34,8 @@ static QStringList run(const QStringList& args, int* status)
     out.flush();
     err.flush();
     // Messages (stderr) come before the values (stdout) in time; tests read them in that order.
-    return errText.split(QLatin1Char('\n'), Qt::SkipEmptyParts) + outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return errText.split(QLatin1Char('\n'), Qt::SkipEmptyParts) +
+           outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 static QString outputOf(const QStringList& args)

@@ -1,5 +1,5 @@
-#include "cli/ReportCommands.h"
 #include "CliRun.h"
+#include "cli/ReportCommands.h"
 
 #include "cli/PrintingPrompt.h"
 #include "editing/OverviewListing.h"
@@ -75,7 +75,8 @@ void CliReportTest::exportWritesTheOverviewReport()
     // The name given is the name written, its extension in the case it was given.
     const QString path = dir.filePath(QStringLiteral("pump.xls"));
     QCOMPARE(r.out.trimmed(), path);
-    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("pump*")}, QDir::Files), QStringList{QStringLiteral("pump.xls")});
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("pump*")}, QDir::Files),
+             QStringList{QStringLiteral("pump.xls")});
 
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"),
@@ -132,11 +133,14 @@ void CliReportTest::exportFailures_data()
     QTest::newRow("unknown view") << QStringList{kProject,         "--format", "pdf",  "--out",
                                                  "/nonexistent/x", "--view",   "drive"}
                                   << 2 << "--view takes";
-    QTest::newRow("no such folder") << QStringList{kProject, "--format", "pdf", "--out", "/nonexistent/dir/x.pdf"}
+    QTest::newRow("no such folder") << QStringList{kProject, "--format", "pdf", "--out",
+                                                   "/nonexistent/dir/x.pdf"}
                                     << 1 << "ERROR: /nonexistent/dir/x.pdf: ";
     QTest::newRow("bad project") << QStringList{QStringLiteral(KX_FIXTURES "/missing.KX3"), "--format", "pdf",
                                                 "--out", "/nonexistent/x.pdf"}
-                                 << 1 << "WARNING: FILE ERROR!\\r" KX_FIXTURES "/missing.KX3: No such file or directory";
+                                 << 1
+                                 << "WARNING: FILE ERROR!\\r" KX_FIXTURES
+                                    "/missing.KX3: No such file or directory";
     // The name given is the name written: one that does not say the format is refused, not renamed.
     QTest::newRow("other extension") << QStringList{kProject, "--format", "pdf", "--out", "/tmp/r.txt"} << 2
                                      << "ERROR: /tmp/r.txt: a pdf export needs a file name ending in .PDF";

@@ -218,14 +218,16 @@ void TestTrendCommand::fullDiskIsNamedAsTheCause()
         h.maximumTexts.fill(QStringLiteral("100.00"));
         QByteArray text = TrendFileWriter::headerText(h).toLatin1();
         for (int i = 0; i < 600; ++i)
-            text += TrendFileWriter::dataLine({50.0, 622.0, 0, 0, 0, 0}, QTime(9, 0).addMSecs(i * 50)).toLatin1() +
+            text += TrendFileWriter::dataLine({50.0, 622.0, 0, 0, 0, 0}, QTime(9, 0).addMSecs(i * 50))
+                        .toLatin1() +
                     "\r\n";
         const QString recording = m_dir.filePath(QStringLiteral("forcsv.KXO"));
         QFile f(recording);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
         f.close();
         QTextStream out(&r.out), err(&r.err);
-        r.status = runTrendCommand({QStringLiteral("csv"), recording, QStringLiteral("--out"), target}, out, err);
+        r.status =
+            runTrendCommand({QStringLiteral("csv"), recording, QStringLiteral("--out"), target}, out, err);
         out.flush();
         err.flush();
     } else {
@@ -276,16 +278,16 @@ void TestTrendCommand::driveGoneEndsTheRecording()
         }
     });
     silence.start();
-    QStringList arguments{QStringLiteral("--signals"), QStringLiteral("4"), QStringLiteral("--seconds"),
-                          QStringLiteral("60"), QStringLiteral("--out"), path};
+    QStringList arguments{QStringLiteral("--signals"), QStringLiteral("4"),     QStringLiteral("--seconds"),
+                          QStringLiteral("60"),        QStringLiteral("--out"), path};
     if (keepPartial)
         arguments << QStringLiteral("--keep-partial");
     const Result r = record(arguments, pty.devicePath());
 
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(QStringLiteral("the drive stopped answering at station 1")), qPrintable(r.err));
-    static const QRegularExpression lastCycle(
-        QStringLiteral("recording ended after the last answered cycle at \\d\\d:\\d\\d:\\d\\d\\.\\d{3} with (\\d+) lines"));
+    static const QRegularExpression lastCycle(QStringLiteral(
+        "recording ended after the last answered cycle at \\d\\d:\\d\\d:\\d\\d\\.\\d{3} with (\\d+) lines"));
     const QRegularExpressionMatch m = lastCycle.match(r.err);
     QVERIFY2(m.hasMatch(), qPrintable(r.err));
     const int lines = m.captured(1).toInt();

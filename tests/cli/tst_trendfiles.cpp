@@ -1,10 +1,10 @@
 #include "cli/TrendCommand.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kx;
@@ -29,27 +29,31 @@ private:
     QTemporaryDir m_dir;
 };
 
-static QByteArray recording(const QByteArray& driveType, const QByteArray& minima, const QByteArray& active, int lines)
+static QByteArray recording(const QByteArray& driveType, const QByteArray& minima, const QByteArray& active,
+                            int lines)
 {
+    // clang-format off
     QList<QByteArray> l{"[FILE INFO]", "", "FILE TYPE  : Norvik KX300 FILE 2.10.00", "", "[DRIVE TYPE]", "", driveType, "",
                         "[FLASH NO.]", "", "1", "", "", "[TREND RECORDER SIGNALS KX300]", "",
                         "S1= 2;S2= 0;S3= 3;S4= 0;S5= 0;S6= 0;", "", "[TREND RECORDER MIN VALUES]", "", minima, "",
                         "[TREND RECORDER MAX VALUES]", "", "A1=60.00;A2=100.00;A3=50.00;A4=100.00;A5=100.00;A6=100.00;",
                         "", "[TREND RECORDER UNITS]", "", "U1=Hz;U2=;U3=;U4=;U5=;U6=;", "",
                         "[TREND RECORDER SCALE ACTIVE]", "", active, "", "[TREND RECORDER DATA]"};
+    // clang-format on
     for (int i = 0; i < lines; ++i) {
         QByteArray line;
         const double values[6] = {60.0 - i, 0, 3.5, 0, 0, 0};
         for (int k = 0; k < 6; ++k)
-            line += "S" + QByteArray::number(k + 1) + "=" + QByteArray::number(values[k], 'f', 2).rightJustified(8, ' ') + ";";
+            line += "S" + QByteArray::number(k + 1) + "=" +
+                    QByteArray::number(values[k], 'f', 2).rightJustified(8, ' ') + ";";
         line += "TM=" + QTime(12, 0, i, i * 10).toString("hh:mm:ss:zzz").toLatin1() + ";";
         l << line;
     }
     return l.join("\r\n") + "\r\n";
 }
 
-QString TestTrendFileCommands::write(const QString& name, const QByteArray& minima, const QByteArray& active, int lines,
-                                const QByteArray& driveType)
+QString TestTrendFileCommands::write(const QString& name, const QByteArray& minima, const QByteArray& active,
+                                     int lines, const QByteArray& driveType)
 {
     const QString path = m_dir.filePath(name);
     QFile f(path);
@@ -80,8 +84,10 @@ void TestTrendFileCommands::initTestCase()
     QVERIFY(m_dir.isValid());
     const QByteArray zeroMinima = "M1=0.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;";
     write("plain.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 5);
-    write("special.KXO", "M1=1.00;M2=0.00;M3=-5.00;M4=0.00;M5=0.00;M6=0.00;", "C1=1;C2=0;C3=0;C4=0;C5=0;C6=0;", 3);
-    write("crossed.KXO", "M1=70.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;", "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2);
+    write("special.KXO", "M1=1.00;M2=0.00;M3=-5.00;M4=0.00;M5=0.00;M6=0.00;",
+          "C1=1;C2=0;C3=0;C4=0;C5=0;C6=0;", 3);
+    write("crossed.KXO", "M1=70.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;M6=0.00;",
+          "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2);
     write("empty.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 0);
     write("special-empty.KXO", zeroMinima, "C1=0;C2=1;C3=0;C4=0;C5=0;C6=0;", 0);
     write("unknown.KXO", zeroMinima, "C1=0;C2=0;C3=0;C4=0;C5=0;C6=0;", 2, "2076");
@@ -90,7 +96,8 @@ void TestTrendFileCommands::initTestCase()
     QFile f(notFinite);
     QVERIFY(f.open(QIODevice::ReadWrite));
     QByteArray text = f.readAll();
-    text.replace("S1=   59.00;S2=    0.00;S3=    3.50;S4=    0.00;", "S1=     nan;S2=    0.00;S3=    3.50;S4=    -inf;");
+    text.replace("S1=   59.00;S2=    0.00;S3=    3.50;S4=    0.00;",
+                 "S1=     nan;S2=    0.00;S3=    3.50;S4=    -inf;");
     QVERIFY(f.seek(0) && f.write(text) == text.size());
 }
 
@@ -100,21 +107,33 @@ void TestTrendFileCommands::check_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("plain") << "plain.KXO" << 0
-                           << QStringList{"lines=5", "milliseconds=yes", "signals=2,0,3,0,0,0",
+                           << QStringList{"lines=5",
+                                          "milliseconds=yes",
+                                          "signals=2,0,3,0,0,0",
                                           "minima=0.00,0.00,0.00,0.00,0.00,0.00",
-                                          "maxima=60.00,100.00,50.00,100.00,100.00,100.00", "scaling=applied",
+                                          "maxima=60.00,100.00,50.00,100.00,100.00,100.00",
+                                          "scaling=applied",
                                           "drive=2005 flash=1"};
-    QTest::newRow("special scaling asks") << "special.KXO" << 0
-                                          << QStringList{"CONFIRMATION: This trend file contains special scaling, would "
-                                                         "you like to activate the special scaling?",
-                                                         "lines=3", "milliseconds=yes", "signals=2,0,3,0,0,0",
-                                                         "minima=1.00,0.00,-5.00,0.00,0.00,0.00",
-                                                         "maxima=60.00,100.00,50.00,100.00,100.00,100.00",
-                                                         "scaling=applied", "drive=2005 flash=1"};
+    QTest::newRow("special scaling asks")
+        << "special.KXO" << 0
+        << QStringList{"CONFIRMATION: This trend file contains special scaling, would "
+                       "you like to activate the special scaling?",
+                       "lines=3",
+                       "milliseconds=yes",
+                       "signals=2,0,3,0,0,0",
+                       "minima=1.00,0.00,-5.00,0.00,0.00,0.00",
+                       "maxima=60.00,100.00,50.00,100.00,100.00,100.00",
+                       "scaling=applied",
+                       "drive=2005 flash=1"};
     QTest::newRow("minimum above maximum keeps the window's")
         << "crossed.KXO" << 0
-        << QStringList{"lines=2", "milliseconds=yes", "signals=2,0,3,0,0,0", "minima=0.00,0.00,0.00,0.00,0.00,0.00",
-                       "maxima=100.00,100.00,100.00,100.00,100.00,100.00", "scaling=unchanged", "drive=2005 flash=1"};
+        << QStringList{"lines=2",
+                       "milliseconds=yes",
+                       "signals=2,0,3,0,0,0",
+                       "minima=0.00,0.00,0.00,0.00,0.00,0.00",
+                       "maxima=100.00,100.00,100.00,100.00,100.00,100.00",
+                       "scaling=unchanged",
+                       "drive=2005 flash=1"};
     QTest::newRow("no data") << "empty.KXO" << 1 << QStringList{"INFORMATION: File contains no data!"};
     // The question ends the scan, as in the window: it comes before anything the open says after.
     QTest::newRow("special scaling, no data")
@@ -142,7 +161,8 @@ void TestTrendFileCommands::check()
 void TestTrendFileCommands::csvReadsBackWithAnIndependentReader()
 {
     const QString csv = m_dir.filePath(QStringLiteral("plain.csv"));
-    const CliRun r = runTrend({QStringLiteral("csv"), m_dir.filePath(QStringLiteral("plain.KXO")), QStringLiteral("--out"), csv});
+    const CliRun r = runTrend(
+        {QStringLiteral("csv"), m_dir.filePath(QStringLiteral("plain.KXO")), QStringLiteral("--out"), csv});
     QCOMPARE(r.status, 0);
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
@@ -151,7 +171,8 @@ void TestTrendFileCommands::csvReadsBackWithAnIndependentReader()
                                  "print(len(rows)); print('|'.join(rows[0])); print('|'.join(rows[2]))"),
                   csv});
     QVERIFY(python.waitForFinished(10000));
-    const QStringList got = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList got =
+        QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(got.value(0), QStringLiteral("6"));
     QCOMPARE(got.value(1), QStringLiteral("Time|Output Frequency [Hz]|Output Current [A]"));
     QVERIFY2(got.value(2).endsWith(QLatin1String("T12:00:01.010|59.00|3.50")), qPrintable(got.value(2)));
@@ -183,7 +204,8 @@ void TestTrendFileCommands::checkAsJson()
 {
     QString o, e;
     QTextStream out(&o), err(&e);
-    QCOMPARE(runTrendCommand({QStringLiteral("check"), m_dir.filePath(QStringLiteral("special.KXO")), QStringLiteral("--json")},
+    QCOMPARE(runTrendCommand({QStringLiteral("check"), m_dir.filePath(QStringLiteral("special.KXO")),
+                              QStringLiteral("--json")},
                              out, err),
              0);
     out.flush();
@@ -202,7 +224,8 @@ void TestTrendFileCommands::checkAsJson()
 
     QString o2, e2;
     QTextStream out2(&o2), err2(&e2);
-    QCOMPARE(runTrendCommand({QStringLiteral("check"), m_dir.filePath(QStringLiteral("empty.KXO")), QStringLiteral("--json")},
+    QCOMPARE(runTrendCommand({QStringLiteral("check"), m_dir.filePath(QStringLiteral("empty.KXO")),
+                              QStringLiteral("--json")},
                              out2, err2),
              1);
     out2.flush();

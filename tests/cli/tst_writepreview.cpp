@@ -69,7 +69,8 @@ void TestWritePreview::putWord(const char* code, quint16 value)
 {
     SimulatedDrive& drive = *m_bus.station(1);
     QCOMPARE(drive.writeRegister(DriveRegister::Command, CommandWord::ProgramMode), quint8(0));
-    QCOMPARE(drive.writeRegister(m_reference.table.findCode(QLatin1String(code))->Register, value), quint8(0));
+    QCOMPARE(drive.writeRegister(m_reference.table.findCode(QLatin1String(code))->Register, value),
+             quint8(0));
 }
 
 void TestWritePreview::dryRunListsExactlyWhatTheWriteChanges()
@@ -83,7 +84,8 @@ void TestWritePreview::dryRunListsExactlyWhatTheWriteChanges()
     const QMap<QString, quint16> before = driveWords();
     CliResult r = runOnLine(runWriteCommand, {m_file, QStringLiteral("--dry-run")}, m_pty.devicePath());
     QCOMPARE(r.status, 4);
-    QCOMPARE(r.out, QStringLiteral("Bn-01\t25.0\t10.0\nSn-04\t02-RS-485 Communication\t00-Operator\ndifferences\t2\n"));
+    QCOMPARE(r.out, QStringLiteral(
+                        "Bn-01\t25.0\t10.0\nSn-04\t02-RS-485 Communication\t00-Operator\ndifferences\t2\n"));
     QCOMPARE(driveWords(), before);
 
     r = runOnLine(runWriteCommand, {m_file, QStringLiteral("--yes")}, m_pty.devicePath());
@@ -127,8 +129,9 @@ void TestWritePreview::terminalAsksAfterTheList()
         dup2(slave, STDERR_FILENO);
     });
     cli.start(QStringLiteral(KX_CLI_BINARY),
-              {QStringLiteral("write"), m_file, QStringLiteral("--port"), m_pty.devicePath(), QStringLiteral("--baud"),
-               QStringLiteral("9600"), QStringLiteral("--response-delay"), QStringLiteral("5")});
+              {QStringLiteral("write"), m_file, QStringLiteral("--port"), m_pty.devicePath(),
+               QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--response-delay"),
+               QStringLiteral("5")});
     ::close(slave);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     QByteArray screen;

@@ -18,9 +18,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <QFile>
@@ -62,19 +62,21 @@ struct Rig
         link.setPort(&port);
         link.clock().setTestPeriods(2, 1);
         // Com1, no echo, no pause before sends.
-        store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("PORT"), QStringLiteral("0"));
-        store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("ECHOBACK"), QStringLiteral("0"));
+        store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("PORT"),
+                          QStringLiteral("0"));
+        store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("ECHOBACK"),
+                          QStringLiteral("0"));
         store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("TRANSMISSION_DELAY"),
                           QStringLiteral("0"));
         window.beep = [this] { ++beeps; };
         window.prepareToShow();
     }
-    template <typename T>
-    T* find(const char* name) { return window.findChild<T*>(QLatin1String(name)); }
+    template <typename T> T* find(const char* name) { return window.findChild<T*>(QLatin1String(name)); }
     QLineEdit* field(const char* name) { return find<QLineEdit>(name); }
     QString stored(const char* value)
     {
-        return store.readString(serialSettingsKey(), serialSettingsSection(), QLatin1String(value), QString());
+        return store.readString(serialSettingsKey(), serialSettingsSection(), QLatin1String(value),
+                                QString());
     }
 };
 
@@ -112,10 +114,11 @@ private Q_SLOTS:
 void TestCommUi::everyControlIsThere()
 {
     Rig rig;
-    for (const char* name : {"RS232L", "RS485L", "RS422L", "USB", "ECHOB", "SER1", "SER2", "SER3", "SER4", "Comport",
-                             "BAUDR", "PARITY", "DATAFORMAT", "STOPBITS", "RESPONSE", "TRANSMIT_DELAY", "Address",
-                             "Automatic", "AbortScan", "TestCom", "RXLIGHT", "TXLIGHT", "PBAR1", "PERC", "OkBtn",
-                             "CANCEL", "HELP", "ComDevice"})
+    for (const char* name :
+         {"RS232L",   "RS485L",         "RS422L",  "USB",       "ECHOB",     "SER1",       "SER2",
+          "SER3",     "SER4",           "Comport", "BAUDR",     "PARITY",    "DATAFORMAT", "STOPBITS",
+          "RESPONSE", "TRANSMIT_DELAY", "Address", "Automatic", "AbortScan", "TestCom",    "RXLIGHT",
+          "TXLIGHT",  "PBAR1",          "PERC",    "OkBtn",     "CANCEL",    "HELP",       "ComDevice"})
         QVERIFY2(rig.window.findChild<QWidget*>(QLatin1String(name)), name);
     QCOMPARE(rig.window.windowTitle(), QStringLiteral("Communications Setup"));
     QVERIFY(!rig.find<QPushButton>("AbortScan")->isEnabled());
@@ -172,10 +175,22 @@ void TestCommUi::fieldChecksResetOutOfRange_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("warning");
     QTest::addColumn<QString>("restored");
-    QTest::newRow("address 32") << "Address" << "32" << "Address ranges from 1 - MAX_INVERTER_NETWORK" << "1";
-    QTest::newRow("address 0") << "Address" << "0" << "Address ranges from 1 - MAX_INVERTER_NETWORK" << "1";
-    QTest::newRow("response 4") << "RESPONSE" << "4" << "Response delay range 5 - 2000 ms" << "10";
-    QTest::newRow("transmit 101") << "TRANSMIT_DELAY" << "101" << "Transmission delay range 0 - 100 ms" << "0";
+    QTest::newRow("address 32") << "Address"
+                                << "32"
+                                << "Address ranges from 1 - MAX_INVERTER_NETWORK"
+                                << "1";
+    QTest::newRow("address 0") << "Address"
+                               << "0"
+                               << "Address ranges from 1 - MAX_INVERTER_NETWORK"
+                               << "1";
+    QTest::newRow("response 4") << "RESPONSE"
+                                << "4"
+                                << "Response delay range 5 - 2000 ms"
+                                << "10";
+    QTest::newRow("transmit 101") << "TRANSMIT_DELAY"
+                                  << "101"
+                                  << "Transmission delay range 0 - 100 ms"
+                                  << "0";
 }
 
 void TestCommUi::fieldChecksResetOutOfRange()
@@ -237,15 +252,18 @@ void TestCommUi::acceptOnUnopenablePortAsks()
     rig.prompt.queueAnswer(PromptAnswer::No);
     rig.window.setResult(-1);
     rig.window.acceptSettings();
-    QCOMPARE(rig.prompt.texts(), (QStringList{QStringLiteral("Unable to open the selected Communication port!"),
-                                               QStringLiteral("Communication port not opened!, Ignore?")}));
+    QCOMPARE(rig.prompt.texts(),
+             (QStringList{QStringLiteral("Unable to open the selected Communication port!"),
+                          QStringLiteral("Communication port not opened!, Ignore?")}));
     QCOMPARE(rig.window.result(), -1); // No keeps the window open, nothing saved
     QCOMPARE(rig.stored("PORT"), QStringLiteral("0"));
 
     rig.prompt.queueAnswer(PromptAnswer::Ok);
     rig.prompt.queueAnswer(PromptAnswer::Yes);
     rig.window.acceptSettings();
-    QVERIFY(rig.log.lines().filter(QStringLiteral("Communication OFFLINE, Invalid communication port selected")).size() == 1);
+    QVERIFY(rig.log.lines()
+                .filter(QStringLiteral("Communication OFFLINE, Invalid communication port selected"))
+                .size() == 1);
     QCOMPARE(rig.stored("PORT"), QStringLiteral("4"));
 }
 
@@ -307,8 +325,9 @@ void TestCommUi::scanFindsStations()
     rig.prompt.queueAnswer(PromptAnswer::Yes); // continue after 3
     rig.prompt.queueAnswer(PromptAnswer::No);  // stop at 7
     rig.window.scanAddresses();
-    QCOMPARE(rig.prompt.texts(), (QStringList{QStringLiteral("Drive found at address: 3\nContinue searching?"),
-                                               QStringLiteral("Drive found at address: 7\nContinue searching?")}));
+    QCOMPARE(rig.prompt.texts(),
+             (QStringList{QStringLiteral("Drive found at address: 3\nContinue searching?"),
+                          QStringLiteral("Drive found at address: 7\nContinue searching?")}));
     QCOMPARE(rig.field("Address")->text(), QStringLiteral("7"));
     QVERIFY(rig.field("Address")->isEnabled());
     QVERIFY(!rig.find<QPushButton>("AbortScan")->isEnabled());
@@ -367,7 +386,8 @@ void TestCommUi::errorWindowChoices()
     QCOMPARE(window.ask(QStringLiteral("x"), false), CommErrorChoice::Abort); // nothing chosen yet
     press = QStringLiteral("RetryB");
     QCOMPARE(window.ask(QStringLiteral("No message received!"), false), CommErrorChoice::Retry);
-    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("ErrMes2"))->text(), QStringLiteral("No message received!"));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("ErrMes2"))->text(),
+             QStringLiteral("No message received!"));
     press = QStringLiteral("close");
     QCOMPARE(window.ask(QStringLiteral("x"), true), CommErrorChoice::Retry); // repeats the last choice
     press = QStringLiteral("Ignore");
@@ -388,7 +408,8 @@ void TestCommUi::tcpMediumReachesAGateway()
 
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("kx.ini")));
-    store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("ECHOBACK"), QStringLiteral("0"));
+    store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("ECHOBACK"),
+                      QStringLiteral("0"));
     store.writeString(serialSettingsKey(), serialSettingsSection(), QStringLiteral("TRANSMISSION_DELAY"),
                       QStringLiteral("0"));
     SerialSettings settings;
@@ -515,7 +536,8 @@ void TestCommUi::portsNameTheirDevices()
         QFile f(root.filePath(QLatin1String(name)));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    const QString stable = root.filePath(QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0"));
+    const QString stable =
+        root.filePath(QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0"));
     QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"), stable));
     const QString usb = root.filePath(QStringLiteral("ttyUSB0"));
     QCOMPARE(PortDeviceMap::describeDevice(usb, root.path()),

@@ -70,7 +70,8 @@ void TestLineFinder::findsTheDrivesSetting()
     for (const LineFinder::Progress& p : steps)
         askedStation2 += p.station == 2 ? 1 : 0;
     int position = 0;
-    while (LineFinder::settingText(LineFinder::candidateSettings().at(position)) != LineFinder::settingText(drives))
+    while (LineFinder::settingText(LineFinder::candidateSettings().at(position)) !=
+           LineFinder::settingText(drives))
         ++position;
     ++position;
     QCOMPARE(askedStation2, position);

@@ -148,8 +148,10 @@ void TestFrames::inspect_data()
         << withCrc(hex("018302")) << false << false << int(ReplyFault::TooShort) << 0;
     QTest::newRow("write 6 bytes") << writeOk.left(6) << true << false << int(ReplyFault::TooShort) << 0;
     // Five bytes are a refusal only as a well-formed exception; a cut reply is retried.
-    QTest::newRow("write reply cut to 5") << writeOk.left(5) << true << false << int(ReplyFault::TooShort) << 0;
-    QTest::newRow("exception, bad crc") << hex("0186031234") << true << false << int(ReplyFault::TooShort) << 0;
+    QTest::newRow("write reply cut to 5")
+        << writeOk.left(5) << true << false << int(ReplyFault::TooShort) << 0;
+    QTest::newRow("exception, bad crc")
+        << hex("0186031234") << true << false << int(ReplyFault::TooShort) << 0;
     QTest::newRow("exception, plain function")
         << withCrc(hex("010603")) << true << false << int(ReplyFault::TooShort) << 0;
     QTest::newRow("exception, other station")
@@ -168,8 +170,9 @@ void TestFrames::inspect()
     QFETCH(int, fault);
     QFETCH(int, value);
     const ReceiveBuffer b = bufferOf(received);
-    const ReplyInspection r = inspectReply(b, write ? ReplyKind::Write : ReplyKind::Read, echo, 1,
-                                           write ? 0x0100 : 2, write ? std::optional<quint16>(0x64) : std::nullopt);
+    const ReplyInspection r =
+        inspectReply(b, write ? ReplyKind::Write : ReplyKind::Read, echo, 1, write ? 0x0100 : 2,
+                     write ? std::optional<quint16>(0x64) : std::nullopt);
     QCOMPARE(int(r.fault), fault);
     if (r.fault == ReplyFault::DriveError)
         QCOMPARE(r.errorCode, value);
@@ -272,8 +275,8 @@ void TestFrames::settingsSaveWritesEveryValue()
     keys.sort();
     // The twelve values of the serial link, and the three of the TCP/IP medium's gateway.
     QCOMPARE(keys, (QStringList{"ADDRESS", "BAUDRATE", "DATABITS", "ECHOBACK", "MEDIUM", "PARITY", "PORT",
-                                "RESPONSE_DELAY", "STOPBITS", "TCPHOST", "TCPMODBUS", "TCPPORT", "TRANSMISSION_DELAY",
-                                "TYPE", "USB"}));
+                                "RESPONSE_DELAY", "STOPBITS", "TCPHOST", "TCPMODBUS", "TCPPORT",
+                                "TRANSMISSION_DELAY", "TYPE", "USB"}));
     QCOMPARE(raw.value(QStringLiteral("RESPONSE_DELAY")).toString(), QStringLiteral("10"));
     QCOMPARE(raw.value(QStringLiteral("TRANSMISSION_DELAY")).toString(), QStringLiteral("0"));
     QCOMPARE(raw.value(QStringLiteral("USB")).toString(), QStringLiteral("1"));

@@ -624,7 +624,8 @@ void TestLink::lateReplyNeverStandsInForALostOne()
         for (quint16 reg : registers) {
             quint16 value = 0;
             if (rig.link.ReadRegisterQuiet(1, reg, value))
-                QVERIFY2(value == driveWord(rig, reg), qPrintable(QStringLiteral("late by %1 ms").arg(lateMs)));
+                QVERIFY2(value == driveWord(rig, reg),
+                         qPrintable(QStringLiteral("late by %1 ms").arg(lateMs)));
         }
     }
 }

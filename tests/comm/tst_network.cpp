@@ -11,8 +11,8 @@
 
 #include <QProcess>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kx;
@@ -117,7 +117,8 @@ void TestNetwork::addressParsing_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("protocol");
     QTest::newRow("raw") << "tcp://127.0.0.1:4001" << true << int(NetworkPort::Protocol::RawRtu);
-    QTest::newRow("gateway") << "modbus-tcp://gw.plant.local:502" << true << int(NetworkPort::Protocol::ModbusTcp);
+    QTest::newRow("gateway") << "modbus-tcp://gw.plant.local:502" << true
+                             << int(NetworkPort::Protocol::ModbusTcp);
     QTest::newRow("upper case scheme") << "TCP://10.1.2.3:4001" << true << int(NetworkPort::Protocol::RawRtu);
     QTest::newRow("no port") << "tcp://127.0.0.1" << false << 0;
     QTest::newRow("port too big") << "tcp://127.0.0.1:70000" << false << 0;
@@ -329,8 +330,8 @@ void TestNetwork::againstPymodbusServer()
     const quint16 port = freePort();
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(KX_TEST_SOURCE "/mbap_server.py"), QString::number(port), QStringLiteral("7")});
+    server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KX_TEST_SOURCE "/mbap_server.py"),
+                                                      QString::number(port), QStringLiteral("7")});
     QVERIFY2(waitForLine(server, "ready"), "pymodbus did not start");
     QTRY_VERIFY_WITH_TIMEOUT(listening(port), 10000); // "ready" comes just before it listens
 
@@ -368,9 +369,10 @@ void TestNetwork::throughSer2net()
     QTemporaryDir dir;
     QProcess sim;
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QStringLiteral(KX_SIM_BINARY), {QStringLiteral("--stations"), QStringLiteral("1"), QStringLiteral("--type"),
-                                             QStringLiteral("21"), QStringLiteral("--baud"), QStringLiteral("9600"),
-                                             QStringLiteral("--any-line")});
+    sim.start(QStringLiteral(KX_SIM_BINARY),
+              {QStringLiteral("--stations"), QStringLiteral("1"), QStringLiteral("--type"),
+               QStringLiteral("21"), QStringLiteral("--baud"), QStringLiteral("9600"),
+               QStringLiteral("--any-line")});
     QVERIFY(sim.waitForReadyRead(5000));
     const QString pty = QString::fromLocal8Bit(sim.readLine()).trimmed();
     QVERIFY(pty.startsWith(QLatin1String("/dev/")));
@@ -390,8 +392,9 @@ void TestNetwork::throughSer2net()
     file.close();
     QProcess ser2net;
     ser2net.setProcessChannelMode(QProcess::MergedChannels);
-    ser2net.start(QStringLiteral("ser2net"), {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"), config,
-                                              QStringLiteral("-P"), dir.filePath(QStringLiteral("ser2net.pid"))});
+    ser2net.start(QStringLiteral("ser2net"),
+                  {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"), config,
+                   QStringLiteral("-P"), dir.filePath(QStringLiteral("ser2net.pid"))});
     QVERIFY(ser2net.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(listening(port) || ser2net.state() != QProcess::Running, 10000);
     QVERIFY2(ser2net.state() == QProcess::Running, ser2net.readAll().constData());

@@ -1,4 +1,3 @@
-#include "comm/SimulatedDriveRig.h"
 #include "comm/DriveLink.h"
 #include "comm/DrivePreferences.h"
 #include "comm/DriveRecognition.h"
@@ -6,6 +5,7 @@
 #include "comm/NodeTable.h"
 #include "comm/RegisterMap.h"
 #include "comm/SerialSettings.h"
+#include "comm/SimulatedDriveRig.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/ScriptedPrompt.h"
@@ -95,7 +95,8 @@ void TestRecognition::scanShowsRecognitionWindowWithLabels()
     QCOMPARE(r.ControlMethod, 0);
     QCOMPARE(r.FirmwarePosition, 3);
     QCOMPARE(r.DriveTypeIndex, rig.memory.driveModels.indexOfCode(23));
-    QCOMPARE(shown, QStringList({rig.memory.driveModels.textAt(r.DriveTypeIndex), QStringLiteral("30.16 - 30.18")}));
+    QCOMPARE(shown,
+             QStringList({rig.memory.driveModels.textAt(r.DriveTypeIndex), QStringLiteral("30.16 - 30.18")}));
     QCOMPARE(rig.recognition.driveTypeLabel(), shown.first());
 }
 
@@ -164,7 +165,8 @@ void TestRecognition::failedDefinitionFileFallsBackToPositionOne()
     };
     QVERIFY(rig.recognition.UpdateDriveSelection(custom, 3, 0, 0));
     QCOMPARE(asked, QList<int>({custom}));
-    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!")}));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral("NOT POSSIBLE TO ACTIVATE SELECTED FLASH FILE!")}));
     QCOMPARE(rig.memory.selection.FirmwareIndex, 1);
     QCOMPARE(rig.memory.selection.FlashNumber, 1);
     QCOMPARE(rig.memory.selection.DriveTypeCode, rig.memory.driveModels.codeAt(3));
@@ -190,14 +192,18 @@ void TestRecognition::acceptAndCancelSelection()
     const int otherType = rig.memory.driveModels.indexOfCode(23);
     // Declined: nothing changes, the window stays open.
     rig.prompt.queueAnswer(PromptAnswer::No);
-    QVERIFY(!rig.recognition.AcceptSelection(2, otherType, shown.FirmwareIndex, shown.DriveTypeIndex, rig.log));
+    QVERIFY(
+        !rig.recognition.AcceptSelection(2, otherType, shown.FirmwareIndex, shown.DriveTypeIndex, rig.log));
     QCOMPARE(rig.memory.selection.DriveTypeCode, shown.DriveTypeCode);
-    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("DRIVE SETUP HAS BEEN CHANGED, PROGRAM WILL NOW CHANGE "
-                                                             "PARAMETERS TO DEFAULT SETTINGS! PROCEED?")}));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral("DRIVE SETUP HAS BEEN CHANGED, PROGRAM WILL NOW CHANGE "
+                                         "PARAMETERS TO DEFAULT SETTINGS! PROCEED?")}));
     QVERIFY(rig.log.lines().last().endsWith(QStringLiteral("Drive setup changed to: ") +
-                                            rig.memory.driveModels.textAt(otherType) + QStringLiteral(", Software: 30.15")));
+                                            rig.memory.driveModels.textAt(otherType) +
+                                            QStringLiteral(", Software: 30.15")));
     rig.prompt.queueAnswer(PromptAnswer::Yes);
-    QVERIFY(rig.recognition.AcceptSelection(2, otherType, shown.FirmwareIndex, shown.DriveTypeIndex, rig.log));
+    QVERIFY(
+        rig.recognition.AcceptSelection(2, otherType, shown.FirmwareIndex, shown.DriveTypeIndex, rig.log));
     QCOMPARE(rig.memory.selection.DriveTypeCode, 23);
     QCOMPARE(rig.memory.selection.FlashNumber, 2);
     // Unchanged: no question.
@@ -227,13 +233,14 @@ void TestRecognition::networkScanFindsStationsOneAndThree()
     QCOMPARE(rig.network.ScanNetwork(), NetworkScan::Outcome::Completed);
     const QString r1 = rig.memory.driveModels.textAt(rig.memory.driveModels.indexOfCode(21)).left(20);
     const QString r3 = rig.memory.driveModels.textAt(rig.memory.driveModels.indexOfCode(5)).left(20);
-    QCOMPARE(tree, QStringList({QStringLiteral("DRIVE MASTER NETWORK"), QStringLiteral("001 KX300: ") + r1,
-                                QStringLiteral("  001: Parameters"), QStringLiteral("  001: Monitors"),
-                                QStringLiteral("  001: Operator Keypad"), QStringLiteral("  001: Trend Recorder"),
-                                QStringLiteral("  001: Diagnostics"), QStringLiteral("003 KX300: ") + r3,
-                                QStringLiteral("  003: Parameters"), QStringLiteral("  003: Monitors"),
-                                QStringLiteral("  003: Operator Keypad"), QStringLiteral("  003: Trend Recorder"),
-                                QStringLiteral("  003: Diagnostics")}));
+    QCOMPARE(tree,
+             QStringList({QStringLiteral("DRIVE MASTER NETWORK"), QStringLiteral("001 KX300: ") + r1,
+                          QStringLiteral("  001: Parameters"), QStringLiteral("  001: Monitors"),
+                          QStringLiteral("  001: Operator Keypad"), QStringLiteral("  001: Trend Recorder"),
+                          QStringLiteral("  001: Diagnostics"), QStringLiteral("003 KX300: ") + r3,
+                          QStringLiteral("  003: Parameters"), QStringLiteral("  003: Monitors"),
+                          QStringLiteral("  003: Operator Keypad"), QStringLiteral("  003: Trend Recorder"),
+                          QStringLiteral("  003: Diagnostics")}));
     QCOMPARE(shownAddresses, QList<int>({0, 1, 2, 3, 0}));
     QCOMPARE(rig.nodes.presentAddresses(), QList<int>({1, 3}));
     QCOMPARE(rig.nodes.node(3).rating, r3);

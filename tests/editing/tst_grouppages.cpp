@@ -96,11 +96,13 @@ struct Fixture
     std::unique_ptr<ParameterGroupPage> open(char group) { return open(group, context()); }
 
     float value(const char* code) { return memory.value(*memory.table.findCode(QString::fromLatin1(code))); }
-    void setValue(const char* code, float v) { memory.setValue(*memory.table.findCode(QString::fromLatin1(code)), v); }
+    void setValue(const char* code, float v)
+    {
+        memory.setValue(*memory.table.findCode(QString::fromLatin1(code)), v);
+    }
 };
 
-template <typename T>
-T* control(QWidget& page, const char* name)
+template <typename T> T* control(QWidget& page, const char* name)
 {
     T* c = page.findChild<T*>(QString::fromLatin1(name));
     if (!c)
@@ -141,7 +143,8 @@ void TestGroupPages::bindingFillsLabelsAndTags()
     Fixture f;
     auto page = f.open('C');
     QCOMPARE(page->windowTitle(), QStringLiteral("KX300 Cn Parameters"));
-    QCOMPARE(control<QLabel>(*page, "Cn_05Label")->text(), QStringLiteral("Cn-05 Middle Output Frequency (V/F)"));
+    QCOMPARE(control<QLabel>(*page, "Cn_05Label")->text(),
+             QStringLiteral("Cn-05 Middle Output Frequency (V/F)"));
     QCOMPARE(control<QLabel>(*page, "Cn_05Ext")->text(), QStringLiteral("Hz"));
     QCOMPARE(control<QLineEdit>(*page, "Cn_05")->property("tag").toInt(), 68);
     QCOMPARE(control<QToolButton>(*page, "Cn_05TR")->property("tag").toInt(), 68);
@@ -196,12 +199,24 @@ void TestGroupPages::keyFilterAndRangeCheck_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("rounds to the scale") << "Bn_01" << "12.55" << "12.6";
-    QTest::newRow("kept at the scale") << "Bn_01" << "12.5" << "12.5";
-    QTest::newRow("clamped to max") << "An_01" << "500" << "400.00";
-    QTest::newRow("clamped to min") << "Bn_06" << "-150" << "-100.0";
-    QTest::newRow("letters refused") << "Bn_01" << "ab1c" << "1.0";
-    QTest::newRow("not a number keeps the previous") << "Bn_01" << "1.2.3" << "10.0";
+    QTest::newRow("rounds to the scale") << "Bn_01"
+                                         << "12.55"
+                                         << "12.6";
+    QTest::newRow("kept at the scale") << "Bn_01"
+                                       << "12.5"
+                                       << "12.5";
+    QTest::newRow("clamped to max") << "An_01"
+                                    << "500"
+                                    << "400.00";
+    QTest::newRow("clamped to min") << "Bn_06"
+                                    << "-150"
+                                    << "-100.0";
+    QTest::newRow("letters refused") << "Bn_01"
+                                     << "ab1c"
+                                     << "1.0";
+    QTest::newRow("not a number keeps the previous") << "Bn_01"
+                                                     << "1.2.3"
+                                                     << "10.0";
     QTest::newRow("a lone minus is not a number") << "Bn_01"
                                                   << "-"
                                                   << "10.0";
@@ -339,7 +354,8 @@ void TestGroupPages::everySectionAndOptionInSight()
         QTRY_VERIFY(view->isVisible());
         const int rows = view->viewport()->height() / view->sizeHintForRow(0);
         // The options below the eighth are announced by a scroll bar.
-        const bool scrollBar = view->verticalScrollBar()->isVisible() && view->verticalScrollBar()->maximum() > 0;
+        const bool scrollBar =
+            view->verticalScrollBar()->isVisible() && view->verticalScrollBar()->maximum() > 0;
         sn30->hidePopup();
         QVERIFY2(rows <= 8, qPrintable(QString::number(rows)));
         QVERIFY(rows >= 7);
@@ -422,7 +438,8 @@ void TestGroupPages::okStoresWithConfirmation()
 
     f.prompt.queueAnswer(PromptAnswer::Cancel);
     page->acceptChanges();
-    QCOMPARE(f.prompt.texts().last(), QStringLiteral("Settings will now be changed in program memory!, Continue?"));
+    QCOMPARE(f.prompt.texts().last(),
+             QStringLiteral("Settings will now be changed in program memory!, Continue?"));
     QVERIFY(page->isVisible());
     QCOMPARE(f.value("An-03"), 0.0f);
     QCOMPARE(control<QLineEdit>(*page, "An_03")->text(), QStringLiteral("45.50"));
@@ -476,7 +493,7 @@ void TestGroupPages::clicksDuringATransmitChangeNothing()
     int inner = 0;
     f.transmitter.whileWriting = [&] {
         if (inner++ > 0)
-            return; // the row's transmit, had it started
+            return;                                                // the row's transmit, had it started
         page->transmitRow(control<QToolButton>(*page, "Bn_13TR")); // another row's transmit
         QTest::keyClick(page.get(), Qt::Key_Escape);
         page->close();
@@ -502,7 +519,8 @@ void TestGroupPages::singleTransmitRules()
 
     f.prompt.queueAnswer(PromptAnswer::No);
     page->transmitRow(control<QToolButton>(*page, "Cn_10TR"));
-    QCOMPARE(f.prompt.texts().last(), QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"));
+    QCOMPARE(f.prompt.texts().last(),
+             QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"));
     QVERIFY(f.transmitter.drive.isEmpty());
 
     f.prompt.queueAnswer(PromptAnswer::Yes);
@@ -519,7 +537,8 @@ void TestGroupPages::singleTransmitRules()
     ParameterRecord* watched = f.memory.table.findCode(QStringLiteral("Cn-11"));
     watched->MonitorOnly = true;
     page->transmitRow(control<QToolButton>(*page, "Cn_11TR"));
-    QVERIFY(f.prompt.texts().last().startsWith(QLatin1String("This is a monitor parameter and can not be changed.")));
+    QVERIFY(f.prompt.texts().last().startsWith(
+        QLatin1String("This is a monitor parameter and can not be changed.")));
     QVERIFY(!f.transmitter.drive.contains(QStringLiteral("Cn-11")));
 }
 

@@ -88,7 +88,8 @@ void TestOverview::programMemoryView()
     QCOMPARE(l.lines.first().style, OverviewLine::GroupHeader);
     QCOMPARE(lines.at(1), QStringLiteral("An-01 ") + QStringLiteral("Frequency Command 1").leftJustified(55) +
                               QStringLiteral("0.00 Hz"));
-    QVERIFY(lines.contains(QStringLiteral("Cn-34 ") + QStringLiteral("Carrier Frequency Setting").leftJustified(55) +
+    QVERIFY(lines.contains(QStringLiteral("Cn-34 ") +
+                           QStringLiteral("Carrier Frequency Setting").leftJustified(55) +
                            QStringLiteral("04-10.0 KHz")));
     QVERIFY(lines.contains(QStringLiteral("GROUP: Sn System Parameters")));
     // Inactive parameters (firmware 0) are listed in no view.
@@ -128,12 +129,14 @@ void TestOverview::modifiedList()
     f.memory.setValue(f.rec("Cn-10"), 35);
     f.memory.setValue(f.rec("Sn-04"), 2);
     l = OverviewBuilder(f.memory, f.prompt, false).VIEWPARAMETERTABLE_DEFAULT();
-    QCOMPARE(texts(l), (QStringList{QStringLiteral("GROUP: Cn Control Parameters"),
-                                    QStringLiteral("Cn-10 ") + QStringLiteral("No Load Current of Motor ").leftJustified(55) +
-                                        QStringLiteral("35 %"),
-                                    QStringLiteral("GROUP: Sn System Parameters"),
-                                    QStringLiteral("Sn-04 ") + QStringLiteral("Run Source Selection").leftJustified(55) +
-                                        QStringLiteral("02-RS-485 Communication")}));
+    QCOMPARE(texts(l),
+             (QStringList{
+                 QStringLiteral("GROUP: Cn Control Parameters"),
+                 QStringLiteral("Cn-10 ") + QStringLiteral("No Load Current of Motor ").leftJustified(55) +
+                     QStringLiteral("35 %"),
+                 QStringLiteral("GROUP: Sn System Parameters"),
+                 QStringLiteral("Sn-04 ") + QStringLiteral("Run Source Selection").leftJustified(55) +
+                     QStringLiteral("02-RS-485 Communication")}));
 }
 
 void TestOverview::comparisonSkipsSn()
@@ -142,8 +145,9 @@ void TestOverview::comparisonSkipsSn()
     f.memory.SnapshotValues();
     OverviewListing l = OverviewBuilder(f.memory, f.prompt, false).comparison(1, 0);
     QVERIFY(l.empty);
-    QCOMPARE(f.prompt.texts().last(), QStringLiteral("There are no differences between Drive parameter settings and "
-                                                     "the program parameter settings."));
+    QCOMPARE(f.prompt.texts().last(),
+             QStringLiteral("There are no differences between Drive parameter settings and "
+                            "the program parameter settings."));
 
     f.rec("Sn-04").Staging = 1;
     f.rec("Bn-01").Staging = 20;
@@ -153,13 +157,13 @@ void TestOverview::comparisonSkipsSn()
     QCOMPARE(lines.at(7), QStringLiteral("Drive Type: 440V: 1 HP/ 0.75 kW"));
     QCOMPARE(lines.at(8), QStringLiteral("Firmware Version: 10.24"));
     QCOMPARE(lines.at(3), QStringLiteral("Firmware Version: Universal 00.00"));
-    QCOMPARE(lines.mid(12), (QStringList{QStringLiteral("GROUP: Bn Basic Parameters"),
-                                         QStringLiteral("Bn-01  [PRG] ") +
-                                             QStringLiteral("Acceleration Time 1").leftJustified(55) +
-                                             QStringLiteral("10.0 sec."),
-                                         QStringLiteral("Bn-01  [DRV] ") +
-                                             QStringLiteral("Acceleration Time 1").leftJustified(55) +
-                                             QStringLiteral("20.0 sec.")}));
+    QCOMPARE(lines.mid(12),
+             (QStringList{
+                 QStringLiteral("GROUP: Bn Basic Parameters"),
+                 QStringLiteral("Bn-01  [PRG] ") + QStringLiteral("Acceleration Time 1").leftJustified(55) +
+                     QStringLiteral("10.0 sec."),
+                 QStringLiteral("Bn-01  [DRV] ") + QStringLiteral("Acceleration Time 1").leftJustified(55) +
+                     QStringLiteral("20.0 sec.")}));
     QCOMPARE(l.lines.last().style, OverviewLine::Drive);
 }
 
@@ -207,7 +211,8 @@ void TestOverview::searchView()
 
     const OverviewListing none = f.view(ViewSearch, [](const QString&) { return false; });
     QVERIFY(none.empty);
-    QCOMPARE(f.prompt.texts().last(), QStringLiteral("No parameters were found that match your search criteria!"));
+    QCOMPARE(f.prompt.texts().last(),
+             QStringLiteral("No parameters were found that match your search criteria!"));
 }
 
 void TestOverview::windowCaptionsAndLog()
@@ -217,7 +222,8 @@ void TestOverview::windowCaptionsAndLog()
     ParameterOverviewWindow window(f.context());
     window.showViewCaption(1);
     QCOMPARE(window.windowTitle(), QStringLiteral("Active Parameters: Program Memory"));
-    QVERIFY(f.log.lines().last().endsWith(QLatin1String(" > Overview activated: Active Parameters Program Memory")));
+    QVERIFY(f.log.lines().last().endsWith(
+        QLatin1String(" > Overview activated: Active Parameters Program Memory")));
     window.showViewCaption(3);
     QVERIFY(f.log.lines().last().endsWith(
         QLatin1String(" > Overview activated: Differences between Drive Parameters and Program Parameters")));

@@ -1,11 +1,11 @@
+#include "PdfText.h"
 #include "editing/OverviewExport.h"
 #include "editing/ParameterSearch.h"
 #include "editing/ui/ParameterOverviewWindow.h"
 #include "editing/ui/ParameterSearchWindow.h"
+#include "editing/ui/ReportPrintout.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
-#include "PdfText.h"
-#include "editing/ui/ReportPrintout.h"
 #include "services/ScriptedPrompt.h"
 
 #include <QAction>
@@ -152,12 +152,13 @@ void OverviewReportTest::everyBarCommandShows()
             shown << (a->objectName().isEmpty() ? button->objectName() : a->objectName());
         }
     }
-    for (const char* name : {"FullPrintout", "QuickPrint", "PrintPreview", "SetupPrinter", "Exit", "EditParameter",
-                             "Copy", "Export", "HelpContents"})
+    for (const char* name : {"FullPrintout", "QuickPrint", "PrintPreview", "SetupPrinter", "Exit",
+                             "EditParameter", "Copy", "Export", "HelpContents"})
         QVERIFY2(shown.contains(QLatin1String(name)), name);
     if (search) {
         QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
-        window.grab().save(QStringLiteral(KX_SCREENSHOT_DIR "/overview-search-bars-%1.png").arg(window.width()));
+        window.grab().save(
+            QStringLiteral(KX_SCREENSHOT_DIR "/overview-search-bars-%1.png").arg(window.width()));
     }
 }
 
@@ -255,7 +256,8 @@ void OverviewReportTest::previewSavesThePrintOut()
         return 0;
     };
     window.printPreview();
-    QCOMPARE(exports, (QStringList{"ExportPdf", "ExportBmp", "ExportGif", "ExportJpeg", "ExportWmf", "ExportEmf"}));
+    QCOMPARE(exports,
+             (QStringList{"ExportPdf", "ExportBmp", "ExportGif", "ExportJpeg", "ExportWmf", "ExportEmf"}));
     QVERIFY(f.prompt.texts().first().startsWith(QStringLiteral("The Extension specified does not match")));
     QVERIFY(QImage(dir.filePath(QStringLiteral("listing.JPG"))).width() > 500);
     const QString text = pdfText(dir.filePath(QStringLiteral("listing.PDF")));

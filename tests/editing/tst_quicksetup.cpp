@@ -358,7 +358,7 @@ void TestQuickSetup::printAndHelp()
     QVERIFY(f.prompt.shown().isEmpty());
     confirmed = true;
     control<QPushButton>(wizard, "PrintButton")->click();
-    QVERIFY(barShownInDialog); // the bar stays while the user picks a printer
+    QVERIFY(barShownInDialog);   // the bar stays while the user picks a printer
     QVERIFY(!barShownInPicture); // the picture leaves the buttons out
     QVERIFY(bar->isVisible());
     QCOMPARE(shownLines(f.prompt), QStringList{"WARNING: The selected printer is currently unavailable."});

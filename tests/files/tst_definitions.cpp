@@ -198,18 +198,17 @@ void TestDefinitions::sectionHeadersFollowTheCaseRule_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("flashName"); // when the file is valid
-    const QStringList start{QStringLiteral("[FLASH NO.]"), QStringLiteral("1024"), QStringLiteral("[FLASH NAME]"),
-                            QStringLiteral("Pump")};
-    const QString listLine =
-        QStringLiteral("C1-34,Pump Carrier Frequency,,545,2,2,2,2,1,2,1,V,V,V,V,1,,0;");
+    const QStringList start{QStringLiteral("[FLASH NO.]"), QStringLiteral("1024"),
+                            QStringLiteral("[FLASH NAME]"), QStringLiteral("Pump")};
+    const QString listLine = QStringLiteral("C1-34,Pump Carrier Frequency,,545,2,2,2,2,1,2,1,V,V,V,V,1,,0;");
     // Outside the three sections a header is upper-cased first.
     QTest::newRow("lower-case header after the flash number")
         << QStringList{QStringLiteral("[FLASH NO.]"), QStringLiteral("1024"), QStringLiteral("[flash name]"),
                        QStringLiteral("Pump")}
         << QStringList() << QStringLiteral("Pump");
     // Inside them it is a line of the section, with that section's meaning or message.
-    QTest::newRow("in the name section: the name")
-        << start + QStringList{QStringLiteral("[case title]")} << QStringList() << QStringLiteral("[case title]");
+    QTest::newRow("in the name section: the name") << start + QStringList{QStringLiteral("[case title]")}
+                                                   << QStringList() << QStringLiteral("[case title]");
     QTest::newRow("in the parameter section: a parameter line")
         << start + QStringList{QStringLiteral("[FLASH PARAMETERS]"), QStringLiteral("[flash monitor]")}
         << QStringList{QStringLiteral("ERROR: T.KXF Unknown Parameter line : 6, flash file not loaded!")}
@@ -220,7 +219,8 @@ void TestDefinitions::sectionHeadersFollowTheCaseRule_data()
         << QString();
     QTest::newRow("list start written in lower case")
         << start + QStringList{QStringLiteral("[FLASH PARAMETERS]"), listLine, QStringLiteral("[list start]")}
-        << QStringList{QStringLiteral("ERROR: T.KXF LIST HEADER DOES NOT MATCH : LIST C1-34 flash file not loaded!")}
+        << QStringList{QStringLiteral(
+               "ERROR: T.KXF LIST HEADER DOES NOT MATCH : LIST C1-34 flash file not loaded!")}
         << QString();
     // Written in upper case, a header ends those sections too.
     QTest::newRow("upper-case header ends the parameter section")

@@ -714,10 +714,10 @@ void TestFiles::openRefusals_data()
     QTest::newRow("command-line file missing")
         << "no-such-file.KX3" << int(OpenKind::CommandLine)
         << QStringList{"INFORMATION: The file you are trying to load does not exist!"};
-    QTest::newRow("dialog file missing")
-        << "no-such-file.KX3" << int(OpenKind::Project)
-        << QStringList{QStringLiteral("WARNING: FILE ERROR!\n") + fixture(QStringLiteral("no-such-file.KX3")) +
-                       QStringLiteral(": No such file or directory")};
+    QTest::newRow("dialog file missing") << "no-such-file.KX3" << int(OpenKind::Project)
+                                         << QStringList{QStringLiteral("WARNING: FILE ERROR!\n") +
+                                                        fixture(QStringLiteral("no-such-file.KX3")) +
+                                                        QStringLiteral(": No such file or directory")};
 }
 
 void TestFiles::openRefusals()
@@ -933,7 +933,8 @@ void TestFiles::failedSaveKeepsFileAndFlags()
     // The Part's text, then the file and the system's reason.
     QCOMPARE(shownLines(rig.prompt).last(),
              QStringLiteral("WARNING: FILE ERROR!\n%1: %2")
-                 .arg(path, fullDisk ? QStringLiteral("No space left on device") : QStringLiteral("File too large")));
+                 .arg(path, fullDisk ? QStringLiteral("No space left on device")
+                                     : QStringLiteral("File too large")));
     QCOMPARE(readBytes(path), old);
     QVERIFY(rig.document.MemoryModified);
     QCOMPARE(rig.document.CurrentProjectFile, saveAs ? QStringLiteral("/elsewhere/current.KX3") : path);
@@ -979,8 +980,10 @@ void TestFiles::saveAsReplaceRule()
     rig.prompt.queueFileName(rig.path(QStringLiteral("gone/q.KX3")));
     rig.prompt.queueAnswer(PromptAnswer::No);
     QVERIFY(!commands.SaveAs());
-    QVERIFY(shownLines(rig.prompt).last().startsWith(QStringLiteral("WARNING: FILE ERROR!\n") +
-                                                     rig.path(QStringLiteral("gone/q.KX3")) + QStringLiteral(": ")));
+    QVERIFY(shownLines(rig.prompt)
+                .last()
+                .startsWith(QStringLiteral("WARNING: FILE ERROR!\n") +
+                            rig.path(QStringLiteral("gone/q.KX3")) + QStringLiteral(": ")));
     QVERIFY(rig.document.MemoryModified);
     QVERIFY(rig.document.CurrentProjectFile.isEmpty());
 }

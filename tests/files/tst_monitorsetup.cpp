@@ -80,19 +80,25 @@ void TestMonitorSetup::readerChecks_data()
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::newRow("as written") << fileWith({}) << "";
     QTest::newRow("lower case and blanks around") << fileWith({{24, "  [monitor signals kx300]  "}}) << "";
-    QTest::newRow("signal index beyond the list") << fileWith({{26, "S1= 1;S2= 2;S3= 3;S4=11;"}})
-                                                  << "Error in line : 26 !";
+    QTest::newRow("signal index beyond the list")
+        << fileWith({{26, "S1= 1;S2= 2;S3= 3;S4=11;"}}) << "Error in line : 26 !";
     QTest::newRow("meter type beyond the list") << fileWith({{34, "M1= 0;M2= 5;M3= 3;M4= 4;"}}) << "";
-    QTest::newRow("negative meter type") << fileWith({{34, "M1= 0;M2=-1;M3= 3;M4= 4;"}})
-                                         << "Error in line : 34 !";
-    QTest::newRow("short signal line") << fileWith({{26, "S1= 1;S2= 2;S3= 3;S4=1"}}) << "Error in line : 26 !";
-    QTest::newRow("semicolon missing") << fileWith({{26, "S1= 1:S2= 2;S3= 3;S4= 1;"}}) << "Error in line : 26 !";
-    QTest::newRow("monitors out of order") << fileWith({{26, "S2= 1;S1= 2;S3= 3;S4= 1;"}}) << "Error in line : 26 !";
+    QTest::newRow("negative meter type")
+        << fileWith({{34, "M1= 0;M2=-1;M3= 3;M4= 4;"}}) << "Error in line : 34 !";
+    QTest::newRow("short signal line")
+        << fileWith({{26, "S1= 1;S2= 2;S3= 3;S4=1"}}) << "Error in line : 26 !";
+    QTest::newRow("semicolon missing")
+        << fileWith({{26, "S1= 1:S2= 2;S3= 3;S4= 1;"}}) << "Error in line : 26 !";
+    QTest::newRow("monitors out of order")
+        << fileWith({{26, "S2= 1;S1= 2;S3= 3;S4= 1;"}}) << "Error in line : 26 !";
     QTest::newRow("not a number") << fileWith({{34, "M1= x;M2= 1;M3= 3;M4= 4;"}}) << "Error in line : 34 !";
-    QTest::newRow("unknown model code") << fileWith({{18, "ZZZZ"}}) << "Drive Type Information must be set before parameter section !, file transfer aborted !";
+    QTest::newRow("unknown model code")
+        << fileWith({{18, "ZZZZ"}})
+        << "Drive Type Information must be set before parameter section !, file transfer aborted !";
     QTest::newRow("no signal line") << fileWith({{26, ""}}) << " SIGNAL INFORMATION MISSING !";
-    QTest::newRow("flash number too long") << fileWith({{22, "1234567"}})
-                                           << "Flash number Information must be set before parameter section !, file transfer aborted !";
+    QTest::newRow("flash number too long")
+        << fileWith({{22, "1234567"}})
+        << "Flash number Information must be set before parameter section !, file transfer aborted !";
 }
 
 void TestMonitorSetup::readerChecks()
@@ -126,15 +132,17 @@ void TestMonitorSetup::unknownMeterTypeKeepsThatMonitor()
 void TestMonitorSetup::sectionsOutOfOrder()
 {
     // The signal section before the flash number and the drive type.
-    const QStringList lines{QStringLiteral("[MONITOR SIGNALS KX300]"), QStringLiteral("S1= 1;S2= 2;S3= 3;S4= 4;"),
-                            QStringLiteral("[FLASH NO.]"), QStringLiteral("0")};
+    const QStringList lines{QStringLiteral("[MONITOR SIGNALS KX300]"),
+                            QStringLiteral("S1= 1;S2= 2;S3= 3;S4= 4;"), QStringLiteral("[FLASH NO.]"),
+                            QStringLiteral("0")};
     ScriptedPrompt prompt;
     QVERIFY(!MonitorSetupFile::read(lines, kSignals, prompt));
-    QCOMPARE(prompt.texts(),
-             (QStringList{QStringLiteral("Flash number Information must be set before parameter section !, file "
-                                         "transfer aborted !"),
-                          QStringLiteral("Drive Type Information must be set before parameter section !, file "
-                                         "transfer aborted !")}));
+    QCOMPARE(
+        prompt.texts(),
+        (QStringList{QStringLiteral("Flash number Information must be set before parameter section !, file "
+                                    "transfer aborted !"),
+                     QStringLiteral("Drive Type Information must be set before parameter section !, file "
+                                    "transfer aborted !")}));
     ScriptedPrompt empty;
     QVERIFY(!MonitorSetupFile::read({}, kSignals, empty));
     QCOMPARE(empty.texts(), QStringList{QStringLiteral("DRIVE TYPE INFORMATION MISSING !")});

@@ -47,7 +47,8 @@ QByteArray dataLine(const std::array<double, 6>& v, int h, int m, int s, int ms)
     QByteArray line;
     for (int i = 0; i < 6; ++i)
         line += "S" + QByteArray::number(i + 1) + "=" + value8(v[std::size_t(i)]) + ";";
-    line += "TM=" + QTime(h, m, s, qMax(0, ms)).toString(ms < 0 ? "hh:mm:ss" : "hh:mm:ss:zzz").toLatin1() + ";";
+    line +=
+        "TM=" + QTime(h, m, s, qMax(0, ms)).toString(ms < 0 ? "hh:mm:ss" : "hh:mm:ss:zzz").toLatin1() + ";";
     return line;
 }
 
@@ -60,7 +61,8 @@ struct Recording
     QByteArray maxima = "A1=60.00;A2=100.00;A3=50.00;A4=100.00;A5=100.00;A6=100.00;";
     QByteArray units = "U1=Hz;U2=;U3=rpm;U4=;U5=;U6=;";
     QByteArray active = "C1=1;C2=0;C3=0;C4=0;C5=0;C6=0;";
-    QList<QByteArray> data{dataLine({60, 0, 3.5, 0, 0, 0}, 12, 0, 0, 0), dataLine({59.5, 0, -3.5, 0, 0, 0}, 12, 0, 0, 250),
+    QList<QByteArray> data{dataLine({60, 0, 3.5, 0, 0, 0}, 12, 0, 0, 0),
+                           dataLine({59.5, 0, -3.5, 0, 0, 0}, 12, 0, 0, 250),
                            dataLine({59, 0, 0, 0, 0, 0}, 12, 0, 0, 500)};
     bool dataBeforeSignals = false;
     bool withDriveType = true;
@@ -69,13 +71,18 @@ struct Recording
 
     QByteArray text() const
     {
-        QList<QByteArray> l{"[FILE INFO]", "", "FILE TYPE  : Norvik KX300 FILE 2.10.00", "DATE       : 12/13/2026", ""};
+        QList<QByteArray> l{"[FILE INFO]", "", "FILE TYPE  : Norvik KX300 FILE 2.10.00",
+                            "DATE       : 12/13/2026", ""};
         for (int i = 1; i <= 6; ++i)
             l << "Signal " + QByteArray::number(i) + " : NOT USED";
         if (withDriveType)
-            l << "" << "[DRIVE TYPE]" << "" << driveType << "";
+            l << ""
+              << "[DRIVE TYPE]"
+              << "" << driveType << "";
         if (withFlash)
-            l << "[FLASH NO.]" << "" << flash << "" << "";
+            l << "[FLASH NO.]"
+              << "" << flash << ""
+              << "";
         QList<QByteArray> signalSection{"[TREND RECORDER SIGNALS KX300]", "", signalLine, ""};
         QList<QByteArray> dataSection{"[TREND RECORDER DATA]"};
         dataSection += data;
@@ -83,8 +90,14 @@ struct Recording
             l += dataSection;
         if (withSignals)
             l += signalSection;
-        l << "[TREND RECORDER MIN VALUES]" << "" << minima << "" << "[TREND RECORDER MAX VALUES]" << "" << maxima << ""
-          << "[TREND RECORDER UNITS]" << "" << units << "" << "[TREND RECORDER SCALE ACTIVE]" << "" << active << "";
+        l << "[TREND RECORDER MIN VALUES]"
+          << "" << minima << ""
+          << "[TREND RECORDER MAX VALUES]"
+          << "" << maxima << ""
+          << "[TREND RECORDER UNITS]"
+          << "" << units << ""
+          << "[TREND RECORDER SCALE ACTIVE]"
+          << "" << active << "";
         if (!dataBeforeSignals)
             l += dataSection;
         return l.join("\r\n") + "\r\n";
@@ -128,56 +141,67 @@ void TestTrendFile::scan_data()
     Recording t2076;
     t2076.driveType = "2076";
     QTest::newRow("drive type 2076") << t2076.text() << false
-                                     << QStringList{"ERROR: DRIVE TYPE line Error, file transfer aborted!"} << 0;
+                                     << QStringList{"ERROR: DRIVE TYPE line Error, file transfer aborted!"}
+                                     << 0;
     Recording longFlash;
     longFlash.flash = "1234567";
     QTest::newRow("flash number of 7 digits")
-        << longFlash.text() << false << QStringList{"ERROR: FLASH NO. line Error, file transfer aborted!"} << 0;
+        << longFlash.text() << false << QStringList{"ERROR: FLASH NO. line Error, file transfer aborted!"}
+        << 0;
     Recording sixDigits;
     sixDigits.flash = "123456";
     QTest::newRow("flash number of 6 digits") << sixDigits.text() << true << QStringList() << 3;
     Recording dataFirst;
     dataFirst.dataBeforeSignals = true;
     QTest::newRow("data before signals")
-        << dataFirst.text() << false << QStringList{"ERROR:  Signal Information must be before osc.data!"} << 0;
+        << dataFirst.text() << false << QStringList{"ERROR:  Signal Information must be before osc.data!"}
+        << 0;
     Recording noType;
     noType.withDriveType = false;
     QTest::newRow("signals before drive type")
         << noType.text() << false
-        << QStringList{"ERROR: Drive Type Information must be set before parameter section!, file transfer aborted!"} << 0;
+        << QStringList{"ERROR: Drive Type Information must be set before parameter section!, file transfer "
+                       "aborted!"}
+        << 0;
     Recording noFlashNoType;
     noFlashNoType.withDriveType = false;
     noFlashNoType.withFlash = false;
-    QTest::newRow("signals before both")
-        << noFlashNoType.text() << false
-        << QStringList{"ERROR: Flash number Information must be set before parameter section!, file transfer aborted!",
-                       "ERROR: Drive Type Information must be set before parameter section!, file transfer aborted!"}
-        << 0;
+    QTest::newRow("signals before both") << noFlashNoType.text() << false
+                                         << QStringList{"ERROR: Flash number Information must be set before "
+                                                        "parameter section!, file transfer aborted!",
+                                                        "ERROR: Drive Type Information must be set before "
+                                                        "parameter section!, file transfer aborted!"}
+                                         << 0;
     Recording wide = good;
     wide.data[1] = dataLine({123456.78, 0, 0, 0, 0, 0}, 12, 0, 1, 0);
     const int wideLine = int(good.text().left(good.text().indexOf(good.data[1])).count('\n')) + 1;
-    QTest::newRow("value too wide") << wide.text() << false
-                                    << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder data , line : %1!")
-                                                       .arg(wideLine)}
-                                    << 0;
+    QTest::newRow("value too wide")
+        << wide.text() << false
+        << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder data , line : %1!").arg(wideLine)}
+        << 0;
     Recording badSignals;
     badSignals.signalLine = "S1= 2;S2= 0;S3= 3;S4= 0;S5= 0;X6= 0;";
-    QTest::newRow("signal line") << badSignals.text() << false
-                                 << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder signal data , line : %1!")
-                                                    .arg(int(badSignals.text().left(badSignals.text().indexOf("S1= 2")).count('\n')) + 1)}
-                                 << 0;
+    QTest::newRow("signal line")
+        << badSignals.text() << false
+        << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder signal data , line : %1!")
+                           .arg(int(badSignals.text().left(badSignals.text().indexOf("S1= 2")).count('\n')) +
+                                1)}
+        << 0;
     Recording fiveMinima;
     fiveMinima.minima = "M1=0.00;M2=0.00;M3=0.00;M4=0.00;M5=0.00;";
-    QTest::newRow("five minima") << fiveMinima.text() << false
-                                 << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder Minimum Scaling Value line : %1!")
-                                                    .arg(int(fiveMinima.text().left(fiveMinima.text().indexOf("M1=")).count('\n')) + 1)}
-                                 << 0;
+    QTest::newRow("five minima")
+        << fiveMinima.text() << false
+        << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder Minimum Scaling Value line : %1!")
+                           .arg(int(fiveMinima.text().left(fiveMinima.text().indexOf("M1=")).count('\n')) +
+                                1)}
+        << 0;
     Recording letterMax;
     letterMax.maxima = "A1=60.00;A2=abc;A3=50.00;A4=100.00;A5=100.00;A6=100.00;";
-    QTest::newRow("maximum not a number") << letterMax.text() << false
-                                          << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder Maximum Scaling Value line : %1!")
-                                                             .arg(int(letterMax.text().left(letterMax.text().indexOf("A1=")).count('\n')) + 1)}
-                                          << 0;
+    QTest::newRow("maximum not a number")
+        << letterMax.text() << false
+        << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder Maximum Scaling Value line : %1!")
+                           .arg(int(letterMax.text().left(letterMax.text().indexOf("A1=")).count('\n')) + 1)}
+        << 0;
     QTest::newRow("no signals, no flash") << QByteArray("[DRIVE TYPE]\r\n4001\r\n") << false
                                           << QStringList{"ERROR: Firmware Version missing!"} << 0;
     QTest::newRow("flash, no drive type") << QByteArray("[FLASH NO.]\r\n3\r\n") << false
@@ -212,7 +236,8 @@ void TestTrendFile::scan_data()
     QTest::newRow("minimum nan")
         << nanMinimum.text() << false
         << QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder Minimum Scaling Value line : %1!")
-                           .arg(int(nanMinimum.text().left(nanMinimum.text().indexOf("M1=")).count('\n')) + 1)}
+                           .arg(int(nanMinimum.text().left(nanMinimum.text().indexOf("M1=")).count('\n')) +
+                                1)}
         << 0;
 }
 
@@ -263,7 +288,8 @@ void TestTrendFile::refusesWhatIsNoRecording()
 {
     const QString fifo = m_dir.filePath(QStringLiteral("pipe.KXO"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& path : {QStringLiteral("/dev/zero"), fifo, m_dir.path(), m_dir.filePath("missing.KXO")}) {
+    for (const QString& path :
+         {QStringLiteral("/dev/zero"), fifo, m_dir.path(), m_dir.filePath("missing.KXO")}) {
         ScriptedPrompt prompt;
         TrendFileReader reader(prompt);
         ScannedTrendFile header;
@@ -290,8 +316,9 @@ void TestTrendFile::fullRecordingIsTheLimit()
     const QByteArray text = over.text();
     const int lastLine = int(text.count('\n')); // the file ends with the 50,001st data line
     QVERIFY(!reader.ScanTrendFile(writeFile(text), header));
-    QCOMPARE(shown(prompt), QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder data , line : %1!")
-                                            .arg(lastLine)});
+    QCOMPARE(
+        shown(prompt),
+        QStringList{QStringLiteral("CONFIRMATION: Error Trend Recorder data , line : %1!").arg(lastLine)});
 }
 
 void TestTrendFile::loadGivesRowsWithTimes()
@@ -376,15 +403,17 @@ void TestTrendFile::save_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QStringList>("messages");
-    const QString extension = QStringLiteral(
-        "WARNING: The Extension specified does not match the trend recorder's file extension, the program will "
-        "automatically update the specified extension to the correct extension.");
+    const QString extension =
+        QStringLiteral("WARNING: The Extension specified does not match the trend recorder's file extension, "
+                       "the program will "
+                       "automatically update the specified extension to the correct extension.");
     QTest::newRow("new name") << "run1" << false << 0 << int(TrendRecordingSaver::Result::Saved) << "run1.KXO"
                               << QStringList();
     QTest::newRow("other extension") << "run1.txt" << false << 0 << int(TrendRecordingSaver::Result::Saved)
                                      << "run1.KXO" << QStringList{extension};
-    QTest::newRow("lower-case extension") << "run1.kxo" << false << 0 << int(TrendRecordingSaver::Result::Saved)
-                                          << "run1.KXO" << QStringList{extension};
+    QTest::newRow("lower-case extension")
+        << "run1.kxo" << false << 0 << int(TrendRecordingSaver::Result::Saved) << "run1.KXO"
+        << QStringList{extension};
     QTest::newRow("replace, yes") << "run1.KXO" << true << int(PromptAnswer::Yes)
                                   << int(TrendRecordingSaver::Result::Saved) << "run1.KXO"
                                   << QStringList{"WARNING: %1 already exists!\nDo you want to replace it?"};

@@ -290,7 +290,8 @@ void TestModel::firmwareVariantsAfterRebuild()
 
     QVERIFY(m.changeSelection(4, 1));
     QCOMPARE(rec(m, "Sn-12").Max, 8.0f);
-    QCOMPARE(rec(m, "Sn-12").OptionTexts.at(1), QStringLiteral("01-OT Eff. during freq. agree, -> Continue Opr."));
+    QCOMPARE(rec(m, "Sn-12").OptionTexts.at(1),
+             QStringLiteral("01-OT Eff. during freq. agree, -> Continue Opr."));
     QCOMPARE(rec(m, "Sn-12").OptionCount(), 9);
     QCOMPARE(rec(m, "Sn-29").Max, 16.0f);
     QCOMPARE(rec(m, "Sn-29").OptionCount(), 17);
@@ -547,7 +548,8 @@ void TestModel::optionListChecks()
         };
     };
     // Bn-01 (1280) is a number; Sn-36 (292) too.
-    QCOMPARE(FatalCatcher::messageOf([&] { RefillOptionLists(m.table, 0, withExtra(1280, {"00-x"})); }), QString());
+    QCOMPARE(FatalCatcher::messageOf([&] { RefillOptionLists(m.table, 0, withExtra(1280, {"00-x"})); }),
+             QString());
     QCOMPARE(FatalCatcher::messageOf([&] {
                  ClearOptionCounts(m.table);
                  FillOptionLists(m.table, 0, withExtra(292, {"00-x"}));
@@ -560,7 +562,8 @@ void TestModel::optionListChecks()
     QCOMPARE(FatalCatcher::messageOf([&] { RefillOptionLists(m.table, 0, withExtra(259, tooLong)); }),
              QStringLiteral("Parameter String list to long, max.=60!259"));
     tooLong.removeLast();
-    QCOMPARE(FatalCatcher::messageOf([&] { RefillOptionLists(m.table, 0, withExtra(259, tooLong)); }), QString());
+    QCOMPARE(FatalCatcher::messageOf([&] { RefillOptionLists(m.table, 0, withExtra(259, tooLong)); }),
+             QString());
     QCOMPARE(rec(m, "Sn-03").OptionCount(), kMaxOptions);
 
     auto without = [](int reg) -> OptionSource {
@@ -609,8 +612,8 @@ void TestModel::trendSignalChecks_data()
 {
     QTest::addColumn<TrendSignalSpec>("row");
     QTest::addColumn<QString>("message");
-    const TrendSignalSpec good{1, '1', 5, 40, QStringLiteral("DC Bus Voltage"), QStringLiteral("VDC"), 0, 1, 800,
-                               {1, 1, 1, 1}};
+    const TrendSignalSpec good{
+        1, '1', 5, 40, QStringLiteral("DC Bus Voltage"), QStringLiteral("VDC"), 0, 1, 800, {1, 1, 1, 1}};
     TrendSignalSpec s = good;
     s.ListNo = 2;
     QTest::newRow("gap") << s << "Oscilloscope list should be an ascending order with stepsize of 1!2";

@@ -111,10 +111,18 @@ void TestKeypad::keysRefusedWithoutSerialControl()
     rig.polls(1);
     const quint16 command = rig.reg(DriveRegister::Command);
     switch (key) {
-    case 0: rig.keypad.pressRun(); break;
-    case 1: rig.keypad.pressStop(); break;
-    case 2: rig.keypad.pressDirection(); break;
-    case 3: rig.keypad.pressReset(); break;
+    case 0:
+        rig.keypad.pressRun();
+        break;
+    case 1:
+        rig.keypad.pressStop();
+        break;
+    case 2:
+        rig.keypad.pressDirection();
+        break;
+    case 3:
+        rig.keypad.pressReset();
+        break;
     default:
         rig.keypad.knobTurned(50);
         rig.keypad.knobReleased();
@@ -139,9 +147,12 @@ void TestKeypad::referenceIsLimitedAndScaled_data()
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("written");
-    QTest::newRow("above the maximum") << "75" << "60.00" << 30000;
-    QTest::newRow("half") << "30" << "30.00" << 15000;
-    QTest::newRow("tie rounds to even") << "0.01" << "0.01" << 5;
+    QTest::newRow("above the maximum") << "75"
+                                       << "60.00" << 30000;
+    QTest::newRow("half") << "30"
+                          << "30.00" << 15000;
+    QTest::newRow("tie rounds to even") << "0.01"
+                                        << "0.01" << 5;
 }
 
 void TestKeypad::referenceIsLimitedAndScaled()
@@ -170,13 +181,23 @@ void TestKeypad::definitionReferenceUsesItsUnitAndStep_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("written");
     QTest::addColumn<double>("limit");
-    QTest::newRow("rpm, step 1") << true << 1 << 1800 << "RPM" << "1750" << "1750.00" << 1750 << 1800.0;
-    QTest::newRow("file maximum limits") << true << 1 << 1800 << "RPM" << "2000" << "1800.00" << 1800 << 1800.0;
-    QTest::newRow("step 100") << true << 100 << 0 << "Hz" << "50.5" << "50.50" << 5050 << 655.35;
+    QTest::newRow("rpm, step 1") << true << 1 << 1800 << "RPM"
+                                 << "1750"
+                                 << "1750.00" << 1750 << 1800.0;
+    QTest::newRow("file maximum limits") << true << 1 << 1800 << "RPM"
+                                         << "2000"
+                                         << "1800.00" << 1800 << 1800.0;
+    QTest::newRow("step 100") << true << 100 << 0 << "Hz"
+                              << "50.5"
+                              << "50.50" << 5050 << 655.35;
     // Step times value must stay a 16-bit word: the limit keeps the word from wrapping.
-    QTest::newRow("register range limits") << true << 10 << 0 << "RPM" << "2000" << "2000.00" << 20000 << 6553.5;
+    QTest::newRow("register range limits") << true << 10 << 0 << "RPM"
+                                           << "2000"
+                                           << "2000.00" << 20000 << 6553.5;
     // A definition without serial reference items keeps the drive's frequency scaling.
-    QTest::newRow("no serial items") << false << 100 << 0 << "RPM" << "30" << "30.00" << 15000 << 60.0;
+    QTest::newRow("no serial items") << false << 100 << 0 << "RPM"
+                                     << "30"
+                                     << "30.00" << 15000 << 60.0;
 }
 
 void TestKeypad::definitionReferenceUsesItsUnitAndStep()
@@ -204,7 +225,8 @@ void TestKeypad::definitionReferenceUsesItsUnitAndStep()
     rig.polls(1);
     QCOMPARE(rig.keypad.referenceText(), shown);
     QCOMPARE(int(rig.reg(DriveRegister::Reference)), written);
-    QVERIFY(rig.logText().contains(QStringLiteral("Keypad: Set reference to %1 %2, address: 1").arg(shown, shownUnit)));
+    QVERIFY(rig.logText().contains(
+        QStringLiteral("Keypad: Set reference to %1 %2, address: 1").arg(shown, shownUnit)));
 }
 
 void TestKeypad::programModeRefusesDriveCommands()
@@ -250,12 +272,18 @@ void TestKeypad::faultTexts_data()
     QTest::addColumn<int>("fault2");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 0 << 0 << "---" << "None";
-    QTest::newRow("UV1") << 1 << 8 << "UV1" << "Under Voltage Fault";
-    QTest::newRow("OS") << 32768 << 0 << "OS" << "PG Over Speed";
-    QTest::newRow("two bits") << 3 << 0 << "---" << "Error";
-    QTest::newRow("COMM from the second word") << 0 << 8 << "COMM" << "RS-485 Communication Fault";
-    QTest::newRow("second word unknown") << 0 << 16 << "---" << "Error";
+    QTest::newRow("none") << 0 << 0 << "---"
+                          << "None";
+    QTest::newRow("UV1") << 1 << 8 << "UV1"
+                         << "Under Voltage Fault";
+    QTest::newRow("OS") << 32768 << 0 << "OS"
+                        << "PG Over Speed";
+    QTest::newRow("two bits") << 3 << 0 << "---"
+                              << "Error";
+    QTest::newRow("COMM from the second word") << 0 << 8 << "COMM"
+                                               << "RS-485 Communication Fault";
+    QTest::newRow("second word unknown") << 0 << 16 << "---"
+                                         << "Error";
 }
 
 void TestKeypad::faultTexts()
@@ -320,7 +348,8 @@ void TestKeypad::failedRestoreIsSaid()
     QVERIFY(!rig.keypad.close());
     rig.polls(1);
     QVERIFY(!rig.prompt.texts().isEmpty());
-    QVERIFY(rig.prompt.texts().last().contains(QLatin1String("could not give run and reference control back")));
+    QVERIFY(
+        rig.prompt.texts().last().contains(QLatin1String("could not give run and reference control back")));
     // Nothing was handed back: the keypad stays, and a later Exit tries again.
     QVERIFY(rig.keypad.isActive());
     QVERIFY(!rig.keypad.closePending());

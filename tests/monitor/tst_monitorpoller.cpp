@@ -16,7 +16,8 @@ struct PanelRig : KeypadRig
     int pidRows = 0;
     PanelRig()
     {
-        QObject::connect(&poller, &MonitorPoller::meterValue, [this](int m, double v) { values[std::size_t(m)] = v; });
+        QObject::connect(&poller, &MonitorPoller::meterValue,
+                         [this](int m, double v) { values[std::size_t(m)] = v; });
         QObject::connect(&poller, &MonitorPoller::pidRow, [this](double, double) { ++pidRows; });
     }
 };

@@ -63,18 +63,30 @@ void TestStatus::display_data()
     QTest::addColumn<std::array<quint16, kStatusSteps>>("raw");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("U02 at 60 Hz") << words({{513, 600}, {37, 15000}}) << "U02" << "30.00";
-    QTest::newRow("U01") << words({{513, 600}, {36, 30000}}) << "U01" << "60.00";
-    QTest::newRow("AIN percent") << words({{42, 1000}}) << "AIN_PCT" << "100.0";
-    QTest::newRow("AIN mA") << words({{42, 1000}}) << "AIN" << "20.0";
-    QTest::newRow("VIN volts") << words({{41, 1000}}) << "VIN" << "10.0";
-    QTest::newRow("current") << words({{39, 123}}) << "U04" << "12.3";
-    QTest::newRow("DC link") << words({{40, 311}}) << "U05" << "311";
-    QTest::newRow("second fault word") << words({{34, 2}}) << "FLTCODE" << "PGL";
-    QTest::newRow("second fault text") << words({{34, 2}}) << "FLTDES" << "PG Line Fault";
-    QTest::newRow("two faults") << words({{33, 3}}) << "FLTDES" << "Error";
-    QTest::newRow("no fault") << words({}) << "FLTCODE" << "-";
-    QTest::newRow("alarm") << words({{35, 32}}) << "ALMDES" << "Baseblock Alarm";
+    QTest::newRow("U02 at 60 Hz") << words({{513, 600}, {37, 15000}}) << "U02"
+                                  << "30.00";
+    QTest::newRow("U01") << words({{513, 600}, {36, 30000}}) << "U01"
+                         << "60.00";
+    QTest::newRow("AIN percent") << words({{42, 1000}}) << "AIN_PCT"
+                                 << "100.0";
+    QTest::newRow("AIN mA") << words({{42, 1000}}) << "AIN"
+                            << "20.0";
+    QTest::newRow("VIN volts") << words({{41, 1000}}) << "VIN"
+                               << "10.0";
+    QTest::newRow("current") << words({{39, 123}}) << "U04"
+                             << "12.3";
+    QTest::newRow("DC link") << words({{40, 311}}) << "U05"
+                             << "311";
+    QTest::newRow("second fault word") << words({{34, 2}}) << "FLTCODE"
+                                       << "PGL";
+    QTest::newRow("second fault text") << words({{34, 2}}) << "FLTDES"
+                                       << "PG Line Fault";
+    QTest::newRow("two faults") << words({{33, 3}}) << "FLTDES"
+                                << "Error";
+    QTest::newRow("no fault") << words({}) << "FLTCODE"
+                              << "-";
+    QTest::newRow("alarm") << words({{35, 32}}) << "ALMDES"
+                           << "Baseblock Alarm";
 }
 
 void TestStatus::display()
@@ -84,10 +96,16 @@ void TestStatus::display()
     QFETCH(QString, field);
     QFETCH(QString, expected);
     const StatusDisplay d = describeStatus(raw);
-    const std::map<QString, QString> fields{
-        {"U01", d.U01}, {"U02", d.U02}, {"U04", d.U04}, {"U05", d.U05}, {"AIN_PCT", d.AIN_PCT}, {"AIN", d.AIN},
-        {"VIN", d.VIN}, {"FLTCODE", d.activeFault.code}, {"FLTDES", d.activeFault.text},
-        {"ALMDES", d.activeAlarm.text}};
+    const std::map<QString, QString> fields{{"U01", d.U01},
+                                            {"U02", d.U02},
+                                            {"U04", d.U04},
+                                            {"U05", d.U05},
+                                            {"AIN_PCT", d.AIN_PCT},
+                                            {"AIN", d.AIN},
+                                            {"VIN", d.VIN},
+                                            {"FLTCODE", d.activeFault.code},
+                                            {"FLTDES", d.activeFault.text},
+                                            {"ALMDES", d.activeAlarm.text}};
     QCOMPARE(fields.at(field), expected);
 }
 
@@ -227,8 +245,9 @@ void TestStatus::reportBeforeAnyReadoutShowsNoValues()
     // A readout without fault or alarm.
     const FourBoxContent quiet = statusReport(describeStatus(words({{32, 0x08}})), true, {}, QString(),
                                               QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
-    QCOMPARE(quiet.boxLines[0], (QStringList{QStringLiteral("- READY"), QStringLiteral("- STOPPED"), QString(),
-                                             QStringLiteral("Active fault: -"), QStringLiteral("Active alarm: -")}));
+    QCOMPARE(quiet.boxLines[0],
+             (QStringList{QStringLiteral("- READY"), QStringLiteral("- STOPPED"), QString(),
+                          QStringLiteral("Active fault: -"), QStringLiteral("Active alarm: -")}));
     QCOMPARE(quiet.network, QStringLiteral("-"));
 }
 

@@ -164,8 +164,7 @@ void ParameterReportTest::listValueWarnings()
     QVERIFY(report.rowCount() == 6);
     f.rec("Cn-34").Staging = 0;
     report.COMPARE_TABLE(1, 0);
-    QCOMPARE(f.prompt.texts(),
-             QStringList{QStringLiteral("PARAMETER SETTING NOT FOUND IN LIST : C NO. 34")});
+    QCOMPARE(f.prompt.texts(), QStringList{QStringLiteral("PARAMETER SETTING NOT FOUND IN LIST : C NO. 34")});
 
     // An option the control method does not offer warns and is still used.
     Fixture g;

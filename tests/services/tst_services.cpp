@@ -1,8 +1,8 @@
 #include "DiskFaults.h"
 #include "services/BoundedFile.h"
 #include "services/EventLog.h"
-#include "services/SaveFileChoice.h"
 #include "services/SafeSave.h"
+#include "services/SaveFileChoice.h"
 #include "services/ScriptedPrompt.h"
 #include "services/SettingsStore.h"
 
@@ -47,7 +47,9 @@ void TestServices::settingsRoundTrip()
     const QString path = dir.filePath(QStringLiteral("kx.ini"));
     {
         SettingsStore store(path);
-        QCOMPARE(store.readBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L11"), true), true);
+        QCOMPARE(
+            store.readBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L11"), true),
+            true);
         store.writeBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L11"), false);
         store.writeInt(SettingsStore::keyUnder(QStringLiteral("COM\\SETTINGS")), QStringLiteral("COM"),
                        QStringLiteral("BAUD"), 9600);
@@ -55,12 +57,14 @@ void TestServices::settingsRoundTrip()
     }
     // Stored as text under key path, section and name.
     QSettings raw(path, QSettings::IniFormat);
-    QCOMPARE(raw.value(QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/PRG/L11")).toString(), QStringLiteral("0"));
+    QCOMPARE(raw.value(QStringLiteral("SOFTWARE/Norvik/2006/KX300/SETUP/PRG/L11")).toString(),
+             QStringLiteral("0"));
     QCOMPARE(raw.value(QStringLiteral("SOFTWARE/Norvik/2006/KX300/COM/SETTINGS/COM/BAUD")).toString(),
              QStringLiteral("9600"));
 
     SettingsStore again(path);
-    QCOMPARE(again.readBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L11"), true), false);
+    QCOMPARE(again.readBool(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L11"), true),
+             false);
     QCOMPARE(again.readInt(SettingsStore::keyUnder(QStringLiteral("COM\\SETTINGS")), QStringLiteral("COM"),
                            QStringLiteral("BAUD"), 0),
              9600);
@@ -98,7 +102,8 @@ void TestServices::scriptedPromptAnswers()
     QCOMPARE(prompt.message(PromptKind::Confirmation, QStringLiteral("Sure?"), PromptButtons::YesNo),
              PromptAnswer::Yes);
     // Queue empty: the cautious answer.
-    QCOMPARE(prompt.message(PromptKind::Warning, QStringLiteral("Again?"), PromptButtons::YesNo), PromptAnswer::No);
+    QCOMPARE(prompt.message(PromptKind::Warning, QStringLiteral("Again?"), PromptButtons::YesNo),
+             PromptAnswer::No);
     QCOMPARE(prompt.message(PromptKind::Warning, QStringLiteral("Go on?"), PromptButtons::OkCancel),
              PromptAnswer::Cancel);
     prompt.error(QStringLiteral("Broken"));
@@ -266,10 +271,9 @@ void TestServices::safeSaveWhereNoFileCanBeMade()
     QCOMPARE(contents(path), QByteArray("old\r\n"));
 }
 
-
 void TestServices::saveFileChoice_data()
 {
-    QTest::addColumn<QString>("chosen");  // relative to a fresh folder that holds "old.KX3"
+    QTest::addColumn<QString>("chosen");    // relative to a fresh folder that holds "old.KX3"
     QTest::addColumn<bool>("upperOrLower"); // else the spelling must be exact
     QTest::addColumn<int>("answer");        // to the replace question, when asked
     QTest::addColumn<QString>("path");
@@ -283,16 +287,21 @@ void TestServices::saveFileChoice_data()
     QTest::newRow("right extension") << "p.KX3" << false << no << "p.KX3" << false << false << chosen;
     QTest::newRow("no extension") << "p" << false << no << "p.KX3" << false << false << chosen;
     QTest::newRow("other extension") << "p.txt" << false << no << "p.KX3" << true << false << chosen;
-    QTest::newRow("exact: lower case is another") << "p.kx3" << false << no << "p.KX3" << true << false << chosen;
-    QTest::newRow("either case: lower passes") << "p.kx3" << true << no << "p.KX3" << false << false << chosen;
-    QTest::newRow("either case: mixed is another") << "p.Kx3" << true << no << "p.KX3" << true << false << chosen;
-    QTest::newRow("two dots: only the last goes") << "p.v2.bak" << false << no << "p.v2.KX3" << true << false
-                                                  << chosen;
+    QTest::newRow("exact: lower case is another")
+        << "p.kx3" << false << no << "p.KX3" << true << false << chosen;
+    QTest::newRow("either case: lower passes")
+        << "p.kx3" << true << no << "p.KX3" << false << false << chosen;
+    QTest::newRow("either case: mixed is another")
+        << "p.Kx3" << true << no << "p.KX3" << true << false << chosen;
+    QTest::newRow("two dots: only the last goes")
+        << "p.v2.bak" << false << no << "p.v2.KX3" << true << false << chosen;
     QTest::newRow("trailing dot is another") << "p." << false << no << "p.KX3" << true << false << chosen;
-    QTest::newRow("dot in the folder only") << "d.x/p" << false << no << "d.x/p.KX3" << false << false << chosen;
+    QTest::newRow("dot in the folder only")
+        << "d.x/p" << false << no << "d.x/p.KX3" << false << false << chosen;
     QTest::newRow("exists, Yes") << "old.KX3" << false << yes << "old.KX3" << false << true << chosen;
     QTest::newRow("exists, No") << "old.KX3" << false << no << "old.KX3" << false << true << declined;
-    QTest::newRow("becomes an existing name") << "old.txt" << false << yes << "old.KX3" << true << true << chosen;
+    QTest::newRow("becomes an existing name")
+        << "old.txt" << false << yes << "old.KX3" << true << true << chosen;
 }
 
 void TestServices::saveFileChoice()
@@ -351,7 +360,8 @@ void TestServices::boundedFileRefusals_data()
 {
     QTest::addColumn<QString>("name"); // in a folder holding "folder/", "small" (10 bytes) and "large" (11)
     QTest::addColumn<QString>("why");
-    QTest::newRow("a file at the limit") << "small" << "";
+    QTest::newRow("a file at the limit") << "small"
+                                         << "";
     QTest::newRow("a folder") << "folder"
                               << "not a regular file";
     QTest::newRow("one byte too large") << "large"
@@ -366,7 +376,8 @@ void TestServices::boundedFileRefusals()
     QFETCH(QString, why);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-    for (const auto& [file, bytes] : {std::pair{"small", QByteArray(10, 'a')}, std::pair{"large", QByteArray(11, 'b')}}) {
+    for (const auto& [file, bytes] :
+         {std::pair{"small", QByteArray(10, 'a')}, std::pair{"large", QByteArray(11, 'b')}}) {
         QFile f(dir.filePath(QLatin1String(file)));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     }

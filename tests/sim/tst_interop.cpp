@@ -250,14 +250,17 @@ void TestInterop::commandLineAgainstSimulator()
     QCOMPARE(cli({"read-register", "--port", device, "--station", "2", "--register", "1024"}, out, err), 0);
     QCOMPARE(out, QStringLiteral("1200\n"));
     QCOMPARE(cli({"read-register", "--port", device, "--station", "5", "--register", "32"}, out, err), 1);
-    QCOMPARE(err, QStringLiteral("ERROR: reading register 32 at station 5: No message received!\n"
-                                 "  likely cause: no reply at all: check the wiring, the station address (Sn-36) and "
-                                 "the baud rate (Sn-37)\n"));
+    QCOMPARE(err, QStringLiteral(
+                      "ERROR: reading register 32 at station 5: No message received!\n"
+                      "  likely cause: no reply at all: check the wiring, the station address (Sn-36) and "
+                      "the baud rate (Sn-37)\n"));
     QCOMPARE(cli({"write-register", "--port", device, "--station", "2", "--register", "32", "--value", "1"},
                  out, err),
              1);
     // The drive answered and said why: no line causes to guess at.
-    QCOMPARE(err, QStringLiteral("ERROR: writing register 32 at station 2: ?? Write-in Error reported by the KX300 !\n"));
+    QCOMPARE(err,
+             QStringLiteral(
+                 "ERROR: writing register 32 at station 2: ?? Write-in Error reported by the KX300 !\n"));
     QCOMPARE(cli({"read-register", "--port", "/dev/kx-no-such-port", "--register", "32"}, out, err), 1);
     QVERIFY2(err.startsWith(QStringLiteral("ERROR: Unable to open the selected Communication port!")),
              qPrintable(err));

@@ -8,9 +8,9 @@
 #include "sim/SimulatedDrive.h"
 
 #include <QElapsedTimer>
-#include <map>
 #include <QSignalSpy>
 #include <QtTest>
+#include <map>
 
 using namespace kx;
 
@@ -262,7 +262,8 @@ void TestSim::fullScaleReferenceIsTaken()
     SimulatedDrive drive(1, 1, 4);
     QCOMPARE(int(drive.writeRegister(DriveRegister::Reference, kFrequencyFullScale)), 0);
     QCOMPARE(read(drive, DriveRegister::Reference), kFrequencyFullScale);
-    QCOMPARE(int(drive.writeRegister(DriveRegister::Reference, kFrequencyFullScale + 1)), int(DriveException::Limit));
+    QCOMPARE(int(drive.writeRegister(DriveRegister::Reference, kFrequencyFullScale + 1)),
+             int(DriveException::Limit));
     QCOMPARE(read(drive, DriveRegister::Reference), kFrequencyFullScale);
 }
 
@@ -497,7 +498,8 @@ void TestSim::monitoredValuesMoveWhileRunning()
     };
     const bool moved = QTest::qWaitFor(allMoved, 20000);
     for (const auto& [reg, minMax] : range)
-        QVERIFY2(minMax.first < minMax.second, qPrintable(QStringLiteral("register %1 stands still").arg(reg)));
+        QVERIFY2(minMax.first < minMax.second,
+                 qPrintable(QStringLiteral("register %1 stands still").arg(reg)));
     QVERIFY(moved);
 
     SimConsole console(bus);

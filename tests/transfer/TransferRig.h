@@ -1,12 +1,12 @@
 #pragma once
 
-#include "comm/SimulatedDriveRig.h"
 #include "comm/DriveLink.h"
 #include "comm/DrivePreferences.h"
 #include "comm/DriveRecognition.h"
 #include "comm/NetworkScan.h"
 #include "comm/NodeTable.h"
 #include "comm/SerialSettings.h"
+#include "comm/SimulatedDriveRig.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "services/EventLog.h"

@@ -14,8 +14,9 @@ namespace {
 
 const QString kProceedAnyway =
     QStringLiteral("Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
-const QString kUseDriveSetup = QStringLiteral("Firmware Version does not match Firmware Version selected in Program!, "
-                                              "use Drive Setup to change Firmware Version.");
+const QString kUseDriveSetup =
+    QStringLiteral("Firmware Version does not match Firmware Version selected in Program!, "
+                   "use Drive Setup to change Firmware Version.");
 const QString kOverwrite = QStringLiteral("Overwrite drive settings!");
 
 } // namespace
@@ -96,10 +97,14 @@ void TestCommands::offlineMessages()
     QVERIFY(!rig.commands.ReadAllCommand());
     QVERIFY(!rig.commands.WriteAllCommand());
     QVERIFY(!rig.commands.CompareCommand());
-    QCOMPARE(rig.prompt.texts(),
-             QStringList({QStringLiteral("You are currently OFFLINE, please go ONLINE to read all parameters from the drive."),
-                          QStringLiteral("You are currently OFFLINE, please go ONLINE to write the parameters to the drive."),
-                          QStringLiteral("You are currently OFFLINE, please go ONLINE to compare drive parameters.")}));
+    QCOMPARE(
+        rig.prompt.texts(),
+        QStringList(
+            {QStringLiteral(
+                 "You are currently OFFLINE, please go ONLINE to read all parameters from the drive."),
+             QStringLiteral(
+                 "You are currently OFFLINE, please go ONLINE to write the parameters to the drive."),
+             QStringLiteral("You are currently OFFLINE, please go ONLINE to compare drive parameters.")}));
     // Busy: nothing at all.
     rig.prompt.clear();
     rig.link.setTransferBusy(true);
@@ -159,12 +164,16 @@ void TestCommands::writeAllFirmwareRules_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("selectionShown");
     QTest::addColumn<bool>("written");
-    QTest::newRow("older program, proceed") << 2 << 4 << false << int(PromptAnswer::Yes) << kProceedAnyway << false << true;
-    QTest::newRow("older program, no") << 2 << 4 << false << int(PromptAnswer::No) << kProceedAnyway << true << false;
-    QTest::newRow("newer program") << 4 << 2 << false << int(PromptAnswer::Ok) << kUseDriveSetup << true << false;
+    QTest::newRow("older program, proceed")
+        << 2 << 4 << false << int(PromptAnswer::Yes) << kProceedAnyway << false << true;
+    QTest::newRow("older program, no")
+        << 2 << 4 << false << int(PromptAnswer::No) << kProceedAnyway << true << false;
+    QTest::newRow("newer program") << 4 << 2 << false << int(PromptAnswer::Ok) << kUseDriveSetup << true
+                                   << false;
     QTest::newRow("L1 and L9") << 1 << 4 << true << int(PromptAnswer::Ok)
-                               << QStringLiteral("Firmware Version does not match Firmware Version selected in this "
-                                                 "Program! Not possible to write settings to the drive")
+                               << QStringLiteral(
+                                      "Firmware Version does not match Firmware Version selected in this "
+                                      "Program! Not possible to write settings to the drive")
                                << false << false;
 }
 
@@ -265,7 +274,8 @@ void TestCommands::backupAppendsExtension()
     // A name given by the caller (the command line) is the name written.
     rig.prompt.clear();
     QVERIFY(rig.commands.BackupDrive(dir.filePath(QStringLiteral("given.TXT"))));
-    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("given*")}, QDir::Files), QStringList{QStringLiteral("given.TXT")});
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("given*")}, QDir::Files),
+             QStringList{QStringLiteral("given.TXT")});
 }
 
 void TestCommands::restoreDefaults()
@@ -290,9 +300,11 @@ void TestCommands::restoreDefaults()
     r = &rig.record("Bn-01");
     QCOMPARE(rig.memory.value(*r), r->Default);
     QCOMPARE(cleared, 1);
-    QCOMPARE(rig.prompt.texts(),
-             QStringList({QStringLiteral("Restore program parameters to factory default values, are you sure?"),
-                          QStringLiteral("Would you like to download default parameters to the drive?"), kOverwrite}));
+    QCOMPARE(
+        rig.prompt.texts(),
+        QStringList({QStringLiteral("Restore program parameters to factory default values, are you sure?"),
+                     QStringLiteral("Would you like to download default parameters to the drive?"),
+                     kOverwrite}));
     QVERIFY(rig.logMessages().contains(QStringLiteral("Parameters restored to factory default values")));
     QVERIFY(rig.logMessages().contains(QStringLiteral("Write settings to drive, address: 1")));
 
@@ -307,11 +319,13 @@ void TestCommands::restoreDefaults()
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("s.ini")));
     FactoryDefaults::StoreDefaultClass(store, false);
-    QCOMPARE(store.readString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L24"), QString()),
-             QStringLiteral("0"));
+    QCOMPARE(
+        store.readString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L24"), QString()),
+        QStringLiteral("0"));
     FactoryDefaults::StoreDefaultClass(store, true);
-    QCOMPARE(store.readString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L24"), QString()),
-             QStringLiteral("1"));
+    QCOMPARE(
+        store.readString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L24"), QString()),
+        QStringLiteral("1"));
 }
 
 void TestCommands::networkNodeIsRead()
@@ -347,7 +361,8 @@ void TestCommands::afterGoingOnline()
     rig.commands.AfterGoingOnline();
     QCOMPARE(selections, 1);
     QCOMPARE(rig.memory.selection.DriveTypeCode, 1);
-    QVERIFY(rig.prompt.texts().first().startsWith(QLatin1String("Is your drive connected to this computer?\n\n")));
+    QVERIFY(rig.prompt.texts().first().startsWith(
+        QLatin1String("Is your drive connected to this computer?\n\n")));
 
     // Yes: the drive is scanned and taken over; the backup offer comes next.
     rig.prompt.clear();
@@ -357,9 +372,10 @@ void TestCommands::afterGoingOnline()
     QCOMPARE(selections, 1);
     QCOMPARE(rig.memory.selection.DriveTypeCode, 30);
     QCOMPARE(rig.memory.selection.FirmwareIndex, 3);
-    QCOMPARE(rig.prompt.texts().last(), QStringLiteral("Would you like to make a backup copy of your active drive "
-                                                       "parameter settings?\n\nA backup file is recommended for easy "
-                                                       "drive recovery."));
+    QCOMPARE(rig.prompt.texts().last(),
+             QStringLiteral("Would you like to make a backup copy of your active drive "
+                            "parameter settings?\n\nA backup file is recommended for easy "
+                            "drive recovery."));
     QCOMPARE(rig.bus.stats().frames > 0, true);
 
     // A silent drive: the Drive Selection window.
@@ -400,8 +416,9 @@ void TestCommands::driveSelectionCommand()
     QCOMPARE(shown, 2);
     QCOMPARE(setups, 1);
     QCOMPARE(rig.prompt.texts(),
-             QStringList({QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
-                          QStringLiteral("Please select Drive Setup option again to change or view drive model.")}));
+             QStringList(
+                 {QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
+                  QStringLiteral("Please select Drive Setup option again to change or view drive model.")}));
 }
 
 void TestCommands::writeAcrossCapacityAndClass_data()

@@ -67,7 +67,8 @@ void TestEngine::registerConversion_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("negative number") << "Bn-06" << 64536 << -100.0f << QString();
     QTest::newRow("unknown option keeps the value")
-        << "Sn-04" << 99 << -1.0f << QStringLiteral("Unknown Parameter Setting: Sn-04 %1\nParameter skipped.");
+        << "Sn-04" << 99 << -1.0f
+        << QStringLiteral("Unknown Parameter Setting: Sn-04 %1\nParameter skipped.");
 }
 
 void TestEngine::registerConversion()
@@ -161,7 +162,8 @@ void TestEngine::ignoredReadErrorsAreLoggedAndCounted()
             .left(98);
     QCOMPARE(messages.filter(QStringLiteral("IGNORED")), QStringList({ignored}));
     QCOMPARE(rig.prompt.texts(),
-             QStringList{QStringLiteral("1 parameter(s) could not be read from the drive; nothing was taken over.")});
+             QStringList{
+                 QStringLiteral("1 parameter(s) could not be read from the drive; nothing was taken over.")});
 }
 
 // Program values changed for every active writable parameter the drive takes in any state.
@@ -184,7 +186,8 @@ void TestEngine::writeAllWithMotorStopped()
     const QList<ParameterRecord*> changed = changeProgram(rig, {"Bn-01", "Bn-02", "Sn-04", "Cn-09"});
     QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
     for (ParameterRecord* r : changed)
-        QCOMPARE(rig.driveWord(TransferEngine::codeOf(*r).toLatin1().constData()), valueToRegister(*r, rig.memory.value(*r)));
+        QCOMPARE(rig.driveWord(TransferEngine::codeOf(*r).toLatin1().constData()),
+                 valueToRegister(*r, rig.memory.value(*r)));
     quint16 end = 1;
     rig.drive().readRegister(DriveRegister::WriteSequenceEnd, end);
     QCOMPARE(end, quint16(0));
@@ -208,7 +211,9 @@ void TestEngine::writeAllWithMotorRunningSendsOnlyRunChangeable()
     changeProgram(rig, {"Bn-01", "Cn-09"});
     rig.prompt.queueAnswer(PromptAnswer::Yes);
     QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
-    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("Motor is running, proceed transmitting only enabled parameters?")}));
+    QCOMPARE(
+        rig.prompt.texts(),
+        QStringList({QStringLiteral("Motor is running, proceed transmitting only enabled parameters?")}));
     QCOMPARE(rig.driveWord("Bn-01"), valueToRegister(runChangeable, rig.memory.value(runChangeable)));
     QCOMPARE(rig.driveWord("Cn-09"), fixedBefore);
     for (const QString& title : rig.progress.steps) {
@@ -239,7 +244,9 @@ void TestEngine::writeAllWithMotorRunningSendsOnlyRunChangeable()
     QVERIFY(!quietGroup.isEmpty());
     rig.prompt.clear();
     QVERIFY(rig.engine.WriteGroups(quietGroup, QStringLiteral("n"), 0, false, false));
-    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("This page contains no active parameters that can be changed during running")}));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral(
+                 "This page contains no active parameters that can be changed during running")}));
 }
 
 void TestEngine::extendedCnNeedsRegister258()
@@ -257,7 +264,8 @@ void TestEngine::extendedCnNeedsRegister258()
         rig.memory.setValue(cn02, rig.memory.value(cn02) - 5);
         rig.memory.setValue(cn08, rig.memory.value(cn08) == cn08.Min ? cn08.Min + 1 : cn08.Min);
         QVERIFY(rig.engine.WriteGroups(QStringLiteral("C"), QStringLiteral("n"), 0, false, false));
-        const quint16 expected = curve == kVfCurveExtended ? valueToRegister(cn02, rig.memory.value(cn02)) : before;
+        const quint16 expected =
+            curve == kVfCurveExtended ? valueToRegister(cn02, rig.memory.value(cn02)) : before;
         QCOMPARE(rig.driveWord("Cn-02"), expected);
         const quint16 expected08 =
             curve == kVfCurveExtended ? valueToRegister(cn08, rig.memory.value(cn08)) : before08;
@@ -275,8 +283,8 @@ void TestEngine::abortAfterThirdParameter()
     QList<ParameterRecord*> firstFour;
     for (int i = 0; i < rig.memory.table.count() && firstFour.size() < 4; ++i) {
         ParameterRecord& r = rig.memory.table.at(i);
-        if (QStringLiteral("ABS").contains(QLatin1Char(r.Group)) && rig.memory.isActive(r) && r.AccessLevel == 0 &&
-            !r.MonitorOnly) {
+        if (QStringLiteral("ABS").contains(QLatin1Char(r.Group)) && rig.memory.isActive(r) &&
+            r.AccessLevel == 0 && !r.MonitorOnly) {
             rig.memory.setValue(r, TransferRig::otherValue(r, rig.memory.value(r)));
             firstFour << &r;
         }
@@ -315,7 +323,8 @@ void TestEngine::capacityModes()
     std::map<ParameterRecord*, quint16> before;
     for (int i = 0; i < rig.memory.table.count(); ++i) {
         ParameterRecord& r = rig.memory.table.at(i);
-        if (!rig.memory.isActive(r) || r.AccessLevel > 0 || r.MonitorOnly || !(r.ClassSpecific || r.RatingSpecific))
+        if (!rig.memory.isActive(r) || r.AccessLevel > 0 || r.MonitorOnly ||
+            !(r.ClassSpecific || r.RatingSpecific))
             continue;
         rig.memory.setValue(r, TransferRig::otherValue(r, rig.memory.value(r)));
         quint16 word = 0;
@@ -330,12 +339,14 @@ void TestEngine::capacityModes()
         quint16 word = 0;
         rig.drive().readRegister(r->Register, word);
         const bool skip = mode == kWriteSkipClassSpecific ? r->ClassSpecific : r->RatingSpecific;
-        const bool cnLocked = r->Group == 'C' && r->Number >= 2 && r->Number <= 8 && !rig.link.IsCnExtendedSet();
+        const bool cnLocked =
+            r->Group == 'C' && r->Number >= 2 && r->Number <= 8 && !rig.link.IsCnExtendedSet();
         if (skip || cnLocked) {
             QVERIFY2(word == before[r], qPrintable(TransferEngine::codeOf(*r)));
             skipped += skip;
         } else {
-            QVERIFY2(word == valueToRegister(*r, rig.memory.value(*r)), qPrintable(TransferEngine::codeOf(*r)));
+            QVERIFY2(word == valueToRegister(*r, rig.memory.value(*r)),
+                     qPrintable(TransferEngine::codeOf(*r)));
         }
     }
     QVERIFY(skipped > 0);
@@ -361,12 +372,14 @@ void TestEngine::checkBeforeTransmit()
     QVERIFY(rig.engine.CheckBeforeTransmit(false));
     QVERIFY(rig.engine.skipClassSpecific());
     QCOMPARE(rig.engine.skipRatingSpecific(), skipRating);
-    QCOMPARE(rig.prompt.texts(),
-             QStringList({QStringLiteral("Drive KVA Type does not match Drive KVA Type Selected in Program!\nTransmit KVA "
-                                         "independent parameters only? "),
-                          QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. "
-                                         "motor settings).\nOnce the drive has been programmed, download and save the "
-                                         "settings to disk.")}));
+    QCOMPARE(
+        rig.prompt.texts(),
+        QStringList(
+            {QStringLiteral("Drive KVA Type does not match Drive KVA Type Selected in Program!\nTransmit KVA "
+                            "independent parameters only? "),
+             QStringLiteral("Please take into account that some parameters are drive size dependent (e.g. "
+                            "motor settings).\nOnce the drive has been programmed, download and save the "
+                            "settings to disk.")}));
     // Abort on the first question stops with both switches clear.
     rig.prompt.clear();
     rig.prompt.queueAnswer(PromptAnswer::Abort);
@@ -377,10 +390,11 @@ void TestEngine::checkBeforeTransmit()
 
 void TestEngine::checkBeforeTransmitFirmware()
 {
-    const QString useSetup = QStringLiteral("Firmware Version does not match Firmware Version selected in Program!, use "
-                                            "Drive Setup to change Firmware Version.");
-    const QString proceed =
-        QStringLiteral("Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
+    const QString useSetup =
+        QStringLiteral("Firmware Version does not match Firmware Version selected in Program!, use "
+                       "Drive Setup to change Firmware Version.");
+    const QString proceed = QStringLiteral(
+        "Firmware Version does not match Firmware Version selected in Program! Proceed anyway?");
     {
         TransferRig rig; // program 30.15, drive newer: a question
         rig.bus.addStation(1, 21, 4);
@@ -425,7 +439,8 @@ void TestEngine::writeOneParameter()
     QCOMPARE(rig.drive().writeRegister(DriveRegister::Command, CommandWord::Run), quint8(0));
     ParameterRecord& fixed = rig.record("Cn-09");
     QVERIFY(rig.engine.WriteOneParameter(fixed.ListNo, 0));
-    QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("This parameter cannot be changed during running")}));
+    QCOMPARE(rig.prompt.texts(),
+             QStringList({QStringLiteral("This parameter cannot be changed during running")}));
 }
 
 void TestEngine::confirmationCancelWritesNothing()
@@ -438,7 +453,6 @@ void TestEngine::confirmationCancelWritesNothing()
     QCOMPARE(rig.prompt.texts(), QStringList({QStringLiteral("Change drive parameter values?")}));
     QCOMPARE(rig.bus.stats().frames, 0);
 }
-
 
 void TestEngine::writesGoToTheSelectedStation()
 {
@@ -453,7 +467,8 @@ void TestEngine::writesGoToTheSelectedStation()
     QVERIFY(rig.engine.WriteAll(0, kWriteAllParameters));
     for (int i = 0; i < changed.size(); ++i) {
         const QByteArray code = TransferEngine::codeOf(*changed[i]).toLatin1();
-        QCOMPARE(rig.driveWord(code.constData(), 3), valueToRegister(*changed[i], rig.memory.value(*changed[i])));
+        QCOMPARE(rig.driveWord(code.constData(), 3),
+                 valueToRegister(*changed[i], rig.memory.value(*changed[i])));
         QCOMPARE(rig.driveWord(code.constData(), 1), stationOne[i]);
     }
     // A group page's transmit goes the same way.
@@ -477,8 +492,9 @@ void TestEngine::programModeRefusals_data()
                                      << QStringLiteral("Unable to change drive to program mode!");
     QTest::newRow("request taken, drive stays in drive mode")
         << int(Requests::Ignore) << false
-        << QStringLiteral("This function is only active when the drive is in PROGRAM MODE!\nPress the PRGM/DRIVE key "
-                          "on the KX300 keypad to go to PROGRAM MODE, then try again.");
+        << QStringLiteral(
+               "This function is only active when the drive is in PROGRAM MODE!\nPress the PRGM/DRIVE key "
+               "on the KX300 keypad to go to PROGRAM MODE, then try again.");
     QTest::newRow("status unreadable after the request")
         << int(Requests::Allow) << true
         << QStringLiteral("An error has occurred while scanning the drive, please try again!");
@@ -526,9 +542,11 @@ void TestEngine::verifiedDownloadListsDifferences()
     };
     rig.prompt.clear();
     QVERIFY(!rig.engine.WriteAll(0, kWriteAllParameters));
-    const QString line = QStringLiteral("Bn-02 %1: sent %2, the drive holds %3").arg(bn02.Title).arg(sent).arg(kept);
+    const QString line =
+        QStringLiteral("Bn-02 %1: sent %2, the drive holds %3").arg(bn02.Title).arg(sent).arg(kept);
     QCOMPARE(rig.engine.writeReport().verifyDifferences, QStringList{line});
-    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("The drive does not hold what was written:\n") + line});
+    QCOMPARE(rig.prompt.texts(),
+             QStringList{QStringLiteral("The drive does not hold what was written:\n") + line});
     QVERIFY(rig.logMessages().contains(QStringLiteral("Verified download found differences: 1")));
 
     // Off (the windowed program's default), nothing is read back.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "comm/RegisterMap.h"
-#include "comm/SimulatedDriveRig.h"
 #include "comm/KeypadHost.h"
 #include "comm/PollOwner.h"
+#include "comm/RegisterMap.h"
+#include "comm/SimulatedDriveRig.h"
 #include "trend/TrendAcquisition.h"
 #include "trend/TrendChart.h"
 

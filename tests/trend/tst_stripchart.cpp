@@ -68,10 +68,13 @@ void TestStripChart::ticksSpanTheRangeAndLabelsStandApart_data()
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
     QTest::addColumn<bool>("foreignTicker"); // another window hands the axes tickers of its own
-    QTest::newRow("12 Hr over 10 s, smallest trend chart") << QSize(640, 300) << 10.0 << true << 0.0 << 120.0 << false;
-    QTest::newRow("12 Hr over 10 s, pos/neg, wide") << QSize(1000, 520) << 10.0 << true << -120.0 << 120.0 << false;
+    QTest::newRow("12 Hr over 10 s, smallest trend chart")
+        << QSize(640, 300) << 10.0 << true << 0.0 << 120.0 << false;
+    QTest::newRow("12 Hr over 10 s, pos/neg, wide")
+        << QSize(1000, 520) << 10.0 << true << -120.0 << 120.0 << false;
     QTest::newRow("24 hrs, full screen") << QSize(1010, 700) << 86400.0 << false << 0.0 << 120.0 << false;
-    QTest::newRow("PID chart size with its own tickers") << QSize(320, 150) << 5.0 << false << 0.0 << 100.0 << true;
+    QTest::newRow("PID chart size with its own tickers")
+        << QSize(320, 150) << 5.0 << false << 0.0 << 100.0 << true;
     QTest::newRow("narrow 12 Hr, real values") << QSize(420, 220) << 30.0 << true << 0.0 << 0.1 << false;
 }
 
@@ -129,7 +132,8 @@ void TestStripChart::ticksSpanTheRangeAndLabelsStandApart()
     // KX_SCREENSHOT_DIR=dir keeps a picture of each case for a look by eye.
     const QString shots = qEnvironmentVariable("KX_SCREENSHOT_DIR");
     if (!shots.isEmpty())
-        chart->grab().save(shots + QStringLiteral("/stripchart-%1x%2.png").arg(size.width()).arg(size.height()));
+        chart->grab().save(shots +
+                           QStringLiteral("/stripchart-%1x%2.png").arg(size.width()).arg(size.height()));
     if (low == -120.0) {
         QCOMPARE(chart->yAxis->tickVectorLabels().first(), QStringLiteral("-120.00"));
         QCOMPARE(chart->yAxis->tickVectorLabels().last(), QStringLiteral("120.00"));

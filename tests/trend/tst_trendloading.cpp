@@ -86,9 +86,9 @@ void TestTrendLoading::openFixture_data()
                                  << QStringList{"Error Trend Recorder data , line : 37!",
                                                 "File contains no data!"}
                                  << QStringList() << 1 << QStringList() << false;
-    QTest::newRow("damaged row, cancelled")
-        << "damaged-row.KXO" << false << true << Outcome::Refused
-        << QStringList{"Error Trend Recorder data , line : 37!"} << QStringList() << 1 << QStringList() << true;
+    QTest::newRow("damaged row, cancelled") << "damaged-row.KXO" << false << true << Outcome::Refused
+                                            << QStringList{"Error Trend Recorder data , line : 37!"}
+                                            << QStringList() << 1 << QStringList() << true;
     QTest::newRow("data before signals")
         << "data-before-signals.KXO" << false << true << Outcome::Refused
         << QStringList{" Signal Information must be before osc.data!", "File contains no data!"}
@@ -100,9 +100,9 @@ void TestTrendLoading::openFixture_data()
         << "empty.KXO" << true << true << Outcome::NoData << QStringList{"File contains no data!"}
         << QStringList{"scaling"} << 1 << QStringList() << false;
     // The last recording that is not there says nothing; a file of the user's that is not there does.
-    QTest::newRow("missing last recording") << "missing.KXO" << true << true << Outcome::Refused
-                                            << QStringList{"TREND RECORDER DATA FILE ERROR!"} << QStringList()
-                                            << 1 << QStringList() << false;
+    QTest::newRow("missing last recording")
+        << "missing.KXO" << true << true << Outcome::Refused << QStringList{"TREND RECORDER DATA FILE ERROR!"}
+        << QStringList() << 1 << QStringList() << false;
     QTest::newRow("missing file") << "missing.KXO" << false << true << Outcome::Refused
                                   << QStringList{"TREND RECORDER DATA FILE ERROR!", "File contains no data!"}
                                   << QStringList() << 1 << QStringList() << false;

@@ -59,8 +59,9 @@ void TestTrendSettingsPages::controlWritesItsSetting_data()
                             << Check([](const auto& s) { return s.legend; });
     QTest::newRow("am/pm") << Change([](auto& p) { control<QCheckBox>(p, "AMPM")->click(); })
                            << Check([](const auto& s) { return s.ampm; });
-    QTest::newRow("grid none") << Change([](auto& p) { control<QComboBox>(p, "GridSelect")->setCurrentIndex(5); })
-                               << Check([](const auto& s) { return s.grid == TrendDisplaySettings::kGridNone; });
+    QTest::newRow("grid none") << Change([](auto& p) {
+        control<QComboBox>(p, "GridSelect")->setCurrentIndex(5);
+    }) << Check([](const auto& s) { return s.grid == TrendDisplaySettings::kGridNone; });
     QTest::newRow("line 6 width") << Change([](auto& p) { control<QComboBox>(p, "W6")->setCurrentIndex(3); })
                                   << Check([](const auto& s) { return s.lineWidths[5] == 3; });
     QTest::newRow("automatic scaling off")
@@ -69,23 +70,21 @@ void TestTrendSettingsPages::controlWritesItsSetting_data()
     QTest::newRow("minimum adjust off")
         << Change([](auto& p) { control<QCheckBox>(p, "MinScaleAdjust")->click(); })
         << Check([](const auto& s) { return s.autoY && s.maxAdjust && !s.minAdjust; });
-    QTest::newRow("pos/neg ranging")
-        << Change([](auto& p) { control<QComboBox>(p, "YAXISRANGING")->setCurrentIndex(1); })
-        << Check([](const auto& s) { return s.yRanging == 1; });
+    QTest::newRow("pos/neg ranging") << Change([](auto& p) {
+        control<QComboBox>(p, "YAXISRANGING")->setCurrentIndex(1);
+    }) << Check([](const auto& s) { return s.yRanging == 1; });
     QTest::newRow("scaling of signal 1") << Change([](auto& p) { control<QCheckBox>(p, "CB1")->click(); })
                                          << Check([](const auto& s) { return s.scaleActive[0]; });
     QTest::newRow("unit of signal 6")
         << Change([](auto& p) { QTest::keyClicks(control<QLineEdit>(p, "SIG6UNIT"), QStringLiteral("rpm")); })
         << Check([](const auto& s) { return s.units[5] == QLatin1String("rpm"); });
-    QTest::newRow("maximum of signal 2")
-        << Change([](auto& p) {
-               QLineEdit* box = control<QLineEdit>(p, "MAXL2");
-               box->setFocus();
-               box->clear();
-               QTest::keyClicks(box, QStringLiteral("50"));
-               control<QLineEdit>(p, "MINL2")->setFocus(); // leaving the box takes the value
-           })
-        << Check([](const auto& s) { return s.maximumTexts[1] == QLatin1String("50.00"); });
+    QTest::newRow("maximum of signal 2") << Change([](auto& p) {
+        QLineEdit* box = control<QLineEdit>(p, "MAXL2");
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("50"));
+        control<QLineEdit>(p, "MINL2")->setFocus(); // leaving the box takes the value
+    }) << Check([](const auto& s) { return s.maximumTexts[1] == QLatin1String("50.00"); });
 }
 
 void TestTrendSettingsPages::controlWritesItsSetting()

@@ -8,11 +8,11 @@
 #include "trend/SignalScaling.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendReport.h"
+#include "trend/ui/SignalScalingDialog.h"
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendFileChoiceWindow.h"
 #include "trend/ui/TrendLoadWindow.h"
 #include "trend/ui/TrendRecorderWindow.h"
-#include "trend/ui/SignalScalingDialog.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/SevenSegmentDisplay.h"
 
@@ -25,8 +25,8 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -224,7 +224,7 @@ void TestTrendWindow::liveSamplingFillsReadoutsAndChart()
     QTest::mouseClick(pages->currentWidget(), Qt::LeftButton);
     QVERIFY(revert->remainingTime() > left);
     pages->setCurrentIndex(0);
-    QVERIFY(rig.settled()); // up to speed
+    QVERIFY(rig.settled());                               // up to speed
     rig.drive().writeRegister(DriveRegister::Command, 0); // decelerate
     QVERIFY(rig.settled());
     rig.sample(1);
@@ -262,11 +262,21 @@ void TestTrendWindow::scalingBoxesShowTheLimitInForce_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("minimum above maximum") << "MINL1" << "150" << "0.00" << true;
-    QTest::newRow("maximum below minimum") << "MAXL1" << "-5" << "100.00" << true;
-    QTest::newRow("minimum equal to maximum") << "MINL1" << "100" << "100.00" << false;
-    QTest::newRow("maximum past the limit") << "MAXL1" << "2500" << "2000.00" << false;
-    QTest::newRow("minimum past the limit") << "MINL1" << "-2500" << "-2000.00" << false;
+    QTest::newRow("minimum above maximum") << "MINL1"
+                                           << "150"
+                                           << "0.00" << true;
+    QTest::newRow("maximum below minimum") << "MAXL1"
+                                           << "-5"
+                                           << "100.00" << true;
+    QTest::newRow("minimum equal to maximum") << "MINL1"
+                                              << "100"
+                                              << "100.00" << false;
+    QTest::newRow("maximum past the limit") << "MAXL1"
+                                            << "2500"
+                                            << "2000.00" << false;
+    QTest::newRow("minimum past the limit") << "MINL1"
+                                            << "-2500"
+                                            << "-2000.00" << false;
 }
 
 void TestTrendWindow::scalingBoxesShowTheLimitInForce()
@@ -293,7 +303,7 @@ void TestTrendWindow::scalingBoxesShowTheLimitInForce()
     QTRY_VERIFY(!edit->hasFocus());
     QCOMPARE(edit->text(), shown);
     const QString stored = box == QLatin1String("MINL1") ? rig.window.displaySettings().minimumTexts[0]
-                                                          : rig.window.displaySettings().maximumTexts[0];
+                                                         : rig.window.displaySettings().maximumTexts[0];
     QCOMPARE(stored, shown);
     QCOMPARE(rig.prompt.texts(),
              refused ? QStringList{QStringLiteral("Minimum level exceeds maximum level!")} : QStringList{});
@@ -399,16 +409,19 @@ void TestTrendWindow::metafileExportReadByAnotherReader()
     const QString svg = QString::fromUtf8(svgFile.readAll());
     QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
     QFile::remove(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(QStringLiteral("kx-trend-export.svg")));
-    QFile::copy(svgPath, QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(QStringLiteral("kx-trend-export.svg")));
+    QFile::copy(svgPath,
+                QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(QStringLiteral("kx-trend-export.svg")));
     for (const char* text : {">Time<", ">Amplitude (%)<", ">120.00<", ">0.00<"})
         QVERIFY2(svg.contains(QLatin1String(text)), text);
     // The value axis title runs upwards.
-    QVERIFY(QRegularExpression(QStringLiteral("matrix\\(0\\.0+ -1\\.0+ 1\\.0+ 0\\.0+ [^)]*\\)\"\\s*>Amplitude"))
-                .match(svg)
-                .hasMatch());
+    QVERIFY(
+        QRegularExpression(QStringLiteral("matrix\\(0\\.0+ -1\\.0+ 1\\.0+ 0\\.0+ [^)]*\\)\"\\s*>Amplitude"))
+            .match(svg)
+            .hasMatch());
     // The trace keeps its colour and twice the grid's width, and stays inside the plot.
-    const QRegularExpression line(QStringLiteral("<line x1=\"([-\\d.]+)\" y1=\"([-\\d.]+)\" x2=\"([-\\d.]+)\" "
-                                                 "y2=\"([-\\d.]+)\"\\s*style=\"stroke-width:([\\d.]+);[^\"]*stroke:([^;\"]+)"));
+    const QRegularExpression line(
+        QStringLiteral("<line x1=\"([-\\d.]+)\" y1=\"([-\\d.]+)\" x2=\"([-\\d.]+)\" "
+                       "y2=\"([-\\d.]+)\"\\s*style=\"stroke-width:([\\d.]+);[^\"]*stroke:([^;\"]+)"));
     int segments = 0;
     double traceTop = 1e9;
     double traceWidth = 0.0;
@@ -429,7 +442,8 @@ void TestTrendWindow::metafileExportReadByAnotherReader()
     }
     QVERIFY2(segments >= 10, qPrintable(QString::number(segments)));
     QVERIFY(gridWidth > 0.0);
-    QVERIFY2(traceWidth > 1.5 * gridWidth, qPrintable(QStringLiteral("%1 %2").arg(traceWidth).arg(gridWidth)));
+    QVERIFY2(traceWidth > 1.5 * gridWidth,
+             qPrintable(QStringLiteral("%1 %2").arg(traceWidth).arg(gridWidth)));
     QVERIFY2(traceTop >= plotTop - 0.01, qPrintable(QStringLiteral("%1 %2").arg(traceTop).arg(plotTop)));
 }
 
@@ -440,9 +454,10 @@ void TestTrendWindow::toolBarsOfTheWindow()
     for (QToolBar* bar : rig.window.findChildren<QToolBar*>())
         bars << bar->windowTitle();
     bars.sort();
-    QCOMPARE(bars, (QStringList{QStringLiteral("Menu Bar"), QStringLiteral("Network"),
-                                QStringLiteral("Oscilloscope"), QStringLiteral("Playback"),
-                                QStringLiteral("Recorder"), QStringLiteral("Signals"), QStringLiteral("View")}));
+    QCOMPARE(bars,
+             (QStringList{QStringLiteral("Menu Bar"), QStringLiteral("Network"),
+                          QStringLiteral("Oscilloscope"), QStringLiteral("Playback"),
+                          QStringLiteral("Recorder"), QStringLiteral("Signals"), QStringLiteral("View")}));
     auto* signalsBar = rig.find<QToolBar>(QStringLiteral("Signals"));
     QStringList commands;
     for (QAction* a : signalsBar->actions())
@@ -1268,14 +1283,16 @@ void TestTrendWindow::printPreviewWithSignalList()
     for (int y = int(box.top()); y < int(box.bottom()) + 10; ++y)
         if (darkInRow(y, int(box.left()), int(box.right())) > 0)
             lastDarkRow = y;
-    QVERIFY2(lastDarkRow > box.bottom() - 12 && lastDarkRow <= box.bottom(), qPrintable(QString::number(lastDarkRow)));
+    QVERIFY2(lastDarkRow > box.bottom() - 12 && lastDarkRow <= box.bottom(),
+             qPrintable(QString::number(lastDarkRow)));
     // The preview says the page holds the time window in view.
     const auto at = [](double key) {
         return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(key * 1000.0)))
             .toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     };
     QCOMPARE(caption, QStringLiteral("Oscilloscope Report: the chart as shown, ") +
-                          at(rig.window.chart().xMin()) + QStringLiteral(" to ") + at(rig.window.chart().xMax()));
+                          at(rig.window.chart().xMin()) + QStringLiteral(" to ") +
+                          at(rig.window.chart().xMax()));
     QCOMPARE(printed.colours[0], QColor(Qt::blue));
     QCOMPARE(printed.date, QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
     QVERIFY2(pdf.startsWith("%PDF"), qPrintable(pdfError));

@@ -3,13 +3,13 @@
 #include "widgets/LedBar.h"
 #include "widgets/LedIndicator.h"
 #include "widgets/LinearGauge.h"
-#include "widgets/SevenSegmentDisplay.h"
 #include "widgets/Mnemonics.h"
+#include "widgets/SevenSegmentDisplay.h"
 #include "widgets/TickScale.h"
 #include "widgets/TypingRefusal.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QMenu>
 #include <QSignalSpy>
@@ -318,7 +318,8 @@ void TestWidgets::lampTellsItsState()
 void TestWidgets::listRefusesTypingButNotArrows()
 {
     QComboBox box;
-    box.addItems({QStringLiteral("10 s"), QStringLiteral("20 s"), QStringLiteral("1 min"), QStringLiteral("2 hrs")});
+    box.addItems(
+        {QStringLiteral("10 s"), QStringLiteral("20 s"), QStringLiteral("1 min"), QStringLiteral("2 hrs")});
     refuseTyping(&box);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));

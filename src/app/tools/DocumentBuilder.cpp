@@ -47,7 +47,8 @@ QString chapter(const QString& name, const QString& page, const QDir& folder, QS
     QString html = bodyOf(page);
     html.remove(QRegularExpression(QStringLiteral("<p class=\"nav\">.*?</p>"),
                                    QRegularExpression::DotMatchesEverythingOption));
-    html.replace(QRegularExpression(QStringLiteral("href=\"([A-Za-z_]+)\\.html\"")), QStringLiteral("href=\"#\\1\""));
+    html.replace(QRegularExpression(QStringLiteral("href=\"([A-Za-z_]+)\\.html\"")),
+                 QStringLiteral("href=\"#\\1\""));
     html.replace(QRegularExpression(QStringLiteral("<h1>")),
                  QStringLiteral("<h1 style=\"page-break-before: always\"><a name=\"%1\"></a>").arg(name));
 

@@ -29,12 +29,12 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QTimer>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <map>
 #include <set>
@@ -172,9 +172,9 @@ int main(int argc, char* argv[])
     kx::ShellState state;
     kx::FileHistory history(settings);
     Camera* camera = nullptr; // made once the main window exists
-    kx::AppContext context{memory,  prompt, printers,       settings,
-                           log,     prefs,  state,          history,
-                           scratch.path(), [&camera](QDialog& d) { return camera->take(d); }};
+    kx::AppContext context{
+        memory, prompt, printers, settings,       log,
+        prefs,  state,  history,  scratch.path(), [&camera](QDialog& d) { return camera->take(d); }};
 
     kx::MainWindow mainWindow(context);
     Camera shots(folder, &mainWindow);

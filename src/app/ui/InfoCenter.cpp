@@ -46,8 +46,8 @@ InfoCenter::InfoCenter(AppContext& context, QWidget* parent) : QWidget(parent), 
                                 &InfoCenter::openLog));
     header->addWidget(
         addButton("SpeedButton4", QStringLiteral("Save event log"), "save", &InfoCenter::saveLog));
-    header->addWidget(addButton("SpeedButton5", QStringLiteral("Clear event log"), "clear",
-                                &InfoCenter::clearLog));
+    header->addWidget(
+        addButton("SpeedButton5", QStringLiteral("Clear event log"), "clear", &InfoCenter::clearLog));
     header->addStretch(1);
     layout->addLayout(header);
 

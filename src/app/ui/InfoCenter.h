@@ -23,9 +23,9 @@ public:
     QPlainTextEdit* textControl() const { return m_text; }
 
     void printLog(); // print
-    void copyLog(); // copy
-    void openLog(); // open
-    void saveLog(); // save
+    void copyLog();  // copy
+    void openLog();  // open
+    void saveLog();  // save
     void clearLog(); // clear
 
     // Prints every line, an empty line and a closing line in Courier 10 pt; false on failure.

@@ -2,17 +2,17 @@
 
 #include "app/AppContext.h"
 #include "app/Artwork.h"
-#include "app/ui/ClickableLabel.h"
-#include "files/FileHistory.h"
 #include "app/HelpRouter.h"
-#include "app/ui/InfoCenter.h"
 #include "app/Preferences.h"
 #include "app/ShellState.h"
 #include "app/ui/AboutWindow.h"
-#include "app/ui/UpdateChoiceWindow.h"
+#include "app/ui/ClickableLabel.h"
+#include "app/ui/InfoCenter.h"
 #include "app/ui/ProgramSetupWindow.h"
 #include "app/ui/ProjectInformationWindow.h"
+#include "app/ui/UpdateChoiceWindow.h"
 #include "app/ui/WelcomeWindow.h"
+#include "files/FileHistory.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
@@ -84,6 +84,7 @@ struct ItemRow
 };
 
 // Every bar and menu item, in the order shown. Items sharing a command share its handler.
+// clang-format off
 const ItemRow kItems[] = {
     {{"New", "New"}, MainCommand::New, Place::FileMenu, "new", "Ctrl+N"},
     {{"dxBarButton1", "Open... "}, MainCommand::Open, Place::FileMenu, "open", "Ctrl+O"},
@@ -178,6 +179,7 @@ const ItemRow kItems[] = {
     {{"ScanNetwork", "Scan Network"}, MainCommand::ScanNetwork, Place::Networking, "network", nullptr},
     {{"GoNetwork", "Go!"}, MainCommand::GoNetwork, Place::Networking, "go", nullptr, Extra::NetworkList},
 };
+// clang-format on
 
 struct BarRow
 {
@@ -272,8 +274,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::setShellWindows(ProgramSetupWindow* setup, WelcomeWindow* welcome, ProjectInformationWindow* userInformation,
-                                ReportInformationWindow* reportInformation, OperatorWarningWindow* warning)
+void MainWindow::setShellWindows(ProgramSetupWindow* setup, WelcomeWindow* welcome,
+                                 ProjectInformationWindow* userInformation,
+                                 ReportInformationWindow* reportInformation, OperatorWarningWindow* warning)
 {
     m_setup = setup;
     m_welcome = welcome;
@@ -525,8 +528,8 @@ void MainWindow::refreshStatus()
     const bool online = hook(hooks.isOnline);
     const bool network = hook(hooks.isNetwork);
     m_linkPanel->setText(QStringLiteral(" ") +
-                            (online ? QStringLiteral("ONLINE, ") : QStringLiteral("OFFLINE, ")) +
-                            (network ? QStringLiteral("NETWORK") : QStringLiteral("SINGLE")));
+                         (online ? QStringLiteral("ONLINE, ") : QStringLiteral("OFFLINE, ")) +
+                         (network ? QStringLiteral("NETWORK") : QStringLiteral("SINGLE")));
     m_driveModelPanel->setText(QStringLiteral(" ") + DriveCatalogue::modelText(sel.DriveTypeCode));
     QString firmware = QStringLiteral("---");
     if (sel.FlashNumber != 0) {
@@ -535,7 +538,7 @@ void MainWindow::refreshStatus()
     }
     m_firmwarePanel->setText(QStringLiteral(" FIRMWARE: ") + firmware);
     m_statusPanelClass->setText(m_ctx.prefs.Motor50Hz ? QStringLiteral(" 220V/440V/50Hz")
-                                                : QStringLiteral(" 230V/460V/60Hz"));
+                                                      : QStringLiteral(" 230V/460V/60Hz"));
     if (QAction* oln = item(QStringLiteral("OLN")))
         oln->setText(online ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE"));
 
@@ -554,7 +557,7 @@ void MainWindow::refreshStatus()
             "<tr><td align='right'><b>Program memory:</b></td><td>%5</td></tr></table></div>")
             .arg(project,
                  st.Information.ProjectName.isEmpty() ? QStringLiteral("-")
-                                                  : st.Information.ProjectName.toHtmlEscaped(),
+                                                      : st.Information.ProjectName.toHtmlEscaped(),
                  DriveCatalogue::modelText(sel.DriveTypeCode).toHtmlEscaped(), firmware.toHtmlEscaped(),
                  st.MemoryModified ? QStringLiteral("modified") : QStringLiteral("unchanged")));
 }
@@ -780,9 +783,9 @@ bool MainWindow::offerToSaveMemory()
 {
     if (!m_ctx.state.MemoryModified)
         return true;
-    const PromptAnswer answer =
-        m_ctx.prompt.message(PromptKind::Confirmation, QStringLiteral("Save KX300 active parameter settings?"),
-                             PromptButtons::YesNoAbort);
+    const PromptAnswer answer = m_ctx.prompt.message(PromptKind::Confirmation,
+                                                     QStringLiteral("Save KX300 active parameter settings?"),
+                                                     PromptButtons::YesNoAbort);
     if (answer == PromptAnswer::Abort || answer == PromptAnswer::Cancel)
         return false;
     // A save that failed or was cancelled keeps the changes where they are.

@@ -65,7 +65,8 @@ public:
     explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    void setShellWindows(ProgramSetupWindow* setup, WelcomeWindow* welcome, ProjectInformationWindow* userInformation,
+    void setShellWindows(ProgramSetupWindow* setup, WelcomeWindow* welcome,
+                         ProjectInformationWindow* userInformation,
                          ReportInformationWindow* reportInformation, OperatorWarningWindow* warning);
 
     MainWindowHooks hooks;

@@ -13,7 +13,8 @@
 
 namespace kx {
 
-OperatorWarningWindow::OperatorWarningWindow(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
+OperatorWarningWindow::OperatorWarningWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("TWarning"));
     setWindowTitle(QStringLiteral("Warning"));

@@ -62,16 +62,19 @@ const BoxRow kBoxes[] = {
     {&Preferences::AdvancedAccess, "Edit/View advanced parameters", 3},
     {&Preferences::ConfirmDriveWrite, "Parameter change confirmation. (DRIVE)", 6},
     {&Preferences::ConfirmProgramEdit, "Parameter change confirmation. (PROGRAM)", 6},
-    {&Preferences::OverviewAfterRead, "Open parameter overview window after reading parameters from the drive.", 6},
+    {&Preferences::OverviewAfterRead,
+     "Open parameter overview window after reading parameters from the drive.", 6},
     {&Preferences::OverviewAfterFileLoad, "Open parameter overview after a file has been loaded.", 6},
     {&Preferences::InformationAfterLoad, "Open user information screen after a file has been loaded.", 6},
     {&Preferences::ShowScanInformation, "Show information dialog window after automatic drive scan.", 6},
     {&Preferences::SerialHeartbeat, "Serial heartbeat", 7},
     {&Preferences::IgnoreCommErrors, "Ignore parameter communication errors.", 7},
     {&Preferences::CheckLimitsOnRead, "Check parameter limits during read operation", 7},
-    {&Preferences::VerifyDownload, "Verify parameters after writing them to the drive (read back and compare)", 7},
+    {&Preferences::VerifyDownload,
+     "Verify parameters after writing them to the drive (read back and compare)", 7},
     {&Preferences::OperatorWarning, "Show warning when activating the digital operator", 8},
-    {&Preferences::ConfirmKeypadClose, "Show confirmation for closing the digital operator when serial control is active", 8},
+    {&Preferences::ConfirmKeypadClose,
+     "Show confirmation for closing the digital operator when serial control is active", 8},
     {&Preferences::ConfirmRun, "RUN command confirmation", 8},
     {&Preferences::ConfirmStop, "STOP command confirmation", 8},
     {&Preferences::ConfirmReset, "RESET command confirmation", 8},
@@ -143,7 +146,8 @@ ProgramSetupWindow::ProgramSetupWindow(AppContext& context, QWidget* parent) : Q
 
     connect(box(&Preferences::StandardSoftware), &QCheckBox::toggled, box(&Preferences::TransparentSoftware),
             &QWidget::setEnabled);
-    connect(box(&Preferences::StartupQuestions), &QCheckBox::clicked, this, &ProgramSetupWindow::toggleStartupQuestions);
+    connect(box(&Preferences::StartupQuestions), &QCheckBox::clicked, this,
+            &ProgramSetupWindow::toggleStartupQuestions);
     connect(m_nodes, &QLineEdit::editingFinished, this, &ProgramSetupWindow::checkNodeCount);
 
     // The preferences are read when the window is created.

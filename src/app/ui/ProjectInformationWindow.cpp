@@ -30,7 +30,8 @@ void limitText(QPlainTextEdit* edit, int limit)
 
 } // namespace
 
-ProjectInformationWindow::ProjectInformationWindow(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
+ProjectInformationWindow::ProjectInformationWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("TUserInformation"));
     setWindowTitle(QStringLiteral("Project Information"));

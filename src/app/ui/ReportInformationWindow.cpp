@@ -1,8 +1,8 @@
 #include "app/ui/ReportInformationWindow.h"
 
 #include "app/AppContext.h"
-#include "files/ProjectInformation.h"
 #include "app/ShellState.h"
+#include "files/ProjectInformation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,8 @@
 
 namespace kx {
 
-ReportInformationWindow::ReportInformationWindow(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
+ReportInformationWindow::ReportInformationWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_ctx(context)
 {
     setObjectName(QStringLiteral("TUserInformation2"));
     setWindowTitle(QStringLiteral("Report Information"));

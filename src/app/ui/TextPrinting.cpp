@@ -10,7 +10,8 @@
 
 namespace kx {
 
-std::optional<bool> TextPrinting::printerReady(PrinterDialogs& dialogs, PromptService& prompt, QPrinter& printer)
+std::optional<bool> TextPrinting::printerReady(PrinterDialogs& dialogs, PromptService& prompt,
+                                               QPrinter& printer)
 {
     const ReportPrinterHooks hooks = printerHooks(dialogs);
     ReportPrintout printout(prompt, hooks, printer);

@@ -2,8 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/Artwork.h"
-#include "app/ui/ClickableLabel.h"
 #include "app/Preferences.h"
+#include "app/ui/ClickableLabel.h"
 #include "services/SettingsStore.h"
 
 #include <QCheckBox>
@@ -28,7 +28,8 @@ struct ChoiceRow
 };
 
 const ChoiceRow kChoices[] = {
-    {WelcomeWindow::GoOnline, "GoOnline", "Go Online", "Connect to the drive(s) over the serial link.", "plug"},
+    {WelcomeWindow::GoOnline, "GoOnline", "Go Online", "Connect to the drive(s) over the serial link.",
+     "plug"},
     {WelcomeWindow::NewProject, "NewProject", "New Project", "Start a new parameter set for a drive.", "new"},
     {WelcomeWindow::OpenProject, "OpenProject", "Open Project", "Open a saved project file.", "open"},
     {WelcomeWindow::QuickSetup, "QuickSetup", "Quick Setup", "Set up a drive step by step.", "quick"},

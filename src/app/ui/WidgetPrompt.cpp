@@ -129,7 +129,8 @@ bool WidgetPrompt::printerAvailable(const QPrinter& printer)
     // installed and not report an error.
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return true;
-    const QString name = printer.printerName().isEmpty() ? QPrinterInfo::defaultPrinterName() : printer.printerName();
+    const QString name =
+        printer.printerName().isEmpty() ? QPrinterInfo::defaultPrinterName() : printer.printerName();
     if (name.isEmpty())
         return false;
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);

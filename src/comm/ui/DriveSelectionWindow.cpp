@@ -16,17 +16,19 @@
 
 namespace kx {
 
-DriveSelectionWindow::DriveSelectionWindow(ProgramMemory& memory, DriveRecognition& recognition, DriveLink& link, PromptService& prompt,
-                     EventLog& log, const DrivePreferences& preferences, QWidget* parent)
-    : QDialog(parent), m_memory(memory), m_recognition(recognition), m_link(link), m_prompt(prompt), m_log(log),
-      m_preferences(preferences)
+DriveSelectionWindow::DriveSelectionWindow(ProgramMemory& memory, DriveRecognition& recognition,
+                                           DriveLink& link, PromptService& prompt, EventLog& log,
+                                           const DrivePreferences& preferences, QWidget* parent)
+    : QDialog(parent), m_memory(memory), m_recognition(recognition), m_link(link), m_prompt(prompt),
+      m_log(log), m_preferences(preferences)
 {
     setObjectName(QStringLiteral("TCTRLMETH"));
     setWindowTitle(QStringLiteral("Drive Selection"));
     auto* grid = new QGridLayout(this);
-    auto* intro = new QLabel(QStringLiteral("Select Drive Rating and Firmware Version then press Accept, or Click "
-                                            "Scan Drive to perform automatic drive scan."),
-                             this);
+    auto* intro =
+        new QLabel(QStringLiteral("Select Drive Rating and Firmware Version then press Accept, or Click "
+                                  "Scan Drive to perform automatic drive scan."),
+                   this);
     intro->setWordWrap(true);
     grid->addWidget(intro, 0, 0, 1, 2);
     m_flash = new QComboBox(this);
@@ -117,13 +119,14 @@ void DriveSelectionWindow::scanDrive()
         if (openSerialSetup)
             openSerialSetup();
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_scan),
-                       static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_flash),
-                       static_cast<QWidget*>(m_driveType)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_scan),
+          static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_flash), static_cast<QWidget*>(m_driveType)})
         w->setEnabled(false);
     m_recognition.ScanDrive(ScanMode::Window);
-    for (QWidget* w : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_scan),
-                       static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_driveType)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_scan),
+          static_cast<QWidget*>(m_help), static_cast<QWidget*>(m_driveType)})
         w->setEnabled(true);
     m_flash->setEnabled(!m_preferences.StandardSoftware);
 }

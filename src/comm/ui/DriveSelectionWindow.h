@@ -22,8 +22,9 @@ class DriveSelectionWindow : public QDialog
     Q_OBJECT
 
 public:
-    DriveSelectionWindow(ProgramMemory& memory, DriveRecognition& recognition, DriveLink& link, PromptService& prompt,
-              EventLog& log, const DrivePreferences& preferences, QWidget* parent = nullptr);
+    DriveSelectionWindow(ProgramMemory& memory, DriveRecognition& recognition, DriveLink& link,
+                         PromptService& prompt, EventLog& log, const DrivePreferences& preferences,
+                         QWidget* parent = nullptr);
     ~DriveSelectionWindow() override;
 
     // The "Serial setup" command, for a scan while offline.

@@ -19,7 +19,8 @@ FindDrivePanel::FindDrivePanel(DriveLink& link, QWidget* parent)
     auto* row = new QHBoxLayout;
     m_find = new QPushButton(QStringLiteral("&Find drive"), this);
     m_find->setObjectName(QStringLiteral("FindDrive"));
-    m_find->setToolTip(QStringLiteral("Try every baud rate, parity and stop-bit setting on the selected port"));
+    m_find->setToolTip(
+        QStringLiteral("Try every baud rate, parity and stop-bit setting on the selected port"));
     m_abortButton = new QPushButton(QStringLiteral("Abort &Find"), this);
     m_abortButton->setObjectName(QStringLiteral("AbortFind"));
     m_abortButton->setEnabled(false);
@@ -77,11 +78,14 @@ void FindDrivePanel::findDrive()
     if (found) {
         const LineFinder::Found& f = finder.found().first();
         m_bar->setValue(100);
-        m_status->setText(QStringLiteral("Drive found at address %1 on %2").arg(f.station).arg(LineFinder::settingText(f.line)));
+        m_status->setText(QStringLiteral("Drive found at address %1 on %2")
+                              .arg(f.station)
+                              .arg(LineFinder::settingText(f.line)));
         Q_EMIT finished(true, f.station, f.line);
         return;
     }
-    m_status->setText(finder.stopped() ? QStringLiteral("Search aborted") : QStringLiteral("No drive answered at any setting"));
+    m_status->setText(finder.stopped() ? QStringLiteral("Search aborted")
+                                       : QStringLiteral("No drive answered at any setting"));
     Q_EMIT finished(false, 0, LineSettings{});
 }
 

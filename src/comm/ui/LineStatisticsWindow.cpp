@@ -68,16 +68,12 @@ void LineStatisticsWindow::refreshCounts()
                                                           .arg(st.minReplyMs(), 0, 'f', 1)
                                                           .arg(st.medianReplyMs(), 0, 'f', 1)
                                                           .arg(st.maxReplyMs(), 0, 'f', 1);
-    const QString texts[] = {QString::number(st.exchanges),
-                             QString::number(st.transactions),
-                             QString::number(st.retries),
-                             QString::number(st.timeouts),
-                             QString::number(st.crcErrors),
-                             QString::number(st.shortReplies + st.badReplies + st.strayReplies),
-                             QString::number(st.strayBytes),
-                             QString::number(st.refusals),
-                             QString::number(st.failures),
-                             replyTimes};
+    const QString texts[] = {
+        QString::number(st.exchanges),  QString::number(st.transactions),
+        QString::number(st.retries),    QString::number(st.timeouts),
+        QString::number(st.crcErrors),  QString::number(st.shortReplies + st.badReplies + st.strayReplies),
+        QString::number(st.strayBytes), QString::number(st.refusals),
+        QString::number(st.failures),   replyTimes};
     for (std::size_t i = 0; i < m_values.size(); ++i)
         m_values[i]->setText(texts[i]);
 }

@@ -11,10 +11,10 @@
 #include "services/PromptService.h"
 #include "services/SettingsStore.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,8 +39,7 @@ const char* const kLightOff = "background:#203020; color:#c0c0c0; border:1px sol
 const char* const kLightIdle = "background:#2f6f2f; color:white; border:1px solid #404040; padding:2px 6px;";
 const char* const kLightFlash = "background:#40ff40; color:black; border:1px solid #404040; padding:2px 6px;";
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -56,8 +55,8 @@ QLineEdit* digitField(QWidget* parent, const char* name, int digits)
 
 } // namespace
 
-SerialSetupWindow::SerialSetupWindow(DriveLink& link, SettingsStore& store, PromptService& prompt, EventLog& log,
-                           PortDeviceMap* devices, QWidget* parent)
+SerialSetupWindow::SerialSetupWindow(DriveLink& link, SettingsStore& store, PromptService& prompt,
+                                     EventLog& log, PortDeviceMap* devices, QWidget* parent)
     : QDialog(parent), m_link(link), m_store(store), m_prompt(prompt), m_log(log), m_devices(devices)
 {
     setObjectName(QStringLiteral("TSerialsetup"));
@@ -104,15 +103,17 @@ void SerialSetupWindow::build()
     auto* typeBox = new QGroupBox(QStringLiteral("Connection Type"), this);
     auto* typeLayout = new QVBoxLayout(typeBox);
     m_rs232 = named(new QRadioButton(QStringLiteral("RS485 Direct link (Single Drive)"), typeBox), "RS232L");
-    m_rs485 = named(new QRadioButton(QStringLiteral("RS485 (2 Wire multi-drop, Network)"), typeBox), "RS485L");
+    m_rs485 =
+        named(new QRadioButton(QStringLiteral("RS485 (2 Wire multi-drop, Network)"), typeBox), "RS485L");
     m_rs422 = named(new QRadioButton(QStringLiteral("RS422 (4-Wire, Network)"), typeBox), "RS422L");
     m_rs232->setChecked(true);
     m_usb = named(new QCheckBox(QStringLiteral("Additional Converter (USB)"), typeBox), "USB");
     m_usb->setToolTip(QStringLiteral("Check when using an additional RS232 converter"));
     m_echo = named(new QCheckBox(QStringLiteral("Echo back suppression (RS485)"), typeBox), "ECHOB");
     m_echo->setToolTip(QStringLiteral("Software handles echo back information"));
-    for (QWidget* w : {static_cast<QWidget*>(m_rs232), static_cast<QWidget*>(m_rs485),
-                       static_cast<QWidget*>(m_rs422), static_cast<QWidget*>(m_usb), static_cast<QWidget*>(m_echo)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_rs232), static_cast<QWidget*>(m_rs485), static_cast<QWidget*>(m_rs422),
+          static_cast<QWidget*>(m_usb), static_cast<QWidget*>(m_echo)})
         typeLayout->addWidget(w);
     typeRow->addWidget(typeBox);
 
@@ -145,9 +146,11 @@ void SerialSetupWindow::build()
     m_device->setToolTip(QStringLiteral("Device used for the selected port"));
     m_device->lineEdit()->setAccessibleName(QStringLiteral("Device used for the selected port"));
     m_baud = named(new QComboBox(portBox), "BAUDR");
-    m_baud->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600")});
+    m_baud->addItems(
+        {QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600")});
     m_parity = named(new QComboBox(portBox), "PARITY");
-    m_parity->addItems({QStringLiteral("No Parity"), QStringLiteral("Odd Parity"), QStringLiteral("Even Parity")});
+    m_parity->addItems(
+        {QStringLiteral("No Parity"), QStringLiteral("Odd Parity"), QStringLiteral("Even Parity")});
     m_dataFormat = named(new QComboBox(portBox), "DATAFORMAT");
     m_dataFormat->addItems({QStringLiteral("8 Bits"), QStringLiteral("7 Bits")});
     m_stopBits = named(new QComboBox(portBox), "STOPBITS");
@@ -157,7 +160,8 @@ void SerialSetupWindow::build()
     m_tcpHost->setMaxLength(255);
     m_tcpPort = digitField(portBox, "TCPPORT", 5);
     m_tcpKind = named(new QComboBox(portBox), "TCPMODBUS");
-    m_tcpKind->addItems({QStringLiteral("Modbus TCP gateway"), QStringLiteral("Serial device server (RTU over TCP)")});
+    m_tcpKind->addItems(
+        {QStringLiteral("Modbus TCP gateway"), QStringLiteral("Serial device server (RTU over TCP)")});
     int row = 0;
     m_portLabel = new QLabel(QStringLiteral("Port:"), portBox);
     grid->addWidget(m_portLabel, row, 0);
@@ -350,8 +354,9 @@ bool SerialSetupWindow::storeMedium()
     const QString host = m_tcpHost->text().trimmed();
     if (host.isEmpty() || host.contains(QLatin1Char('/')) || port < 1 || port > 65535) {
         ring();
-        m_prompt.message(PromptKind::Warning,
-                         QStringLiteral("Enter the gateway's host name or address and a port from 1 to 65535."));
+        m_prompt.message(
+            PromptKind::Warning,
+            QStringLiteral("Enter the gateway's host name or address and a port from 1 to 65535."));
         return false;
     }
     s.networkHost = host;
@@ -375,8 +380,8 @@ void SerialSetupWindow::fitToScreen()
 {
     const QMargins margins = layout()->contentsMargins();
     const QSize content = m_scroll->widget()->sizeHint();
-    const int wanted = content.height() + margins.top() + margins.bottom() + layout()->spacing() +
-                       m_ok->sizeHint().height();
+    const int wanted =
+        content.height() + margins.top() + margins.bottom() + layout()->spacing() + m_ok->sizeHint().height();
     // The title bar is not part of the area the window manager leaves for windows.
     constexpr int kTitleBar = 40;
     const QScreen* screen = this->screen();
@@ -446,13 +451,13 @@ bool SerialSetupWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        const bool digit = text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+        const bool digit =
+            text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
         // Focus moves and cursor keys type nothing, so they pass.
-        const bool navigation = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-                                key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                                key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-                                key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                                key->key() == Qt::Key_Escape;
+        const bool navigation =
+            key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left ||
+            key->key() == Qt::Key_Right || key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
         if (digit || navigation || key->key() == Qt::Key_Backspace)
             return false;
         ring();
@@ -544,8 +549,9 @@ bool SerialSetupWindow::applyAccepted()
         s.dataBits = m_dataFormat->currentIndex() == 1 ? 7 : 8;
         storeCommonFields();
         if (!m_link.ApplySerialSettings()) {
-            const PromptAnswer answer = m_prompt.message(
-                PromptKind::Error, QStringLiteral("Communication port not opened!, Ignore?"), PromptButtons::YesNo);
+            const PromptAnswer answer =
+                m_prompt.message(PromptKind::Error, QStringLiteral("Communication port not opened!, Ignore?"),
+                                 PromptButtons::YesNo);
             if (answer != PromptAnswer::Yes)
                 return false;
             m_log.AddLogEntry(QStringLiteral("Communication OFFLINE, Invalid communication port selected"));
@@ -556,8 +562,9 @@ bool SerialSetupWindow::applyAccepted()
     if (m_link.Online()) {
         static const char* const kTypes[] = {"Communication ONLINE, RS232", "Communication ONLINE, RS422",
                                              "Communication ONLINE, RS485"};
-        m_log.AddLogEntry(s.connectionType >= 0 && s.connectionType <= 2 ? QLatin1String(kTypes[s.connectionType])
-                                                                         : QStringLiteral("Serial setup ONLINE"));
+        m_log.AddLogEntry(s.connectionType >= 0 && s.connectionType <= 2
+                              ? QLatin1String(kTypes[s.connectionType])
+                              : QStringLiteral("Serial setup ONLINE"));
     }
     return true;
 }

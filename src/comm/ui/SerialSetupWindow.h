@@ -34,7 +34,7 @@ class SerialSetupWindow : public QDialog
 public:
     // devices: the device path of each ComN (null where the platform names ports itself).
     SerialSetupWindow(DriveLink& link, SettingsStore& store, PromptService& prompt, EventLog& log,
-                 PortDeviceMap* devices, QWidget* parent = nullptr);
+                      PortDeviceMap* devices, QWidget* parent = nullptr);
     ~SerialSetupWindow() override;
 
     // Opens a help topic ("Communication_Setup").

@@ -6,15 +6,15 @@
 
 #include "editing/GroupPageLayout.h"
 #include "editing/GroupPageRules.h"
-#include "transfer/GroupTransmitter.h"
 #include "model/FatalError.h"
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "services/PromptService.h"
+#include "transfer/GroupTransmitter.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,9 +38,9 @@ namespace {
 
 const char* const kTag = "tag";
 const char* const kInactive = "inactive"; // the field stands for a parameter that does not exist
-constexpr int kScrollAbove = 10; // rows; longer tabs scroll instead of growing the window
-constexpr int kTallestSheet = 500; // px of rows a sheet shows at most before it scrolls
-constexpr int kLabelWidth = 330; // px, room for the longest parameter label
+constexpr int kScrollAbove = 10;          // rows; longer tabs scroll instead of growing the window
+constexpr int kTallestSheet = 500;        // px of rows a sheet shows at most before it scrolls
+constexpr int kLabelWidth = 330;          // px, room for the longest parameter label
 
 int tagOf(const QObject* o)
 {
@@ -202,7 +202,8 @@ QWidget* ParameterGroupPage::buildTab(const GroupPageLayout& layout, int tabInde
         m_note01 = new QLabel(QStringLiteral("Note:"), sheet);
         m_note01->setObjectName(QStringLiteral("Note01"));
         m_note02 = new QLabel(
-            QStringLiteral("V/F Pattern can only be changed when Sn-02 is set to \"15 -  Custom Pattern\""), sheet);
+            QStringLiteral("V/F Pattern can only be changed when Sn-02 is set to \"15 -  Custom Pattern\""),
+            sheet);
         m_note02->setObjectName(QStringLiteral("Note02"));
         QFont bold = m_note01->font();
         bold.setBold(true);
@@ -333,7 +334,8 @@ void ParameterGroupPage::initComboField(QComboBox* list, int mode)
         fatalError(QStringLiteral("TAG NUMBER = 0"));
     const QString tag = QString::number(r->ListNo);
     if (!r->isList())
-        fatalError(QStringLiteral("Parameter not of List Type! = NO : ") + tag + QStringLiteral(" TAG NO : ") + tag);
+        fatalError(QStringLiteral("Parameter not of List Type! = NO : ") + tag +
+                   QStringLiteral(" TAG NO : ") + tag);
     ProgramMemory& memory = m_context.memory;
     const int method = memory.selection.ControlMethod;
     const bool editable = GroupPageRules::editable(*r, m_context.advancedEditing);
@@ -357,7 +359,8 @@ void ParameterGroupPage::initComboField(QComboBox* list, int mode)
             fatalError(QStringLiteral("No item in list, set enable to false! = NO : ") + tag);
         const int wanted = int(std::nearbyint(double(memory.value(*r))));
         if (findOption(*r, memory.value(*r)) < 0)
-            m_context.prompt.warning(QStringLiteral("PARAMETER SETTING DISABLED : ") + GroupPageRules::shortCode(*r));
+            m_context.prompt.warning(QStringLiteral("PARAMETER SETTING DISABLED : ") +
+                                     GroupPageRules::shortCode(*r));
         const int index = list->findData(wanted);
         list->setCurrentIndex(index >= 0 ? index : 0);
         list->setEnabled(editable);
@@ -390,7 +393,8 @@ void ParameterGroupPage::CheckRange(QLineEdit* field)
     ParameterRecord* r = recordOf(field);
     if (!r || !field->isEnabled() || field->property(kInactive).toBool())
         return;
-    const QString corrected = GroupPageRules::rangeCheckedText(field->text(), *r, field->property("previous").toString());
+    const QString corrected =
+        GroupPageRules::rangeCheckedText(field->text(), *r, field->property("previous").toString());
     field->setText(corrected);
     field->setProperty("previous", corrected);
 }
@@ -563,20 +567,23 @@ void ParameterGroupPage::transmitRow(QToolButton* button)
         return;
     PromptService& prompt = m_context.prompt;
     if (r->MonitorOnly) {
-        prompt.information(QStringLiteral("This is a monitor parameter and can not be changed.\nUse the online "
-                                          "monitoring function in this program to view this parameter."));
+        prompt.information(
+            QStringLiteral("This is a monitor parameter and can not be changed.\nUse the online "
+                           "monitoring function in this program to view this parameter."));
         applyVfPatternRule();
         return;
     }
     if (!GroupPageRules::editable(*r, m_context.advancedEditing)) {
-        prompt.information(QStringLiteral("You currently do not have permission to edit/transmit parameter in the "
-                                          "advanced parameter group.\nCheck the \"Edit/View advanced parameters\" "
-                                          "checkbox to enable this feature."));
+        prompt.information(
+            QStringLiteral("You currently do not have permission to edit/transmit parameter in the "
+                           "advanced parameter group.\nCheck the \"Edit/View advanced parameters\" "
+                           "checkbox to enable this feature."));
         applyVfPatternRule();
         return;
     }
     if (!t->isOnline()) {
-        if (prompt.message(PromptKind::Confirmation, QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
+        if (prompt.message(PromptKind::Confirmation,
+                           QStringLiteral("You are currently OFFLINE!, would you like to go ONLINE?"),
                            PromptButtons::YesNo) != PromptAnswer::Yes)
             return;
         t->showCommunicationSetup();
@@ -602,7 +609,8 @@ void ParameterGroupPage::showHelp()
         m_context.openHelp(QStringLiteral("Drive_Parameters"));
 }
 
-void BindGroupPage(char group, QWidget& page, ProgramMemory& memory, const std::function<void()>& resolvePlaceholders)
+void BindGroupPage(char group, QWidget& page, ProgramMemory& memory,
+                   const std::function<void()>& resolvePlaceholders)
 {
     ParameterTable& table = memory.table;
     const QString name = groupName(group);
@@ -631,7 +639,8 @@ void BindGroupPage(char group, QWidget& page, ProgramMemory& memory, const std::
         label->setText((table.ParameterCode(r.ListNo) + QLatin1Char(' ') + r.Title).left(56));
         label->setToolTip(r.Title);
         unit->setText(r.Unit);
-        field->setToolTip(QStringLiteral("%1 to %2").arg(numberText(r.Min, r.Scale), numberText(r.Max, r.Scale)));
+        field->setToolTip(
+            QStringLiteral("%1 to %2").arg(numberText(r.Min, r.Scale), numberText(r.Max, r.Scale)));
         if (auto* list = qobject_cast<QComboBox*>(field))
             fitListToOptions(list, r.OptionTexts);
     }

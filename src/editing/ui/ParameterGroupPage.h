@@ -92,30 +92,43 @@ class AnGroupPage : public ParameterGroupPage
 {
     Q_OBJECT
 public:
-    explicit AnGroupPage(GroupPageContext context, QWidget* parent = nullptr) : ParameterGroupPage('A', context, parent) {}
+    explicit AnGroupPage(GroupPageContext context, QWidget* parent = nullptr)
+        : ParameterGroupPage('A', context, parent)
+    {
+    }
 };
 class BnGroupPage : public ParameterGroupPage
 {
     Q_OBJECT
 public:
-    explicit BnGroupPage(GroupPageContext context, QWidget* parent = nullptr) : ParameterGroupPage('B', context, parent) {}
+    explicit BnGroupPage(GroupPageContext context, QWidget* parent = nullptr)
+        : ParameterGroupPage('B', context, parent)
+    {
+    }
 };
 class CnGroupPage : public ParameterGroupPage
 {
     Q_OBJECT
 public:
-    explicit CnGroupPage(GroupPageContext context, QWidget* parent = nullptr) : ParameterGroupPage('C', context, parent) {}
+    explicit CnGroupPage(GroupPageContext context, QWidget* parent = nullptr)
+        : ParameterGroupPage('C', context, parent)
+    {
+    }
 };
 class SnGroupPage : public ParameterGroupPage
 {
     Q_OBJECT
 public:
-    explicit SnGroupPage(GroupPageContext context, QWidget* parent = nullptr) : ParameterGroupPage('S', context, parent) {}
+    explicit SnGroupPage(GroupPageContext context, QWidget* parent = nullptr)
+        : ParameterGroupPage('S', context, parent)
+    {
+    }
 };
 
 // Fills the page's labels, unit texts and tags from the table for the group; a record without
 // its controls ends the program. Then resolves definition-file placeholders.
-void BindGroupPage(char group, QWidget& page, ProgramMemory& memory, const std::function<void()>& resolvePlaceholders);
+void BindGroupPage(char group, QWidget& page, ProgramMemory& memory,
+                   const std::function<void()>& resolvePlaceholders);
 
 // Creates the page for a group, points it at a parameter (number, or -1), binds, shows it
 // modally and destroys it. Returns whether the page changed program memory.

@@ -35,8 +35,8 @@ namespace kx {
 
 namespace {
 
-const QString kClosePreviewFirst =
-    QStringLiteral("Close print preview window first!\n\nIf the preview window is not visible try moving the overview window.");
+const QString kClosePreviewFirst = QStringLiteral("Close print preview window first!\n\nIf the preview "
+                                                  "window is not visible try moving the overview window.");
 
 QTextCharFormat formatFor(OverviewLine::Style style, bool marked)
 {
@@ -135,7 +135,8 @@ void ParameterOverviewWindow::buildUi()
         {"&File", "SetupPrinter", "&Setup Printer", QKeySequence(Qt::CTRL | Qt::Key_S),
          &ParameterOverviewWindow::setupPrinter},
         {"&File", "Exit", "Exit", QKeySequence(Qt::ALT | Qt::Key_X), &ParameterOverviewWindow::closeOverview},
-        {"&Edit", "EditParameter", "Edit Parameter", QKeySequence(Qt::CTRL | Qt::Key_E), &ParameterOverviewWindow::editParameter},
+        {"&Edit", "EditParameter", "Edit Parameter", QKeySequence(Qt::CTRL | Qt::Key_E),
+         &ParameterOverviewWindow::editParameter},
         {"&Edit", "Copy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &ParameterOverviewWindow::copyListing},
         {"&Help", "HelpContents", "Help Contents", QKeySequence(Qt::Key_F1), nullptr},
     };
@@ -383,7 +384,7 @@ bool ParameterOverviewWindow::eventFilter(QObject* watched, QEvent* event)
             if (event->type() == QEvent::MouseButtonDblClick) {
                 if (m_selected >= 0 && m_selected != index)
                     return false; // not a parameter line: nothing opens
-                editParameter(); // with no line selected it says so
+                editParameter();  // with no line selected it says so
                 return true;
             }
         }
@@ -508,7 +509,8 @@ ReportDocument ParameterOverviewWindow::buildReport()
     ParameterReport report(m_context.pages.memory, m_context.pages.prompt, m_context.pages.advancedEditing);
     report.beep = [] { QApplication::beep(); };
     const QString project = m_context.projectName ? m_context.projectName() : QString();
-    const QStringList comments = m_context.report.commentLines ? m_context.report.commentLines() : QStringList();
+    const QStringList comments =
+        m_context.report.commentLines ? m_context.report.commentLines() : QStringList();
     switch (m_view) {
     case ViewFileComparison:
         return m_fileComparison.report(project, comments, QDateTime::currentDateTime());
@@ -582,8 +584,9 @@ void ParameterOverviewWindow::exportReport(ReportFormat format)
         raise();
     };
     OverviewExport exporter(m_context.pages.prompt, m_context.log, hooks);
-    exporter.run(overviewExportFormat(format), m_view, m_context.projectFile ? m_context.projectFile() : QString(),
-                 m_context.projectName ? m_context.projectName() : QString(), [this] { return buildReport(); });
+    exporter.run(
+        overviewExportFormat(format), m_view, m_context.projectFile ? m_context.projectFile() : QString(),
+        m_context.projectName ? m_context.projectName() : QString(), [this] { return buildReport(); });
 }
 
 void ParameterOverviewWindow::closeEvent(QCloseEvent* event)

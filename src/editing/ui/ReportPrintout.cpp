@@ -1,17 +1,17 @@
 #include "editing/ui/ReportPrintout.h"
 
 #include "editing/OverviewExport.h"
+#include "files/FileSaveCause.h"
 #include "report/ReportPages.h"
 #include "report/ReportWriters.h"
-#include "files/FileSaveCause.h"
 #include "services/PromptService.h"
 #include "services/SaveFileChoice.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QPdfWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>

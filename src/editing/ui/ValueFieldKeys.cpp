@@ -8,7 +8,8 @@
 
 namespace kx {
 
-ValueFieldEvent valueFieldEvent(QObject* watched, QEvent* event, const std::function<void(QLineEdit*)>& checkRange)
+ValueFieldEvent valueFieldEvent(QObject* watched, QEvent* event,
+                                const std::function<void(QLineEdit*)>& checkRange)
 {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && event->type() == QEvent::KeyPress) {

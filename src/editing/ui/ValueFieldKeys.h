@@ -17,6 +17,7 @@ enum class ValueFieldEvent {
 // The keys of the value fields of the group pages and the quick setup wizard: Enter moves on,
 // typed characters other than digits, '-', '.' and backspace are discarded, leaving a field checks
 // its range, and backspace in a list does nothing.
-ValueFieldEvent valueFieldEvent(QObject* watched, QEvent* event, const std::function<void(QLineEdit*)>& checkRange);
+ValueFieldEvent valueFieldEvent(QObject* watched, QEvent* event,
+                                const std::function<void(QLineEdit*)>& checkRange);
 
 } // namespace kx

@@ -128,10 +128,10 @@ VisualSetupWindow::VisualSetupWindow(ProgramMemory& memory, PromptService& promp
     m_bars = new ToolBarHost(this);
     // One row would squeeze commands behind the bars' overflow arrows: the large buttons, then the
     // main bar, then (in network mode) the network bar, each command in sight at the default size.
-    const QStringList rows[] = {{QStringLiteral("Connection"), QStringLiteral("StartupBar"),
-                                 QStringLiteral("ParametersBar")},
-                                {QStringLiteral("MainBar")},
-                                {QStringLiteral("NetworkingMenu")}};
+    const QStringList rows[] = {
+        {QStringLiteral("Connection"), QStringLiteral("StartupBar"), QStringLiteral("ParametersBar")},
+        {QStringLiteral("MainBar")},
+        {QStringLiteral("NetworkingMenu")}};
     for (const QStringList& row : rows) {
         if (&row != &rows[0])
             m_bars->addToolBarBreak(Qt::TopToolBarArea);
@@ -243,11 +243,12 @@ void VisualSetupWindow::buildCommands()
     parametersButton->setMenu(groups);
     parametersButton->setPopupMode(QToolButton::InstantPopup);
     parameters->addWidget(parametersButton);
-    addCommandRows(parameters, this,
-                   {{"VisualReadButton", QStringLiteral("Read"), {},
-                     [this] { runCommand(VisualCommand::ReadAll); }},
-                    {"VisualWriteButton", QStringLiteral("Write"), {},
-                     [this] { runCommand(VisualCommand::WriteAll); }}});
+    addCommandRows(
+        parameters, this,
+        {{"VisualReadButton", QStringLiteral("Read"), {}, [this] { runCommand(VisualCommand::ReadAll); }},
+         {"VisualWriteButton", QStringLiteral("Write"), {}, [this] {
+              runCommand(VisualCommand::WriteAll);
+          }}});
 
     auto* mainBar = new QToolBar(QStringLiteral("Main"), this);
     mainBar->setObjectName(QStringLiteral("MainBar"));

@@ -45,7 +45,8 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
     setWindowTitle(QStringLiteral("Status and Fault Diagnoses"));
     m_readout->station = [this] {
         const int node = m_node ? m_node->currentData().toInt() : 0;
-        return m_link.settings().isNetwork() && node >= 1 && node <= 31 ? node : m_link.settings().stationAddress;
+        return m_link.settings().isNetwork() && node >= 1 && node <= 31 ? node
+                                                                        : m_link.settings().stationAddress;
     };
     connect(m_readout, &StatusReadout::stepStarted, this, [this](int step) { m_gauge->setValue(step); });
     connect(m_readout, &StatusReadout::roundCompleted, this, &DiagnosticsWindow::showValues);
@@ -64,27 +65,34 @@ DiagnosticsWindow::DiagnosticsWindow(DriveLink& link, PromptService& prompt, Eve
         return b;
     };
     QToolBar* bar = newBar("DiagnosticsBar", QStringLiteral("Diagnostics"));
-    keepCommands(m_actions, addCommandRows(bar, this,
-                        {{"Start", QStringLiteral("Start"), {}, [this] { startReadout(); }},
-                         {"Stop", QStringLiteral("Stop"), {}, [this] { stopReadout(); }}}));
+    keepCommands(m_actions,
+                 addCommandRows(bar, this,
+                                {{"Start", QStringLiteral("Start"), {}, [this] { startReadout(); }},
+                                 {"Stop", QStringLiteral("Stop"), {}, [this] { stopReadout(); }}}));
     m_repeat = new QCheckBox(QStringLiteral("Continuous scan"), bar);
     m_repeat->setObjectName(QStringLiteral("Repeat1"));
     m_repeat->setToolTip(QStringLiteral("Check for continuous status readout"));
     connect(m_repeat, &QCheckBox::toggled, this, [this](bool on) { m_readout->continuous = on; });
     bar->addWidget(m_repeat);
-    keepCommands(m_actions, addCommandRows(bar, this,
-                        {{},
-                         {"Keypad", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }},
-                         {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { runDemo(); }}}));
-    keepCommands(m_actions, addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
-                        {{"Help", QStringLiteral("Help"), {},
-                          [this] { m_services.help(QStringLiteral("StatusandDiagnosticsPanel")); }},
-                         {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
+    keepCommands(m_actions,
+                 addCommandRows(bar, this,
+                                {{},
+                                 {"Keypad", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }},
+                                 {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { runDemo(); }}}));
+    keepCommands(m_actions,
+                 addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
+                                {{"Help",
+                                  QStringLiteral("Help"),
+                                  {},
+                                  [this] { m_services.help(QStringLiteral("StatusandDiagnosticsPanel")); }},
+                                 {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
     // Two rows at the window's normal width, every command in sight.
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
-    keepCommands(m_actions, addCommandRows(newBar("ReportBar", QStringLiteral("Report")), this,
-                        {{"PrintReport", QStringLiteral("Print report"), {}, [this] { printReport(); }},
-                         {"PrinterSetup", QStringLiteral("Printer setup"), {}, [this] { setupPrinter(); }}}));
+    keepCommands(
+        m_actions,
+        addCommandRows(newBar("ReportBar", QStringLiteral("Report")), this,
+                       {{"PrintReport", QStringLiteral("Print report"), {}, [this] { printReport(); }},
+                        {"PrinterSetup", QStringLiteral("Printer setup"), {}, [this] { setupPrinter(); }}}));
     QToolBar* networkBar = newBar("NetworkBar", QStringLiteral("Network"));
     keepCommands(m_actions, addNetworkCommands(networkBar, this, m_services, [this] { fillNodes(); }));
     networkBar->addWidget(new QLabel(QStringLiteral(" Network Node "), networkBar));
@@ -177,7 +185,8 @@ void DiagnosticsWindow::setupPrinter()
     m_printout.setupPrinter();
 }
 
-LedIndicator* DiagnosticsWindow::lamp(const char* name, const QString& text, const QColor& colour, QWidget* parent)
+LedIndicator* DiagnosticsWindow::lamp(const char* name, const QString& text, const QColor& colour,
+                                      QWidget* parent)
 {
     auto* l = new LedIndicator(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -217,8 +226,8 @@ QWidget* DiagnosticsWindow::buildStatusPage()
     auto* signalBox = new QGroupBox(QStringLiteral("Drive signals"), page);
     auto* sf = new QGridLayout(signalBox);
     const char* names[] = {"U01", "U02", "U03", "U04", "U05"};
-    const char* titles[] = {"Frequency reference:", "Output frequency:", "PG speed feedback:", "Output current:",
-                            "DC bus voltage:"};
+    const char* titles[] = {"Frequency reference:", "Output frequency:", "PG speed feedback:",
+                            "Output current:", "DC bus voltage:"};
     const char* units[] = {"Hz", "Hz", "%", "A.", "V."};
     for (int i = 0; i < 5; ++i) {
         sf->addWidget(new QLabel(QString::fromLatin1(titles[i]), signalBox), i, 0);
@@ -407,7 +416,9 @@ void DiagnosticsWindow::showValues()
     m_read = true;
     const StatusDisplay d = describeStatus(m_readout->raw());
     auto on = [this](const char* name, bool lit) { m_lamps[QString::fromLatin1(name)]->setOn(lit); };
-    auto text = [this](const char* name, const QString& t) { m_values[QString::fromLatin1(name)]->setText(t); };
+    auto text = [this](const char* name, const QString& t) {
+        m_values[QString::fromLatin1(name)]->setText(t);
+    };
     on("STOP", d.stop);
     on("RUN", d.runForward);
     on("REV", d.runReverse);

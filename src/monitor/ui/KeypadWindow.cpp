@@ -111,7 +111,8 @@ void KeypadWindow::buildPanel()
     m_display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     mg->addWidget(m_display, 0, 0, 1, 2);
     auto* upDown = new QVBoxLayout;
-    auto key = [this](const char* name, const QString& text, const QString& hint, void (KeypadWindow::*slot)()) {
+    auto key = [this](const char* name, const QString& text, const QString& hint,
+                      void (KeypadWindow::*slot)()) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
@@ -119,9 +120,10 @@ void KeypadWindow::buildPanel()
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    upDown->addWidget(key("UPKEY1", QStringLiteral("\u25B2"), QStringLiteral("Main Monitor Up"), &KeypadWindow::pressUp));
     upDown->addWidget(
-        key("DOWNKEY1", QStringLiteral("\u25BC"), QStringLiteral("Main Monitor Down"), &KeypadWindow::pressDown));
+        key("UPKEY1", QStringLiteral("\u25B2"), QStringLiteral("Main Monitor Up"), &KeypadWindow::pressUp));
+    upDown->addWidget(key("DOWNKEY1", QStringLiteral("\u25BC"), QStringLiteral("Main Monitor Down"),
+                          &KeypadWindow::pressDown));
     mg->addLayout(upDown, 0, 2);
     for (int i = 0; i < 5; ++i) {
         auto* box = new QComboBox(monitors);
@@ -231,7 +233,8 @@ void KeypadWindow::buildPanel()
     m_reference = new QLineEdit(QStringLiteral("0.00"), control);
     m_reference->setObjectName(QStringLiteral("REF1"));
     m_reference->setToolTip(QStringLiteral("Reference"));
-    m_reference->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
+    m_reference->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
     m_reference->installEventFilter(this);
     connect(m_reference, &QLineEdit::editingFinished, this, &KeypadWindow::referenceLeft);
     cg->addWidget(m_reference, 1, 1);
@@ -245,10 +248,12 @@ void KeypadWindow::buildPanel()
     cg->addWidget(m_maxFrequency, 2, 1);
     cg->addWidget(new QLabel(QStringLiteral("Hz"), control), 2, 2);
     m_keys[0] = key("RUN1", QStringLiteral("RUN"), QStringLiteral("Run Command"), &KeypadWindow::pressRun);
-    m_keys[1] = key("STOP1", QStringLiteral("STOP"), QStringLiteral("Stop Command"), &KeypadWindow::pressStop);
+    m_keys[1] =
+        key("STOP1", QStringLiteral("STOP"), QStringLiteral("Stop Command"), &KeypadWindow::pressStop);
     m_keys[2] = key("REV1", QStringLiteral("FWD/REV"), QStringLiteral("Forward/Reverse Run Command"),
                     &KeypadWindow::pressDirection);
-    m_keys[3] = key("RESET1", QStringLiteral("RESET"), QStringLiteral("Reset Command"), &KeypadWindow::pressReset);
+    m_keys[3] =
+        key("RESET1", QStringLiteral("RESET"), QStringLiteral("Reset Command"), &KeypadWindow::pressReset);
     cg->addWidget(m_keys[0], 3, 0);
     cg->addWidget(m_keys[1], 3, 1, 1, 2);
     cg->addWidget(m_keys[2], 4, 0);
@@ -296,7 +301,8 @@ void KeypadWindow::showEvent(QShowEvent* event)
     m_referenceUnit->setText(m_controller->referenceUnit());
     fillNodes();
     fillMonitors();
-    setWindowTitle(m_link.Online() ? QStringLiteral("KX300 Keypad : ONLINE") : QStringLiteral("KX300 Keypad : OFFLINE"));
+    setWindowTitle(m_link.Online() ? QStringLiteral("KX300 Keypad : ONLINE")
+                                   : QStringLiteral("KX300 Keypad : OFFLINE"));
     // A question asked while the window was coming up (the network scan) can leave it at a
     // placeholder size: every showing lays out the whole panel.
     layout()->activate();
@@ -349,14 +355,16 @@ void KeypadWindow::pollNow()
 void KeypadWindow::showState()
 {
     const KeypadState& s = m_controller->state();
-    setWindowTitle(s.online ? QStringLiteral("KX300 Keypad : ONLINE") : QStringLiteral("KX300 Keypad : OFFLINE"));
+    setWindowTitle(s.online ? QStringLiteral("KX300 Keypad : ONLINE")
+                            : QStringLiteral("KX300 Keypad : OFFLINE"));
     if (s.commLost && !m_commLostTimer->isActive()) {
         m_commLostTimer->start();
     } else if (!s.commLost) {
         m_commLostTimer->stop();
         m_commLost->setVisible(false);
     }
-    m_maxFrequency->setText(s.maxFrequencyRead ? QString::number(s.maxFrequency, 'f', 1) : QStringLiteral("400.0"));
+    m_maxFrequency->setText(s.maxFrequencyRead ? QString::number(s.maxFrequency, 'f', 1)
+                                               : QStringLiteral("400.0"));
     if (!m_reference->hasFocus())
         m_reference->setText(m_controller->referenceText());
     m_fwd->setOn(s.fwdLed);
@@ -509,7 +517,8 @@ void KeypadWindow::reject()
 void KeypadWindow::closeEvent(QCloseEvent* event)
 {
     // While a close waits for the keypad's poll, a second Exit changes nothing.
-    if (m_open && (m_controller->closePending() || !m_controller->exitRequested() || !m_controller->close())) {
+    if (m_open &&
+        (m_controller->closePending() || !m_controller->exitRequested() || !m_controller->close())) {
         event->ignore();
         return;
     }

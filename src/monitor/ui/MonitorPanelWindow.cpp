@@ -54,7 +54,8 @@ namespace kx {
 
 namespace {
 
-const QColor kDigitalColours[] = {QColor(0, 230, 60), Qt::red, QColor(60, 120, 255), Qt::yellow, QColor(0, 230, 60)};
+const QColor kDigitalColours[] = {QColor(0, 230, 60), Qt::red, QColor(60, 120, 255), Qt::yellow,
+                                  QColor(0, 230, 60)};
 const QColor kBandColours[] = {QColor(0, 170, 60), QColor(230, 190, 0), QColor(210, 30, 30)};
 const QString kFilter = QStringLiteral("KX300 Monitor Files (*.KXM)");
 
@@ -91,7 +92,8 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
                                        SettingsStore& settings, EventLog& log, PollOwner& owner,
                                        const WindowServices& services, QWidget* parent)
     : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
-      m_owner(owner), m_services(services), m_poller(new MonitorPoller(link, memory, prompt, owner, this)), m_demoTimer(new QTimer(this))
+      m_owner(owner), m_services(services), m_poller(new MonitorPoller(link, memory, prompt, owner, this)),
+      m_demoTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TMoni"));
     setWindowTitle(QStringLiteral("Monitor Panel"));
@@ -123,22 +125,22 @@ MonitorPanelWindow::MonitorPanelWindow(DriveLink& link, ProgramMemory& memory, P
                                  {"Stop", QStringLiteral("Stop"), {}, [this] { stopPolling(); }},
                                  {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { toggleDemo(); }},
                                  {"Keypad", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }}}));
-    keepCommands(m_actions,
-                 addCommandRows(newBar("SetupBar", QStringLiteral("Setup")), this,
-                                {{"OpenSetup", QStringLiteral("Open setup"), {}, [this] { openSetup(); }},
-                                 {"SaveSetup", QStringLiteral("Save setup"), {}, [this] { saveSetup(); }},
-                                 {},
-                                 {"PrintReport", QStringLiteral("Print report"), {},
-                                  [this] { printReport(); }},
-                                 {"PrintPIDGraph", QStringLiteral("Print PID Graph"), {},
-                                  [this] { printPidGraph(); }},
-                                 {"PrinterSetup", QStringLiteral("Printer setup"), {},
-                                  [this] { setupPrinter(); }}}));
+    keepCommands(
+        m_actions,
+        addCommandRows(newBar("SetupBar", QStringLiteral("Setup")), this,
+                       {{"OpenSetup", QStringLiteral("Open setup"), {}, [this] { openSetup(); }},
+                        {"SaveSetup", QStringLiteral("Save setup"), {}, [this] { saveSetup(); }},
+                        {},
+                        {"PrintReport", QStringLiteral("Print report"), {}, [this] { printReport(); }},
+                        {"PrintPIDGraph", QStringLiteral("Print PID Graph"), {}, [this] { printPidGraph(); }},
+                        {"PrinterSetup", QStringLiteral("Printer setup"), {}, [this] { setupPrinter(); }}}));
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
-    keepCommands(m_actions, addNetworkCommands(newBar("NetworkBar", QStringLiteral("Network")), this, m_services,
-                                               [this] { fillNodes(); }));
+    keepCommands(m_actions, addNetworkCommands(newBar("NetworkBar", QStringLiteral("Network")), this,
+                                               m_services, [this] { fillNodes(); }));
     keepCommands(m_actions, addCommandRows(newBar("HelpBar", QStringLiteral("Help")), this,
-                                           {{"Help", QStringLiteral("Help"), {},
+                                           {{"Help",
+                                             QStringLiteral("Help"),
+                                             {},
                                              [this] { m_services.help(QStringLiteral("MonitorPanel")); }},
                                             {"Exit", QStringLiteral("Exit"), {}, [this] { close(); }}}));
 
@@ -233,8 +235,9 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     m.node = new QComboBox(box);
     m.node->setObjectName(QStringLiteral("NODE%1").arg(n + 1));
     m.node->setAccessibleName(monitor + QStringLiteral("node"));
-    connect(m.node, qOverload<int>(&QComboBox::activated), this,
-            [this, n](int index) { m_poller->node[std::size_t(n)] = m_monitors[std::size_t(n)].node->itemData(index).toInt(); });
+    connect(m.node, qOverload<int>(&QComboBox::activated), this, [this, n](int index) {
+        m_poller->node[std::size_t(n)] = m_monitors[std::size_t(n)].node->itemData(index).toInt();
+    });
     top->addWidget(m.node);
     auto* type = new QPushButton(QStringLiteral("Meter"), box);
     type->setObjectName(QStringLiteral("METERTYPE%1").arg(n + 1));
@@ -298,7 +301,8 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     m.reset->setObjectName(QStringLiteral("RESET%1").arg(n + 1));
     m.reset->setAutoDefault(false);
     m.reset->setAccessibleName(monitor + QStringLiteral("reset max pointer"));
-    connect(m.reset, &QPushButton::clicked, this, [this, n] { m_monitors[std::size_t(n)].angular->resetMaxPointer(); });
+    connect(m.reset, &QPushButton::clicked, this,
+            [this, n] { m_monitors[std::size_t(n)].angular->resetMaxPointer(); });
     buttons->addWidget(m.reset);
     v->addLayout(buttons);
     return box;
@@ -353,8 +357,9 @@ QWidget* MonitorPanelWindow::buildPid()
         };
         button(QStringLiteral("-"), [knob] { knob->setValue(knob->value() - 1); });
         button(QStringLiteral("+"), [knob] { knob->setValue(knob->value() + 1); });
-        button(QStringLiteral("Set"), [this, k] { m_poller->markPidWrite(k); })
-            ->setObjectName(QStringLiteral("SET%1").arg(k + 1));
+        button(QStringLiteral("Set"), [this, k] {
+            m_poller->markPidWrite(k);
+        })->setObjectName(QStringLiteral("SET%1").arg(k + 1));
         col->addLayout(row);
         controls->addLayout(col);
     }
@@ -490,7 +495,8 @@ void MonitorPanelWindow::showEvent(QShowEvent* event)
             value->setText(QStringLiteral("-"));
         showPidGains();
         // The axis runs over the span the title names, from now, until Start sets it again.
-        m_pidChart->setTitle(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(m_settings.pidTimeSpan));
+        m_pidChart->setTitle(QStringLiteral("Time Span: ") +
+                             MonitorSettings::timeSpans().value(m_settings.pidTimeSpan));
         if (m_pidChart->rowCount() == 0)
             m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
         m_pidChart->replot(QCustomPlot::rpQueuedReplot);
@@ -591,7 +597,8 @@ bool MonitorPanelWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int n = 0; n < kPanelMonitors; ++n) {
-            if (watched->parent() == m_monitors[std::size_t(n)].meters || watched == m_monitors[std::size_t(n)].digital) {
+            if (watched->parent() == m_monitors[std::size_t(n)].meters ||
+                watched == m_monitors[std::size_t(n)].digital) {
                 setupMeter(n);
                 return true;
             }
@@ -605,7 +612,8 @@ void MonitorPanelWindow::startPolling()
     for (int n = 0; n < kPanelMonitors; ++n) {
         Monitor& m = m_monitors[std::size_t(n)];
         m.chart->clearData();
-        m.chart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.meters[std::size_t(n)].timeSpan));
+        m.chart->setXWindow(nowKey(),
+                            MonitorSettings::timeSpanSeconds(m_settings.meters[std::size_t(n)].timeSpan));
         m.signal->setEnabled(false);
     }
     m_actions[QStringLiteral("Start")]->setEnabled(false);
@@ -615,7 +623,8 @@ void MonitorPanelWindow::startPolling()
             applyMeter(n);
         m_pidChart->clearData();
         m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
-        m_pidChart->setTitle(QStringLiteral("Time Span: ") + MonitorSettings::timeSpans().value(m_settings.pidTimeSpan));
+        m_pidChart->setTitle(QStringLiteral("Time Span: ") +
+                             MonitorSettings::timeSpans().value(m_settings.pidTimeSpan));
         m_pidChart->setMouseMode(StripChart::MouseMode::Plot);
         m_pidCursor->clear();
     }
@@ -692,7 +701,8 @@ void MonitorPanelWindow::toggleDemo()
         return;
     }
     for (int n = 0; n < kPanelMonitors; ++n)
-        m_monitors[std::size_t(n)].chart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.meters[std::size_t(n)].timeSpan));
+        m_monitors[std::size_t(n)].chart->setXWindow(
+            nowKey(), MonitorSettings::timeSpanSeconds(m_settings.meters[std::size_t(n)].timeSpan));
     m_pidChart->setXWindow(nowKey(), MonitorSettings::timeSpanSeconds(m_settings.pidTimeSpan));
     m_demoTimer->start();
 }
@@ -742,13 +752,15 @@ void MonitorPanelWindow::saveSetup()
     request.title = QStringLiteral("Save KX300 Monitor Files");
     request.filter = kFilter;
     const QString project = m_services.project();
-    request.suggestedName = project.isEmpty() ? QStringLiteral("KXPROJECT.KXM")
-                                              : QFileInfo(project).completeBaseName() + QStringLiteral(".KXM");
+    request.suggestedName = project.isEmpty()
+                                ? QStringLiteral("KXPROJECT.KXM")
+                                : QFileInfo(project).completeBaseName() + QStringLiteral(".KXM");
     const SaveChoice choice = chooseSaveFile(
         m_prompt, request,
         {QStringLiteral(".KXM"), ExtensionSpelling::UpperOrLower,
-         QStringLiteral("The Extension specified does not match the monitor panel's file extension, the program "
-                        "will automatically update the specified extension to the correct extension.")});
+         QStringLiteral(
+             "The Extension specified does not match the monitor panel's file extension, the program "
+             "will automatically update the specified extension to the correct extension.")});
     if (!choice.chosen())
         return;
     const QString& path = choice.path;
@@ -803,8 +815,8 @@ void MonitorPanelWindow::buildMenus()
     layout()->setMenuBar(buildCommandMenus(
         this, QStringLiteral("MonitorMenu"), m_actions,
         {{QStringLiteral("&Monitor"),
-          {QStringLiteral("OpenSetup"), QStringLiteral("SaveSetup"), QString(), QStringLiteral("PrinterSetup"),
-           QStringLiteral("PrintReport"), QString(), QStringLiteral("Exit")}},
+          {QStringLiteral("OpenSetup"), QStringLiteral("SaveSetup"), QString(),
+           QStringLiteral("PrinterSetup"), QStringLiteral("PrintReport"), QString(), QStringLiteral("Exit")}},
          {QStringLiteral("&Control"),
           {QStringLiteral("Start"), QStringLiteral("Stop"), QString(), QStringLiteral("DemoMode"),
            QStringLiteral("Keypad")}},

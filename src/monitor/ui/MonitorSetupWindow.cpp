@@ -102,7 +102,8 @@ MonitorSetupWindow::MonitorSetupWindow(QWidget* parent)
     right->addWidget(text);
     auto* form = new QFormLayout;
     m_colour->setObjectName(QStringLiteral("COLORBOX"));
-    m_colour->addItems({QStringLiteral("Lime"), QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Yellow")});
+    m_colour->addItems(
+        {QStringLiteral("Lime"), QStringLiteral("Red"), QStringLiteral("Blue"), QStringLiteral("Yellow")});
     form->addRow(QStringLiteral("Digital colour"), m_colour);
     m_chartColour->setObjectName(QStringLiteral("SIGCOLORBOX"));
     m_chartColour->addItems({QStringLiteral("Black"), QStringLiteral("Red"), QStringLiteral("Blue"),
@@ -125,8 +126,10 @@ MonitorSetupWindow::MonitorSetupWindow(QWidget* parent)
     right->addLayout(form);
     showChartColour(0);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("&Accept"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("Accept"));
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("Cancel"));
+    buttons->addButton(QStringLiteral("&Accept"), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("Accept"));
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &MonitorSetupWindow::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &MonitorSetupWindow::reject);
     right->addStretch();
@@ -139,7 +142,8 @@ void MonitorSetupWindow::setSettings(const MeterSettings& settings)
     m_given = settings;
     m_types[std::size_t(std::clamp(settings.type, 0, 4))]->setChecked(true);
     // A clamped colour 4 is shown as lime.
-    m_colour->setCurrentIndex(settings.digitalColour >= 0 && settings.digitalColour <= 3 ? settings.digitalColour : 0);
+    m_colour->setCurrentIndex(
+        settings.digitalColour >= 0 && settings.digitalColour <= 3 ? settings.digitalColour : 0);
     m_chartColour->setCurrentIndex(std::clamp(settings.chartColour, 0, 4));
     m_timeBase->setCurrentIndex(std::clamp(settings.timeSpan, 0, MonitorSettings::kLastTimeSpan));
 }

@@ -43,13 +43,16 @@ bool fillNodeList(QComboBox& box, DriveLink& link, const NodeTable* nodes)
 QList<QAction*> addNetworkCommands(QToolBar* bar, QObject* context, const WindowServices& services,
                                    std::function<void()> refill)
 {
-    return addCommandRows(bar, context,
-                          {{"ScanNetwork", QStringLiteral("Scan Network"), {},
-                            [&services, refill] {
-                                services.scan();
-                                refill();
-                            }},
-                           {"ShowNetwork", QStringLiteral("Show Network"), {}, [&services] { services.network(); }}});
+    return addCommandRows(
+        bar, context,
+        {{"ScanNetwork",
+          QStringLiteral("Scan Network"),
+          {},
+          [&services, refill] {
+              services.scan();
+              refill();
+          }},
+         {"ShowNetwork", QStringLiteral("Show Network"), {}, [&services] { services.network(); }}});
 }
 
 } // namespace kx

@@ -96,7 +96,8 @@ void DataTransferWindow::changeEvent(QEvent* event)
     // is part of the transfer, not the user turning away from it.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_hidden && !m_asking)
         QTimer::singleShot(0, this, [this] {
-            if (!isActiveWindow() && !m_hidden && !QApplication::activeModalWidget() && QApplication::activeWindow())
+            if (!isActiveWindow() && !m_hidden && !QApplication::activeModalWidget() &&
+                QApplication::activeWindow())
                 handleFocusLoss();
         });
 }

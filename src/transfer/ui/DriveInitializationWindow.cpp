@@ -9,13 +9,14 @@
 
 namespace kx {
 
-DriveInitializationWindow::DriveInitializationWindow(SettingsStore& store, QWidget* parent) : QDialog(parent), m_store(store)
+DriveInitializationWindow::DriveInitializationWindow(SettingsStore& store, QWidget* parent)
+    : QDialog(parent), m_store(store)
 {
     setObjectName(QStringLiteral("TINITMODE"));
     setWindowTitle(QStringLiteral("Select Default Class"));
     auto* top = new QVBoxLayout(this);
-    top->addWidget(new QLabel(QStringLiteral("All program default values will be set according to the voltage class."),
-                              this));
+    top->addWidget(new QLabel(
+        QStringLiteral("All program default values will be set according to the voltage class."), this));
     m_50 = new QRadioButton(QStringLiteral("50Hz, 220/440V Class"), this);
     m_50->setObjectName(QStringLiteral("Motor_50Hz"));
     m_60 = new QRadioButton(QStringLiteral("60Hz, 230/460V Class"), this);

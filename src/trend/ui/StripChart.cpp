@@ -127,7 +127,8 @@ public:
         tickLabels->clear();
         // A tick a rounding error off zero reads "0.00", not "-0.00".
         for (double t : std::as_const(ticks))
-            tickLabels->append(getTickLabel(std::abs(t) <= tolerance ? 0.0 : t, locale, formatChar, decimals));
+            tickLabels->append(
+                getTickLabel(std::abs(t) <= tolerance ? 0.0 : t, locale, formatChar, decimals));
         thin(ticks, *tickLabels);
     }
 };
@@ -137,7 +138,10 @@ class TimeTicks : public QCPAxisTickerDateTime, public SpreadTicks
 public:
     using SpreadTicks::SpreadTicks;
 
-    QString labelAt(double key, const QLocale& locale) { return getTickLabel(key, locale, QLatin1Char('f'), 0); }
+    QString labelAt(double key, const QLocale& locale)
+    {
+        return getTickLabel(key, locale, QLatin1Char('f'), 0);
+    }
 
     void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
                   QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override
@@ -370,7 +374,9 @@ void StripChart::prepareAxes()
     const QFontMetrics times(xAxis->tickLabelFont());
     auto* timeTicks = static_cast<TimeTicks*>(xAxis->ticker().data());
     const auto halfWidth = [&](double key) {
-        return (times.boundingRect(0, 0, 0, 0, Qt::TextDontClip, timeTicks->labelAt(key, locale())).width() + 1) / 2;
+        return (times.boundingRect(0, 0, 0, 0, Qt::TextDontClip, timeTicks->labelAt(key, locale())).width() +
+                1) /
+               2;
     };
     const int gap = int(kLabelGap);
     axisRect()->setMinimumMargins(QMargins(halfWidth(xAxis->range().lower) + gap, values.height() / 2 + gap,
@@ -379,7 +385,8 @@ void StripChart::prepareAxes()
 
     // The legend is as wide as its longest signal name needs: a fixed width would cut it.
     const QMargins m = legend->margins();
-    legend->setMinimumSize(std::max(kLegendWidth, legend->minimumOuterSizeHint().width() - m.left() - m.right()), 0);
+    legend->setMinimumSize(
+        std::max(kLegendWidth, legend->minimumOuterSizeHint().width() - m.left() - m.right()), 0);
 }
 
 void StripChart::updateLayout()

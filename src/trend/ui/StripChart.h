@@ -70,7 +70,8 @@ public:
     // resolution, so traces print sharp: tick labels at `tickPoints`, axis titles and the title a
     // little larger. The tick counts stay the chart's own (the last two arguments are not used any
     // more); labels that would crowd the box are left out. The screen chart is left as it was.
-    QImage printPicture(const QSize& size, double tickPoints, int xTicks = kTimeTicks, int yTicks = kValueTicks);
+    QImage printPicture(const QSize& size, double tickPoints, int xTicks = kTimeTicks,
+                        int yTicks = kValueTicks);
 
     MouseMode mouseMode() const { return m_mode; }
     void setMouseMode(MouseMode mode);

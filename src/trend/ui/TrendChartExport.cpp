@@ -19,7 +19,8 @@ QString TrendChartExport::chooseFile(const QString& title, const QString& filter
     const QString proposed = project.isEmpty() ? QStringLiteral("KXPROJECT") + extension
                                                : QFileInfo(project).path() + QLatin1Char('/') +
                                                      QFileInfo(project).completeBaseName() + extension;
-    const SaveChoice choice = chooseSaveFile(m_prompt, {title, filter, proposed, QString()}, exportRule(extension));
+    const SaveChoice choice =
+        chooseSaveFile(m_prompt, {title, filter, proposed, QString()}, exportRule(extension));
     return choice.chosen() ? choice.path : QString();
 }
 
@@ -32,10 +33,9 @@ void TrendChartExport::exportPicture(Picture kind, const QString& project)
         const char* extension;
         const char* format; // nullptr: the metafile
     };
-    static const Export kExports[] = {
-        {"Export to METAFILE", "Meta Files (*.WMF)", ".WMF", nullptr},
-        {"Export to Bitmap File", "Bitmap Files (*.BMP)", ".BMP", "BMP"},
-        {"Export to JPEG File", "JPEG Files (*.JPG)", ".JPG", "JPG"}};
+    static const Export kExports[] = {{"Export to METAFILE", "Meta Files (*.WMF)", ".WMF", nullptr},
+                                      {"Export to Bitmap File", "Bitmap Files (*.BMP)", ".BMP", "BMP"},
+                                      {"Export to JPEG File", "JPEG Files (*.JPG)", ".JPG", "JPG"}};
     const Export& e = kExports[int(kind)];
     const QString path = chooseFile(QString::fromLatin1(e.title), QString::fromLatin1(e.filter),
                                     QString::fromLatin1(e.extension), project);

@@ -1,14 +1,15 @@
 #include "trend/ui/TrendRecorderWindow.h"
 
 #include "comm/DriveLink.h"
+#include "comm/KeypadHost.h"
 #include "comm/NodeTable.h"
+#include "comm/PollOwner.h"
 #include "comm/SerialSettings.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
-#include "comm/KeypadHost.h"
-#include "comm/PollOwner.h"
+#include "services/SettingsStore.h"
 #include "trend/TimeSpan.h"
 #include "trend/TrendCsv.h"
 #include "trend/TrendPlayback.h"
@@ -24,20 +25,19 @@
 #include "trend/ui/TrendPlaybackNavigator.h"
 #include "trend/ui/TrendSettingsPages.h"
 #include "trend/ui/TrendTopPanel.h"
-#include "services/SettingsStore.h"
 #include "widgets/CommandRows.h"
-#include "widgets/ToolBarLayout.h"
 #include "widgets/Knob.h"
-#include "widgets/ScreenFit.h"
-#include "widgets/TypingRefusal.h"
 #include "widgets/LedIndicator.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/SevenSegmentDisplay.h"
+#include "widgets/ToolBarLayout.h"
+#include "widgets/TypingRefusal.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +67,8 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
                                          SettingsStore& settings, EventLog& log, PollOwner& owner,
                                          QWidget* parent)
     : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
-      m_owner(owner), m_services(&kNoServices), m_writer(prompt), m_acquisition(link, memory, prompt, log, owner)
+      m_owner(owner), m_services(&kNoServices), m_writer(prompt),
+      m_acquisition(link, memory, prompt, log, owner)
 {
     setObjectName(QStringLiteral("TOscilloscope"));
     setWindowTitle(QStringLiteral("Trendrecorder"));
@@ -117,7 +118,8 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     connect(m_demoTimer, &QTimer::timeout, this, &TrendRecorderWindow::demoTick);
     connect(&m_acquisition, &TrendAcquisition::stopped, this, &TrendRecorderWindow::acquisitionStopped);
     connect(&m_acquisition, &TrendAcquisition::chartRestarted, this, [this] { m_elapsedSeconds = 0; });
-    connect(&m_acquisition, &TrendAcquisition::lineWritten, this, [this](int n) { m_top->position()->setValue(n); });
+    connect(&m_acquisition, &TrendAcquisition::lineWritten, this,
+            [this](int n) { m_top->position()->setValue(n); });
     connect(&m_acquisition, &TrendAcquisition::recorderFailed, this, [this] { updateCommands(); });
     connect(m_chart, &StripChart::cursorChanged, this, &TrendRecorderWindow::updateCursorReadout);
     connect(m_chart, &StripChart::clickedForMode, this, &TrendRecorderWindow::chartClicked);
@@ -184,10 +186,10 @@ void TrendRecorderWindow::buildToolBars()
                               {"ClearB", QStringLiteral("Clear trend"), {}, [this] { clearTrend(); }},
                               {"DigitalOperator1", QStringLiteral("Keypad"), {}, [this] { openKeypad(); }},
                               {"DemoMode", QStringLiteral("Demo mode"), {}, [this] { startDemo(); }}});
-    QToolBar* recorder = addBar(
-        QStringLiteral("Recorder"),
-        {{"Recording", QStringLiteral("Recorder On"), {}, [this] { switchRecorderOn(); }},
-         {"RecordOff", QStringLiteral("Recorder Off"), {}, [this] { switchRecorderOff(); }}});
+    QToolBar* recorder =
+        addBar(QStringLiteral("Recorder"),
+               {{"Recording", QStringLiteral("Recorder On"), {}, [this] { switchRecorderOn(); }},
+                {"RecordOff", QStringLiteral("Recorder Off"), {}, [this] { switchRecorderOff(); }}});
     m_sampleBox = new QComboBox(this);
     m_sampleBox->setObjectName(QStringLiteral("SampleBox"));
     m_sampleBox->addItems(SampleRate::choices());
@@ -195,31 +197,37 @@ void TrendRecorderWindow::buildToolBars()
     refuseTyping(m_sampleBox);
     connect(m_sampleBox, &QComboBox::currentIndexChanged, this, &TrendRecorderWindow::sampleRateChanged);
     recorder->addWidget(m_sampleBox);
-    keep(addCommandRows(recorder, this,
-                        {{"CustRate", QStringLiteral("Custom sample rate"), {}, [this] { customSampleRate(); }}}));
+    keep(addCommandRows(recorder, this, {{"CustRate", QStringLiteral("Custom sample rate"), {}, [this] {
+                                              customSampleRate();
+                                          }}}));
     m_actions[QStringLiteral("CustRate")]->setEnabled(false);
-    QToolBar* playback =
-        addBar(QStringLiteral("Playback"),
-               {{"HOME", QStringLiteral("Home/Start point"), {}, [this] { goHome(); }},
-                {"FASTREVERSE", QStringLiteral("Fast reverse <<"), {}, step(-1.0)},
-                {"REVNORMAL", QStringLiteral("Reverse <"), {}, step(-0.1)},
-                {"FWDNORMAL", QStringLiteral("Forward >"), {}, step(0.1)},
-                {"FASTFORWARD", QStringLiteral("Fast forward >>"), {}, step(1.0)},
-                {"AUTOMATIC", QStringLiteral("Automatic playback"), {}, [this] { toggleAutomaticPlayback(); }}});
-    QToolBar* view = addBar(
-        QStringLiteral("View"),
-        {{"NormalModeOn1", QStringLiteral("Normal mode"), {}, mode(0)},
-         {"CursorModeOn1", QStringLiteral("Cursor mode"), {}, mode(1)},
-         {"ZoomModeOn1", QStringLiteral("Zoom mode"), {}, mode(2)},
-         {"ScrollModeOn1", QStringLiteral("Scroll mode"), {}, mode(3)},
-         {"ShowRealValues", QStringLiteral("Show real values"), {}, [this] { m_pages->realValues()->click(); }},
-         {"Legend", QStringLiteral("Legend On/Off"), {}, [this] { m_pages->legend()->click(); }},
-         {"GridStyle", QStringLiteral("Change grid style"), {},
-          [this] {
-              QComboBox* grid = m_pages->grid();
-              grid->setCurrentIndex(grid->currentIndex() >= 4 ? 0 : grid->currentIndex() + 1);
-          }},
-         {"YRange", QStringLiteral("Set Y-Axis range"), {}, page(3)}});
+    QToolBar* playback = addBar(
+        QStringLiteral("Playback"),
+        {{"HOME", QStringLiteral("Home/Start point"), {}, [this] { goHome(); }},
+         {"FASTREVERSE", QStringLiteral("Fast reverse <<"), {}, step(-1.0)},
+         {"REVNORMAL", QStringLiteral("Reverse <"), {}, step(-0.1)},
+         {"FWDNORMAL", QStringLiteral("Forward >"), {}, step(0.1)},
+         {"FASTFORWARD", QStringLiteral("Fast forward >>"), {}, step(1.0)},
+         {"AUTOMATIC", QStringLiteral("Automatic playback"), {}, [this] { toggleAutomaticPlayback(); }}});
+    QToolBar* view =
+        addBar(QStringLiteral("View"),
+               {{"NormalModeOn1", QStringLiteral("Normal mode"), {}, mode(0)},
+                {"CursorModeOn1", QStringLiteral("Cursor mode"), {}, mode(1)},
+                {"ZoomModeOn1", QStringLiteral("Zoom mode"), {}, mode(2)},
+                {"ScrollModeOn1", QStringLiteral("Scroll mode"), {}, mode(3)},
+                {"ShowRealValues",
+                 QStringLiteral("Show real values"),
+                 {},
+                 [this] { m_pages->realValues()->click(); }},
+                {"Legend", QStringLiteral("Legend On/Off"), {}, [this] { m_pages->legend()->click(); }},
+                {"GridStyle",
+                 QStringLiteral("Change grid style"),
+                 {},
+                 [this] {
+                     QComboBox* grid = m_pages->grid();
+                     grid->setCurrentIndex(grid->currentIndex() >= 4 ? 0 : grid->currentIndex() + 1);
+                 }},
+                {"YRange", QStringLiteral("Set Y-Axis range"), {}, page(3)}});
     // What the traces show and how: colours, widths, scaling and the trigger page.
     QToolBar* signalsBar =
         addBar(QStringLiteral("Signals"),
@@ -227,26 +235,32 @@ void TrendRecorderWindow::buildToolBars()
                 {"LineWidth", QStringLiteral("Change line width"), {}, page(3)},
                 {"SetScaling", QStringLiteral("Set scaling"), {}, page(1)},
                 {"Triggering", QStringLiteral("Triggering"), {}, page(2)}});
-    QToolBar* network = addBar(QStringLiteral("Network"),
-                               {{"ScanNetw", QStringLiteral("Scan network "), {},
-                                 [this] {
-                                     m_services->scan();
-                                     fillNodeSelectors();
-                                 }},
-                                {"SHOWNW", QStringLiteral("Show network"), {}, [this] {
-                                     m_services->network();
-                                     fillNodeSelectors();
-                                 }}});
-    QToolBar* menu = addBar(
-        QStringLiteral("Menu Bar"),
-        {{"Playback", QStringLiteral("Open"), {}, [this] { openRecordingCommand(); }},
-         {"SaveRecord", QStringLiteral("Save"), {}, [this] { saveRecordingCommand(); }}});
+    QToolBar* network =
+        addBar(QStringLiteral("Network"), {{"ScanNetw",
+                                            QStringLiteral("Scan network "),
+                                            {},
+                                            [this] {
+                                                m_services->scan();
+                                                fillNodeSelectors();
+                                            }},
+                                           {"SHOWNW", QStringLiteral("Show network"), {}, [this] {
+                                                m_services->network();
+                                                fillNodeSelectors();
+                                            }}});
+    QToolBar* menu = addBar(QStringLiteral("Menu Bar"),
+                            {{"Playback", QStringLiteral("Open"), {}, [this] { openRecordingCommand(); }},
+                             {"SaveRecord", QStringLiteral("Save"), {}, [this] { saveRecordingCommand(); }}});
     menu->addWidget(buildExportButton());
     keep(addCommandRows(
         menu, this,
-        {{"CopytoClipboard1", QStringLiteral("Copy to clipboard"), {}, [this] { m_export->copyToClipboard(); }},
+        {{"CopytoClipboard1",
+          QStringLiteral("Copy to clipboard"),
+          {},
+          [this] { m_export->copyToClipboard(); }},
          {"Print", QStringLiteral("Print"), {}, [this] { printCommand(); }},
-         {"SetupPrinter1", QStringLiteral("Printer configuration"), {},
+         {"SetupPrinter1",
+          QStringLiteral("Printer configuration"),
+          {},
           [this] {
               if (setupPrinter)
                   setupPrinter();
@@ -276,7 +290,10 @@ QToolButton* TrendRecorderWindow::buildExportButton()
         return [this, kind] { m_export->exportPicture(kind, m_services->project()); };
     };
     const CommandRow items[] = {
-        {"METAFILE", QStringLiteral("&Enhanced Metafile (*.WMF)"), {}, picture(TrendChartExport::Picture::Metafile)},
+        {"METAFILE",
+         QStringLiteral("&Enhanced Metafile (*.WMF)"),
+         {},
+         picture(TrendChartExport::Picture::Metafile)},
         {"BITMAP", QStringLiteral("Bitmap (*.BMP)"), {}, picture(TrendChartExport::Picture::Bitmap)},
         {"JPEG", QStringLiteral("JPEG File (*.JPG)"), {}, picture(TrendChartExport::Picture::Jpeg)},
         {"CSVEXPORT", QStringLiteral("Visible data as CSV (*.CSV)"), {}, [this] { exportCsv(); }}};
@@ -332,8 +349,8 @@ void TrendRecorderWindow::settingsChanged()
     for (int k = 1; k <= kTrendChannels; ++k)
         m_chart->setChannelWidth(k, 2 * s.lineWidths[std::size_t(k - 1)] + 2);
     m_chart->setAutoScale(s.autoY, s.maxAdjust, s.minAdjust);
-    const bool axisChanged =
-        s.autoY != m_shownAxis.autoY || s.maxAdjust != m_shownAxis.maxAdjust || s.minAdjust != m_shownAxis.minAdjust;
+    const bool axisChanged = s.autoY != m_shownAxis.autoY || s.maxAdjust != m_shownAxis.maxAdjust ||
+                             s.minAdjust != m_shownAxis.minAdjust;
     const bool rangingChanged = s.yRanging != m_shownAxis.yRanging;
     m_shownAxis = {s.autoY, s.maxAdjust, s.minAdjust, s.yRanging};
     if (rangingChanged || (axisChanged && !s.autoY))
@@ -598,8 +615,7 @@ void TrendRecorderWindow::startTrending()
         c.visible->setEnabled(active);
     }
     setMouseMode(0);
-    m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
-                        m_top->spanSeconds());
+    m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0, m_top->spanSeconds());
     m_elapsedSeconds = 0;
     m_playback->forget();
     bool anyActive = false;
@@ -683,8 +699,7 @@ bool TrendRecorderWindow::saveToFile()
 {
     if (saveRecording)
         return saveRecording();
-    return SaveScopeFile1(m_prompt, m_writer, m_services->project(),
-                          TrendFileWriter::temporaryPath());
+    return SaveScopeFile1(m_prompt, m_writer, m_services->project(), TrendFileWriter::temporaryPath());
 }
 
 void TrendRecorderWindow::saveRecordingCommand()
@@ -692,7 +707,8 @@ void TrendRecorderWindow::saveRecordingCommand()
     if (m_playback->automatic())
         goHome();
     if (!QFileInfo::exists(TrendFileWriter::temporaryPath()) || !m_writer.hasUnsavedData()) {
-        m_prompt.message(PromptKind::Information, QStringLiteral("No recording to save!"), PromptButtons::Yes);
+        m_prompt.message(PromptKind::Information, QStringLiteral("No recording to save!"),
+                         PromptButtons::Yes);
         return;
     }
     if (m_prompt.message(PromptKind::Information, QStringLiteral("Save recording?"), PromptButtons::YesNo) !=
@@ -734,8 +750,7 @@ void TrendRecorderWindow::startDemo()
     m_chart->setChannel(1, true, QStringLiteral("Output Freq. (Simulation)"));
     for (int k = 2; k <= kTrendChannels; ++k)
         m_chart->setChannel(k, false, QStringLiteral("-"));
-    m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0,
-                        m_top->spanSeconds());
+    m_chart->setXWindow(QDateTime::currentMSecsSinceEpoch() / 1000.0, m_top->spanSeconds());
     m_demoValue = 0;
     m_demoStep = 1;
     m_demoTimer->start();
@@ -768,7 +783,7 @@ void TrendRecorderWindow::stopDemo()
 void TrendRecorderWindow::clearTrend()
 {
     m_chart->setYTitle(m_pages->realValues()->isChecked() ? QStringLiteral("Amplitude (real value)")
-                                                 : QStringLiteral("Amplitude (%)"));
+                                                          : QStringLiteral("Amplitude (%)"));
     if (!m_pages->realValues()->isChecked())
         applyYRanging();
     if (m_playback->automatic())
@@ -1136,7 +1151,8 @@ bool TrendRecorderWindow::openRecording(const QString& path, const QString& show
         loadWindowShown(window);
     m_loadWindow = &window;
     m_loadShownName = shownName;
-    const bool loaded = loader.open(path, temporary, m_settings, *this) == TrendRecordingLoader::Outcome::Loaded;
+    const bool loaded =
+        loader.open(path, temporary, m_settings, *this) == TrendRecordingLoader::Outcome::Loaded;
     m_loadWindow = nullptr;
     window.close();
     return loaded;

@@ -194,7 +194,8 @@ QWidget* TrendSettingsPages::buildScalingPage()
         c.minimum->setAccessibleName(QStringLiteral("Signal %1 minimum").arg(k));
         c.minimum->setMaxLength(8);
         watchNumberBox(
-            c.minimum, [c] { c.minimum->setText(QString::number(c.minimum->text().trimmed().toDouble(), 'f', 2)); },
+            c.minimum,
+            [c] { c.minimum->setText(QString::number(c.minimum->text().trimmed().toDouble(), 'f', 2)); },
             [this, k] { takeScaling(k, true); });
         c.maximum = new QLineEdit(page);
         c.maximum->setObjectName(channelName("MAXL%1", k));
@@ -239,7 +240,8 @@ TrendSettingsPages::~TrendSettingsPages()
         delete watch;
 }
 
-void TrendSettingsPages::watchNumberBox(QLineEdit* box, std::function<void()> enter, std::function<void()> leave)
+void TrendSettingsPages::watchNumberBox(QLineEdit* box, std::function<void()> enter,
+                                        std::function<void()> leave)
 {
     auto* watch = new NumberBoxFilter(box, std::move(enter), std::move(leave));
     box->installEventFilter(watch);
@@ -260,7 +262,8 @@ QWidget* TrendSettingsPages::buildTriggeringPage()
     m_triggerLevel->setMaxLength(8);
     m_triggerLevel->setToolTip(QStringLiteral("Trigger level (real value)"));
     m_triggerLevel->setAccessibleName(QStringLiteral("Trigger level"));
-    watchNumberBox(m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); });
+    watchNumberBox(
+        m_triggerLevel, [this] { takeTriggerLevel(); }, [this] { takeTriggerLevel(); });
     m_edge = new QComboBox(page);
     m_edge->setObjectName(QStringLiteral("Edge"));
     m_edge->addItems({QStringLiteral("Rise"), QStringLiteral("Fall")});

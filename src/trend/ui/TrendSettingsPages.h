@@ -76,8 +76,8 @@ public:
 
 signals:
     void changed();
-    void colourRequested(int channel);   // a channel's swatch
-    void coloursRequested();              // "Signal colors"
+    void colourRequested(int channel); // a channel's swatch
+    void coloursRequested();           // "Signal colors"
     void cursorColourChosen(const QColor& colour);
     void triggerLevelTaken(double level);
 
