@@ -410,8 +410,11 @@ class Walker:
         """The keypad's lamps follow what the drive reports: a fault raised on the simulator
         lights FAULT, a reset puts it out again, an alarm lights ALARM until it clears, and RUN
         stays dark while the drive stands."""
+        # The window's children reach the accessibility bus a little after the window itself.
         for lamp in ("FAULT", "ALARM", "RUN"):
-            if self.lamp_on(keypad, lamp) is None:
+            try:
+                wait_for("the lamp named %s" % lamp, lambda: self.lamp_on(keypad, lamp) is not None)
+            except AssertionError:
                 self.failures.append("Keypad: no lamp named %s" % lamp)
                 return
         try:

@@ -1,4 +1,5 @@
 #include "comm/Crc16.h"
+#include "comm/LinkClock.h"
 #include "comm/ModbusFrames.h"
 #include "comm/RegisterMap.h"
 #include "model/ValueConventions.h"
@@ -30,12 +31,25 @@ QByteArray exception(quint8 station, quint8 function, quint8 code)
     appendCrc(f);
     return f;
 }
-// Runs the event loop for a while (QTest::qWait only looks at events once before it sleeps).
-void pump(int ms)
+// Buses in virtual time: their clock moves only while the test waits, so what a test sees (a reply
+// or its absence) cannot depend on how busy the machine is. The clock must outlive the bus.
+void useVirtualTime(LinkClock& clock, DriveBus& bus)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    clock.setVirtualTime(true);
+    bus.setClock(&clock);
+}
+// Lets ms of the bus's time pass.
+void pass(LinkClock& clock, int ms)
+{
+    const qint64 end = clock.nowUs() + qint64(ms) * 1000;
+    clock.waitUntil([&] { return clock.nowUs() >= end; });
+}
+// Waits up to ms of the bus's time for done(); its last answer.
+bool within(LinkClock& clock, int ms, const std::function<bool()>& done)
+{
+    const qint64 end = clock.nowUs() + qint64(ms) * 1000;
+    clock.waitUntil([&] { return done() || clock.nowUs() >= end; });
+    return done();
 }
 quint16 read(SimulatedDrive& drive, quint16 reg)
 {
@@ -281,7 +295,9 @@ void TestSim::newFaultsShapeTheReply()
 {
     QFETCH(int, fault);
     auto run = [fault](quint32 seed) {
+        LinkClock clock;
         DriveBus bus;
+        useVirtualTime(clock, bus);
         bus.addStation(1, 21, 4);
         bus.setPacing(false);
         bus.setLatencyMs(0);
@@ -290,7 +306,7 @@ void TestSim::newFaultsShapeTheReply()
         QByteArray received;
         QObject::connect(&bus, &DriveBus::transmit, &bus, [&](const QByteArray& b) { received += b; });
         bus.receive(BuildReadRequest(1, DriveRegister::DriveType));
-        pump(20);
+        pass(clock, 20);
         return received;
     };
     const QByteArray good = hex("0103020015") + hex("0000");
@@ -348,7 +364,9 @@ void TestSim::programModeSwitch()
 
 void TestSim::busEchoesAndAddresses()
 {
+    LinkClock clock;
     DriveBus bus;
+    useVirtualTime(clock, bus);
     QVERIFY(bus.addStation(1, 21, 4));
     QVERIFY(bus.addStation(3, 22, 4));
     QVERIFY(!bus.addStation(3, 22, 4));
@@ -361,7 +379,7 @@ void TestSim::busEchoesAndAddresses()
     const QByteArray request = BuildReadRequest(3, DriveRegister::DriveType);
     bus.receive(request.left(3)); // split writes still make one frame
     bus.receive(request.mid(3));
-    QVERIFY(QTest::qWaitFor([&] { return received.size() >= 15; }, 2000));
+    QVERIFY(within(clock, 2000, [&] { return received.size() >= 15; }));
     QCOMPARE(received.left(8), request);
     QCOMPARE(received.mid(8, 5), hex("0103020016").replace(0, 1, QByteArray(1, 3)));
 
@@ -370,9 +388,9 @@ void TestSim::busEchoesAndAddresses()
     bus.receive(BuildReadRequest(2, 32));
     QByteArray bad = BuildReadRequest(1, 32);
     bad[7] = char(bad[7] ^ 1);
-    pump(20);
+    pass(clock, 20);
     bus.receive(bad);
-    pump(20);
+    pass(clock, 20);
     QCOMPARE(received, BuildReadRequest(2, 32) + bad);
     QCOMPARE(bus.stats().badFrames, 1);
     QCOMPARE(bus.stats().replies, 1);
@@ -381,7 +399,9 @@ void TestSim::busEchoesAndAddresses()
 void TestSim::randomFaultsAreSeeded()
 {
     auto run = [](quint32 seed) {
+        LinkClock clock;
         DriveBus bus;
+        useVirtualTime(clock, bus);
         bus.addStation(1, 21, 4);
         bus.setPacing(false);
         bus.setLatencyMs(0);
@@ -392,9 +412,9 @@ void TestSim::randomFaultsAreSeeded()
         QObject::connect(&bus, &DriveBus::transmit, &bus, [&](const QByteArray& b) { all += b; });
         for (int i = 0; i < 20; ++i) {
             bus.receive(BuildReadRequest(1, DriveRegister::DriveType));
-            pump(5);
+            pass(clock, 5);
         }
-        pump(20);
+        pass(clock, 20);
         return qMakePair(all, bus.stats().faults);
     };
     const auto a = run(7);
@@ -437,7 +457,9 @@ void TestSim::options()
 
 void TestSim::console()
 {
+    LinkClock clock;
     DriveBus bus;
+    useVirtualTime(clock, bus);
     bus.addStation(2, 21, 4);
     bus.setPacing(false);
     bus.setLatencyMs(0);
@@ -461,7 +483,7 @@ void TestSim::console()
     connect(&bus, &DriveBus::transmit, this, [&](const QByteArray& b) { received += b; });
     for (int i = 0; i < 3; ++i) {
         bus.receive(BuildReadRequest(2, DriveRegister::Status));
-        pump(10);
+        pass(clock, 10);
     }
     QCOMPARE(bus.stats().replies, 1);
     QCOMPARE(received.size(), 7);
