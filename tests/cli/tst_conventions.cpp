@@ -1,9 +1,13 @@
 #include "cli/DefinitionCommand.h"
+#include "cli/LinkOptions.h"
 #include "cli/PrintingPrompt.h"
+#include "comm/SerialSettings.h"
+#include "comm/SystemSerialPort.h"
 #include "files/ProjectFileWriter.h"
 #include "model/ProgramMemory.h"
 #include "services/ScriptedPrompt.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,6 +27,10 @@ private Q_SLOTS:
     void helpShowsTheExitStatusTable();
     void definitionFirmwareOpensInEveryCommand_data();
     void definitionFirmwareOpensInEveryCommand();
+    void lineOptionsAtTheirEdges_data();
+    void lineOptionsAtTheirEdges();
+    void registerWordsAtTheirEdges_data();
+    void registerWordsAtTheirEdges();
 
 private:
     struct Run
@@ -128,4 +136,68 @@ void TestConventions::definitionFirmwareOpensInEveryCommand()
 }
 
 QTEST_GUILESS_MAIN(TestConventions)
+
+void TestConventions::lineOptionsAtTheirEdges_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("station");
+    QTest::addColumn<int>("portIndex"); // Com1 is index 0
+    QTest::newRow("first station") << QStringList{"--port", "/dev/null", "--station", "1"} << true << 1 << 0;
+    QTest::newRow("last station") << QStringList{"--port", "/dev/null", "--station", "31"} << true << 31 << 0;
+    QTest::newRow("broadcast") << QStringList{"--port", "/dev/null", "--station", "0"} << false << 0 << 0;
+    QTest::newRow("station 32") << QStringList{"--port", "/dev/null", "--station", "32"} << false << 0 << 0;
+    QTest::newRow("Com1") << QStringList{"--port", "Com1"} << true << 1 << 0;
+    QTest::newRow("Com2") << QStringList{"--port", "Com2"} << true << 1 << 1;
+    QTest::newRow("com8") << QStringList{"--port", "com8"} << true << 1 << 7;
+    QTest::newRow("no port") << QStringList{"--station", "1"} << false << 0 << 0;
+}
+
+void TestConventions::lineOptionsAtTheirEdges()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, accepted);
+    QFETCH(int, station);
+    QFETCH(int, portIndex);
+    QCommandLineParser parser;
+    addLinkOptions(parser);
+    QVERIFY(parser.parse(QStringList{QStringLiteral("kxlink-cli")} + arguments));
+    SerialSettings settings;
+    SystemSerialPort port;
+    bool echo = false;
+    QString error;
+    QTextStream err(&error);
+    QCOMPARE(applyLinkOptions(parser, settings, port, echo, err), accepted);
+    err.flush();
+    QCOMPARE(error.isEmpty(), accepted); // a refusal always says why
+    if (accepted) {
+        QCOMPARE(settings.stationAddress, station);
+        QCOMPARE(settings.portIndex, portIndex);
+    }
+}
+
+void TestConventions::registerWordsAtTheirEdges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("word");
+    QTest::newRow("zero") << "0" << true << 0;
+    QTest::newRow("largest") << "65535" << true << 65535;
+    QTest::newRow("largest in hex") << "0xFFFF" << true << 65535;
+    QTest::newRow("one over") << "65536" << false << 0;
+    QTest::newRow("one over in hex") << "0x10000" << false << 0;
+    QTest::newRow("negative") << "-1" << false << 0;
+    QTest::newRow("word") << "max" << false << 0;
+}
+
+void TestConventions::registerWordsAtTheirEdges()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(int, word);
+    quint16 parsed = 4242;
+    QCOMPARE(parseWord(text, parsed), accepted);
+    QCOMPARE(int(parsed), accepted ? word : 4242); // a refused text leaves the word alone
+}
+
 #include "tst_conventions.moc"

@@ -163,6 +163,19 @@ void TestFleet::backupThenRestoreBothLines()
     QVERIFY(verified.first().startsWith(QLatin1String("001\t")));
     QVERIFY(verified.last().startsWith(QLatin1String("005\t")));
 
+    // Two backups of one station (one line: its folder is --dir itself): neither is guessed at,
+    // and nothing goes to that drive.
+    QVERIFY(QFile::copy(dir + QStringLiteral("/line-1/station-001-4001.KXB"),
+                        dir + QStringLiteral("/line-1/station-001-4002.KXB")));
+    const CliRun twice = run(runWriteCommand, {QStringLiteral("--network"), QStringLiteral("1"),
+                                               QStringLiteral("--dir"), dir + QStringLiteral("/line-1"),
+                                               QStringLiteral("--yes"), QStringLiteral("--port"), m_pty});
+    QCOMPARE(twice.status, 1);
+    QVERIFY2(twice.lines.contains(
+                 QStringLiteral("001\t%1\t-\t-\t0\tfailed: more than one backup file").arg(m_pty)),
+             qPrintable(twice.lines.join(QLatin1Char('\n'))));
+    QVERIFY(twice.lines.filter(QStringLiteral("\tok")).isEmpty());
+
     // Without --yes nothing is written.
     QCOMPARE(run(runWriteCommand, {QStringLiteral("--network"), QStringLiteral("1"), QStringLiteral("--dir"),
                                    dir, QStringLiteral("--port"), m_pty})

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void faultTexts_data();
     void faultTexts();
     void closingRestoresTheSources();
+    void offRestoresEachSourceItsOwnValue();
+    void closingOnANetworkKeepsTheChosenDrive();
     void offGivesBackControlItDidNotTake();
     void failedRestoreIsSaid();
     void lostLinkIsShownAndRecovers();
@@ -318,16 +320,69 @@ void TestKeypad::closingRestoresTheSources()
     QCOMPARE(rig.owner.value(), PollOwner::kPoller);
 }
 
+void TestKeypad::offRestoresEachSourceItsOwnValue()
+{
+    KeypadRig rig;
+    // Three different values, none of them serial control's.
+    rig.setParameterOf(DriveRegister::RunSource, 1);
+    rig.setParameterOf(DriveRegister::FrequencySource, 0);
+    rig.setParameterOf(DriveRegister::CommFaultStop, 2);
+    QCOMPARE(rig.reg(DriveRegister::RunSource), quint16(1));
+    QCOMPARE(rig.reg(DriveRegister::CommFaultStop), quint16(2));
+    rig.polls(1);
+    rig.controlOn();
+    QCOMPARE(rig.reg(DriveRegister::RunSource), quint16(2));
+    // ON again while on: what the drive had before the first ON is what goes back.
+    rig.controlOn();
+    rig.keypad.pressControlOff();
+    rig.polls(2);
+    QCOMPARE(rig.reg(DriveRegister::RunSource), quint16(1));
+    QCOMPARE(rig.reg(DriveRegister::FrequencySource), quint16(0));
+    QCOMPARE(rig.reg(DriveRegister::CommFaultStop), quint16(2));
+    QVERIFY(rig.prompt.texts().isEmpty());
+}
+
+void TestKeypad::closingOnANetworkKeepsTheChosenDrive()
+{
+    KeypadRig rig;
+    QVERIFY(rig.bus.addStation(2, 21, 4));
+    SimulatedDrive& second = *rig.bus.station(2);
+    const auto runSourceOf = [](SimulatedDrive& drive) {
+        quint16 v = 0;
+        drive.readRegister(DriveRegister::RunSource, v);
+        return int(v);
+    };
+    rig.controlOn();
+    rig.settings.stationAddress = 2;
+    rig.polls(1);
+    rig.controlOn();
+    QCOMPARE(runSourceOf(second), 2);
+    rig.settings.stationAddress = 1; // the user is back on the first drive
+    QVERIFY(!rig.keypad.close());
+    rig.polls(1);
+    QVERIFY(!rig.keypad.isActive());
+    // Both drives have their sources back, and the link still talks to the drive the user chose.
+    QCOMPARE(runSourceOf(rig.drive()), 0);
+    QCOMPARE(runSourceOf(second), 0);
+    QCOMPARE(rig.settings.stationAddress, 1);
+    QCOMPARE(rig.link.settings().stationAddress, 1);
+    QVERIFY(rig.prompt.texts().isEmpty());
+}
+
 void TestKeypad::offGivesBackControlItDidNotTake()
 {
     KeypadRig rig;
     // Serial control left on by an earlier session: "ON" is not offered, so "OFF" must work.
     rig.setParameterOf(DriveRegister::RunSource, 2);
     rig.setParameterOf(DriveRegister::FrequencySource, 2);
+    // A definition whose factory fault stop differs from its neighbour's (both 0 built in).
+    rig.memory.table.findByCode('S', 39).front()->Default = 2;
+    rig.setParameterOf(DriveRegister::CommFaultStop, 3);
     rig.polls(1);
     QVERIFY(rig.keypad.controlOffEnabled() && !rig.keypad.controlOnEnabled());
     rig.keypad.pressControlOff();
     rig.polls(2);
+    QCOMPARE(int(rig.reg(DriveRegister::CommFaultStop)), 2);
     const auto factory = [&](int number) {
         const ParameterRecord& r = *rig.memory.table.findByCode('S', number).front();
         return int(valueToRegister(r, r.Default));

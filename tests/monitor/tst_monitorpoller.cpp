@@ -31,6 +31,7 @@ private Q_SLOTS:
     void metersFollowTheDrive();
     void noSignalSelected();
     void pidSetWritesTheGain();
+    void everyPidKnobWritesItsOwnGain();
     void pidDisabledWithoutTheFunction();
     void eachNetworkMonitorUsesItsOwnDrive();
     void unscannedNetworkEndsAtOnce();
@@ -81,6 +82,27 @@ void TestMonitorPoller::pidSetWritesTheGain()
     rig.poller.markPidWrite(0);
     QTRY_COMPARE(int(rig.reg(DriveRegister::PidGain)), gain);
     QTRY_VERIFY(rig.pidRows >= 2);
+    rig.poller.stop();
+    QTRY_VERIFY(!rig.poller.isRunning());
+}
+
+void TestMonitorPoller::everyPidKnobWritesItsOwnGain()
+{
+    PanelRig rig;
+    rig.setParameterOf(DriveRegister::PidFunction, 3);
+    rig.poller.signal = {2, 0, 0, 0};
+    QVERIFY(rig.poller.start());
+    QVERIFY(rig.poller.pidEnabled());
+    // All three set at once, each at the top of its range (gain 10.00, I 100.00 s, D 1.00 s): each
+    // write goes out once, with its own knob's value.
+    const int top[3] = {1000, 10000, 100};
+    for (int k = 0; k < 3; ++k) {
+        rig.poller.setPidKnob(k, top[k]);
+        QCOMPARE(rig.poller.pidKnob[std::size_t(k)], top[k]);
+        rig.poller.markPidWrite(k);
+    }
+    for (int k = 0; k < 3; ++k)
+        QTRY_COMPARE(int(rig.reg(quint16(DriveRegister::PidGain + k))), top[k]);
     rig.poller.stop();
     QTRY_VERIFY(!rig.poller.isRunning());
 }

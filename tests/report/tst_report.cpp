@@ -68,6 +68,8 @@ private slots:
     void spreadsheetKeepsNumbersAsNumbers();
     void textIsAnsiWithAlignedColumns();
     void xhtmlIsValidStrict();
+    void markupCharactersReadBackAsWritten_data();
+    void markupCharactersReadBackAsWritten();
     void failedExportKeepsThePreviousFile();
     void fullDiskIsNamedAsTheCause_data();
     void fullDiskIsNamedAsTheCause();
@@ -264,6 +266,48 @@ void ReportTest::xhtmlIsValidStrict()
                exported(ReportFormat::Xhtml, document)},
               &ok);
     QVERIFY(ok);
+}
+
+void ReportTest::markupCharactersReadBackAsWritten_data()
+{
+    // Reader and arguments that turn the file into its plain text (%1 = the file).
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("rtf") << int(ReportFormat::Rtf) << "unrtf" << QStringList{"--text", "%1"};
+    QTest::newRow("html") << int(ReportFormat::Html) << "xmllint"
+                          << QStringList{"--html", "--nonet", "--xpath", "string(/*)", "%1"};
+    QTest::newRow("xhtml") << int(ReportFormat::Xhtml) << "xmllint"
+                           << QStringList{"--nonet", "--xpath", "string(/*)", "%1"};
+}
+
+void ReportTest::markupCharactersReadBackAsWritten()
+{
+    // Parameter titles and values are the drive's and the user's text: characters that mean
+    // something to a format must come back as the characters they are.
+    QFETCH(int, format);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    ReportDocument document = test::sampleReport(0);
+    const QStringList descriptions{QStringLiteral("Sn-01 Limit <max> & \"ramp\""),
+                                   QStringLiteral("Sn-02 Set {A} or {B}"),
+                                   QStringLiteral("Sn-03 Path C:\\kx\\run")};
+    for (const QString& text : descriptions) {
+        ReportRow row;
+        row.kind = ReportRow::Parameter;
+        row.description = text;
+        row.value = ReportValue::plain(QStringLiteral("{1} <on>"));
+        document.rows.append(row);
+    }
+    const QString path = exported(ReportFormat(format), document);
+    for (QString& a : arguments)
+        a.replace(QLatin1String("%1"), path);
+    bool ok = false;
+    const QString read = QString::fromUtf8(runReader(program, arguments, &ok));
+    QVERIFY2(ok, qPrintable(program + QStringLiteral(" did not read the file")));
+    for (const QString& text : descriptions)
+        QVERIFY2(read.contains(text), qPrintable(text + QStringLiteral(" not in:\n") + read));
+    QVERIFY(read.contains(QStringLiteral("{1} <on>")));
 }
 
 void ReportTest::failedExportKeepsThePreviousFile()
