@@ -10,7 +10,6 @@
 #include "app/TrendWiring.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OperatorWarningWindow.h"
-#include "app/ui/ReportInformationWindow.h"
 #include "comm/ui/NetworkTreeWindow.h"
 #include "monitor/MonitorPoller.h"
 #include "monitor/StatusReadout.h"
@@ -21,20 +20,6 @@
 #include "trend/ui/TrendRecorderWindow.h"
 
 namespace kx {
-
-namespace {
-
-// The user information dialog behind "Yes" to a print-out's additional-information question;
-// cancelled, the print-out carries no lines.
-QStringList askReportInformation(AppContext& context, QWidget* parent)
-{
-    ReportInformationWindow information(context, parent);
-    if (context.runModal(information) != QDialog::Accepted)
-        return {};
-    return context.state.reportInformation.split(QLatin1Char('\n'));
-}
-
-} // namespace
 
 MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link,
                              DriveWiring& drives, TrendWiring& trend, OperatorWarningWindow* warning)
@@ -63,7 +48,10 @@ MonitorWiring::MonitorWiring(MainWindow& mainWindow, AppContext& context, LinkWi
     m_panel->setNodeTable(&drives.nodes());
     m_panel->setKeypad(m_keypad.get());
     m_panel->report = reportPrinterHooks(context);
-    m_panel->report.commentLines = [this] { return askReportInformation(m_ctx, m_panel.get()); };
+    // Cancelled, the print-out carries no lines.
+    m_panel->report.commentLines = [this] {
+        return askReportInformation(m_ctx, m_panel.get()).value_or(QStringList());
+    };
     m_keypad->controller().pollerRunning = [this] {
         return m_recorder.acquisition().isRunning() || m_panel->poller().isRunning() ||
                (m_diagnostics && m_diagnostics->readout().isRunning());
@@ -126,7 +114,9 @@ void MonitorWiring::openDiagnostics()
     window.keepToolBarLayout(&m_ctx.settings);
     window.setKeypad(m_keypad.get());
     window.report = reportPrinterHooks(m_ctx);
-    window.report.commentLines = [this, &window] { return askReportInformation(m_ctx, &window); };
+    window.report.commentLines = [this, &window] {
+        return askReportInformation(m_ctx, &window).value_or(QStringList());
+    };
     m_diagnostics = &window;
     m_ctx.runModal(window);
     m_diagnostics = nullptr;

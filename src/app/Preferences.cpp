@@ -1,6 +1,7 @@
 #include "app/Preferences.h"
 
 #include "services/SettingsStore.h"
+#include "transfer/FactoryDefaults.h"
 
 namespace kx {
 
@@ -40,7 +41,7 @@ const StoredFlag kFlags[] = {
     {&Preferences::ConfirmKeypadClose, "L21", true},
     {&Preferences::IgnoreCommErrors, "L22", false},
     {&Preferences::ConfirmDirection, "L23", false},
-    {&Preferences::Motor50Hz, "L24", false},
+    {&Preferences::Motor50Hz, FactoryDefaults::kDefaultClassValue, false}, // also the default-class window's
     {&Preferences::OfferBackupAfterStart, "L26", true},
     {&Preferences::CheckLimitsOnRead, "L27", false},
     {&Preferences::OperatorWarning, "L28", true},

@@ -16,6 +16,14 @@
 
 namespace kx {
 
+std::optional<QStringList> askReportInformation(AppContext& context, QWidget* parent)
+{
+    ReportInformationWindow information(context, parent);
+    if (context.runModal(information) != QDialog::Accepted)
+        return std::nullopt;
+    return context.state.reportInformation.split(QLatin1Char('\n'));
+}
+
 TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring& link, DriveWiring& drives)
     : m_main(mainWindow), m_ctx(context), m_owner(std::make_unique<PollOwner>()),
       m_printing(std::make_unique<ReportPrinterHooks>(printerHooks(context.printers)))
@@ -38,12 +46,7 @@ TrendWiring::TrendWiring(MainWindow& mainWindow, AppContext& context, LinkWiring
     m_window->previewReport = [this](const ReportPages& pages) {
         m_printout->preview(pages, m_window.get(), m_window->previewCaption());
     };
-    m_window->askDescription = [this]() -> std::optional<QStringList> {
-        ReportInformationWindow information(m_ctx, m_window.get());
-        if (m_ctx.runModal(information) != QDialog::Accepted)
-            return std::nullopt;
-        return m_ctx.state.reportInformation.split(QLatin1Char('\n'));
-    };
+    m_window->askDescription = [this] { return askReportInformation(m_ctx, m_window.get()); };
     m_window->mayLeaveProgramMemory = [this] { return m_main.offerToSaveMemory(); };
 
     m_main.wire(MainCommand::Trending, [this] { openTrendRecorder(); });

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QStringList>
+
 #include <memory>
+#include <optional>
+
+class QWidget;
 
 namespace kx {
 
@@ -12,6 +17,10 @@ class PollOwner;
 class TrendRecorderWindow;
 class ReadoutPrintout;
 struct ReportPrinterHooks;
+
+// "Report Information" behind "Yes" to a print-out's additional-information question: the lines the
+// user accepted, nothing when the window was cancelled. The trend and monitor print-outs ask it alike.
+std::optional<QStringList> askReportInformation(AppContext& context, QWidget* parent);
 
 // The trend recorder in the windowed program: the one Trendrecorder window, the poll token it
 // shares with the keypad, the main window's "Trending" command and "Go!" on a node's trend

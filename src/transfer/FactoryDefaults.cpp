@@ -37,7 +37,7 @@ bool FactoryDefaults::RestoreDefaults()
 
 void FactoryDefaults::StoreDefaultClass(SettingsStore& store, bool motor50Hz)
 {
-    store.writeString(SettingsStore::setupKey(), QStringLiteral("PRG"), QStringLiteral("L24"),
+    store.writeString(SettingsStore::setupKey(), QStringLiteral("PRG"), QLatin1String(kDefaultClassValue),
                       motor50Hz ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -24,7 +24,11 @@ public:
     // "Restore program parameters to factory default": true when program memory was reset.
     bool RestoreDefaults();
 
-    // DriveInitializationWindow's Accept in its default-class mode: stores L24 ("1" for the 50 Hz class).
+    // The stored value the default class goes to: the program setup's 50 Hz setting, whose table of
+    // stored values names it from here (this layer writes it and cannot see the setup's table).
+    static constexpr char kDefaultClassValue[] = "L24";
+
+    // DriveInitializationWindow's Accept in its default-class mode: "1" for the 50 Hz class.
     static void StoreDefaultClass(SettingsStore& store, bool motor50Hz);
 
 private:

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void helpAndPdf();
     void documentsBuiltBesideProgram();
     void helpPicturesMade();
+    void helpPagesWrittenWhole();
     void manualIsTheHelpPages();
     void startupFileJoined();
     void unhandledExceptionEndsProgram();
@@ -716,6 +717,31 @@ void TestShell::helpPicturesMade()
     }
     // The windows the manual describes, at least these.
     QVERIFY2(shown >= 12, qPrintable(QString::number(shown)));
+}
+
+void TestShell::helpPagesWrittenWhole()
+{
+    // A source page holds its title and body; the page beside the program is a whole document with
+    // the shared head, and every page but the contents leads back to the contents.
+    static const QRegularExpression titleLine(QStringLiteral("^<title>([^<\n]+)</title>\n"));
+    const QString nav = QStringLiteral("<p class=\"nav\"><a href=\"contents.html\">Help contents</a></p>");
+    for (const QString& page : helpPages()) {
+        const QString source = readAll(QStringLiteral(KX_HELP_SOURCE "/") + page);
+        const QRegularExpressionMatch title = titleLine.match(source);
+        QVERIFY2(title.hasMatch(), qPrintable(page + " does not begin with its title"));
+        const QString body = source.mid(title.capturedLength());
+        const QString html = readAll(QStringLiteral(KX_PROGRAM_FOLDER "/KXLINK/") + page);
+        QVERIFY2(html.startsWith(
+                     QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                    "<title>%1 - KX Link</title>\n")
+                         .arg(title.captured(1))),
+                 qPrintable(page));
+        QVERIFY2(
+            html.contains(QStringLiteral("<link rel=\"stylesheet\" href=\"help.css\">\n</head>\n<body>\n")),
+            qPrintable(page));
+        QCOMPARE(html.contains(nav), page != QStringLiteral("contents.html"));
+        QVERIFY2(html.endsWith(body + QStringLiteral("</body>\n</html>\n")), qPrintable(page));
+    }
 }
 
 void TestShell::manualIsTheHelpPages()

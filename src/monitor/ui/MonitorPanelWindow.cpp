@@ -64,25 +64,18 @@ double nowKey()
     return QDateTime::currentMSecsSinceEpoch() / 1000.0;
 }
 
-// The panel's charts are small: whole seconds and fewer ticks keep the labels apart.
-void compactTimeAxis(StripChart& chart)
+// The panel's charts are small: whole seconds keep the time labels short. The chart places the ticks.
+void wholeSecondTimes(StripChart& chart)
 {
-    auto ticker = qSharedPointerCast<QCPAxisTickerDateTime>(chart.xAxis->ticker());
-    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
-    ticker->setTickCount(2);
-    chart.yAxis->ticker()->setTickCount(4);
+    qSharedPointerCast<QCPAxisTickerDateTime>(chart.xAxis->ticker())
+        ->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
 }
 
-// A chart's value axis over [minimum, maximum] with ticks at round values (1-2-5 steps), labelled
-// with only the decimals they need, as the gauges are.
-void roundValueAxis(StripChart& chart, double minimum, double maximum, int maxDecimals)
+// A chart's value axis over [minimum, maximum], labelled with the decimals a round (1-2-5) step over
+// it needs, as the gauges are; the chart adds more where a tick would read rounded.
+void valueAxis(StripChart& chart, double minimum, double maximum, int maxDecimals)
 {
-    const TickScale ticks = TickScale::around(minimum, maximum, 5, maxDecimals);
-    auto fixed = QSharedPointer<QCPAxisTickerFixed>::create();
-    fixed->setTickStep(ticks.step);
-    fixed->setScaleStrategy(QCPAxisTickerFixed::ssNone);
-    chart.yAxis->setTicker(fixed);
-    chart.yAxis->setNumberPrecision(ticks.decimals);
+    chart.yAxis->setNumberPrecision(TickScale::around(minimum, maximum, 5, maxDecimals).decimals);
     chart.setYRange(minimum, maximum);
 }
 
@@ -274,7 +267,7 @@ QWidget* MonitorPanelWindow::buildMonitor(int n)
     m.chart->setObjectName(QStringLiteral("CHART%1").arg(n + 1));
     m.chart->setChannel(1, true, QString());
     m.chart->setLegendShown(false);
-    compactTimeAxis(*m.chart);
+    wholeSecondTimes(*m.chart);
     // Each face of the monitor is told apart by name; the reading says the value with its unit.
     const QString title = QStringLiteral("Monitor %1 ").arg(n + 1);
     m.angular->setAccessibleName(title + QStringLiteral("gauge"));
@@ -422,8 +415,8 @@ QWidget* MonitorPanelWindow::buildPid()
     m_pidChart->setChannelColour(2, m_pidColours[1]);
     m_pidChart->setCursorColour(m_pidColours[2]);
     m_pidChart->setMinimumSize(320, 150);
-    compactTimeAxis(*m_pidChart);
-    roundValueAxis(*m_pidChart, 0, 100, 0); // whole per cent
+    wholeSecondTimes(*m_pidChart);
+    valueAxis(*m_pidChart, 0, 100, 0); // whole per cent
     connect(m_pidChart, &StripChart::clickedForMode, this, &MonitorPanelWindow::pidChartClicked);
     connect(m_pidChart, &StripChart::cursorChanged, this, &MonitorPanelWindow::updatePidCursor);
     chartColumn->addWidget(m_pidChart, 1);
@@ -575,7 +568,7 @@ void MonitorPanelWindow::applyMeter(int n)
     for (QWidget* w : {static_cast<QWidget*>(m.angular), static_cast<QWidget*>(m.linear),
                        static_cast<QWidget*>(m.sliding), static_cast<QWidget*>(m.digital)})
         w->setAccessibleDescription(signal);
-    roundValueAxis(*m.chart, scale.minimum, scale.maximum, decimals);
+    valueAxis(*m.chart, scale.minimum, scale.maximum, decimals);
     m.chart->setYTitle(active ? r.Unit : QString());
     m.caption->setText(active ? r.Unit : QString());
 }
