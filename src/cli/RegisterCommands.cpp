@@ -8,30 +8,53 @@
 
 namespace kx {
 
-int runReadRegisterCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+namespace {
+
+// One exchange with one drive, read or write; a failure is told the same way for both.
+int runRegisterCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, bool write)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Reads one drive register and prints its value."));
+    parser.setApplicationDescription(write
+                                         ? QStringLiteral("Writes one drive register.")
+                                         : QStringLiteral("Reads one drive register and prints its value."));
     int exitCode = 0;
-    if (!parseRegisterCommand(parser, QStringLiteral("read-register"), false, arguments, out, err, exitCode))
-        return exitCode;
     quint16 reg = 0;
-    if (!parseWord(parser.value(QStringLiteral("register")), reg)) {
-        err << "ERROR: --register must be a number 0..65535\n";
-        return 2;
-    }
+    quint16 value = 0;
+    if (!parseRegisterCommand(parser,
+                              write ? QStringLiteral("write-register") : QStringLiteral("read-register"),
+                              arguments, out, err, exitCode, reg, write ? &value : nullptr))
+        return exitCode;
     RegisterSession session;
     if (const int status = session.open(parser, err))
         return status;
-    quint16 value = 0;
     LinkReport report(parser, session.link(), err);
-    if (!session.link().ReadRegisterQuiet(session.station(), reg, value)) {
-        printLinkFailure(err, QStringLiteral("reading register %1").arg(reg), session.link(),
-                         session.station());
+    DriveLink& link = session.link();
+    const bool done = write ? link.WriteRegisterQuiet(session.station(), reg, value)
+                            : link.ReadRegisterQuiet(session.station(), reg, value);
+    if (!done) {
+        printLinkFailure(
+            err,
+            (write ? QStringLiteral("writing register %1") : QStringLiteral("reading register %1")).arg(reg),
+            link, session.station());
         return kExitFailed;
     }
-    out << value << '\n';
+    if (write)
+        out << "OK\n";
+    else
+        out << value << '\n';
     return 0;
+}
+
+} // namespace
+
+int runReadRegisterCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    return runRegisterCommand(arguments, out, err, false);
+}
+
+int runWriteRegisterCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    return runRegisterCommand(arguments, out, err, true);
 }
 
 } // namespace kx
