@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 #include "cli/JsonOutput.h"
 
+#include "model/ProgramMemory.h"
+
 #include <QCommandLineParser>
 #include <QTextStream>
 
@@ -62,6 +64,37 @@ bool parseCheckCommand(const QString& command, const QStringList& arguments, con
     answerOk = answer == QLatin1String("ok");
     if (json)
         *json = jsonWanted(parser);
+    return true;
+}
+
+void addDriveSelectionOptions(QCommandLineParser& parser)
+{
+    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."),
+                      QStringLiteral("CODE"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
+                      QStringLiteral("INDEX"), QStringLiteral("0")});
+    parser.addOption(
+        {QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
+}
+
+bool readDriveSelection(const QCommandLineParser& parser, ProgramMemory& memory, QTextStream& err, int& type,
+                        int& firmware)
+{
+    bool typeOk = false;
+    bool firmwareOk = false;
+    type = parser.value(QStringLiteral("type")).toInt(&typeOk);
+    firmware = parser.value(QStringLiteral("firmware")).toInt(&firmwareOk);
+    if (!typeOk || memory.driveModels.indexOfCode(type) < 0) {
+        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type"))
+            << ")\n";
+        return false;
+    }
+    if (!firmwareOk || firmware < 0 || firmware >= memory.firmwareList.count()) {
+        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! ("
+            << parser.value(QStringLiteral("firmware")) << ")\n";
+        return false;
+    }
+    memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));
     return true;
 }
 

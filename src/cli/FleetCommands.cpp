@@ -230,13 +230,24 @@ bool parseStationList(const QString& text, QList<int>& stations)
     return !stations.isEmpty();
 }
 
+namespace {
+
+// --network's stations; false, with the message on err, when they are not a station list.
+bool readNetworkStations(const QCommandLineParser& parser, QList<int>& stations, QTextStream& err)
+{
+    if (parseStationList(parser.value(QStringLiteral("network")), stations))
+        return true;
+    err << "ERROR: --network takes stations 1..31 such as 1-31 or 1,3,5-7\n";
+    return false;
+}
+
+} // namespace
+
 int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
 {
     QList<int> stations;
-    if (!parseStationList(parser.value(QStringLiteral("network")), stations)) {
-        err << "ERROR: --network takes stations 1..31 such as 1-31 or 1,3,5-7\n";
+    if (!readNetworkStations(parser, stations, err))
         return kExitBadOptions;
-    }
     const QString dir = parser.value(QStringLiteral("out-dir"));
     if (dir.isEmpty()) {
         err << "ERROR: backup --network needs --out-dir DIR\n";
@@ -287,10 +298,8 @@ int runFleetBackup(const QCommandLineParser& parser, QTextStream& out, QTextStre
 int runFleetWrite(const QCommandLineParser& parser, QTextStream& out, QTextStream& err)
 {
     QList<int> stations;
-    if (!parseStationList(parser.value(QStringLiteral("network")), stations)) {
-        err << "ERROR: --network takes stations 1..31 such as 1-31 or 1,3,5-7\n";
+    if (!readNetworkStations(parser, stations, err))
         return kExitBadOptions;
-    }
     const QString dir = parser.value(QStringLiteral("dir"));
     if (dir.isEmpty() || !QDir(dir).exists()) {
         err << "ERROR: write --network needs --dir DIR, the folder of the backups\n";

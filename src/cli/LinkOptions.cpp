@@ -119,23 +119,32 @@ bool applyLinkOptions(const QCommandLineParser& parser, SerialSettings& s, Syste
     return true;
 }
 
-bool parseRegisterCommand(QCommandLineParser& parser, const QString& name, bool withValue,
-                          const QStringList& arguments, QTextStream& out, QTextStream& err, int& exitCode)
+bool parseRegisterCommand(QCommandLineParser& parser, const QString& name, const QStringList& arguments,
+                          QTextStream& out, QTextStream& err, int& exitCode, quint16& reg, quint16* value)
 {
     addLinkOptions(parser);
     parser.setApplicationDescription(parser.applicationDescription() + exitStatusText());
     parser.addOption({QStringLiteral("register"), QStringLiteral("Register number (decimal or 0x hex)."),
                       QStringLiteral("R")});
-    if (withValue)
+    if (value)
         parser.addOption({QStringLiteral("value"), QStringLiteral("16-bit value (decimal or 0x hex)."),
                           QStringLiteral("V")});
     if (!parseCommandLine(parser, name, arguments, out, err, exitCode))
         return false;
+    exitCode = 2;
     if (!parser.positionalArguments().isEmpty()) {
         err << "ERROR: unexpected argument " << parser.positionalArguments().first() << '\n';
-        exitCode = 2;
         return false;
     }
+    if (!parseWord(parser.value(QStringLiteral("register")), reg)) {
+        err << "ERROR: --register must be a number 0..65535\n";
+        return false;
+    }
+    if (value && !parseWord(parser.value(QStringLiteral("value")), *value)) {
+        err << "ERROR: --value must be a number 0..65535\n";
+        return false;
+    }
+    exitCode = 0;
     return true;
 }
 

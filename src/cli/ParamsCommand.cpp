@@ -79,12 +79,7 @@ int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Prints program memory after a reset for a drive selection."));
-    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."),
-                      QStringLiteral("CODE"), QStringLiteral("1")});
-    parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
-                      QStringLiteral("INDEX"), QStringLiteral("0")});
-    parser.addOption(
-        {QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
+    addDriveSelectionOptions(parser);
     parser.addOption(
         {QStringLiteral("definition"),
          QStringLiteral("A drive definition file, activated as the firmware (in place of --firmware)."),
@@ -98,23 +93,11 @@ int runParamsCommand(const QStringList& arguments, QTextStream& out, QTextStream
         return 2;
     }
 
-    bool typeOk = false;
-    bool firmwareOk = false;
-    const int type = parser.value(QStringLiteral("type")).toInt(&typeOk);
-    const int firmware = parser.value(QStringLiteral("firmware")).toInt(&firmwareOk);
-
     ProgramMemory memory;
-    if (!typeOk || memory.driveModels.indexOfCode(type) < 0) {
-        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type"))
-            << ")\n";
+    int type = 0;
+    int firmware = 0;
+    if (!readDriveSelection(parser, memory, err, type, firmware))
         return 2;
-    }
-    if (!firmwareOk || firmware < 0 || firmware >= memory.firmwareList.count()) {
-        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! ("
-            << parser.value(QStringLiteral("firmware")) << ")\n";
-        return 2;
-    }
-    memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));
     if (parser.isSet(QStringLiteral("definition"))) {
         // Messages go to err: out carries only the listing.
         PrintingPrompt prompt(err);

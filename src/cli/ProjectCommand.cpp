@@ -65,32 +65,16 @@ int runCheck(const QStringList& arguments, QTextStream& out, QTextStream& err)
 int runWrite(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("type"), QStringLiteral("Drive type code (1-11, 21-34)."),
-                      QStringLiteral("CODE"), QStringLiteral("1")});
-    parser.addOption({QStringLiteral("firmware"), QStringLiteral("Firmware list position (0-4)."),
-                      QStringLiteral("INDEX"), QStringLiteral("0")});
-    parser.addOption(
-        {QStringLiteral("50hz"), QStringLiteral("220V/440V (50Hz Motor) instead of 230V/460V (60Hz).")});
+    addDriveSelectionOptions(parser);
     int status = 0;
     if (!parse(parser, QStringLiteral("write"), arguments, out, err, status))
         return status;
 
-    bool typeOk = false;
-    bool firmwareOk = false;
-    const int type = parser.value(QStringLiteral("type")).toInt(&typeOk);
-    const int firmware = parser.value(QStringLiteral("firmware")).toInt(&firmwareOk);
     ProgramMemory memory;
-    if (!typeOk || memory.driveModels.indexOfCode(type) < 0) {
-        err << "ERROR: DRIVE TYPE NOT SUPPORTED by PROGRAM! (" << parser.value(QStringLiteral("type"))
-            << ")\n";
+    int type = 0;
+    int firmware = 0;
+    if (!readDriveSelection(parser, memory, err, type, firmware))
         return 2;
-    }
-    if (!firmwareOk || firmware < 0 || firmware >= memory.firmwareList.count()) {
-        err << "ERROR: Firmware Version NOT SUPPORTED by PROGRAM! ("
-            << parser.value(QStringLiteral("firmware")) << ")\n";
-        return 2;
-    }
-    memory.selection.Hz50 = parser.isSet(QStringLiteral("50hz"));
     memory.changeSelection(firmware, type);
 
     PrintingPrompt prompt(err);

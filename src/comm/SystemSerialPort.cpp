@@ -206,29 +206,33 @@ bool SystemSerialPort::applyLine()
     return true;
 }
 
+namespace {
+
 // A pty or a converter without modem-control lines refuses these; the port stays usable.
+bool setControlLine(QSerialPort& port, bool (QSerialPort::*setLine)(bool), bool on)
+{
+    if (!port.isOpen())
+        return false;
+    const bool ok = (port.*setLine)(on);
+    if (!ok)
+        port.clearError();
+    return ok;
+}
+
+} // namespace
+
 bool SystemSerialPort::setRts(bool on)
 {
     if (m_network)
         return m_network->setRts(on);
-    if (!m_port->isOpen())
-        return false;
-    const bool ok = m_port->setRequestToSend(on);
-    if (!ok)
-        m_port->clearError();
-    return ok;
+    return setControlLine(*m_port, &QSerialPort::setRequestToSend, on);
 }
 
 bool SystemSerialPort::setDtr(bool on)
 {
     if (m_network)
         return m_network->setDtr(on);
-    if (!m_port->isOpen())
-        return false;
-    const bool ok = m_port->setDataTerminalReady(on);
-    if (!ok)
-        m_port->clearError();
-    return ok;
+    return setControlLine(*m_port, &QSerialPort::setDataTerminalReady, on);
 }
 
 bool SystemSerialPort::cts() const

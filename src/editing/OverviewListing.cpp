@@ -66,9 +66,18 @@ bool OverviewBuilder::parseLineCode(const QString& line, char& group, int& numbe
     return true;
 }
 
-bool OverviewBuilder::listed(const ParameterRecord& r) const
+bool OverviewBuilder::listed(const ProgramMemory& memory, const ParameterRecord& record, bool advancedEditing)
 {
-    return m_memory.isActive(r) && !r.MonitorOnly && (r.AccessLevel == 0 || m_advanced);
+    return memory.isActive(record) && !record.MonitorOnly && (record.AccessLevel == 0 || advancedEditing);
+}
+
+int OverviewBuilder::optionIndexOf(const ParameterRecord& record, float value)
+{
+    const int wanted = int(std::nearbyint(double(value)));
+    for (int i = 0; i < record.OptionCount(); ++i)
+        if (optionNumber(record.OptionTexts.at(i)) == wanted)
+            return i;
+    return -1;
 }
 
 bool OverviewBuilder::valueText(const ParameterRecord& r, float value, QString& text, bool warnDisabled)
@@ -78,10 +87,7 @@ bool OverviewBuilder::valueText(const ParameterRecord& r, float value, QString& 
         return true;
     }
     const QString where = QStringLiteral("%1%2 NO. %2").arg(QChar::fromLatin1(r.Group)).arg(r.Number);
-    const int wanted = int(std::nearbyint(double(value)));
-    for (int i = 0; i < r.OptionCount(); ++i) {
-        if (optionNumber(r.OptionTexts.at(i)) != wanted)
-            continue;
+    if (const int i = optionIndexOf(r, value); i >= 0) {
         if (warnDisabled && !r.OptionModes[std::size_t(i)][std::size_t(m_memory.selection.ControlMethod)])
             m_prompt.warning(QStringLiteral("PARAMETER SETTING DISABLED : ") + where);
         text = r.OptionTexts.at(i).left(kListTextWidth);
@@ -105,7 +111,7 @@ OverviewListing OverviewBuilder::listing(const std::function<bool(const Paramete
     char lastGroup = 0;
     for (int i = 0; i < table.count(); ++i) {
         const ParameterRecord& r = table.at(i);
-        if (!listed(r) || !take(r))
+        if (!listed(m_memory, r, m_advanced) || !take(r))
             continue;
         QString text;
         if (!valueText(r, valueOf(r), text))
@@ -182,7 +188,7 @@ OverviewListing OverviewBuilder::comparison(int driveTypeCode, int driveFlashNum
     char lastGroup = 0;
     for (int i = 0; i < table.count(); ++i) {
         const ParameterRecord& r = table.at(i);
-        if (!listed(r) || r.Group == 'S' || r.Staging == m_memory.value(r))
+        if (!listed(m_memory, r, m_advanced) || r.Group == 'S' || r.Staging == m_memory.value(r))
             continue;
         QString program;
         QString drive;

@@ -56,9 +56,13 @@ public:
     static QString firmwareVersionText(int flashNumber);
     // Group letter and number of a listing line ("Cn-05 ..." gives 'C', 5); false for other lines.
     static bool parseLineCode(const QString& line, char& group, int& number);
+    // Whether a record has a line in the listings and the report: active, not a monitor, and an
+    // advanced one only with advanced editing.
+    static bool listed(const ProgramMemory& memory, const ParameterRecord& record, bool advancedEditing);
+    // The option of a list record whose number the value rounds to; -1 when none has it.
+    static int optionIndexOf(const ParameterRecord& record, float value);
 
 private:
-    bool listed(const ParameterRecord& r) const;
     // Value text of a record (list item or number + unit); false ends the listing.
     bool valueText(const ParameterRecord& r, float value, QString& text, bool warnDisabled = true);
     QString line(const ParameterRecord& r, const QString& marker, const QString& value) const;

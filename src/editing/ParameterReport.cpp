@@ -6,8 +6,6 @@
 #include "model/ValueConventions.h"
 #include "services/PromptService.h"
 
-#include <cmath>
-
 namespace kx {
 
 namespace {
@@ -25,11 +23,6 @@ QString ParameterReport::description(const ParameterRecord& r)
     return QStringLiteral("    ") + OverviewBuilder::codeText(r) + r.Title.leftJustified(kNameWidth);
 }
 
-bool ParameterReport::listed(const ParameterRecord& r) const
-{
-    return m_memory.isActive(r) && !r.MonitorOnly && (r.AccessLevel == 0 || m_advanced);
-}
-
 bool ParameterReport::value(const ParameterRecord& r, float v, bool checkOption, ReportValue& out)
 {
     if (!r.isList()) {
@@ -43,10 +36,7 @@ bool ParameterReport::value(const ParameterRecord& r, float v, bool checkOption,
     }
     const QString where = QString(QChar::fromLatin1(r.Group)) +
                           (m_withNoPrefix ? QStringLiteral(" NO. ") : QString()) + QString::number(r.Number);
-    const int wanted = int(std::nearbyint(double(v)));
-    for (int i = 0; i < r.OptionCount(); ++i) {
-        if (optionNumber(r.OptionTexts.at(i)) != wanted)
-            continue;
+    if (const int i = OverviewBuilder::optionIndexOf(r, v); i >= 0) {
         if (checkOption && !r.OptionModes[std::size_t(i)][std::size_t(m_memory.selection.ControlMethod)]) {
             if (beep)
                 beep();
@@ -84,7 +74,7 @@ void ParameterReport::parameterRows(const std::function<bool(const ParameterReco
     const ParameterTable& table = m_memory.table;
     for (int i = 0; i < table.count(); ++i) {
         const ParameterRecord& r = table.at(i);
-        if (!listed(r) || !take(r))
+        if (!OverviewBuilder::listed(m_memory, r, m_advanced) || !take(r))
             continue;
         ReportRow row;
         row.kind = ReportRow::Parameter;
@@ -153,7 +143,7 @@ void ParameterReport::COMPARE_TABLE(int driveTypeCode, int driveFlashNumber)
     const ParameterTable& table = m_memory.table;
     for (int i = 0; i < table.count(); ++i) {
         const ParameterRecord& r = table.at(i);
-        if (!listed(r) || r.Staging == m_memory.value(r))
+        if (!OverviewBuilder::listed(m_memory, r, m_advanced) || r.Staging == m_memory.value(r))
             continue;
         ReportRow row;
         row.kind = ReportRow::Parameter;

@@ -54,7 +54,6 @@ public:
     static QString description(const ParameterRecord& record);
 
 private:
-    bool listed(const ParameterRecord& r) const;
     // False ends the building (a list value that matches no option).
     bool value(const ParameterRecord& r, float v, bool checkOption, ReportValue& out);
     void header(const QString& text);

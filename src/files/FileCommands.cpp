@@ -82,26 +82,24 @@ QString FileCommands::captionFor(const QString& path)
 
 bool FileCommands::Open()
 {
-    if (busy())
-        return false;
-    const QString path =
-        m_prompt.openFileName({QStringLiteral("Open KX300 File"),
-                               QStringLiteral("KX300 Program Files (*.KX3)"), QString(), QString()});
-    if (path.isEmpty())
-        return false;
-    return OpenPath(path, OpenKind::Project);
+    return openChosen(QStringLiteral("Open KX300 File"), QStringLiteral("KX300 Program Files (*.KX3)"),
+                      OpenKind::Project);
 }
 
 bool FileCommands::OpenBackup()
 {
+    return openChosen(QStringLiteral("Open KX300 Backup File"),
+                      QStringLiteral("KX300 Recovery Backup Files (*.KXB)"), OpenKind::Backup);
+}
+
+bool FileCommands::openChosen(const QString& title, const QString& filter, OpenKind kind)
+{
     if (busy())
         return false;
-    const QString path =
-        m_prompt.openFileName({QStringLiteral("Open KX300 Backup File"),
-                               QStringLiteral("KX300 Recovery Backup Files (*.KXB)"), QString(), QString()});
+    const QString path = m_prompt.openFileName({title, filter, QString(), QString()});
     if (path.isEmpty())
         return false;
-    return OpenPath(path, OpenKind::Backup);
+    return OpenPath(path, kind);
 }
 
 bool FileCommands::ReopenHistory(int n)

@@ -106,6 +106,8 @@ private:
             m_hooks.refreshStatus();
     }
     bool saveTo(const QString& path);
+    // Open and Open Backup: the file the user picks under title and filter, opened as kind.
+    bool openChosen(const QString& title, const QString& filter, OpenKind kind);
 
     ProgramMemory& m_memory;
     PromptService& m_prompt;

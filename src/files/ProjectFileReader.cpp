@@ -47,6 +47,17 @@ ProjectFileReader::ProjectFileReader(ProgramMemory& memory, PromptService& promp
 {
 }
 
+bool ProjectFileReader::readDriveTypeLine(const QString& upper, PromptService& prompt, int& code)
+{
+    const int read = DriveCatalogue::codeOfModelCode(upper);
+    if (read < 0) {
+        prompt.error(QStringLiteral("DRIVE TYPE line Error, file transfer aborted!"));
+        return false;
+    }
+    code = read;
+    return true;
+}
+
 QStringList ProjectFileReader::splitLines(const QString& text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -169,16 +180,11 @@ bool ProjectFileReader::sectionLine(Section section, const QString& raw, const Q
     case Section::FileInfo:
     case Section::Info:
         return true;
-    case Section::DriveType: {
-        const int code = DriveCatalogue::codeOfModelCode(upper);
-        if (code < 0) {
-            m_prompt.error(QStringLiteral("DRIVE TYPE line Error, file transfer aborted!"));
+    case Section::DriveType:
+        if (!readDriveTypeLine(upper, m_prompt, m_header.DriveTypeCode))
             return false;
-        }
-        m_header.DriveTypeCode = code;
         m_header.DriveTypeRead = true;
         return true;
-    }
     case Section::FlashNumber: {
         const QString digits = QString(upper).remove(QLatin1Char(' '));
         if (digits.size() > 6) {

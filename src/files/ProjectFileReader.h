@@ -42,6 +42,9 @@ public:
 
     // Lines of a file's text: CR LF and LF both end a line; a last line without an end counts.
     static QStringList splitLines(const QString& text);
+    // The line under "[DRIVE TYPE]", as project and trend files hold it: a model code, read as a
+    // drive type code; false after telling the user the line is wrong.
+    static bool readDriveTypeLine(const QString& upper, PromptService& prompt, int& code);
 
 private:
     enum class Section {

@@ -1,8 +1,8 @@
 #include "files/TrendFileReader.h"
 
 #include "files/DefinitionFiles.h"
+#include "files/ProjectFileReader.h"
 #include "files/Windows1252Codec.h"
-#include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
 #include "model/TrendSignalList.h"
 #include "services/BoundedFile.h"
@@ -244,16 +244,11 @@ bool TrendFileReader::ScanTrendFile(const QString& path, ScannedTrendFile& heade
             if (header.infoLines.size() < 20)
                 header.infoLines << line.left(60);
             break;
-        case Section::DriveType: {
-            const int code = DriveCatalogue::codeOfModelCode(upper);
-            if (code < 0) {
-                m_prompt.error(QStringLiteral("DRIVE TYPE line Error, file transfer aborted!"));
+        case Section::DriveType:
+            if (!ProjectFileReader::readDriveTypeLine(upper, m_prompt, header.driveTypeCode))
                 return false;
-            }
-            header.driveTypeCode = code;
             typeSeen = true;
             break;
-        }
         case Section::Flash: {
             bool ok = false;
             const int flash = line.toInt(&ok);

@@ -97,8 +97,7 @@ bool MonitorPoller::start()
         Q_EMIT finished();
         return false;
     }
-    m_running = true;
-    m_stopRequest = false;
+    m_steps.begin();
     m_owner.dropKeypadRequest();
     if (m_keypad && m_keypad->isOpen())
         m_owner.giveToKeypad();
@@ -171,20 +170,12 @@ bool MonitorPoller::readBases()
 
 void MonitorPoller::stop()
 {
-    m_stopRequest = true;
-    m_steps.wakeUp();
+    m_steps.requestStop();
 }
 
 void MonitorPoller::pass()
 {
-    if (!m_running)
-        return;
-    if (m_stopRequest) {
-        end();
-        return;
-    }
-    // The keypad polls now; the next step follows when it hands the token back.
-    if (m_steps.waitForKeypad(m_owner, m_keypad && m_keypad->isOpen()))
+    if (!m_steps.stepDue(m_owner, m_keypad && m_keypad->isOpen(), [this] { end(); }))
         return;
     m_pass = m_pass % 5 + 1;
     if (m_pass <= kPanelMonitors) {
@@ -218,8 +209,7 @@ void MonitorPoller::pass()
 
 void MonitorPoller::end()
 {
-    m_running = false;
-    m_stopRequest = false;
+    m_steps.finish();
     // Stopping closes the keypad; a request to open it has lapsed.
     m_owner.dropKeypadRequest();
     if (m_keypad && m_keypad->isOpen()) {

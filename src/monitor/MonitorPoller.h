@@ -57,7 +57,7 @@ public:
 
     bool start();
     void stop();
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_steps.running(); }
     bool pidEnabled() const { return m_pidEnabled; }
 
     // PID knobs in raw register units (P 1296, I 1297, D 1298) and "Set". pidKnob holds the
@@ -94,8 +94,6 @@ private:
     std::array<bool, 3> m_pidPending{};
     std::array<int, 3> m_pidDrive{-1, -1, -1}; // the gains as last read from or written to the drive
     bool m_pidEnabled = false;
-    bool m_running = false;
-    bool m_stopRequest = false;
     PollerSteps m_steps{this, [this] { pass(); }};
     int m_pass = 0;
 };

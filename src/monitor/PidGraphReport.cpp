@@ -23,19 +23,12 @@ void PidGraphReport::paintPage(QPainter& p, int) const
     y += 22;
     for (std::size_t k = 0; k < c.channels.size(); ++k) {
         const double top = y + double(k) * 20;
-        const QRectF swatch(band.left() + 4, top + 4, 24, 12);
-        p.fillRect(swatch, c.colours[k].isValid() ? c.colours[k] : QColor(Qt::white));
-        p.setPen(QPen(Qt::black, 1.0));
-        p.drawRect(swatch);
+        ReportPainting::colourSwatch(p, QRectF(band.left() + 4, top + 4, 24, 12), c.colours[k]);
         ReportPainting::text(p, body, band.left() + 38, top, 20, c.channels[k], band.width() - 40);
     }
     // The chart at its own proportions, as large as its box allows.
     if (!c.picture.isNull()) {
-        const QRectF box = chartBox();
-        const QSizeF size = QSizeF(c.picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
-        const QRectF target(box.left() + (box.width() - size.width()) / 2, box.top(), size.width(),
-                            size.height());
-        p.drawImage(target, c.picture);
+        const QRectF target = ReportPainting::fittedImage(p, chartBox(), c.picture);
         p.setPen(QPen(Qt::black, 1.0));
         p.drawRect(target);
     }

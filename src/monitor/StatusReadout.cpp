@@ -85,8 +85,7 @@ bool StatusReadout::start()
         m_prompt.information(QStringLiteral("Please scan network first !"));
         return false;
     }
-    m_stopRequest = false;
-    m_running = true;
+    m_steps.begin();
     m_step = 0;
     m_round = {};
     m_owner.dropKeypadRequest();
@@ -100,8 +99,7 @@ bool StatusReadout::start()
 
 void StatusReadout::stop()
 {
-    m_stopRequest = true;
-    m_steps.wakeUp();
+    m_steps.requestStop();
 }
 
 void StatusReadout::runDemo()
@@ -114,14 +112,7 @@ void StatusReadout::runDemo()
 
 void StatusReadout::pass()
 {
-    if (!m_running)
-        return;
-    if (m_stopRequest) {
-        end();
-        return;
-    }
-    // The keypad polls now; the next step follows when it hands the token back.
-    if (m_steps.waitForKeypad(m_owner, m_keypad && m_keypad->isOpen()))
+    if (!m_steps.stepDue(m_owner, m_keypad && m_keypad->isOpen(), [this] { end(); }))
         return;
     ++m_step;
     // The progress bar shows the step being read, so a failed read leaves it on that step.
@@ -129,7 +120,7 @@ void StatusReadout::pass()
     const int st = station ? station() : m_link.settings().stationAddress;
     quint16 value = 0;
     if (!m_link.ReadRegister(st, statusReadoutRegisters()[std::size_t(m_step - 1)], value)) {
-        const bool stopped = m_stopRequest;
+        const bool stopped = m_steps.stopRequested();
         end();
         if (!stopped) {
             Q_EMIT failed();
@@ -162,8 +153,7 @@ void StatusReadout::handOver()
 
 void StatusReadout::end()
 {
-    m_running = false;
-    m_stopRequest = false;
+    m_steps.finish();
     if (m_keypad && m_keypad->isOpen())
         m_owner.giveToKeypad();
     m_owner.serveKeypadRequest(m_keypad);

@@ -56,7 +56,7 @@ public:
     // False when it cannot start (network not scanned).
     bool start();
     void stop();
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_steps.running(); }
     int step() const { return m_step; }
     // Offline: one round of random words 0..254 instead of reads.
     void runDemo();
@@ -82,8 +82,6 @@ private:
     std::array<quint16, kStatusSteps> m_raw{};
     std::array<quint16, kStatusSteps> m_round{};
     int m_step = 0;
-    bool m_running = false;
-    bool m_stopRequest = false;
     PollerSteps m_steps{this, [this] { pass(); }};
     std::mt19937 m_random{std::random_device{}()};
 };

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
+class QImage;
 class QPainter;
 
 namespace kx {
@@ -45,6 +47,11 @@ void alignedText(QPainter& painter, const QFont& font, double x, double top, dou
 void rule(QPainter& painter, double y, double width = ReportPages::kBandWidth);
 // A framed box with a bold title over it and lines of text inside (the templates' memos).
 void framedMemo(QPainter& painter, const QRectF& box, const QString& title, const QStringList& lines);
+// A signal's colour key: its colour (white when it has none) in a thin black frame.
+void colourSwatch(QPainter& painter, const QRectF& box, const QColor& colour);
+// A picture at its own proportions, as large as box allows, centred across the box's top; gives
+// where it went.
+QRectF fittedImage(QPainter& painter, const QRectF& box, const QImage& image);
 
 } // namespace ReportPainting
 

@@ -43,6 +43,22 @@ void rule(QPainter& p, double y, double width)
     p.drawLine(QPointF(0, y), QPointF(width, y));
 }
 
+void colourSwatch(QPainter& p, const QRectF& box, const QColor& colour)
+{
+    p.fillRect(box, colour.isValid() ? colour : QColor(Qt::white));
+    p.setPen(QPen(Qt::black, 1.0));
+    p.drawRect(box);
+}
+
+QRectF fittedImage(QPainter& p, const QRectF& box, const QImage& image)
+{
+    const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    const QRectF target(box.left() + (box.width() - size.width()) / 2, box.top(), size.width(),
+                        size.height());
+    p.drawImage(target, image);
+    return target;
+}
+
 void framedMemo(QPainter& p, const QRectF& box, const QString& title, const QStringList& lines)
 {
     const QFont heading = arial(10, true);

@@ -2,6 +2,8 @@
 
 #include "sim/DriveBus.h"
 
+#include "comm/LineFinder.h"
+
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -74,13 +76,12 @@ QString PtyServer::clientLine() const
         if (cfgetospeed(&t) == s.code)
             rate = s.rate;
     }
-    const int bits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 0;
-    const char parity = !(t.c_cflag & PARENB) ? 'N' : (t.c_cflag & PARODD) ? 'O' : 'E';
-    return QStringLiteral("%1 %2%3%4")
-        .arg(rate)
-        .arg(bits)
-        .arg(QLatin1Char(parity))
-        .arg((t.c_cflag & CSTOPB) ? 2 : 1);
+    LineSettings line;
+    line.baudRate = rate;
+    line.dataBits = (t.c_cflag & CSIZE) == CS7 ? 7 : (t.c_cflag & CSIZE) == CS8 ? 8 : 0;
+    line.parity = !(t.c_cflag & PARENB) ? 0 : (t.c_cflag & PARODD) ? 1 : 2;
+    line.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    return LineFinder::settingText(line);
 }
 
 namespace {
@@ -89,15 +90,6 @@ QString visiblePart(const QString& line)
 {
     const QStringList parts = line.split(QLatin1Char(' '));
     return parts.size() == 2 && !parts[1].isEmpty() ? parts[0] + QLatin1Char(' ') + parts[1].right(1) : line;
-}
-QString lineText(const LineSettings& line)
-{
-    const char parity = line.parity == 0 ? 'N' : line.parity == 1 ? 'O' : 'E';
-    return QStringLiteral("%1 %2%3%4")
-        .arg(line.baudRate)
-        .arg(line.dataBits)
-        .arg(QLatin1Char(parity))
-        .arg(line.stopBits);
 }
 } // namespace
 
@@ -110,7 +102,8 @@ void PtyServer::onReadable()
             m_lastClientLine = clientLine();
             if (m_checkLine) {
                 const QString& client = m_lastClientLine;
-                if (!client.isEmpty() && visiblePart(client) != visiblePart(lineText(m_bus.line()))) {
+                if (!client.isEmpty() &&
+                    visiblePart(client) != visiblePart(LineFinder::settingText(m_bus.line()))) {
                     if (client != m_reportedLine) {
                         m_reportedLine = client;
                         Q_EMIT lineMismatch(client);

@@ -82,14 +82,6 @@ QString SimConsole::execute(const QString& line)
         d->raiseFault(quint16(w1), quint16(w2));
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("alarm")) {
-        SimulatedDrive* d = drive(&ok);
-        const uint w = ok ? number(2, &ok) : 0;
-        if (!d || !ok || w > 0xFFFF)
-            return QStringLiteral("usage: alarm STATION WORD");
-        d->setAlarm(quint16(w));
-        return QStringLiteral("ok");
-    }
     if (command == QLatin1String("reset")) {
         SimulatedDrive* d = drive(&ok);
         if (!d)
@@ -143,20 +135,29 @@ QString SimConsole::execute(const QString& line)
                                                                    : Requests::Ignore);
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("terminals")) {
+    // The commands that set one number of one drive.
+    static const struct
+    {
+        const char* name;
+        uint maximum;
+        const char* usage;
+        void (*apply)(SimulatedDrive&, uint);
+    } kSettings[] = {
+        {"alarm", 0xFFFF, "usage: alarm STATION WORD",
+         [](SimulatedDrive& d, uint w) { d.setAlarm(quint16(w)); }},
+        {"terminals", 0xFF, "usage: terminals STATION WORD (0..0xFF)",
+         [](SimulatedDrive& d, uint w) { d.setInputTerminals(quint16(w)); }},
+        {"load", 150, "usage: load STATION PERCENT (0..150)",
+         [](SimulatedDrive& d, uint percent) { d.setLoad(percent / 100.0); }},
+    };
+    for (const auto& setting : kSettings) {
+        if (command != QLatin1String(setting.name))
+            continue;
         SimulatedDrive* d = drive(&ok);
-        const uint w = ok ? number(2, &ok) : 0;
-        if (!d || !ok || w > 0xFF)
-            return QStringLiteral("usage: terminals STATION WORD (0..0xFF)");
-        d->setInputTerminals(quint16(w));
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("load")) {
-        SimulatedDrive* d = drive(&ok);
-        const uint percent = ok ? number(2, &ok) : 0;
-        if (!d || !ok || percent > 150)
-            return QStringLiteral("usage: load STATION PERCENT (0..150)");
-        d->setLoad(percent / 100.0);
+        const uint n = ok ? number(2, &ok) : 0;
+        if (!d || !ok || n > setting.maximum)
+            return QString::fromLatin1(setting.usage);
+        setting.apply(*d, n);
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("fault-rate")) {

@@ -2,6 +2,9 @@
 
 #include "sim/DriveBus.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kx {
 
 QString SimOptions::usage()
@@ -64,6 +67,24 @@ bool SimOptions::parse(const QStringList& arguments, QString& error)
             out = v;
             return true;
         };
+        // The options that take a whole number in a range.
+        const struct
+        {
+            const char* name;
+            int* field;
+            int lo;
+            int hi;
+        } numbers[] = {{"--type", &driveTypeCode, 0, 255},      {"--firmware", &firmwareIndex, 0, 255},
+                       {"--baud", &line.baudRate, 50, 4000000}, {"--data-bits", &line.dataBits, 7, 8},
+                       {"--stop-bits", &line.stopBits, 1, 2},   {"--latency-ms", &latencyMs, 0, 60000},
+                       {"--late-ms", &lateMs, 0, 60000}};
+        const auto numeric = std::find_if(std::begin(numbers), std::end(numbers),
+                                          [&a](const auto& n) { return a == QLatin1String(n.name); });
+        if (numeric != std::end(numbers)) {
+            if (!number(*numeric->field, numeric->lo, numeric->hi))
+                return false;
+            continue;
+        }
         QString text;
         if (a == QLatin1String("--stations")) {
             if (!value(text))
@@ -82,15 +103,6 @@ bool SimOptions::parse(const QStringList& arguments, QString& error)
                 error = QStringLiteral("--stations: no station given");
                 return false;
             }
-        } else if (a == QLatin1String("--type")) {
-            if (!number(driveTypeCode, 0, 255))
-                return false;
-        } else if (a == QLatin1String("--firmware")) {
-            if (!number(firmwareIndex, 0, 255))
-                return false;
-        } else if (a == QLatin1String("--baud")) {
-            if (!number(line.baudRate, 50, 4000000))
-                return false;
         } else if (a == QLatin1String("--parity")) {
             if (!value(text))
                 return false;
@@ -105,12 +117,6 @@ bool SimOptions::parse(const QStringList& arguments, QString& error)
                 error = QStringLiteral("--parity: none, odd or even");
                 return false;
             }
-        } else if (a == QLatin1String("--data-bits")) {
-            if (!number(line.dataBits, 7, 8))
-                return false;
-        } else if (a == QLatin1String("--stop-bits")) {
-            if (!number(line.stopBits, 1, 2))
-                return false;
         } else if (a == QLatin1String("--echo")) {
             echo = true;
         } else if (a == QLatin1String("--link")) {
@@ -133,12 +139,6 @@ bool SimOptions::parse(const QStringList& arguments, QString& error)
             checkLine = false;
         } else if (a == QLatin1String("--no-pacing")) {
             pacing = false;
-        } else if (a == QLatin1String("--latency-ms")) {
-            if (!number(latencyMs, 0, 60000))
-                return false;
-        } else if (a == QLatin1String("--late-ms")) {
-            if (!number(lateMs, 0, 60000))
-                return false;
         } else if (a == QLatin1String("--fault-rate")) {
             if (!value(text))
                 return false;

@@ -36,21 +36,12 @@ void TrendReport::paintPage(QPainter& p, int) const
         const double x = band.left() + (k / 3) * column;
         const double top = y + (k % 3) * 20;
         ReportPainting::text(p, body, x, top, 20, QStringLiteral("%1:").arg(k + 1), 20);
-        const QRectF swatch(x + 22, top + 4, 24, 12);
-        p.fillRect(swatch,
-                   c.colours[std::size_t(k)].isValid() ? c.colours[std::size_t(k)] : QColor(Qt::white));
-        p.setPen(QPen(Qt::black, 1.0));
-        p.drawRect(swatch);
+        ReportPainting::colourSwatch(p, QRectF(x + 22, top + 4, 24, 12), c.colours[std::size_t(k)]);
         ReportPainting::text(p, body, x + 54, top, 20, c.signalTexts[std::size_t(k)], column - 60);
     }
     // The chart picture at its own proportions, as large as its box allows.
-    const QRectF box = chartBox();
-    if (!c.picture.isNull()) {
-        const QSizeF size = QSizeF(c.picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
-        const QRectF target(box.left() + (box.width() - size.width()) / 2, box.top(), size.width(),
-                            size.height());
-        p.drawImage(target, c.picture);
-    }
+    if (!c.picture.isNull())
+        ReportPainting::fittedImage(p, chartBox(), c.picture);
     const QRectF memo(band.left(), band.bottom() - kDescriptionHeight, band.width(), kDescriptionHeight);
     ReportPainting::framedMemo(p, memo, QStringLiteral("Description:"), c.description);
 }

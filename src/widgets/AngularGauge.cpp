@@ -14,20 +14,14 @@ constexpr double kStart = 225.0; // degrees, counter-clockwise from 3 o'clock
 constexpr double kSweep = 270.0;
 } // namespace
 
-AngularGauge::AngularGauge(QWidget* parent) : QWidget(parent)
+AngularGauge::AngularGauge(QWidget* parent) : GaugeWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    installInstrumentAccessibility();
 }
 
-void AngularGauge::setRange(double minimum, double maximum)
+void AngularGauge::afterRangeChange()
 {
-    if (maximum <= minimum)
-        maximum = minimum + 1.0;
-    m_min = minimum;
-    m_max = maximum;
     m_peak = std::max(m_peak, m_min);
-    update();
 }
 
 void AngularGauge::setBands(const std::vector<Band>& bands)
@@ -36,23 +30,9 @@ void AngularGauge::setBands(const std::vector<Band>& bands)
     update();
 }
 
-void AngularGauge::setDecimals(int decimals)
+void AngularGauge::afterValueChange()
 {
-    m_decimals = decimals;
-    update();
-}
-
-void AngularGauge::setUnit(const QString& unit)
-{
-    m_unit = unit;
-}
-
-void AngularGauge::setValue(double value)
-{
-    m_value = value;
-    m_peak = std::max(m_peak, value);
-    announceReading(this, value);
-    update();
+    m_peak = std::max(m_peak, m_value);
 }
 
 void AngularGauge::resetMaxPointer()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/InstrumentAccessibility.h"
+#include "widgets/GaugeWidget.h"
 #include "widgets/TickScale.h"
 
 #include <QColor>
@@ -12,7 +12,7 @@
 namespace kx {
 
 // A round gauge over a 270-degree arc with colour bands, a needle and a maximum pointer.
-class AngularGauge : public QWidget, public InstrumentReading
+class AngularGauge : public GaugeWidget
 {
     Q_OBJECT
 
@@ -26,15 +26,7 @@ public:
 
     explicit AngularGauge(QWidget* parent = nullptr);
 
-    void setRange(double minimum, double maximum);
     void setBands(const std::vector<Band>& bands);
-    void setDecimals(int decimals);
-    // What a screen reader says after the number ("V", "Hz").
-    void setUnit(const QString& unit);
-    void setValue(double value);
-    double value() const { return m_value; }
-    double minimum() const { return m_min; }
-    double maximum() const { return m_max; }
     double maxPointer() const { return m_peak; }
     void resetMaxPointer();
 
@@ -45,16 +37,13 @@ public:
     // How far from the centre the needles reach (the maximum pointer the further).
     double needleReach() const;
 
-    QString readingText() const override { return readingWithUnit(m_value, m_decimals, m_unit); }
-    double readingNumber() const override { return m_value; }
-    double readingMinimum() const override { return m_min; }
-    double readingMaximum() const override { return m_max; }
-
     QSize sizeHint() const override { return {200, 200}; }
     QSize minimumSizeHint() const override { return {120, 120}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void afterRangeChange() override;
+    void afterValueChange() override;
 
 private:
     struct Face
@@ -72,12 +61,7 @@ private:
     Face face() const;
     double angleOf(double v) const;
 
-    double m_min = 0.0;
-    double m_max = 100.0;
-    double m_value = 0.0;
     double m_peak = 0.0;
-    int m_decimals = 0;
-    QString m_unit;
     std::vector<Band> m_bands;
 };
 

@@ -8,40 +8,14 @@
 
 namespace kx {
 
-LinearGauge::LinearGauge(Style style, QWidget* parent) : QWidget(parent), m_style(style)
+LinearGauge::LinearGauge(Style style, QWidget* parent) : GaugeWidget(parent), m_style(style)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    installInstrumentAccessibility();
-}
-
-void LinearGauge::setRange(double minimum, double maximum)
-{
-    m_min = minimum;
-    m_max = maximum > minimum ? maximum : minimum + 1.0;
-    update();
 }
 
 void LinearGauge::setSpan(double span)
 {
     m_span = span > 0 ? span : 1.0;
-    update();
-}
-
-void LinearGauge::setDecimals(int decimals)
-{
-    m_decimals = decimals;
-    update();
-}
-
-void LinearGauge::setUnit(const QString& unit)
-{
-    m_unit = unit;
-}
-
-void LinearGauge::setValue(double value)
-{
-    m_value = value;
-    announceReading(this, value);
     update();
 }
 

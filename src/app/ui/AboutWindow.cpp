@@ -1,6 +1,7 @@
 #include "app/ui/AboutWindow.h"
 
 #include "app/Preferences.h"
+#include "widgets/DialogParts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,9 +11,8 @@ namespace kx {
 
 AboutWindow::AboutWindow(const QString& homePage, QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TAboutBox"));
-    setWindowTitle(QStringLiteral("About Norvik KX300 Link Software"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout =
+        setUpDialog(*this, QStringLiteral("TAboutBox"), QStringLiteral("About Norvik KX300 Link Software"));
     auto* product = new QLabel(QStringLiteral("KX300 Link Software"), this);
     QFont f = product->font();
     f.setBold(true);
@@ -29,8 +29,7 @@ AboutWindow::AboutWindow(const QString& homePage, QWidget* parent) : QDialog(par
     link->setTextFormat(Qt::RichText);
     link->setOpenExternalLinks(true);
     layout->addWidget(link);
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("CloseButton"));
+    auto* close = namedButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
 }

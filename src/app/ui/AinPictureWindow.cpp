@@ -1,6 +1,7 @@
 #include "app/ui/AinPictureWindow.h"
 
 #include "app/Artwork.h"
+#include "widgets/DialogParts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,9 +10,7 @@ namespace kx {
 
 AinPictureWindow::AinPictureWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TAINVIEW"));
-    setWindowTitle(QStringLiteral("AIN"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = setUpDialog(*this, QStringLiteral("TAINVIEW"), QStringLiteral("AIN"));
     auto* picture = new QLabel(this);
     picture->setPixmap(Artwork::picture(QStringLiteral("monitor"), 128));
     layout->addWidget(picture);

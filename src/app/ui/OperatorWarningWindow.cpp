@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/Preferences.h"
 #include "services/SettingsStore.h"
+#include "widgets/DialogParts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -16,9 +17,7 @@ namespace kx {
 OperatorWarningWindow::OperatorWarningWindow(AppContext& context, QWidget* parent)
     : QDialog(parent), m_ctx(context)
 {
-    setObjectName(QStringLiteral("TWarning"));
-    setWindowTitle(QStringLiteral("Warning"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = setUpDialog(*this, QStringLiteral("TWarning"), QStringLiteral("Warning"));
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(40, 40));
@@ -31,8 +30,7 @@ OperatorWarningWindow::OperatorWarningWindow(AppContext& context, QWidget* paren
     m_dontShow = new QCheckBox(QStringLiteral("Do not display this warning"), this);
     m_dontShow->setObjectName(QStringLiteral("DontShowBox"));
     layout->addWidget(m_dontShow);
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("CloseButton"));
+    auto* close = namedButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), this);
     connect(close, &QPushButton::clicked, this, &OperatorWarningWindow::acknowledge);
     layout->addWidget(close, 0, Qt::AlignRight);
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/ShellState.h"
+#include "widgets/DialogParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,29 +14,11 @@
 
 namespace kx {
 
-namespace {
-
-// Keeps a text control within its limit as the user types or pastes.
-void limitText(QPlainTextEdit* edit, int limit)
-{
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit] {
-        const QString text = edit->toPlainText();
-        if (text.size() > limit) {
-            const QSignalBlocker block(edit);
-            edit->setPlainText(text.left(limit));
-            edit->moveCursor(QTextCursor::End);
-        }
-    });
-}
-
-} // namespace
-
 ProjectInformationWindow::ProjectInformationWindow(AppContext& context, QWidget* parent)
     : QDialog(parent), m_ctx(context)
 {
-    setObjectName(QStringLiteral("TUserInformation"));
-    setWindowTitle(QStringLiteral("Project Information"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout =
+        setUpDialog(*this, QStringLiteral("TUserInformation"), QStringLiteral("Project Information"));
     auto* form = new QFormLayout;
     m_project = new QLineEdit(this);
     m_project->setObjectName(QStringLiteral("ProjectName"));
@@ -51,21 +34,14 @@ ProjectInformationWindow::ProjectInformationWindow(AppContext& context, QWidget*
     m_info = new QPlainTextEdit(this);
     infoLabel->setBuddy(m_info);
     m_info->setObjectName(QStringLiteral("AdditionalInformation"));
-    limitText(m_info, ProjectInformation::kMaxText);
+    limitPlainText(m_info, ProjectInformation::kMaxText);
     layout->addWidget(m_info, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_accept = new QPushButton(QStringLiteral("&Accept"), this);
-    m_accept->setObjectName(QStringLiteral("AcceptButton"));
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    m_close = new QPushButton(QStringLiteral("&Close"), this);
-    m_close->setObjectName(QStringLiteral("CloseButton"));
+    m_accept = namedButton(QStringLiteral("&Accept"), QStringLiteral("AcceptButton"), this);
+    m_cancel = namedButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
+    m_close = namedButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), this);
     m_close->hide();
-    for (QPushButton* b : {m_accept, m_cancel, m_close})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    layout->addLayout(rightAlignedButtons({m_accept, m_cancel, m_close}));
     connect(m_accept, &QPushButton::clicked, this, &ProjectInformationWindow::acceptInput);
     connect(m_close, &QPushButton::clicked, this, &ProjectInformationWindow::acceptInput);
     connect(m_cancel, &QPushButton::clicked, this, &ProjectInformationWindow::cancelInput);

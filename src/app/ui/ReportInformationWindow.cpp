@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/ShellState.h"
 #include "files/ProjectInformation.h"
+#include "widgets/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,32 +16,17 @@ namespace kx {
 ReportInformationWindow::ReportInformationWindow(AppContext& context, QWidget* parent)
     : QDialog(parent), m_ctx(context)
 {
-    setObjectName(QStringLiteral("TUserInformation2"));
-    setWindowTitle(QStringLiteral("Report Information"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout =
+        setUpDialog(*this, QStringLiteral("TUserInformation2"), QStringLiteral("Report Information"));
     layout->addWidget(new QLabel(QStringLiteral("Additional Information:"), this));
     m_info = new QPlainTextEdit(this);
     m_info->setObjectName(QStringLiteral("AdditionalInformation"));
-    connect(m_info, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_info->toPlainText();
-        if (text.size() > ProjectInformation::kMaxText) {
-            const QSignalBlocker block(m_info);
-            m_info->setPlainText(text.left(ProjectInformation::kMaxText));
-            m_info->moveCursor(QTextCursor::End);
-        }
-    });
+    limitPlainText(m_info, ProjectInformation::kMaxText);
     layout->addWidget(m_info, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_accept = new QPushButton(QStringLiteral("&Accept"), this);
-    m_accept->setObjectName(QStringLiteral("AcceptButton"));
-    m_close = new QPushButton(QStringLiteral("&Close"), this);
-    m_close->setObjectName(QStringLiteral("CloseButton"));
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    for (QPushButton* b : {m_accept, m_close, m_cancel})
-        buttons->addWidget(b);
-    layout->addLayout(buttons);
+    m_accept = namedButton(QStringLiteral("&Accept"), QStringLiteral("AcceptButton"), this);
+    m_close = namedButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), this);
+    m_cancel = namedButton(QStringLiteral("&Cancel"), QStringLiteral("CancelButton"), this);
+    layout->addLayout(rightAlignedButtons({m_accept, m_close, m_cancel}));
     connect(m_accept, &QPushButton::clicked, this, &ReportInformationWindow::acceptInput);
     connect(m_close, &QPushButton::clicked, this, &ReportInformationWindow::acceptInput);
     connect(m_cancel, &QPushButton::clicked, this, &ReportInformationWindow::cancelInput);

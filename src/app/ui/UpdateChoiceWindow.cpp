@@ -1,5 +1,7 @@
 #include "app/ui/UpdateChoiceWindow.h"
 
+#include "widgets/DialogParts.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,9 +11,8 @@ namespace kx {
 
 UpdateChoiceWindow::UpdateChoiceWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TAutoUpdateSelection"));
-    setWindowTitle(QStringLiteral("Automatic Updates"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout =
+        setUpDialog(*this, QStringLiteral("TAutoUpdateSelection"), QStringLiteral("Automatic Updates"));
     auto* title = new QLabel(QStringLiteral("KX300 Link Software"), this);
     title->setObjectName(QStringLiteral("SoftwareTitle"));
     QFont f = title->font();
@@ -35,8 +36,7 @@ UpdateChoiceWindow::UpdateChoiceWindow(QWidget* parent) : QDialog(parent)
         this);
     info->setWordWrap(true);
     layout->addWidget(info);
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("CloseButton"));
+    auto* close = namedButton(QStringLiteral("&Close"), QStringLiteral("CloseButton"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
 }

@@ -5,6 +5,7 @@
 #include "app/Preferences.h"
 #include "app/ui/ClickableLabel.h"
 #include "services/SettingsStore.h"
+#include "widgets/DialogParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -43,10 +44,7 @@ const ChoiceRow kChoices[] = {
 
 WelcomeWindow::WelcomeWindow(AppContext& context, QWidget* parent) : QDialog(parent), m_ctx(context)
 {
-    setObjectName(QStringLiteral("TWelc"));
-    setWindowTitle(QStringLiteral("Welcome"));
-
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = setUpDialog(*this, QStringLiteral("TWelc"), QStringLiteral("Welcome"));
     m_pages = new QStackedLayout;
     m_choicesPage = buildChoices();
     m_firstPanel = buildFirstStartupPanel();

@@ -1,5 +1,7 @@
 #include "comm/ui/CommErrorWindow.h"
 
+#include "widgets/DialogParts.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,9 +12,7 @@ namespace kx {
 
 CommErrorWindow::CommErrorWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TERRFORM"));
-    setWindowTitle(QStringLiteral("Error Detected"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = setUpDialog(*this, QStringLiteral("TERRFORM"), QStringLiteral("Error Detected"));
     auto* band = new QLabel(QStringLiteral("Communication Error"), this);
     band->setObjectName(QStringLiteral("Band"));
     band->setAlignment(Qt::AlignCenter);

@@ -7,6 +7,7 @@
 #include "model/ProgramMemory.h"
 #include "services/EventLog.h"
 #include "services/PromptService.h"
+#include "widgets/DialogParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,14 +43,10 @@ DriveSelectionWindow::DriveSelectionWindow(ProgramMemory& memory, DriveRecogniti
     grid->addWidget(new QLabel(QStringLiteral("Drive Rating"), this), 2, 0);
     grid->addWidget(m_driveType, 2, 1);
     auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("&Accept"), this);
-    m_ok->setObjectName(QStringLiteral("CtrlOK"));
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("Cancel"));
-    m_scan = new QPushButton(QStringLiteral("&Scan Drive"), this);
-    m_scan->setObjectName(QStringLiteral("ScanDrive"));
-    m_help = new QPushButton(QStringLiteral("&help"), this);
-    m_help->setObjectName(QStringLiteral("Help"));
+    m_ok = namedButton(QStringLiteral("&Accept"), QStringLiteral("CtrlOK"), this);
+    m_cancel = namedButton(QStringLiteral("&Cancel"), QStringLiteral("Cancel"), this);
+    m_scan = namedButton(QStringLiteral("&Scan Drive"), QStringLiteral("ScanDrive"), this);
+    m_help = namedButton(QStringLiteral("&help"), QStringLiteral("Help"), this);
     for (QPushButton* b : {m_ok, m_cancel, m_scan, m_help})
         buttons->addWidget(b);
     grid->addLayout(buttons, 3, 0, 1, 2);

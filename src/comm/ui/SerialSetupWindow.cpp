@@ -290,12 +290,17 @@ void SerialSetupWindow::showEvent(QShowEvent* event)
     prepareToShow();
 }
 
-void SerialSetupWindow::prepareToShow()
+void SerialSetupWindow::loadStoredSettings()
 {
     LoadSerialSettings(m_link.settings(), m_store);
     if (m_devices)
         m_devices->load(m_store);
     fillControls();
+}
+
+void SerialSetupWindow::prepareToShow()
+{
+    loadStoredSettings();
     describePorts();
     m_link.setEchoMode(m_link.settings().echoBack);
     m_wasOnline = m_link.Online();
@@ -477,43 +482,36 @@ bool SerialSetupWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool SerialSetupWindow::checkAddress()
+bool SerialSetupWindow::checkField(QLineEdit* field, int lo, int hi, const QString& warning, int setting)
 {
-    const int v = fieldValue(m_address);
-    if (v >= 1 && v <= 31)
+    const int v = fieldValue(field);
+    if (v >= lo && v <= hi)
         return true;
+    // The warning takes the focus: the field's own focus-out must not check again meanwhile.
     m_checking = true;
     ring();
-    m_prompt.message(PromptKind::Warning, QStringLiteral("Address ranges from 1 - MAX_INVERTER_NETWORK"));
-    m_address->setText(QString::number(m_link.settings().stationAddress));
+    m_prompt.message(PromptKind::Warning, warning);
+    field->setText(QString::number(setting));
     m_checking = false;
     return false;
+}
+
+bool SerialSetupWindow::checkAddress()
+{
+    return checkField(m_address, 1, 31, QStringLiteral("Address ranges from 1 - MAX_INVERTER_NETWORK"),
+                      m_link.settings().stationAddress);
 }
 
 bool SerialSetupWindow::checkResponse()
 {
-    const int v = fieldValue(m_response);
-    if (v >= 5 && v <= 2000)
-        return true;
-    m_checking = true;
-    ring();
-    m_prompt.message(PromptKind::Warning, QStringLiteral("Response delay range 5 - 2000 ms"));
-    m_response->setText(QString::number(m_link.settings().responseDelay));
-    m_checking = false;
-    return false;
+    return checkField(m_response, 5, 2000, QStringLiteral("Response delay range 5 - 2000 ms"),
+                      m_link.settings().responseDelay);
 }
 
 bool SerialSetupWindow::checkTransmitDelay()
 {
-    const int v = fieldValue(m_transmit);
-    if (v >= 0 && v <= 100)
-        return true;
-    m_checking = true;
-    ring();
-    m_prompt.message(PromptKind::Warning, QStringLiteral("Transmission delay range 0 - 100 ms"));
-    m_transmit->setText(QString::number(m_link.settings().transmissionDelay));
-    m_checking = false;
-    return false;
+    return checkField(m_transmit, 0, 100, QStringLiteral("Transmission delay range 0 - 100 ms"),
+                      m_link.settings().transmissionDelay);
 }
 
 void SerialSetupWindow::storeCommonFields()
@@ -533,15 +531,9 @@ bool SerialSetupWindow::applyAccepted()
     // The medium decides what opening the port means, so it is taken before the port is opened.
     if (!storeMedium())
         return false;
-    const int address = fieldValue(m_address);
-    if (address < 1 || address > 31) {
-        m_checking = true;
-        ring();
-        m_prompt.message(PromptKind::Warning, QStringLiteral("Address ranges from 1 - MAX_INVERTER_NETWORK"));
-        m_address->setText(QString::number(s.stationAddress));
-        m_checking = false;
-    } else {
-        s.stationAddress = address;
+    // An address out of range is put back, and the line settings stay as they were.
+    if (checkAddress()) {
+        s.stationAddress = fieldValue(m_address);
         s.baudIndex = m_baud->currentIndex();
         s.parityIndex = m_parity->currentIndex();
         s.portIndex = m_comport->currentIndex();
@@ -585,10 +577,7 @@ void SerialSetupWindow::acceptSettings()
 
 void SerialSetupWindow::discardSettings()
 {
-    LoadSerialSettings(m_link.settings(), m_store);
-    if (m_devices)
-        m_devices->load(m_store);
-    fillControls();
+    loadStoredSettings();
     m_link.setEchoMode(m_link.settings().echoBack);
     if (m_wasOnline) {
         if (!applyAccepted())

@@ -67,6 +67,8 @@ protected:
 private:
     void build();
     void fillControls();
+    // The settings as stored (line and port names) into the link and the controls.
+    void loadStoredSettings();
     // Accept steps 1..5; false when the user refused to continue with an unopened port.
     bool applyAccepted();
     // Programs the port with the given format and reopens it after waitTicks of Delay.
@@ -88,6 +90,8 @@ private:
     void setLights(bool on);
     void ring();
     int fieldValue(QLineEdit* field) const;
+    // The field checks' one rule: a value outside lo..hi rings, warns and puts back the setting.
+    bool checkField(QLineEdit* field, int lo, int hi, const QString& warning, int setting);
 
     DriveLink& m_link;
     SettingsStore& m_store;

@@ -311,8 +311,7 @@ void ParameterGroupPage::initEditField(QLineEdit* field, int mode)
             field->setText(QStringLiteral("-"));
             return;
         }
-        field->setText(GroupPageRules::fieldText(memory.value(*r), r->Scale));
-        field->setProperty("previous", field->text());
+        showFieldValue(field, memory.value(*r), r->Scale);
         field->setEnabled(editable);
         return;
     }
@@ -393,10 +392,7 @@ void ParameterGroupPage::CheckRange(QLineEdit* field)
     ParameterRecord* r = recordOf(field);
     if (!r || !field->isEnabled() || field->property(kInactive).toBool())
         return;
-    const QString corrected =
-        GroupPageRules::rangeCheckedText(field->text(), *r, field->property("previous").toString());
-    field->setText(corrected);
-    field->setProperty("previous", corrected);
+    applyRangeCheck(field, *r);
 }
 
 void ParameterGroupPage::commitFocusedField()
@@ -410,16 +406,9 @@ void ParameterGroupPage::commitFocusedField()
 
 bool ParameterGroupPage::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (valueFieldEvent(watched, event, [this](QLineEdit* edit) { CheckRange(edit); })) {
-    case ValueFieldEvent::MoveNext:
-        focusNextChild();
-        return true;
-    case ValueFieldEvent::Consumed:
-        return true;
-    case ValueFieldEvent::Pass:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    return filterValueFieldEvent(
+               watched, event, [this](QLineEdit* edit) { CheckRange(edit); }, [this] { focusNextChild(); }) ||
+           QDialog::eventFilter(watched, event);
 }
 
 void ParameterGroupPage::applyVfPatternRule()

@@ -87,44 +87,6 @@ private:
     QList<QWidget*> m_valueControls; // in the order of the page's parameters
 };
 
-// The four pages by their names.
-class AnGroupPage : public ParameterGroupPage
-{
-    Q_OBJECT
-public:
-    explicit AnGroupPage(GroupPageContext context, QWidget* parent = nullptr)
-        : ParameterGroupPage('A', context, parent)
-    {
-    }
-};
-class BnGroupPage : public ParameterGroupPage
-{
-    Q_OBJECT
-public:
-    explicit BnGroupPage(GroupPageContext context, QWidget* parent = nullptr)
-        : ParameterGroupPage('B', context, parent)
-    {
-    }
-};
-class CnGroupPage : public ParameterGroupPage
-{
-    Q_OBJECT
-public:
-    explicit CnGroupPage(GroupPageContext context, QWidget* parent = nullptr)
-        : ParameterGroupPage('C', context, parent)
-    {
-    }
-};
-class SnGroupPage : public ParameterGroupPage
-{
-    Q_OBJECT
-public:
-    explicit SnGroupPage(GroupPageContext context, QWidget* parent = nullptr)
-        : ParameterGroupPage('S', context, parent)
-    {
-    }
-};
-
 // Fills the page's labels, unit texts and tags from the table for the group; a record without
 // its controls ends the program. Then resolves definition-file placeholders.
 void BindGroupPage(char group, QWidget& page, ProgramMemory& memory,

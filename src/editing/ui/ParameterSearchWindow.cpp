@@ -1,6 +1,7 @@
 #include "editing/ui/ParameterSearchWindow.h"
 
 #include "editing/ParameterSearch.h"
+#include "widgets/DialogParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,9 +15,7 @@ namespace kx {
 ParameterSearchWindow::ParameterSearchWindow(ParameterSearch& search, QWidget* parent)
     : QDialog(parent), m_search(search)
 {
-    setObjectName(QStringLiteral("TSearchIt"));
-    setWindowTitle(QStringLiteral("Search for parameter(s)"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = setUpDialog(*this, QStringLiteral("TSearchIt"), QStringLiteral("Search for parameter(s)"));
     auto* prompt = new QLabel(QStringLiteral("Enter text to search for:"), this);
     layout->addWidget(prompt);
     m_box = new QComboBox(this);
@@ -30,18 +29,12 @@ ParameterSearchWindow::ParameterSearchWindow(ParameterSearch& search, QWidget* p
     m_box->addItems(ParameterSearch::suggestions());
     m_box->setMinimumWidth(280);
     layout->addWidget(m_box);
-    auto* buttons = new QHBoxLayout;
-    auto* searchButton = new QPushButton(QStringLiteral("&Search"), this);
-    searchButton->setObjectName(QStringLiteral("PRGBUTTON"));
-    searchButton->setToolTip(QStringLiteral("Start search"));
+    auto* searchButton = namedButton(QStringLiteral("&Search"), QStringLiteral("PRGBUTTON"), this,
+                                     QStringLiteral("Start search"));
     searchButton->setDefault(true);
-    auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
-    closeButton->setObjectName(QStringLiteral("F3OK"));
-    closeButton->setToolTip(QStringLiteral("Close window"));
-    buttons->addStretch();
-    buttons->addWidget(searchButton);
-    buttons->addWidget(closeButton);
-    layout->addLayout(buttons);
+    auto* closeButton =
+        namedButton(QStringLiteral("&Close"), QStringLiteral("F3OK"), this, QStringLiteral("Close window"));
+    layout->addLayout(rightAlignedButtons({searchButton, closeButton}));
     connect(searchButton, &QPushButton::clicked, this, &ParameterSearchWindow::startSearch);
     connect(closeButton, &QPushButton::clicked, this, &ParameterSearchWindow::closeWithoutSearch);
     // Enter in the box's line edit presses the default button, "&Search".

@@ -1,6 +1,7 @@
 #include "editing/ui/QuickSetupSelectionWindow.h"
 
 #include "editing/QuickSetupStart.h"
+#include "widgets/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,9 +12,8 @@ namespace kx {
 
 QuickSetupSelectionWindow::QuickSetupSelectionWindow(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TQSetupSelection"));
-    setWindowTitle(QStringLiteral("Quick Setup Selection"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout =
+        setUpDialog(*this, QStringLiteral("TQSetupSelection"), QStringLiteral("Quick Setup Selection"));
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("MainTitle"));

@@ -6,6 +6,7 @@
 #include "model/ProgramMemory.h"
 #include "model/ValueConventions.h"
 #include "services/PromptService.h"
+#include "widgets/DialogParts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -49,9 +50,7 @@ QLabel* paragraph(const QString& text, QWidget* parent)
 QuickSetupWizard::QuickSetupWizard(QuickSetupContext context, QWidget* parent)
     : QDialog(parent), m_context(std::move(context))
 {
-    setObjectName(QStringLiteral("TQuickSetup"));
-    setWindowTitle(QStringLiteral("Quick Setup "));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = setUpDialog(*this, QStringLiteral("TQuickSetup"), QStringLiteral("Quick Setup "));
     m_pages = new QTabWidget(this);
     m_pages->setAccessibleName(QStringLiteral("Setup steps"));
     m_pages->setObjectName(QStringLiteral("WizardPages"));
@@ -160,6 +159,21 @@ QRadioButton* QuickSetupWizard::addChoice(QWidget* parent, QButtonGroup* group, 
     return choice;
 }
 
+QGroupBox* QuickSetupWizard::addChoiceBox(QWidget* page, const char* title, const char* name,
+                                          QButtonGroup*& group,
+                                          std::initializer_list<std::pair<const char*, const char*>> choices)
+{
+    auto* box = new QGroupBox(QString::fromLatin1(title), page);
+    box->setObjectName(QLatin1String(name));
+    auto* column = new QVBoxLayout(box);
+    group = new QButtonGroup(page);
+    int id = 0;
+    for (const auto& [choiceName, text] : choices)
+        column->addWidget(addChoice(box, group, choiceName, text, id++));
+    group->button(0)->setChecked(true);
+    return box;
+}
+
 void QuickSetupWizard::buildApplicationPage()
 {
     QGridLayout* grid = nullptr;
@@ -207,25 +221,16 @@ void QuickSetupWizard::buildControlPage()
 {
     QGridLayout* grid = nullptr;
     QWidget* page = addPage(QStringLiteral("Step 2"), QStringLiteral("Control Selection"), grid);
-    auto* runStop = new QGroupBox(QStringLiteral("Run/Stop Command Selection"), page);
-    runStop->setObjectName(QStringLiteral("RunStopSelection"));
-    auto* runLayout = new QVBoxLayout(runStop);
-    m_runStop = new QButtonGroup(page);
-    runLayout->addWidget(addChoice(runStop, m_runStop, "RUNSTOP00", "Keypad Control", 0));
-    runLayout->addWidget(addChoice(runStop, m_runStop, "RUNSTOP01", "User terminals", 1));
-    runLayout->addWidget(addChoice(runStop, m_runStop, "RUNSTOP02", "Communication", 2));
-    m_runStop->button(0)->setChecked(true);
-
-    auto* reference = new QGroupBox(QStringLiteral("Frequency Command Selection"), page);
-    reference->setObjectName(QStringLiteral("FrequencySelection"));
-    auto* refLayout = new QVBoxLayout(reference);
-    m_reference = new QButtonGroup(page);
-    refLayout->addWidget(addChoice(reference, m_reference, "REFERENCE00", "Keypad", 0));
-    refLayout->addWidget(addChoice(reference, m_reference, "REFERENCE01", "Analog Input (0-10V/4-20mA)", 1));
-    refLayout->addWidget(addChoice(reference, m_reference, "REFERENCE02", "Communication", 2));
-    m_pulseInput = addChoice(reference, m_reference, "REFERENCE03", "Pulse Input", 3);
-    refLayout->addWidget(m_pulseInput);
-    m_reference->button(0)->setChecked(true);
+    QGroupBox* runStop = addChoiceBox(
+        page, "Run/Stop Command Selection", "RunStopSelection", m_runStop,
+        {{"RUNSTOP00", "Keypad Control"}, {"RUNSTOP01", "User terminals"}, {"RUNSTOP02", "Communication"}});
+    QGroupBox* reference =
+        addChoiceBox(page, "Frequency Command Selection", "FrequencySelection", m_reference,
+                     {{"REFERENCE00", "Keypad"},
+                      {"REFERENCE01", "Analog Input (0-10V/4-20mA)"},
+                      {"REFERENCE02", "Communication"},
+                      {"REFERENCE03", "Pulse Input"}});
+    m_pulseInput = static_cast<QRadioButton*>(m_reference->button(3));
 
     grid->addWidget(
         paragraph(QStringLiteral("Choose where the drive takes its run and stop commands (Sn-04) and "
@@ -241,33 +246,35 @@ void QuickSetupWizard::buildLimitsPage()
     QGridLayout* grid = nullptr;
     QWidget* page = addPage(QStringLiteral("Step 3"),
                             QStringLiteral("Frequency Limit, Acceleration and Deceleration Time"), grid);
-    grid->addWidget(
-        paragraph(QStringLiteral("The frequency limits are given in percent of the maximum output "
-                                 "frequency (Cn-02). The drive never runs above the upper bound or "
-                                 "below the lower bound, whatever the frequency command."),
-                  page),
-        0, 0, 1, 3);
-    addFieldRow(page, grid, 1, 0, QStringLiteral("Cn-18"));
-    addFieldRow(page, grid, 2, 0, QStringLiteral("Cn-19"));
-    grid->addWidget(
-        paragraph(QStringLiteral("Example: with a maximum output frequency of 60 Hz, an upper bound of "
-                                 "90 % limits the output to 54 Hz and a lower bound of 10 % keeps it "
-                                 "above 6 Hz."),
-                  page),
-        3, 0, 1, 3);
-    grid->addWidget(
-        paragraph(QStringLiteral("The acceleration time is the time from 0 Hz to the maximum output "
-                                 "frequency, the deceleration time the time from the maximum output "
-                                 "frequency down to 0 Hz."),
-                  page),
-        4, 0, 1, 3);
-    addFieldRow(page, grid, 5, 0, QStringLiteral("Bn-01"));
-    addFieldRow(page, grid, 6, 0, QStringLiteral("Bn-02"));
-    grid->addWidget(
-        paragraph(QStringLiteral("Example: an acceleration time of 10.0 sec. with a maximum output "
-                                 "frequency of 60 Hz brings the motor to 30 Hz in 5 seconds."),
-                  page),
-        7, 0, 1, 3);
+    // Top to bottom: a parameter's field row where a code is given, else a paragraph across the page.
+    static const struct
+    {
+        const char* code;
+        const char* text;
+    } kRows[] = {
+        {nullptr, "The frequency limits are given in percent of the maximum output "
+                  "frequency (Cn-02). The drive never runs above the upper bound or "
+                  "below the lower bound, whatever the frequency command."},
+        {"Cn-18", nullptr},
+        {"Cn-19", nullptr},
+        {nullptr, "Example: with a maximum output frequency of 60 Hz, an upper bound of "
+                  "90 % limits the output to 54 Hz and a lower bound of 10 % keeps it "
+                  "above 6 Hz."},
+        {nullptr, "The acceleration time is the time from 0 Hz to the maximum output "
+                  "frequency, the deceleration time the time from the maximum output "
+                  "frequency down to 0 Hz."},
+        {"Bn-01", nullptr},
+        {"Bn-02", nullptr},
+        {nullptr, "Example: an acceleration time of 10.0 sec. with a maximum output "
+                  "frequency of 60 Hz brings the motor to 30 Hz in 5 seconds."},
+    };
+    int row = 0;
+    for (const auto& r : kRows) {
+        if (r.code)
+            addFieldRow(page, grid, row++, 0, QLatin1String(r.code));
+        else
+            grid->addWidget(paragraph(QLatin1String(r.text), page), row++, 0, 1, 3);
+    }
     grid->setColumnStretch(0, 1);
 }
 
@@ -411,8 +418,7 @@ void QuickSetupWizard::loadField(const QString& code, QWidget* control)
             edit->setText(QStringLiteral("-"));
             return;
         }
-        edit->setText(GroupPageRules::fieldText(memory.value(*r), r->Scale));
-        edit->setProperty("previous", edit->text());
+        showFieldValue(edit, memory.value(*r), r->Scale);
         edit->setEnabled(editable);
         return;
     }
@@ -511,10 +517,7 @@ void QuickSetupWizard::checkRange(QLineEdit* field)
     const ParameterRecord* r = m_context.memory.table.findCode(field->property("code").toString());
     if (!r || !field->isEnabled() || field->text() == QLatin1String("-"))
         return;
-    const QString corrected =
-        GroupPageRules::rangeCheckedText(field->text(), *r, field->property("previous").toString());
-    field->setText(corrected);
-    field->setProperty("previous", corrected);
+    applyRangeCheck(field, *r);
 }
 
 void QuickSetupWizard::commitFocusedField()
@@ -525,16 +528,9 @@ void QuickSetupWizard::commitFocusedField()
 
 bool QuickSetupWizard::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (valueFieldEvent(watched, event, [this](QLineEdit* edit) { checkRange(edit); })) {
-    case ValueFieldEvent::MoveNext:
-        focusNextChild();
-        return true;
-    case ValueFieldEvent::Consumed:
-        return true;
-    case ValueFieldEvent::Pass:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
+    return filterValueFieldEvent(
+               watched, event, [this](QLineEdit* edit) { checkRange(edit); }, [this] { focusNextChild(); }) ||
+           QDialog::eventFilter(watched, event);
 }
 
 void QuickSetupWizard::storeIntoMemory()

@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 class QButtonGroup;
 class QComboBox;
@@ -69,6 +71,10 @@ private:
     void buildConfirmationPage();
     QWidget* addFieldRow(QWidget* parent, QGridLayout* grid, int row, int column, const QString& code);
     QRadioButton* addChoice(QWidget* parent, QButtonGroup* group, const char* name, const char* text, int id);
+    // A framed column of choices (object name, caption) numbered from 0 in a new group; the first
+    // is chosen.
+    QGroupBox* addChoiceBox(QWidget* page, const char* title, const char* name, QButtonGroup*& group,
+                            std::initializer_list<std::pair<const char*, const char*>> choices);
     void loadField(const QString& code, QWidget* control);
     void storeField(const QString& code, QWidget* control);
     void checkRange(QLineEdit* field);

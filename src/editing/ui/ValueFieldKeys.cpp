@@ -29,4 +29,33 @@ ValueFieldEvent valueFieldEvent(QObject* watched, QEvent* event,
     return ValueFieldEvent::Pass;
 }
 
+bool filterValueFieldEvent(QObject* watched, QEvent* event, const std::function<void(QLineEdit*)>& checkRange,
+                           const std::function<void()>& moveNext)
+{
+    switch (valueFieldEvent(watched, event, checkRange)) {
+    case ValueFieldEvent::MoveNext:
+        moveNext();
+        return true;
+    case ValueFieldEvent::Consumed:
+        return true;
+    case ValueFieldEvent::Pass:
+        break;
+    }
+    return false;
+}
+
+void showFieldValue(QLineEdit* field, float value, float scale)
+{
+    field->setText(GroupPageRules::fieldText(value, scale));
+    field->setProperty("previous", field->text());
+}
+
+void applyRangeCheck(QLineEdit* field, const ParameterRecord& record)
+{
+    const QString corrected =
+        GroupPageRules::rangeCheckedText(field->text(), record, field->property("previous").toString());
+    field->setText(corrected);
+    field->setProperty("previous", corrected);
+}
+
 } // namespace kx

@@ -1,6 +1,7 @@
 #include "transfer/ui/DriveInitializationWindow.h"
 
 #include "transfer/FactoryDefaults.h"
+#include "widgets/DialogParts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,9 +13,7 @@ namespace kx {
 DriveInitializationWindow::DriveInitializationWindow(SettingsStore& store, QWidget* parent)
     : QDialog(parent), m_store(store)
 {
-    setObjectName(QStringLiteral("TINITMODE"));
-    setWindowTitle(QStringLiteral("Select Default Class"));
-    auto* top = new QVBoxLayout(this);
+    auto* top = setUpDialog(*this, QStringLiteral("TINITMODE"), QStringLiteral("Select Default Class"));
     top->addWidget(new QLabel(
         QStringLiteral("All program default values will be set according to the voltage class."), this));
     m_50 = new QRadioButton(QStringLiteral("50Hz, 220/440V Class"), this);
@@ -24,9 +23,8 @@ DriveInitializationWindow::DriveInitializationWindow(SettingsStore& store, QWidg
     m_60->setChecked(true);
     top->addWidget(m_50);
     top->addWidget(m_60);
-    auto* accept = new QPushButton(QStringLiteral("&Accept"), this);
-    accept->setObjectName(QStringLiteral("Accept"));
-    accept->setToolTip(QStringLiteral("Initialize"));
+    auto* accept =
+        namedButton(QStringLiteral("&Accept"), QStringLiteral("Accept"), this, QStringLiteral("Initialize"));
     top->addWidget(accept, 0, Qt::AlignRight);
     connect(accept, &QPushButton::clicked, this, &DriveInitializationWindow::acceptInput);
 }
