@@ -435,6 +435,42 @@ void TrendSettingsPages::showScaling()
     }
 }
 
+void TrendSettingsPages::describeChannels(TrendFileHeader& header) const
+{
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        const Channel& c = m_channels[i];
+        header.signalIndexes[i] = c.signal->currentIndex();
+        header.signalNames[i] = c.signal->currentText();
+        header.minimumTexts[i] = c.minimum->text();
+        header.maximumTexts[i] = c.maximum->text();
+        header.units[i] = c.unit->text();
+        header.scalingActive[i] = c.scaleActive->isChecked();
+    }
+}
+
+void TrendSettingsPages::setSignalChoices(const QStringList& names)
+{
+    for (Channel& c : m_channels) {
+        const QSignalBlocker block(c.signal);
+        c.signal->clear();
+        c.signal->addItems(names);
+        c.signal->setCurrentIndex(0);
+    }
+}
+
+void TrendSettingsPages::setNodeChoices(const QList<int>& addresses, int current, bool enabled)
+{
+    for (Channel& c : m_channels) {
+        c.node->clear();
+        for (int address : addresses)
+            c.node->addItem(QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0')), address);
+        if (c.node->count() == 0)
+            c.node->addItem(QStringLiteral("No Network"));
+        c.node->setCurrentIndex(qMax(0, c.node->findData(current)));
+        c.node->setEnabled(enabled);
+    }
+}
+
 void TrendSettingsPages::setSwatch(int k, bool outline)
 {
     const QColor colour = QColor::fromRgb(rgbFromWindowsColour(m_settings.colours[std::size_t(k - 1)]));

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "trend/TrendDisplaySettings.h"
+#include "trend/TrendFileWriter.h"
 
 #include <QColor>
+#include <QList>
+#include <QStringList>
 #include <QTabWidget>
 
 #include <array>
@@ -73,6 +76,12 @@ public:
     // Every setting on, for real values beyond a fixed axis.
     void switchOnAutomaticScaling();
     void stopReturning();
+    // The channels' signals and scaling as a recording's header carries them.
+    void describeChannels(TrendFileHeader& header) const;
+    // The signal selectors offer `names`, each at index 0, without announcing the change.
+    void setSignalChoices(const QStringList& names);
+    // The node selectors list `addresses` as "Node 001".. ("No Network" when none), each at `current`.
+    void setNodeChoices(const QList<int>& addresses, int current, bool enabled);
 
 signals:
     void changed();
