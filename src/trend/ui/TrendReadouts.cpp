@@ -23,16 +23,34 @@ void TrendReadouts::reset()
 void TrendReadouts::showValue(int k, double value, double reference)
 {
     TrendSettingsPages::Channel& c = m_pages.channels()[std::size_t(k - 1)];
-    const ChannelScaling scaling = m_settings.scaling(k);
     const int index = c.signal->currentIndex();
     const ParameterRecord& record =
         m_memory.trendSignals.at(index >= 0 && index < m_memory.trendSignals.count() ? index : 0);
     const int d = readoutDecimals(record.Scale);
-    const QString unit = scaling.active ? scaling.unit : record.Unit;
+    const QString shownUnit = unit(k, record);
     c.readout->setText(QStringLiteral("%1: ").arg(k) + readoutValueText(record.EditType, value, d) +
-                       QLatin1Char(' ') + unit);
+                       QLatin1Char(' ') + shownUnit);
     c.scale->setText(QStringLiteral("100% = ") + QString::number(reference, 'f', d) + QLatin1Char(' ') +
-                     unit);
+                     shownUnit);
+}
+
+std::vector<TrendCsvColumn> TrendReadouts::csvColumns() const
+{
+    std::vector<TrendCsvColumn> columns;
+    for (int k = 1; k <= kTrendChannels; ++k) {
+        const TrendSettingsPages::Channel& c = m_pages.channels()[std::size_t(k - 1)];
+        if (c.signal->currentIndex() <= 0)
+            continue;
+        columns.push_back(
+            {k, c.signal->currentText(), unit(k, m_memory.trendSignals.at(c.signal->currentIndex()))});
+    }
+    return columns;
+}
+
+QString TrendReadouts::unit(int k, const ParameterRecord& record) const
+{
+    const ChannelScaling scaling = m_settings.scaling(k);
+    return scaling.active ? scaling.unit : record.Unit;
 }
 
 void TrendReadouts::showCursor(const StripChart& chart, bool realValues,

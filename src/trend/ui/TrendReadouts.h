@@ -1,8 +1,10 @@
 #pragma once
 
 #include "trend/TrendConversion.h"
+#include "trend/TrendCsv.h"
 
 #include <functional>
+#include <vector>
 
 namespace kx {
 
@@ -30,8 +32,13 @@ public:
     // channel k's trace was drawn with.
     void showCursor(const StripChart& chart, bool realValues,
                     const std::function<TrendBaseValues(int)>& bases);
+    // The channels with a signal, as columns of a data export: number, signal and the readout's unit.
+    std::vector<TrendCsvColumn> csvColumns() const;
 
 private:
+    // The custom unit while channel k's custom scaling is active, else the signal's.
+    QString unit(int k, const ParameterRecord& record) const;
+
     TrendSettingsPages& m_pages;
     const ProgramMemory& m_memory;
     const TrendDisplaySettings& m_settings;

@@ -3,7 +3,6 @@
 #include "comm/DriveLink.h"
 #include "comm/KeypadHost.h"
 #include "comm/NodeTable.h"
-#include "comm/PollOwner.h"
 #include "comm/SerialSettings.h"
 #include "model/DriveCatalogue.h"
 #include "model/ProgramMemory.h"
@@ -18,6 +17,7 @@
 #include "trend/ui/SampleRateDialog.h"
 #include "trend/ui/StripChart.h"
 #include "trend/ui/TrendChartExport.h"
+#include "trend/ui/TrendChartFeed.h"
 #include "trend/ui/TrendChartStyle.h"
 #include "trend/ui/TrendDemo.h"
 #include "trend/ui/TrendFileChoiceWindow.h"
@@ -57,14 +57,12 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
                                          SettingsStore& settings, EventLog& log, PollOwner& owner,
                                          QWidget* parent)
     : QDialog(parent), m_link(link), m_memory(memory), m_prompt(prompt), m_store(settings), m_log(log),
-      m_owner(owner), m_services(&kNoServices), m_writer(prompt),
-      m_acquisition(link, memory, prompt, log, owner),
+      m_services(&kNoServices), m_writer(prompt), m_acquisition(link, memory, prompt, log, owner),
       m_recorder(m_acquisition, m_writer, prompt, [this] { return saveToFile(); })
 {
     setObjectName(QStringLiteral("TOscilloscope"));
     setWindowTitle(QStringLiteral("Trendrecorder"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    m_acquisition.setChart(this);
     m_acquisition.setWriter(&m_writer);
 
     auto* outer = new QVBoxLayout(this);
@@ -93,6 +91,8 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     m_pages = new TrendSettingsPages(m_settings, m_prompt, this);
     layout->addWidget(m_pages);
     m_readouts = std::make_unique<TrendReadouts>(*m_pages, m_memory, m_settings);
+    m_feed = std::make_unique<TrendChartFeed>(*m_chart, *m_pages, m_settings, *m_readouts);
+    m_acquisition.setChart(m_feed.get());
     m_colours = std::make_unique<TrendTraceColours>(*m_chart, *m_pages, m_settings, m_store, m_prompt);
     m_print = std::make_unique<TrendPrintContent>(*m_chart, *m_pages, m_settings, m_prompt);
 
@@ -103,7 +103,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
     m_elapsedTimer = new QTimer(this);
     m_elapsedTimer->setObjectName(QStringLiteral("Elapsedtime"));
     m_elapsedTimer->setInterval(1000);
-    m_demo = new TrendDemo(*m_chart, *this, this);
+    m_demo = new TrendDemo(*m_chart, *m_feed, this);
     m_recording = std::make_unique<TrendRecordingView>(
         TrendRecordingView::Parts{*this, *m_chart, *m_pages, m_settings, *m_top, *m_playback}, kTitle,
         TrendRecordingView::WindowSteps{[this] {
@@ -112,7 +112,7 @@ TrendRecorderWindow::TrendRecorderWindow(DriveLink& link, ProgramMemory& memory,
                                         },
                                         [this] { setMouseMode(0); }, [this] { updateCommands(); },
                                         [this](int k, double value, double reference, double minimum) {
-                                            plotChannel(k, value, reference, minimum, false);
+                                            m_feed->plot(k, value, reference, minimum, false);
                                         }});
     connectParts();
 
@@ -143,11 +143,6 @@ void TrendRecorderWindow::setKeypad(KeypadHost* keypad)
     m_acquisition.setKeypad(keypad);
 }
 
-bool TrendRecorderWindow::demoRunning() const
-{
-    return m_demo->running();
-}
-
 void TrendRecorderWindow::connectParts()
 {
     connect(m_commands->sampleBox(), &QComboBox::currentIndexChanged, this,
@@ -159,18 +154,13 @@ void TrendRecorderWindow::connectParts()
         connect(c.signal, &QComboBox::currentIndexChanged, this, [this, k] { signalChosen(k); });
         connect(c.visible, &QCheckBox::clicked, this, [this, k] { visibilityClicked(k); });
     }
-    connect(m_pages, &TrendSettingsPages::changed, this, &TrendRecorderWindow::settingsChanged);
+    connect(m_pages, &TrendSettingsPages::changed, this, [this] { m_style->applyChanged(); });
     connect(m_pages, &TrendSettingsPages::colourRequested, this, [this](int k) { m_colours->choose(k); });
     connect(m_pages, &TrendSettingsPages::coloursRequested, this, &TrendRecorderWindow::selectColours);
     connect(m_pages, &TrendSettingsPages::cursorColourChosen, m_chart, &StripChart::setCursorColour);
-    connect(m_pages, &TrendSettingsPages::triggerLevelTaken, this,
-            [this](double level) { m_acquisition.trigger().level = level; });
     connect(m_pages->triggerChannel(), &QComboBox::currentIndexChanged, this,
             &TrendRecorderWindow::triggerChannelChanged);
-    connect(m_pages->edge(), &QComboBox::currentIndexChanged, this,
-            [this](int i) { m_acquisition.trigger().fall = i == 1; });
-    connect(m_pages->singleShot(), &QCheckBox::toggled, this,
-            [this](bool on) { m_acquisition.trigger().singleShot = on; });
+    m_pages->bindTrigger(m_acquisition.trigger());
     connect(m_pages->realValues(), &QCheckBox::clicked, this, &TrendRecorderWindow::realValuesChanged);
     connect(m_pages->cursorChannel(), &QComboBox::currentIndexChanged, this,
             [this](int i) { m_chart->setCursorChannel(i + 1); });
@@ -183,11 +173,6 @@ void TrendRecorderWindow::connectParts()
     connect(&m_acquisition, &TrendAcquisition::recorderFailed, this, [this] { updateCommands(); });
     connect(m_chart, &StripChart::cursorChanged, this, &TrendRecorderWindow::updateCursorReadout);
     connect(m_chart, &StripChart::clickedForMode, this, &TrendRecorderWindow::chartClicked);
-}
-
-void TrendRecorderWindow::settingsChanged()
-{
-    m_style->applyChanged();
 }
 
 void TrendRecorderWindow::fillSignalSelectors()
@@ -241,7 +226,7 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
     setLoadedRecording(0); // the chart no longer holds a recording
     m_top->position()->setValue(m_writer.lineCount());
     setWindowTitle(kTitle);
-    clearData();
+    m_chart->clearData();
     m_chart->refresh();
     m_readouts->reset();
     m_elapsedSeconds = 0;
@@ -261,12 +246,7 @@ void TrendRecorderWindow::showEvent(QShowEvent* event)
 void TrendRecorderWindow::applySettings()
 {
     m_pages->applySettings();
-    {
-        const QSignalBlocker b1(m_top->timeBase());
-        const QSignalBlocker b2(m_top->knob());
-        m_top->timeBase()->setCurrentIndex(m_settings.timeBase);
-        m_top->knob()->setValue(m_settings.knob);
-    }
+    m_top->setSpan(m_settings.timeBase, m_settings.knob);
     m_style->applyAll();
 }
 
@@ -322,6 +302,7 @@ void TrendRecorderWindow::exitWindow()
 void TrendRecorderWindow::setSampling(bool sampling)
 {
     m_sampling = sampling;
+    m_feed->setSampling(sampling);
     updateCommands();
 }
 
@@ -466,49 +447,14 @@ void TrendRecorderWindow::clearTrend()
         m_style->applyYRanging();
     if (m_playback->automatic())
         goHome();
-    clearData();
+    m_chart->clearData();
     m_elapsedSeconds = 0;
     m_chart->refresh();
 }
 
-void TrendRecorderWindow::clearData()
-{
-    m_chart->clearData();
-}
-
-int TrendRecorderWindow::openRow(const QDateTime& time)
-{
-    return m_chart->openRow(time.toMSecsSinceEpoch() / 1000.0);
-}
-
-int TrendRecorderWindow::rowCount() const
-{
-    return m_chart->rowCount();
-}
-
-void TrendRecorderWindow::plotValue(int channel, double value, double reference, double minimum)
-{
-    plotChannel(channel, value, reference, minimum, true);
-}
-
 void TrendRecorderWindow::plotChannel(int k, double value, double reference, double minimum, bool readouts)
 {
-    double drawn = value;
-    if (!m_pages->realValues()->isChecked()) {
-        drawn = PercentOf(value, reference, minimum, m_settings.scaling(k));
-        if (!m_settings.autoY) // drawn with the cycle's one redraw
-            m_chart->setYRange(m_settings.yRanging == 1 ? -120.0 : 0.0, 120.0);
-    }
-    m_chart->addValue(k, drawn, value);
-    if (readouts)
-        m_readouts->showValue(k, value, reference);
-}
-
-void TrendRecorderWindow::endCycle()
-{
-    if (m_sampling)
-        m_chart->follow();
-    m_chart->refresh();
+    m_feed->plot(k, value, reference, minimum, readouts);
 }
 
 void TrendRecorderWindow::applyTimeSpan()
@@ -624,11 +570,7 @@ void TrendRecorderWindow::displayTick()
 {
     const QDateTime now = QDateTime::currentDateTime();
     m_top->showClock(now, m_settings.ampm);
-    static const char* const kHints[] = {"DRAW MODE: Click here to activate the measurement cursor",
-                                         "CURSOR MODE: Click right mouse button to hide cursor",
-                                         "ZOOM MODE: Hold right mouse button down to draw zoom box",
-                                         "Hold left mouse button down to scroll"};
-    m_hint->setText(QString::fromLatin1(kHints[int(m_chart->mouseMode())]));
+    m_hint->setText(m_chart->modeHint());
     if (m_playback->automatic()) {
         bool any = false;
         for (const Channel& c : m_pages->channels())
@@ -669,16 +611,7 @@ void TrendRecorderWindow::setLoadedRecording(int lines)
 
 void TrendRecorderWindow::exportCsv()
 {
-    std::vector<TrendCsvColumn> columns;
-    for (int k = 1; k <= kTrendChannels; ++k) {
-        const Channel& c = channel(k);
-        if (c.signal->currentIndex() <= 0)
-            continue;
-        const ParameterRecord& record = m_memory.trendSignals.at(c.signal->currentIndex());
-        const ChannelScaling scaling = m_settings.scaling(k);
-        columns.push_back({k, c.signal->currentText(), scaling.active ? scaling.unit : record.Unit});
-    }
-    m_export->exportCsv(columns, m_services->project());
+    m_export->exportCsv(m_readouts->csvColumns(), m_services->project());
 }
 
 void TrendRecorderWindow::openRecordingCommand()
@@ -687,7 +620,7 @@ void TrendRecorderWindow::openRecordingCommand()
         return;
     if (demoRunning()) {
         stopDemo();
-        clearData();
+        m_chart->clearData();
         m_readouts->reset();
         m_chart->refresh();
     }
@@ -695,26 +628,14 @@ void TrendRecorderWindow::openRecordingCommand()
         goHome();
     for (Channel& c : m_pages->channels())
         c.scale->setText(QStringLiteral("-"));
-    TrendFileChoiceWindow choice(this);
-    const int chosen = m_services->modal(choice);
-    if (chosen == TrendFileChoiceWindow::LastRecording) {
-        const QString path = TrendFileWriter::temporaryPath();
-        if (!QFileInfo::exists(path)) {
-            m_prompt.information(QStringLiteral("Data File does not exist"));
-            return;
-        }
-        if (m_acquisition.recorderOn()) {
-            m_recorder.switchOff();
-            updateCommands();
-        }
-        openRecording(path, QFileInfo(path).fileName(), true);
-    } else if (chosen == TrendFileChoiceWindow::FromDisk) {
-        const QString path = m_prompt.openFileName({QStringLiteral("Open KX300 Trend Recorder Files"),
-                                                    QStringLiteral("KX300 Trend Recorder Files (*.KXO)"),
-                                                    QStringLiteral("*.KXO"), QString()});
-        if (!path.isEmpty())
-            openRecording(path, QFileInfo(path).fileName(), false);
+    const std::optional<TrendFileChoice> chosen = TrendFileChoiceWindow::choose(this, *m_services, m_prompt);
+    if (!chosen)
+        return;
+    if (chosen->temporary && m_acquisition.recorderOn()) {
+        m_recorder.switchOff();
+        updateCommands();
     }
+    openRecording(chosen->path, QFileInfo(chosen->path).fileName(), chosen->temporary);
 }
 
 bool TrendRecorderWindow::openRecording(const QString& path, const QString& shownName, bool temporary)

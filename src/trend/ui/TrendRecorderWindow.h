@@ -1,10 +1,10 @@
 #pragma once
 
 #include "trend/TrendAcquisition.h"
-#include "trend/TrendChart.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
 #include "trend/TrendRecorderSwitch.h"
+#include "trend/ui/TrendDemo.h"
 #include "trend/ui/TrendPlaybackNavigator.h"
 #include "trend/ui/TrendSettingsPages.h"
 #include "widgets/WindowServices.h"
@@ -34,8 +34,8 @@ class TrendLoadWindow;
 class StripChart;
 class TrendChartExport;
 class TrendTopPanel;
+class TrendChartFeed;
 class TrendChartStyle;
-class TrendDemo;
 class TrendPrintContent;
 class TrendReadouts;
 class TrendRecordingView;
@@ -45,7 +45,7 @@ class TrendTraceColours;
 // "Trendrecorder" (TOscilloscope): up to six drive signals on a strip chart, live while the
 // program is online, playback-only offline. Acquisition and recording are the trend logic's;
 // this window owns the controls, the chart and the stored display settings.
-class TrendRecorderWindow : public QDialog, public TrendChart
+class TrendRecorderWindow : public QDialog
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ public:
     TrendSettingsPages& settingsPages() { return *m_pages; }
     const TrendDisplaySettings& displaySettings() const { return m_settings; }
     bool playbackOnly() const { return m_acquisition.playbackOnly(); }
-    bool demoRunning() const;
+    bool demoRunning() const { return m_demo->running(); }
 
     // Commands.
     void startTrending();
@@ -133,13 +133,6 @@ public:
     // Plot_array without the readouts (playback), or with them (live).
     void plotChannel(int channel, double value, double reference, double minimum, bool readouts);
 
-    // TrendChart.
-    void clearData() override;
-    int openRow(const QDateTime& time) override;
-    int rowCount() const override;
-    void plotValue(int channel, double value, double reference, double minimum) override;
-    void endCycle() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -151,7 +144,6 @@ private:
     Channel& channel(int k) { return m_pages->channels()[std::size_t(k - 1)]; } // 1..6
 
     void connectParts();
-    void settingsChanged();
     void applySettings();
     void fillSignalSelectors();
     void setSampling(bool sampling);
@@ -176,7 +168,6 @@ private:
     PromptService& m_prompt;
     SettingsStore& m_store;
     EventLog& m_log;
-    PollOwner& m_owner;
     const WindowServices* m_services; // never null
     TrendFileWriter m_writer;
     TrendAcquisition m_acquisition;
@@ -192,6 +183,7 @@ private:
     std::unique_ptr<TrendChartStyle> m_style;
     TrendSettingsPages* m_pages = nullptr;
     std::unique_ptr<TrendReadouts> m_readouts;
+    std::unique_ptr<TrendChartFeed> m_feed;
     std::unique_ptr<TrendTraceColours> m_colours;
     std::unique_ptr<TrendPrintContent> m_print;
     std::unique_ptr<TrendRecordingView> m_recording;

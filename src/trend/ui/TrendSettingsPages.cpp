@@ -1,6 +1,7 @@
 #include "trend/ui/TrendSettingsPages.h"
 
 #include "services/PromptService.h"
+#include "trend/TriggerGate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -433,6 +434,14 @@ void TrendSettingsPages::showScaling()
         c.maximum->setText(m_settings.maximumTexts[i]);
         c.unit->setText(units[i]);
     }
+}
+
+void TrendSettingsPages::bindTrigger(TriggerGate& trigger)
+{
+    connect(this, &TrendSettingsPages::triggerLevelTaken, this,
+            [&trigger](double level) { trigger.level = level; });
+    connect(m_edge, &QComboBox::currentIndexChanged, this, [&trigger](int i) { trigger.fall = i == 1; });
+    connect(m_singleShot, &QCheckBox::toggled, this, [&trigger](bool on) { trigger.singleShot = on; });
 }
 
 void TrendSettingsPages::describeChannels(TrendFileHeader& header) const
