@@ -242,6 +242,20 @@ void TrendAcquisition::requestKeypad()
     m_owner.requestKeypad();
 }
 
+void TrendAcquisition::openKeypad()
+{
+    if (!m_keypad)
+        return;
+    if (m_keypad->isOpen()) {
+        m_keypad->showKeypad();
+    } else if (isRunning()) {
+        requestKeypad();
+    } else {
+        m_owner.giveToKeypad();
+        m_keypad->showKeypad();
+    }
+}
+
 void TrendAcquisition::run()
 {
     m_running = true;

@@ -80,6 +80,9 @@ public:
     bool isRunning() const { return m_running; }
     // The keypad command while sampling: the loop opens it at its next pass.
     void requestKeypad();
+    // "Keypad" in the trend window: an open keypad comes to the front; while sampling the loop opens
+    // it at its next pass; otherwise it takes the token and opens at once.
+    void openKeypad();
 
     // When the last cycle ended in which the drive answered a read (invalid before one did), and
     // how many cycles in a row have asked and got no answer at all since: the window goes on

@@ -14,6 +14,7 @@
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
 #include "trend/TrendPlayback.h"
+#include "trend/TrendRecorderSwitch.h"
 #include "trend/TrendRecordingSave.h"
 #include "trend/TriggerGate.h"
 
@@ -89,6 +90,10 @@ private Q_SLOTS:
     void failedHeaderKeepsPreviousRecording();
     void saveCopiesTheRecording_data();
     void saveCopiesTheRecording();
+    void recorderOnKeepsAnUnsavedRecording_data();
+    void recorderOnKeepsAnUnsavedRecording();
+    void exitOffersToSaveTheRecording_data();
+    void exitOffersToSaveTheRecording();
 };
 
 void TestTrend::rawToReal_data()
@@ -760,6 +765,132 @@ void TestTrend::saveCopiesTheRecording()
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
     }
+}
+
+namespace {
+// The temporary recording in a folder of the test's own, for as long as it lives.
+struct TemporaryFolder
+{
+    QTemporaryDir dir;
+    QByteArray previous = qgetenv("TMPDIR");
+    TemporaryFolder() { qputenv("TMPDIR", dir.path().toLocal8Bit()); }
+    ~TemporaryFolder() { qputenv("TMPDIR", previous); }
+};
+
+TrendFileHeader headerWithSignal(int signal)
+{
+    TrendFileHeader h;
+    h.signalIndexes[1] = signal;
+    h.flashNumber = 4242;
+    return h;
+}
+} // namespace
+
+void TestTrend::recorderOnKeepsAnUnsavedRecording_data()
+{
+    QTest::addColumn<bool>("playbackOnly");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("answer"); // to "Save previous recording?"; 0: the recording is saved
+    QTest::addColumn<bool>("saves"); // what the save reports
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList question{QStringLiteral("Save previous recording?")};
+    QTest::newRow("playback only") << true << kDcBus << 0 << true << false
+                                   << QStringList{QStringLiteral("Option not active, playback mode only!")};
+    QTest::newRow("no signal") << false << 0 << 0 << true << false
+                               << QStringList{QStringLiteral("No signal(s) selected!")};
+    QTest::newRow("nothing unsaved") << false << kDcBus << 0 << true << true << QStringList();
+    QTest::newRow("cancel") << false << kDcBus << int(PromptAnswer::Cancel) << true << false << question;
+    QTest::newRow("save fails") << false << kDcBus << int(PromptAnswer::Yes) << false << false << question;
+    QTest::newRow("saved first") << false << kDcBus << int(PromptAnswer::Yes) << true << true << question;
+    QTest::newRow("over it") << false << kDcBus << int(PromptAnswer::No) << true << true << question;
+}
+
+void TestTrend::recorderOnKeepsAnUnsavedRecording()
+{
+    QFETCH(bool, playbackOnly);
+    QFETCH(int, signal);
+    QFETCH(int, answer);
+    QFETCH(bool, saves);
+    QFETCH(bool, started);
+    QFETCH(QStringList, messages);
+    TemporaryFolder folder;
+    TrendRig rig;
+    TrendFileWriter writer(rig.prompt);
+    int saveCalls = 0;
+    TrendRecorderSwitch recorder(rig.acquisition, writer, rig.prompt, [&] {
+        ++saveCalls;
+        if (saves)
+            writer.setUnsavedData(false);
+        return saves;
+    });
+    // The previous recording: one line, unsaved unless the row says so.
+    QVERIFY(writer.WriteTrendHeader(TrendFileWriter::temporaryPath(), TrendFileHeader()));
+    writer.WriteTrendLine({1, 2, 3, 4, 5, 6});
+    writer.close();
+    writer.setUnsavedData(answer != 0);
+    const QStringList previous = readLines(TrendFileWriter::temporaryPath());
+    rig.acquisition.setPlaybackOnly(playbackOnly);
+    if (answer)
+        rig.prompt.queueAnswer(PromptAnswer(answer));
+
+    QCOMPARE(recorder.switchOn(headerWithSignal(signal)), started);
+    QCOMPARE(rig.prompt.texts(), messages);
+    QCOMPARE(rig.acquisition.recorderOn(), started);
+    QCOMPARE(saveCalls, answer == int(PromptAnswer::Yes) ? 1 : 0);
+    const QStringList now = readLines(TrendFileWriter::temporaryPath());
+    // A refused start leaves the previous recording as it was; a new one starts with its own header.
+    QCOMPARE(now == previous, !started);
+    QCOMPARE(now.contains(QStringLiteral("4242")), started);
+}
+
+void TestTrend::exitOffersToSaveTheRecording_data()
+{
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("answer"); // to "Save recorder data?"
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<QStringList>("messages");
+    const QString question = QStringLiteral("Save recorder data?");
+    QTest::newRow("not recording") << false << 0 << 0 << 0 << QStringList();
+    QTest::newRow("yes") << true << 2 << int(PromptAnswer::Yes) << 1 << QStringList{question};
+    QTest::newRow("yes, nothing recorded") << true << 0 << int(PromptAnswer::Yes) << 0
+                                           << QStringList{question, QStringLiteral("No data recorded!")};
+    QTest::newRow("no") << true << 2 << int(PromptAnswer::No) << 0 << QStringList{question};
+}
+
+void TestTrend::exitOffersToSaveTheRecording()
+{
+    QFETCH(bool, recording);
+    QFETCH(int, lines);
+    QFETCH(int, answer);
+    QFETCH(int, saves);
+    QFETCH(QStringList, messages);
+    TemporaryFolder folder;
+    TrendRig rig;
+    TrendFileWriter writer(rig.prompt);
+    int saveCalls = 0;
+    bool openWhenSaved = true;
+    TrendRecorderSwitch recorder(rig.acquisition, writer, rig.prompt, [&] {
+        ++saveCalls;
+        openWhenSaved = writer.isOpen();
+        return true;
+    });
+    if (recording)
+        QVERIFY(recorder.switchOn(headerWithSignal(kDcBus)));
+    for (int i = 0; i < lines; ++i)
+        writer.WriteTrendLine({1, 2, 3, 4, 5, 6});
+    if (answer)
+        rig.prompt.queueAnswer(PromptAnswer(answer));
+
+    recorder.switchOffOnExit();
+    QCOMPARE(rig.prompt.texts(), messages);
+    QCOMPARE(saveCalls, saves);
+    if (saves)
+        QVERIFY(!openWhenSaved); // the file is complete before it is copied
+    QVERIFY(!rig.acquisition.recorderOn());
+    QVERIFY(!writer.isOpen());
+    QCOMPARE(readLines(TrendFileWriter::temporaryPath()).filter(QStringLiteral(";TM=")).size(), lines);
 }
 
 void TestTrend::recordingScalingTakenOver_data()

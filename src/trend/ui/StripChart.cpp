@@ -470,6 +470,15 @@ void StripChart::setLegendShown(bool on)
     legend->setVisible(on);
 }
 
+QString StripChart::modeHint() const
+{
+    static const char* const kHints[] = {"DRAW MODE: Click here to activate the measurement cursor",
+                                         "CURSOR MODE: Click right mouse button to hide cursor",
+                                         "ZOOM MODE: Hold right mouse button down to draw zoom box",
+                                         "Hold left mouse button down to scroll"};
+    return QString::fromLatin1(kHints[int(m_mode)]);
+}
+
 void StripChart::setMouseMode(MouseMode mode)
 {
     m_mode = mode;

@@ -74,6 +74,8 @@ public:
                         int yTicks = kValueTicks);
 
     MouseMode mouseMode() const { return m_mode; }
+    // What the mouse does in the current mode, for the line under the chart.
+    QString modeHint() const;
     void setMouseMode(MouseMode mode);
     // The cursor marks this channel's trace where it crosses it.
     void setCursorChannel(int k);

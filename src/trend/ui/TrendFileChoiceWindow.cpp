@@ -1,5 +1,11 @@
 #include "trend/ui/TrendFileChoiceWindow.h"
 
+#include "services/PromptService.h"
+#include "trend/TrendFileWriter.h"
+#include "widgets/WindowServices.h"
+
+#include <QFileInfo>
+
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +31,26 @@ TrendFileChoiceWindow::TrendFileChoiceWindow(QWidget* parent) : QDialog(parent)
     button("OpenFromDisk", QStringLiteral("&Open Trend file from disk"),
            QStringLiteral("Open Trend File from Disk"), FromDisk);
     button("CancelB", QStringLiteral("&Cancel"), QStringLiteral("Cancel operation."), Cancel);
+}
+
+std::optional<TrendFileChoice> TrendFileChoiceWindow::choose(QWidget* parent, const WindowServices& services,
+                                                             PromptService& prompt)
+{
+    TrendFileChoiceWindow choice(parent);
+    const int chosen = services.modal(choice);
+    if (chosen == LastRecording) {
+        const QString path = TrendFileWriter::temporaryPath();
+        if (QFileInfo::exists(path))
+            return TrendFileChoice{path, true};
+        prompt.information(QStringLiteral("Data File does not exist"));
+    } else if (chosen == FromDisk) {
+        const QString path = prompt.openFileName({QStringLiteral("Open KX300 Trend Recorder Files"),
+                                                  QStringLiteral("KX300 Trend Recorder Files (*.KXO)"),
+                                                  QStringLiteral("*.KXO"), QString()});
+        if (!path.isEmpty())
+            return TrendFileChoice{path, false};
+    }
+    return std::nullopt;
 }
 
 } // namespace kx

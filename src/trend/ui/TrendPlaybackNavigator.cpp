@@ -52,6 +52,8 @@ void TrendPlaybackNavigator::track(int position)
 
 void TrendPlaybackNavigator::goHome()
 {
+    if (m_loading)
+        return;
     if (m_automatic) {
         stopAutomatic();
         return;
@@ -64,7 +66,7 @@ void TrendPlaybackNavigator::goHome()
 
 void TrendPlaybackNavigator::stepForward(double seconds)
 {
-    if (!recordingLoaded() || m_chart.xMax() > m_chart.lastKey())
+    if (m_loading || !recordingLoaded() || m_chart.xMax() > m_chart.lastKey())
         return;
     m_chart.moveX(seconds);
     m_chart.refresh();
@@ -72,7 +74,7 @@ void TrendPlaybackNavigator::stepForward(double seconds)
 
 void TrendPlaybackNavigator::stepReverse(double seconds)
 {
-    if (!recordingLoaded() || m_chart.xMin() <= m_chart.firstKey())
+    if (m_loading || !recordingLoaded() || m_chart.xMin() <= m_chart.firstKey())
         return;
     m_chart.moveX(-seconds);
     m_chart.refresh();
@@ -80,7 +82,7 @@ void TrendPlaybackNavigator::stepReverse(double seconds)
 
 void TrendPlaybackNavigator::toggleAutomatic()
 {
-    if (!recordingLoaded())
+    if (m_loading || !recordingLoaded())
         return;
     m_automatic = !m_automatic;
     m_timer.setInterval(m_automatic ? playbackPeriod(m_panel.speed()->value()) : kDisplayPeriod);
@@ -94,6 +96,8 @@ void TrendPlaybackNavigator::stopAutomatic()
 
 void TrendPlaybackNavigator::advance()
 {
+    if (m_loading)
+        return;
     if (m_chart.lastKey() < m_chart.xMax()) {
         goHome();
     } else {

@@ -22,6 +22,9 @@ public:
     void forget() { m_lines = 0; }
     bool recordingLoaded() const { return m_lines > 0; }
     bool automatic() const { return m_automatic; }
+    // While a recording is being read in, navigation is ignored.
+    void setLoading(bool on) { m_loading = on; }
+    bool loading() const { return m_loading; }
 
     // Back to the home window; while automatic playback runs, it only ends that.
     void goHome();
@@ -42,6 +45,7 @@ private:
     double m_homeFrom = 0.0; // s since the epoch
     double m_homeSpan = 0.0; // s
     bool m_automatic = false;
+    bool m_loading = false;
 };
 
 } // namespace kx

@@ -1,28 +1,22 @@
 #pragma once
 
 #include "trend/TrendAcquisition.h"
-#include "trend/TrendChart.h"
 #include "trend/TrendDisplaySettings.h"
 #include "trend/TrendFileWriter.h"
-#include "trend/TrendRecordingLoader.h"
+#include "trend/TrendRecorderSwitch.h"
+#include "trend/ui/TrendDemo.h"
+#include "trend/ui/TrendPlaybackNavigator.h"
 #include "trend/ui/TrendSettingsPages.h"
-#include "widgets/CommandRows.h"
 #include "widgets/WindowServices.h"
 
 #include <QDialog>
 
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
-class QAction;
-class QComboBox;
 class QLabel;
 class QTimer;
-class QToolBar;
-class QToolButton;
 
 namespace kx {
 
@@ -40,12 +34,18 @@ class TrendLoadWindow;
 class StripChart;
 class TrendChartExport;
 class TrendTopPanel;
-class TrendPlaybackNavigator;
+class TrendChartFeed;
+class TrendChartStyle;
+class TrendPrintContent;
+class TrendReadouts;
+class TrendRecordingView;
+class TrendToolBars;
+class TrendTraceColours;
 
 // "Trendrecorder" (TOscilloscope): up to six drive signals on a strip chart, live while the
 // program is online, playback-only offline. Acquisition and recording are the trend logic's;
 // this window owns the controls, the chart and the stored display settings.
-class TrendRecorderWindow : public QDialog, public TrendChart, private TrendLoadView
+class TrendRecorderWindow : public QDialog
 {
     Q_OBJECT
 
@@ -56,6 +56,7 @@ public:
 
     // The program's services (modal runner, network scan and tree, help, project name); none until set.
     void setServices(const WindowServices& services);
+    const WindowServices& services() const { return *m_services; }
 
     // What other subsystems provide; each may stay empty.
     std::function<void()> setupPrinter;
@@ -79,9 +80,11 @@ public:
     TrendAcquisition& acquisition() { return m_acquisition; }
     TrendFileWriter& writer() { return m_writer; }
     StripChart& chart() { return *m_chart; }
+    TrendChartExport& chartExport() { return *m_export; }
+    TrendSettingsPages& settingsPages() { return *m_pages; }
     const TrendDisplaySettings& displaySettings() const { return m_settings; }
     bool playbackOnly() const { return m_acquisition.playbackOnly(); }
-    bool demoRunning() const;
+    bool demoRunning() const { return m_demo->running(); }
 
     // Commands.
     void startTrending();
@@ -99,7 +102,7 @@ public:
     void openRecordingCommand();
     // Scan, drive match and load of one recording; false when nothing was loaded.
     bool openRecording(const QString& path, const QString& shownName, bool temporary);
-    bool loadingFile() const { return m_loading; }
+    bool loadingFile() const { return m_playback->loading(); }
     // "Print": the chart with its signal list in the report preview.
     void printCommand();
     bool previewOpen() const { return m_previewOpen; }
@@ -109,25 +112,26 @@ public:
     static ToolBarLayoutPlace layoutPlace();
     // The chart picture the print-out carries.
     QImage chartPicture() const;
+    // Mouse mode 0 plot, 1 cursor, 2 zoom box, 3 scroll.
+    void setMouseMode(int mode);
+    // "Signal colors": the Signal Colors dialog.
+    void selectColours();
+    // "Custom sample rate": the Sample Rate dialog.
+    void customSampleRate();
+    // The node selectors from the network scan's result.
+    void fillNodeSelectors();
 
     // Playback navigation over a loaded recording.
     void setLoadedRecording(int lines);
-    bool recordingLoaded() const;
-    void goHome();
-    void stepForward(double seconds);
-    void stepReverse(double seconds);
-    void toggleAutomaticPlayback();
-    bool automaticPlayback() const;
+    bool recordingLoaded() const { return m_playback->recordingLoaded(); }
+    void goHome() { m_playback->goHome(); }
+    void stepForward(double seconds) { m_playback->stepForward(seconds); }
+    void stepReverse(double seconds) { m_playback->stepReverse(seconds); }
+    void toggleAutomaticPlayback() { m_playback->toggleAutomatic(); }
+    bool automaticPlayback() const { return m_playback->automatic(); }
 
     // Plot_array without the readouts (playback), or with them (live).
     void plotChannel(int channel, double value, double reference, double minimum, bool readouts);
-
-    // TrendChart.
-    void clearData() override;
-    int openRow(const QDateTime& time) override;
-    int rowCount() const override;
-    void plotValue(int channel, double value, double reference, double minimum) override;
-    void endCycle() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,100 +143,67 @@ private:
     using Channel = TrendSettingsPages::Channel;
     Channel& channel(int k) { return m_pages->channels()[std::size_t(k - 1)]; } // 1..6
 
-    void keep(const QList<QAction*>& actions);
-    QToolBar* addBar(const QString& title, std::initializer_list<CommandRow> rows);
-    QToolButton* buildExportButton();
-    void connectTopPanel();
-    void connectPages();
-    void settingsChanged();
-    void buildToolBars();
-
+    void connectParts();
     void applySettings();
     void fillSignalSelectors();
-    void fillNodeSelectors();
-    void resetReadouts();
     void setSampling(bool sampling);
     void updateCommands();
     void applyTimeSpan();
     void signalChosen(int k);
     void visibilityClicked(int k);
-    void chooseColour(int k);
-    void applyColour(int k, quint32 rgb, bool swatch);
-    void selectColours();
     void realValuesChanged();
-    void applyYRanging();
     void triggerChannelChanged();
     void sampleRateChanged();
-    void customSampleRate();
     void updateCursorReadout();
     void chartClicked(Qt::MouseButton button, double key);
-    void setMouseMode(int mode);
     void displayTick();
     void elapsedTick();
-    void demoTick();
     void stopDemo();
     void acquisitionStopped();
     TrendFileHeader recordingHeader() const;
-    // TrendLoadView: a recording coming in.
-    void scalingTaken() override;
-    void recordingFound(const QDateTime& modified) override;
-    void driveMatched() override;
-    std::array<int, kTrendChannels> beginRows(const ScannedTrendFile& file, int lines) override;
-    void addRow(const TrendLoadedRow& row) override;
-    bool loadProgress(int percent) override;
-    void endRows(bool ok, int lines) override;
     bool saveToFile();
-    QString shownTimeWindow() const;
 
     DriveLink& m_link;
     ProgramMemory& m_memory;
     PromptService& m_prompt;
     SettingsStore& m_store;
-    ToolBarHost* m_bars = nullptr;
     EventLog& m_log;
-    PollOwner& m_owner;
     const WindowServices* m_services; // never null
     TrendFileWriter m_writer;
     TrendAcquisition m_acquisition;
+    TrendRecorderSwitch m_recorder;
     TrendDisplaySettings m_settings;
     KeypadHost* m_keypad = nullptr;
     const NodeTable* m_nodes = nullptr;
 
+    ToolBarHost* m_bars = nullptr;
+    std::unique_ptr<TrendToolBars> m_commands;
     StripChart* m_chart = nullptr;
     std::unique_ptr<TrendChartExport> m_export;
+    std::unique_ptr<TrendChartStyle> m_style;
     TrendSettingsPages* m_pages = nullptr;
+    std::unique_ptr<TrendReadouts> m_readouts;
+    std::unique_ptr<TrendChartFeed> m_feed;
+    std::unique_ptr<TrendTraceColours> m_colours;
+    std::unique_ptr<TrendPrintContent> m_print;
+    std::unique_ptr<TrendRecordingView> m_recording;
     QLabel* m_hint = nullptr;
     TrendTopPanel* m_top = nullptr;
     TrendPlaybackNavigator* m_playback = nullptr;
-    QComboBox* m_sampleBox = nullptr;
-    std::map<QString, QAction*> m_actions;
+    TrendDemo* m_demo = nullptr;
 
     QTimer* m_displayTimer = nullptr;
     QTimer* m_elapsedTimer = nullptr;
-    QTimer* m_demoTimer = nullptr;
 
     bool m_settingsLoaded = false;
     bool m_shown = false;
     bool m_sampling = false;
-    bool m_loading = false;
     bool m_previewOpen = false;
     bool m_keypadCommand = false; // "Keypad": off on showing, on from the first start
     bool m_blink = false;
     int m_filledFirmware = -1;
     int m_elapsedSeconds = 0;
-    int m_demoValue = 0;
-    int m_demoStep = 1;
-    struct AxisShown
-    {
-        bool autoY, maxAdjust, minAdjust;
-        int yRanging;
-    } m_shownAxis{true, true, true, 0}; // what the chart's Y axis was last set from
-    std::array<QString, kTrendChannels> m_printNames;
     QString m_previewCaption;
-    TrendLoadWindow* m_loadWindow = nullptr; // while a recording loads
-    QString m_loadShownName;
-    double m_loadSpan = 0.0;
-    double m_loadHome = 0.0;
 };
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #include "trend/ui/TrendSettingsPages.h"
 
 #include "services/PromptService.h"
+#include "trend/TriggerGate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -432,6 +433,50 @@ void TrendSettingsPages::showScaling()
         c.minimum->setText(m_settings.minimumTexts[i]);
         c.maximum->setText(m_settings.maximumTexts[i]);
         c.unit->setText(units[i]);
+    }
+}
+
+void TrendSettingsPages::bindTrigger(TriggerGate& trigger)
+{
+    connect(this, &TrendSettingsPages::triggerLevelTaken, this,
+            [&trigger](double level) { trigger.level = level; });
+    connect(m_edge, &QComboBox::currentIndexChanged, this, [&trigger](int i) { trigger.fall = i == 1; });
+    connect(m_singleShot, &QCheckBox::toggled, this, [&trigger](bool on) { trigger.singleShot = on; });
+}
+
+void TrendSettingsPages::describeChannels(TrendFileHeader& header) const
+{
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        const Channel& c = m_channels[i];
+        header.signalIndexes[i] = c.signal->currentIndex();
+        header.signalNames[i] = c.signal->currentText();
+        header.minimumTexts[i] = c.minimum->text();
+        header.maximumTexts[i] = c.maximum->text();
+        header.units[i] = c.unit->text();
+        header.scalingActive[i] = c.scaleActive->isChecked();
+    }
+}
+
+void TrendSettingsPages::setSignalChoices(const QStringList& names)
+{
+    for (Channel& c : m_channels) {
+        const QSignalBlocker block(c.signal);
+        c.signal->clear();
+        c.signal->addItems(names);
+        c.signal->setCurrentIndex(0);
+    }
+}
+
+void TrendSettingsPages::setNodeChoices(const QList<int>& addresses, int current, bool enabled)
+{
+    for (Channel& c : m_channels) {
+        c.node->clear();
+        for (int address : addresses)
+            c.node->addItem(QStringLiteral("Node %1").arg(address, 3, 10, QLatin1Char('0')), address);
+        if (c.node->count() == 0)
+            c.node->addItem(QStringLiteral("No Network"));
+        c.node->setCurrentIndex(qMax(0, c.node->findData(current)));
+        c.node->setEnabled(enabled);
     }
 }
 

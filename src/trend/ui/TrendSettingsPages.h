@@ -1,8 +1,11 @@
 #pragma once
 
 #include "trend/TrendDisplaySettings.h"
+#include "trend/TrendFileWriter.h"
 
 #include <QColor>
+#include <QList>
+#include <QStringList>
 #include <QTabWidget>
 
 #include <array>
@@ -19,6 +22,7 @@ class QTimer;
 namespace kx {
 
 class PromptService;
+class TriggerGate;
 
 // The trend window's six settings pages (`PageControl1`): "Signals", "Scaling", "Triggering",
 // "Display", "Axis Scaling", "Tracing". The controls bound to the display settings write them and
@@ -73,6 +77,14 @@ public:
     // Every setting on, for real values beyond a fixed axis.
     void switchOnAutomaticScaling();
     void stopReturning();
+    // The level (once taken), edge and single-shot controls write `trigger` from now on.
+    void bindTrigger(TriggerGate& trigger);
+    // The channels' signals and scaling as a recording's header carries them.
+    void describeChannels(TrendFileHeader& header) const;
+    // The signal selectors offer `names`, each at index 0, without announcing the change.
+    void setSignalChoices(const QStringList& names);
+    // The node selectors list `addresses` as "Node 001".. ("No Network" when none), each at `current`.
+    void setNodeChoices(const QList<int>& addresses, int current, bool enabled);
 
 signals:
     void changed();

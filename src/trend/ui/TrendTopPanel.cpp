@@ -104,6 +104,14 @@ void TrendTopPanel::showSpanLabel()
     m_timeLabel->setText(TimeSpan::label(m_timeBase->currentIndex(), m_knob->value()));
 }
 
+void TrendTopPanel::setSpan(int timeBase, int knob)
+{
+    const QSignalBlocker b1(m_timeBase);
+    const QSignalBlocker b2(m_knob);
+    m_timeBase->setCurrentIndex(timeBase);
+    m_knob->setValue(knob);
+}
+
 void TrendTopPanel::showClock(const QDateTime& now, bool ampm)
 {
     m_time->setText(now.toString(ampm ? QStringLiteral("hh:mm:ss ap") : QStringLiteral("hh:mm:ss")));

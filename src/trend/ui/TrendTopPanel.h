@@ -35,6 +35,8 @@ public:
     // The span the list and knob choose, in seconds; its label follows.
     double spanSeconds() const;
     void showSpanLabel();
+    // The time span list and knob at these positions, without announcing the change.
+    void setSpan(int timeBase, int knob);
     void showClock(const QDateTime& now, bool ampm);
     void clearClock();
     void showElapsed(int seconds);
