@@ -360,7 +360,9 @@ class Walker:
     # --- the walk ------------------------------------------------------------------------
 
     def run(self):
-        main = wait_for("the main window", self.main_window, TIMEOUT)
+        # Start-up alone (program, bus registration, first paint) may take minutes on a busy
+        # machine; every later wait is for one step.
+        main = wait_for("the main window", self.main_window, 3 * TIMEOUT)
         print("main window up", flush=True)
         wait_for("the start-up questions", lambda: self.answer_questions() or
                  not [w for w in self.windows_now() if w.getRoleName() == "alert"], TIMEOUT)
