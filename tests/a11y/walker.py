@@ -412,8 +412,29 @@ class Walker:
         """The keypad's lamps follow what the drive reports: a fault raised on the simulator
         lights FAULT, a reset puts it out again, an alarm lights ALARM until it clears, and RUN
         stays dark while the drive stands."""
-        # The window's children reach the accessibility bus a little after the window itself.
-        for lamp in ("FAULT", "ALARM", "RUN"):
+        # The window's children reach the accessibility bus a little after the window itself, and
+        # on a busy machine the operator warning before a live window may be the window found
+        # first: the keypad is the shown window that carries the lamps, once any warning is closed.
+        def keypad_window():
+            for w in self.windows_now():
+                try:
+                    w.clear_cache()  # children met before they were all there are read again
+                except Exception:  # noqa: BLE001
+                    pass
+                if self.lamp_on(w, "FAULT") is not None:
+                    return w
+                if plain(w.name) == "Warning":
+                    close = self.find(w, "push button", "Close")
+                    if close:
+                        self.press(close)
+            return None
+        try:
+            keypad = wait_for("the keypad's lamps", keypad_window)
+        except AssertionError:
+            shown = ", ".join(repr(plain(w.name)) for w in self.windows_now())
+            self.failures.append("Keypad: no lamp named FAULT in any window shown (%s)" % shown)
+            return
+        for lamp in ("ALARM", "RUN"):
             try:
                 wait_for("the lamp named %s" % lamp, lambda: self.lamp_on(keypad, lamp) is not None)
             except AssertionError:
