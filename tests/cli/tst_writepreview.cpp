@@ -128,10 +128,13 @@ void TestWritePreview::terminalAsksAfterTheList()
         dup2(slave, STDIN_FILENO);
         dup2(slave, STDERR_FILENO);
     });
+    // The drive is served by this process's event loop, which a loaded machine may not schedule
+    // within a short reply window (a drive on a real line always answers in time): a wider window
+    // keeps it from being taken for an absent one.
     cli.start(QStringLiteral(KX_CLI_BINARY),
               {QStringLiteral("write"), m_file, QStringLiteral("--port"), m_pty.devicePath(),
                QStringLiteral("--baud"), QStringLiteral("9600"), QStringLiteral("--response-delay"),
-               QStringLiteral("5")});
+               QStringLiteral("25")});
     ::close(slave);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     QByteArray screen;
@@ -143,7 +146,8 @@ void TestWritePreview::terminalAsksAfterTheList()
         return screen;
     };
     // The list comes first, then the question; the drive was only read so far.
-    QTRY_VERIFY_WITH_TIMEOUT(readScreen().contains("1 setting differs; write it? [y/N] "), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(readScreen().contains("1 setting differs; write it? [y/N] "),
+                              screen.constData(), 60000);
     QVERIFY(screen.contains("Bn-02\t33.0\t10.0\r\ndifferences\t1\r\n"));
     quint16 word = 0;
     m_bus.station(1)->readRegister(m_reference.table.findCode(QStringLiteral("Bn-02"))->Register, word);
